@@ -1,0 +1,43 @@
+#include "support/TempHome.h"
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <string>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+const fs::path& TestHome() {
+  static const fs::path home = [] {
+    std::string pattern = (fs::temp_directory_path() / "quorvex-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create test home");
+    fs::path dir(pattern);
+    for (const char* sub : {".config", ".cache", ".local/share", "Desktop", "runtime"})
+      fs::create_directories(dir / sub);
+    fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / ".config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / ".local/share").c_str(), 1);
+    setenv("XDG_DESKTOP_DIR", (dir / "Desktop").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    return dir;
+  }();
+  return home;
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  fPath = TestHome() / ("tmp" + std::to_string(counter++));
+  fs::remove_all(fPath);
+  fs::create_directories(fPath);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(fPath, ec);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+#pragma once
+// Points HOME and the XDG folders into a fresh temporary folder, so tests
+// never read or write the user's own settings.
+
+#include <filesystem>
+
+namespace testsupport {
+
+// Creates the folder once per process and sets the environment.
+const std::filesystem::path& TestHome();
+
+// A fresh empty folder under the test home, removed at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return fPath; }
+  std::filesystem::path operator/(const std::string& name) const { return fPath / name; }
+
+ private:
+  std::filesystem::path fPath;
+};
+
+}  // namespace testsupport
