@@ -4,6 +4,12 @@ function(quorvex_folder_library target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.c)
+  if(NOT _sources)
+    # A folder whose code has not been written yet still gives a library.
+    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${_stub} "// no sources yet\n")
+    set(_sources ${_stub})
+  endif()
   add_library(${target} STATIC ${_sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
