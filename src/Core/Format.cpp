@@ -1,0 +1,7 @@
+#include "Core/Format.h"
+
+namespace NSRavlin {
+
+CABCFormat::~CABCFormat() = default;
+
+}  // namespace NSRavlin
