@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Core/Debug.h"
 
@@ -537,10 +538,9 @@ std::string ToString(double value, int decimals) {
   int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
   if (length < 0) return std::string();
   if (length > kMaxNumberText) _Assert(kFile, __LINE__);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::vector<char> text(static_cast<size_t>(length) + 1);
   std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
-  text.resize(static_cast<size_t>(length));
-  return text;
+  return std::string(text.data(), static_cast<size_t>(length));
 }
 
 bool StringToLong(const std::string& s, int32_t& value, uint32_t& end) {
@@ -724,7 +724,7 @@ void RemoveDoubleSpaces(std::string& s) {
 void RemoveUntilDigit(std::string& s) {
   size_t first = s.find_first_of("123456789");
   if (first == std::string::npos)
-    s = "0";
+    s.assign(1, '0');
   else
     s.erase(0, first);
 }
