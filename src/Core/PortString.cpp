@@ -539,7 +539,11 @@ std::string ToString(double value, int decimals) {
   if (length < 0) return std::string();
   if (length > kMaxNumberText) _Assert(kFile, __LINE__);
   std::vector<char> text(static_cast<size_t>(length) + 1);
+  // The size comes from the measuring call above; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
   std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+#pragma GCC diagnostic pop
   return std::string(text.data(), static_cast<size_t>(length));
 }
 
