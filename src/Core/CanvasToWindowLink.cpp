@@ -1,0 +1,76 @@
+#include "Core/CanvasToWindowLink.h"
+
+#include "Core/Bitmap.h"
+#include "Core/CanvasAttributeProxy.h"
+#include "Core/GraphicDebug.h"
+#include "Core/GraphicManager.h"
+#include "Core/PortWindow.h"
+
+namespace NSRavlin {
+
+CCanvasToWindowLink::CCanvasToWindowLink(CABCWindow* window) : fWindow(window) {
+  if (window == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  Install();
+  CGrafPort* port = window->MacGetGrafPort();
+  GRAPHIC_ASSERT(port != nullptr);
+  fProxy = new CCanvasAttributeProxy(CMacSuperPort(port));
+  fAllocatedProxyFlag = true;
+  if (port == nullptr) return;
+  fProxy->Reset();
+  MacMakeCurrent(fProxy->MacGetSuperPort());
+  port->SetBackColor(kMacWhite);
+  GRAPHIC_ASSERT(port->GetBackColor().red == 65535 && port->GetBackColor().green == 65535 &&
+                 port->GetBackColor().blue == 65535);
+  GRAPHIC_ASSERT(fProxy->DebugIsInSync());
+}
+
+CCanvasToWindowLink::CCanvasToWindowLink(CABCWindow* window, CABCBitmap* bitmap)
+    : fWindow(window), fOffscreenBitmap(bitmap) {
+  GRAPHIC_ASSERT(window != nullptr);
+  GRAPHIC_ASSERT(bitmap != nullptr && bitmap->GetProxy()->DebugIsInSync());
+  if (bitmap != nullptr) fProxy = bitmap->GetProxy();
+  if (window != nullptr) Install();
+}
+
+void CCanvasToWindowLink::Install() {
+  fPrevious = fWindow->fCanvasToWindowLink;
+  fWindow->fCanvasToWindowLink = this;
+}
+
+CCanvasToWindowLink::~CCanvasToWindowLink() = default;
+
+void CCanvasToWindowLink::Attach() {
+  GRAPHIC_ASSERT(fRefCount >= 1);
+  ++fRefCount;
+}
+
+void CCanvasToWindowLink::Detach() {
+  GRAPHIC_ASSERT(fRefCount >= 1);
+  if (--fRefCount > 0) return;
+  if (fAllocatedProxyFlag) delete fProxy;
+  fProxy = nullptr;
+  if (fWindow != nullptr) {
+    if (fWindow->fCanvasToWindowLink == this) {
+      fWindow->fCanvasToWindowLink = fPrevious;
+    } else {
+      // A link below the top goes first (its canvas outlived the
+      // offscreen over it): take it out of the stack, keep the top.
+      for (CCanvasToWindowLink* l = fWindow->fCanvasToWindowLink; l != nullptr; l = l->fPrevious)
+        if (l->fPrevious == this) {
+          l->fPrevious = fPrevious;
+          break;
+        }
+    }
+  }
+  delete this;
+}
+
+int16_t CCanvasToWindowLink::GetRefCount() const {
+  GRAPHIC_ASSERT(fRefCount > 0);
+  return fRefCount;
+}
+
+}  // namespace NSRavlin

@@ -1,0 +1,48 @@
+#include "Core/DrawInOffscreenStacker.h"
+
+#include "Core/Bitmap.h"
+#include "Core/BitmapDest.h"
+#include "Core/BitmapUtils.h"
+#include "Core/CanvasToWindowLink.h"
+#include "Core/GraphicDebug.h"
+#include "Core/PortWindow.h"
+
+namespace NSRavlin {
+
+bool CDrawInOffscreenStacker::gDebugExistsFlag = false;
+
+CDrawInOffscreenStacker::CDrawInOffscreenStacker(CABCWindow* window, CLocalRect rect)
+    : fRect(rect), fDestWindow(window) {
+  GRAPHIC_ASSERT(!gDebugExistsFlag);
+  gDebugExistsFlag = true;
+  CBitmapDest dest;
+  fOffscreenCanvas = CBitmapUtils::CreateBitmap(rect.GetWidth(), rect.GetHeight(), &dest);
+  if (fOffscreenCanvas == nullptr || window == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  // Window-local coordinates address the bitmap directly.
+  fOffscreenCanvas->SetOriginPos(rect.fLeft, rect.fTop);
+  fOffscreenCanvas->DrawRect(&fRect, window->GetBackgroundColor());
+  window->AttachOffscreen(fOffscreenCanvas);
+}
+
+CDrawInOffscreenStacker::~CDrawInOffscreenStacker() {
+  GRAPHIC_ASSERT(gDebugExistsFlag);
+  gDebugExistsFlag = false;
+  delete fOffscreenCanvas;
+  fOffscreenCanvas = nullptr;
+}
+
+void CDrawInOffscreenStacker::Blast() {
+  if (fOffscreenCanvas == nullptr || fDestWindow == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  fOffscreenCanvas->SetOriginPos(0, 0);
+  fDestWindow->DetachOffscreen();
+  CCanvas canvas(fDestWindow->GetCanvasSpec());
+  canvas.DrawBitmap(fRect.fLeft, fRect.fTop, fOffscreenCanvas);
+}
+
+}  // namespace NSRavlin

@@ -1,0 +1,12 @@
+#include "Core/GraphicsClient.h"
+
+namespace NSRavlin {
+
+namespace {
+CGraphicsClient* gCurrentClient = nullptr;
+}
+
+CGraphicsClient* CGraphicsClient::GetCurrent() { return gCurrentClient; }
+void CGraphicsClient::SetCurrent(CGraphicsClient* client) { gCurrentClient = client; }
+
+}  // namespace NSRavlin

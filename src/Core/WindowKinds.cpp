@@ -1,0 +1,315 @@
+// The window kinds: what each makes of the platform window, the modal loop,
+// the splash screen and the alert icons.
+
+#include "Core/WindowKinds.h"
+
+#include <chrono>
+#include <thread>
+
+#include "Core/Canvas.h"
+#include "Core/Debug.h"
+#include "Core/DialogResource.h"
+#include "Core/PortApplication.h"
+#include "Core/PortMenu.h"
+#include "Core/PushButtonView.h"
+#include "Core/QtWindow.h"
+#include "Core/Timer.h"
+
+namespace NSRavlin {
+
+namespace {
+
+// Gives the rest of the process a turn while waiting for a clock.
+void SleepTicksUntil(int32_t startTick, int32_t ticks) {
+  while (static_cast<int32_t>(CTimer::GetSystemTick() - static_cast<uint32_t>(startTick)) < ticks)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CDocumentWindow
+
+CDocumentWindow::CDocumentWindow(EStyle style, const char* title) : fStyle(style) {
+  CreateNativeWindow(style, title);
+  AddWindow();
+}
+
+CDocumentWindow::CDocumentWindow(EStyle style, int16_t resourceID) : fStyle(style) {
+  CreateNativeWindow(style, "");
+  if (GetNative() != nullptr) InitFromDialogResource(resourceID);
+  AddWindow();
+}
+
+void CDocumentWindow::CreateNativeWindow(EStyle style, const char* title) {
+  SNativeWindowSpec spec;
+  spec.fTitle = title != nullptr ? title : "";
+  spec.fHasCloseBox = true;
+  switch (style) {
+    case kFixedSizeDocument:
+    case kFixedSizeContextHelpDocument:
+      break;
+    case kFreeSizeableDocument:
+      spec.fSizeable = true;
+      spec.fHasZoomBox = true;
+      break;
+    case kNonFreeSizeableDocument:
+      spec.fSizeable = true;
+      break;
+    case kMacFloat:
+      spec.fLayer = ENativeWindowLayer::kFloating;
+      break;
+    default:
+      _Assert(__FILE__, __LINE__);  // no such style: no platform window
+      return;
+  }
+  CreateNative(spec);
+  if (style == kFreeSizeableDocument || style == kNonFreeSizeableDocument || style == kMacFloat)
+    SetWindowHasSizeBox();
+}
+
+void CDocumentWindow::CloseAllAutoDeleteDocumentWindows() {
+  for (uint16_t i = 0; i < CountWindows(); ++i) {
+    CDocumentWindow* document = nullptr;
+    if (!WindowToDocumentWindow(GetEnumWindow(i), &document) || !document->fAutoDelete) continue;
+    if (!document->IsCloseOK()) _Assert(__FILE__, __LINE__);
+    document->MarkForClosing();
+  }
+}
+
+void CDocumentWindow::MarkAllAsNotAutoDeleteDocumentWindows() {
+  for (uint16_t i = 0; i < CountWindows(); ++i) {
+    CDocumentWindow* document = nullptr;
+    if (WindowToDocumentWindow(GetEnumWindow(i), &document)) document->fAutoDelete = false;
+  }
+}
+
+bool WindowToDocumentWindow(CABCWindow* window, CDocumentWindow** documentWindow) {
+  if (documentWindow == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  *documentWindow = dynamic_cast<CDocumentWindow*>(window);
+  return *documentWindow != nullptr;
+}
+
+// ---------------------------------------------------------------- CModalDialog
+
+CModalDialog::CModalDialog(CABCWindow* owner, EStyle style, const char* title) {
+  if (owner == nullptr) _Assert(__FILE__, __LINE__);
+  Create(style, title, 0);
+}
+
+CModalDialog::CModalDialog(CABCWindow* owner, EStyle style, int16_t resourceID) {
+  if (owner == nullptr) _Assert(__FILE__, __LINE__);
+  Create(style, nullptr, resourceID);
+}
+
+CModalDialog::CModalDialog(CApplication* owner, EStyle style, const char* title) {
+  if (owner == nullptr) _Assert(__FILE__, __LINE__);
+  Create(style, title, 0);
+}
+
+CModalDialog::CModalDialog(CApplication* owner, EStyle style, int16_t resourceID) {
+  if (owner == nullptr) _Assert(__FILE__, __LINE__);
+  Create(style, nullptr, resourceID);
+}
+
+// A title given: the platform window carries it; a resource id: the layout
+// gives the title.
+void CModalDialog::Create(EStyle style, const char* title, int16_t resourceID) {
+  CApplication::Get();  // asserts that there is one
+  SNativeWindowSpec spec;
+  spec.fTitle = title != nullptr ? title : "";
+  spec.fLayer = ENativeWindowLayer::kModal;
+  switch (style) {
+    case kNoContextHelp:
+    case kContextHelp:
+      break;
+    case kNonMovable:
+      spec.fHasTitleBar = false;
+      break;
+    default:
+      _Assert(__FILE__, __LINE__);
+      AddWindow();
+      return;
+  }
+  CreateNative(spec);
+  if (title == nullptr) InitFromDialogResource(resourceID);
+  AddWindow();
+}
+
+void CModalDialog::SetDefaultItem(CPushButtonView* button) {
+  if (button == fDefaultButton) return;
+  if (fDefaultButton != nullptr) fDefaultButton->SetDefault(false);
+  fDefaultButton = button;
+  if (fDefaultButton != nullptr) fDefaultButton->SetDefault(true);
+}
+
+// Pressed for a moment, as if clicked: the button records the click when
+// it is enabled.
+void CModalDialog::PressButton(CPushButtonView* button) {
+  button->Push(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(CTimer::TicksToMS(8)));
+  button->Push(false);
+}
+
+void CModalDialog::HandleKeyDownUp(const CKeySpec* key) {
+  if (key == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  if (key->fState == CKeySpec::kDown) {
+    const bool confirm =
+        key->fVirtualKey == CKeySpec::kReturn || key->fVirtualKey == CKeySpec::kNumberPadEnter;
+    if (confirm && fDefaultButton != nullptr)
+      PressButton(fDefaultButton);
+    else if (key->fVirtualKey == CKeySpec::kEscape && fCancelButton != nullptr)
+      PressButton(fCancelButton);
+  }
+  CABCWindow::HandleKeyDownUp(key);
+}
+
+void CModalDialog::DoModalDialog(CModalDialog* dialog) {
+  CApplication* application = CApplication::Get();
+  if (application == nullptr || dialog == nullptr) return;
+  CMenuBar* menuBar = application->GetMenuBar();
+  if (menuBar != nullptr) menuBar->Disable();
+  dialog->SetModalFlag(true);
+  // The list check alone could mistake a new window made at the freed
+  // address for the dialog; a new window is never modal.
+  while (CABCWindow::IsWindow(dialog) && dialog->IsModal()) application->DriveEventLoop();
+  if (menuBar != nullptr) menuBar->Enable();
+}
+
+// ---------------------------------------------------------------- CModelessDialog
+
+CModelessDialog::CModelessDialog(EStyle style, const char* title) : fStyle(style) {
+  Create(title != nullptr ? title : "", 0);
+}
+
+CModelessDialog::CModelessDialog(EStyle style, int16_t resourceID) : fStyle(style) {
+  Create(nullptr, resourceID);
+}
+
+void CModelessDialog::Create(const char* title, int16_t resourceID) {
+  CApplication::Get();
+  SNativeWindowSpec spec;
+  spec.fTitle = title != nullptr ? title : "";
+  spec.fHasCloseBox = true;
+  switch (fStyle) {
+    case kTitledDialog:
+    case kTitledContextHelpDialog:
+      break;
+    case kResizeableTitledDialog:
+      spec.fSizeable = true;
+      break;
+    default:
+      _Assert(__FILE__, __LINE__);
+      AddWindow();
+      return;
+  }
+  CreateNative(spec);
+  if (fStyle == kResizeableTitledDialog) SetWindowHasSizeBox();
+  if (title == nullptr) InitFromDialogResource(resourceID);
+  AddWindow();
+}
+
+// ---------------------------------------------------------------- CNoFrameWindow
+
+namespace {
+
+SNativeWindowSpec FramelessSpec() {
+  SNativeWindowSpec spec;
+  spec.fHasTitleBar = false;
+  return spec;
+}
+
+}  // namespace
+
+CNoFrameWindow::CNoFrameWindow() {
+  CreateNative(FramelessSpec());
+  AddWindow();
+}
+
+CNoFrameWindow::CNoFrameWindow(int16_t resourceID) {
+  CreateNative(FramelessSpec());
+  InitFromDialogResource(resourceID);
+  AddWindow();
+}
+
+// ---------------------------------------------------------------- CSplashScreen
+
+// Shows the splash picture over its whole rectangle.
+class CSplashScreen::CBitmapView : public CView {
+ public:
+  CBitmapView(CGroupView* parent, TBitmapID bitmapID) : CView(parent), fBitmapID(bitmapID) {}
+  void Draw() override {
+    CCanvas canvas(GetCanvasSpec());
+    const CLocalRect rect = GetRect();
+    canvas.DrawBitmap(rect.fLeft, rect.fTop, fBitmapID);
+  }
+
+ private:
+  TBitmapID fBitmapID;
+};
+
+CSplashScreen::CSplashScreen(TBitmapID bitmapID, int32_t minimumTicks, CPalette* palette)
+    : fOpenTick(static_cast<int32_t>(CTimer::GetSystemTick())),
+      fStayForMinimumTicks(minimumTicks),
+      fBitmapID(bitmapID) {
+  CApplication::Get();
+  CreateNative(FramelessSpec());
+  fBitmapView = new CBitmapView(GetRootView(), bitmapID);
+  int16_t width = 0;
+  int16_t height = 0;
+  CABCCanvas::GetBitmapSize(bitmapID, &width, &height);
+  const CGlobalRect frame = SuggestCenterPositionClient(width, height);
+  SetPositionRecommendedByClass(&frame);
+  SetPalette(palette);
+  AddWindow();
+}
+
+CSplashScreen::~CSplashScreen() {
+  // Sleeps rather than spins: the rest of the system gets the time.
+  SleepTicksUntil(fOpenTick, fStayForMinimumTicks);
+  CABCCanvas::FlushBitmap(fBitmapID);
+  delete fBitmapView;
+  fBitmapView = nullptr;
+}
+
+void CSplashScreen::Open() {
+  Prime();
+  DrawComplete();
+  MacShowDrawingNow(this);
+}
+
+void CSplashScreen::Close() { UnPrime(); }
+
+void CSplashScreen::PositionSubViews() {
+  CABCWindow::PositionSubViews();
+  if (fBitmapView != nullptr) {
+    const CLocalRect inner = GetInnerRect();
+    fBitmapView->Position(&inner);
+  }
+}
+
+// ---------------------------------------------------------------- CIconView
+
+CIconView::CIconView(CGroupView* parent, const CDialogItemInfo* item) : CView(parent, item) {
+  SetTransparentMode(kViewRectAllTransparent);
+}
+
+void CIconView::Draw() {
+  if (fIcon == kNoIcon) return;
+  int16_t iconID = 0;
+  switch (fIcon) {
+    case kStopIcon: iconID = 0; break;
+    case kNoteIcon: iconID = 1; break;
+    case kWarnIcon: iconID = 2; break;
+    default: _Assert(__FILE__, __LINE__); break;
+  }
+  CCanvas canvas(GetCanvasSpec());
+  MacDrawStandardAlertIcon(&canvas, GetRect(), iconID, GetBackgroundColor());
+}
+
+}  // namespace NSRavlin

@@ -1,0 +1,57 @@
+#pragma once
+// The MIDI service over RtMidi: the ALSA sequencer or a JACK server.
+//
+// Devices are listed by name, without the editor's own ports and without
+// the ALSA address (client:port numbers change when devices come and go),
+// and opened by finding the name again. System-exclusive input is turned
+// on (RtMidi ignores it by default). RtMidi cannot send part of a
+// system-exclusive message, so a request here is one whole message; a
+// sender thread sends it and completes the request, as a paced service
+// would.
+
+#include <memory>
+#include <string>
+
+#include "MoreAPI/MIDIService.h"
+
+namespace NSRavlin {
+
+class CRtMidiSender;
+
+class CRtMidiBackend : public CMIDIService {
+ public:
+  enum class EApi { kAny, kAlsa, kJack };
+  // The client name under which the editor's ports appear.
+  static constexpr const char* kClientName = "RarOrorir";
+
+  // kAny takes the ALSA sequencer when it can be opened, else JACK.
+  explicit CRtMidiBackend(EApi api = EApi::kAny, const std::string& clientName = kClientName);
+  ~CRtMidiBackend() override;
+
+  EApi GetApi() const { return fApi; }
+  const char* GetAPIName() const override;
+  std::vector<std::string> GetSourceNames() override;
+  std::vector<std::string> GetDestinationNames() override;
+  std::unique_ptr<CMIDIServiceInput> ConnectSource(const std::string& name, CMIDIServiceReceiver* receiver) override;
+  std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) override;
+  int32_t GetMaxSysexRequest() const override;
+  void StopCompletions() override;
+
+  // The device name of an RtMidi port name: a trailing ALSA address
+  // ("14:0") is dropped.
+  static std::string DeviceName(const std::string& portName);
+  // A port of the editor's own client `clientName` (JACK numbers repeated
+  // client names, "RarOrorir-01").
+  static bool IsOwnPort(const std::string& deviceName, const std::string& clientName);
+  bool IsOwnPort(const std::string& deviceName) const { return IsOwnPort(deviceName, fClientName); }
+
+ private:
+  struct SProbes;
+
+  EApi fApi;
+  std::string fClientName;
+  std::unique_ptr<SProbes> fProbes;  // list the devices
+  std::shared_ptr<CRtMidiSender> fSender;
+};
+
+}  // namespace NSRavlin

@@ -1,0 +1,48 @@
+#pragma once
+// The receive ring: complete messages back to back, from the MIDI thread
+// (the only writer) to the main thread (the only reader), without a lock.
+//
+// Both sides count bytes on, without wrap: the writer owns fWrittenBytes,
+// the reader fReadBytes, and each only reads the other's counter. The
+// positions in the ring are derived from the counters (the ring size
+// divides 2^32), so no side ever copies a position the other is moving.
+// A counter is published with release after the bytes it covers, and read
+// with acquire before those bytes are touched.
+
+#include <atomic>
+#include <cstdint>
+
+#include "portable/Port/SysexMIDIInput.h"
+
+class CSysexMIDIInput::CCircularBuffer {
+ public:
+  static constexpr uint32_t kBufferSize = 65536;
+  // The ring never holds more than this.
+  static constexpr uint32_t kMaxHeldBytes = kBufferSize - 1;
+
+  CCircularBuffer();
+
+  // MIDI thread. False when the message was dropped (ring overrun).
+  bool PushCompleteSysex(const CSysexReference& message);
+
+  // Main thread.
+  bool HasSysex() const;
+  CRawSysex* PopNextCompleteSysex();
+  void Flush();
+
+  bool IsOverRun() const { return fOverRunFlag.load(std::memory_order_acquire); }
+  uint32_t BytesAvailable() const;
+  uint32_t GetOverRunDropCount() const { return fOverRunDrops.load(std::memory_order_relaxed); }
+
+ private:
+  // Length of the oldest message, 0xF0 to 0xF7, or 0 when the ring does
+  // not hold one where it should.
+  int32_t GetLengthOfSysex(uint32_t readBytes, uint32_t available) const;
+  void PopBytes(int32_t count, unsigned char* dest);
+
+  unsigned char fBuffer[kBufferSize];
+  std::atomic<uint32_t> fWrittenBytes{0};
+  std::atomic<uint32_t> fReadBytes{0};
+  std::atomic<bool> fOverRunFlag{false};
+  std::atomic<uint32_t> fOverRunDrops{0};
+};

@@ -1,0 +1,165 @@
+#pragma once
+// Shared pieces of the control tests: a widget application for the style,
+// a headless window, a scripted mouse for tracking, a scripted pop-up
+// choice and an owner view that answers requests the way dialogs do.
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Core/ABCApplication.h"
+#include "Core/NativeControlView.h"
+#include "Core/PortWindow.h"
+#include "Core/QtControl.h"
+#include "Core/View.h"
+
+// Qt's font set-up leaves a block of the font configuration library
+// unreachable at exit; that is not ours to free. (Each test program is one
+// source file, so this is defined once per program.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace ctltest {
+
+using namespace NSRavlin;
+
+// One widget application per test program, made before any font is needed
+// (the font engine would otherwise make a plain GUI application).
+inline void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "controls-test";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// A plain framework window on the headless window system.
+class CTestWindow : public CABCWindow {
+ public:
+  explicit CTestWindow(int16_t width = 400, int16_t height = 300) {
+    SNativeWindowSpec spec;
+    spec.fTitle = "Controls";
+    CreateNative(spec);
+    AddWindow();
+    const CGlobalRect frame(100, 100, static_cast<int16_t>(100 + width), static_cast<int16_t>(100 + height));
+    SetPositionRecommendedByClass(&frame);
+    PositionSubViews();
+  }
+  CGrafPort* Port() const { return MacGetGrafPort(); }
+  // Draws every pending area now.
+  void Paint() {
+    Invalidate();
+    ForcePaint();
+  }
+};
+
+// The mouse during tracking: each step is where the mouse is on one tick;
+// after the last step the button goes up where it was last.
+class CScriptedMouse : public CControlTrackingSource {
+ public:
+  CScriptedMouse() { fPrevious = CNativeControl::InstallTrackingSource(this); }
+  ~CScriptedMouse() override { CNativeControl::InstallTrackingSource(fPrevious); }
+  CScriptedMouse(const CScriptedMouse&) = delete;
+  CScriptedMouse& operator=(const CScriptedMouse&) = delete;
+
+  void Hold(int16_t x, int16_t y, int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) fSteps.emplace_back(x, y);
+  }
+  void Clear() {
+    fSteps.clear();
+    fNext = 0;
+  }
+  bool NextTick(CABCWindow*, CLocalPoint* mouse) override {
+    if (fNext >= fSteps.size()) {
+      if (!fSteps.empty()) *mouse = fSteps.back();
+      return false;
+    }
+    *mouse = fSteps[fNext++];
+    return true;
+  }
+
+ private:
+  CControlTrackingSource* fPrevious = nullptr;
+  std::vector<CLocalPoint> fSteps;
+  size_t fNext = 0;
+};
+
+// The user's pick in a pop-up: the index to choose (-1 cancels), and what
+// the pop-up offered.
+class CScriptedPopup {
+ public:
+  explicit CScriptedPopup(int16_t choice) {
+    gChoice = choice;
+    gOffered.clear();
+    gCurrent = -2;
+    fPrevious = CNativeControl::InstallPopupChooser(&Choose);
+  }
+  ~CScriptedPopup() { CNativeControl::InstallPopupChooser(fPrevious); }
+  static const std::vector<std::string>& Offered() { return gOffered; }
+  static int16_t Current() { return gCurrent; }
+
+ private:
+  static int16_t Choose(CABCWindow*, const CLocalRect&, const std::vector<std::string>& items,
+                        int16_t current) {
+    gOffered = items;
+    gCurrent = current;
+    return gChoice;
+  }
+  static inline int16_t gChoice = -1;
+  static inline int16_t gCurrent = -2;
+  static inline std::vector<std::string> gOffered;
+  CNativeControl::TPopupChooser fPrevious = nullptr;
+};
+
+// A group view that answers requests the way a dialog does: its callbacks
+// run in the first and second update pass.
+class COwnerView : public CGroupView {
+ public:
+  explicit COwnerView(CGroupView* parent) : CGroupView(parent) {}
+  void HandleChangeRequests() override {
+    ++fChangePasses;
+    if (fOnChangeRequests) fOnChangeRequests();
+    CGroupView::HandleChangeRequests();
+  }
+  void SetupState() override {
+    if (fOnSetupState) fOnSetupState();
+    CGroupView::SetupState();
+  }
+  std::function<void()> fOnChangeRequests;
+  std::function<void()> fOnSetupState;
+  int fChangePasses = 0;
+};
+
+inline CClickSpec ClickAt(int16_t x, int16_t y, CModifierKeyStatus modifiers = CModifierKeyStatus()) {
+  return CClickSpec(CClickSpec::kClick, x, y, 0, modifiers);
+}
+
+inline CKeySpec Key(CKeySpec::EVirtualKey key, CKeySpec::EState state = CKeySpec::kDown,
+                    char ascii = 0) {
+  CKeySpec spec;
+  spec.fVirtualKey = key;
+  spec.fState = state;
+  spec.fASCII = ascii;
+  return spec;
+}
+
+// Compares a rectangle with its expected edges, saying both on failure.
+inline ::testing::AssertionResult RectIs(const CRect& r, int left, int top, int right, int bottom) {
+  if (r.fLeft == left && r.fTop == top && r.fRight == right && r.fBottom == bottom)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "rectangle (" << r.fLeft << ", " << r.fTop << ", "
+                                       << r.fRight << ", " << r.fBottom << "), expected (" << left
+                                       << ", " << top << ", " << right << ", " << bottom << ")";
+}
+
+// The middle of a rectangle.
+inline CLocalPoint Middle(const CLocalRect& r) {
+  return CLocalPoint(static_cast<int16_t>((r.fLeft + r.fRight) / 2),
+                     static_cast<int16_t>((r.fTop + r.fBottom) / 2));
+}
+
+}  // namespace ctltest

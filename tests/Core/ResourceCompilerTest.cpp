@@ -1,0 +1,110 @@
+// The resource compiler refuses what the program would only report at run
+// time, with the file and line of the fault, and writes nothing then.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "Core/PosixResourceFile.h"
+#include "support/TempHome.h"
+
+namespace {
+
+std::string CompilerPath() {
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  return (self.parent_path().parent_path() / "tools" / "quorvex-rescomp").string();
+}
+
+struct SResult {
+  int fStatus = -1;
+  std::string fErrors;
+  bool fWritten = false;
+};
+
+// Compiles `definition` (as "test.rdef") with the other files beside it.
+SResult Compile(const testsupport::TempDir& dir, const std::string& definition,
+                const std::map<std::string, std::string>& files = {}) {
+  for (const auto& [name, content] : files) std::ofstream(dir / name, std::ios::binary) << content;
+  std::ofstream(dir / "test.rdef") << definition;
+  const auto output = dir / "out.rsrc";
+  std::filesystem::remove(output);
+  const std::string command = "'" + CompilerPath() + "' --output '" + output.string() + "' '" +
+                              (dir / "test.rdef").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
+  SResult result;
+  const int status = std::system(command.c_str());
+  result.fStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream errors(dir / "errors.txt");
+  result.fErrors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+  result.fWritten = std::filesystem::exists(output);
+  return result;
+}
+
+TEST(ResourceCompiler, AGoodDefinitionCompilesAndOpens) {
+  testsupport::TempDir dir;
+  const SResult result = Compile(dir,
+                                 "text RSTR 7 \"t.txt\"\n"
+                                 "data TEST 1 \"d.bin\" size 2\n"
+                                 "dialog 5\n  window 0 0 10 10\n  item 1 user 0 0 5 5\nend\n",
+                                 {{"t.txt", "1 {\xC3\xA9t\xC3\xA9}\n"}, {"d.bin", "AB"}});
+  ASSERT_EQ(result.fStatus, 0) << result.fErrors;
+  const int16_t refNum = NSRavlin::MacOpenResFile((dir / "out.rsrc").string());
+  ASSERT_GE(refNum, 0);
+  const auto* text = NSRavlin::MacFindResource(refNum, 0x52535452 /* RSTR */, 7);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->begin(), text->end()), "1 {\x8Et\x8E}\n");  // Mac Roman
+  EXPECT_NE(NSRavlin::MacFindResource(refNum, 0x444C4F47 /* DLOG */, 5), nullptr);
+  EXPECT_NE(NSRavlin::MacFindResource(refNum, 0x4449544C /* DITL */, 5), nullptr);
+  NSRavlin::MacCloseResFile(refNum);
+}
+
+TEST(ResourceCompiler, RefusesWithFileAndLine) {
+  struct {
+    const char* what;
+    std::string definition;
+    std::map<std::string, std::string> files;
+    std::string expected;
+  } cases[] = {
+      {"duplicate id", "data TEST 1 \"a\"\n\ndata TEST 1 \"a\"\n", {{"a", "x"}},
+       "test.rdef:3: error: resource 'TEST' 1 is already defined at"},
+      {"missing brace", "text RSTR 1 \"t\"\n", {{"t", "1 {One}\n2 {Two\n"}}, "t:2: error: text not closed"},
+      {"duplicate index", "text RSTR 1 \"t\"\n", {{"t", "1 {a}\n1 {b}\n"}}, "t:2: error: index 1 already has a text"},
+      {"index too high", "text RSTR 1 \"t\"\n", {{"t", "\n1000 {a}\n"}}, "t:2: error: index 1000 is above 999"},
+      {"reused index", "text RSTR 1 \"t\"\n", {{"t", "2 {Two}{Three}\n"}}, "t:1: error: index 2 already has"},
+      {"brace without index", "text RSTR 1 \"t\"\n", {{"t", "{a}\n"}}, "t:1: error: '{' without an index"},
+      {"unknown escape", "text RSTR 1 \"t\"\n", {{"t", "1 {a\\n}\n"}}, "t:1: error: unknown escape '\\n'"},
+      {"no Mac Roman code", "text RSTR 1 \"t\"\n", {{"t", "1 {a}\n2 {\xE6\x97\xA5}\n"}},
+       "t:2: error: character U+65E5"},
+      {"long text", "text RSTR 1 \"t\"\n", {{"t", "1 {" + std::string(3001, 'x') + "}"}},
+       "t:1: error: text longer than 3000 characters"},
+      {"item text too long",
+       "dialog 1\n  window 0 0 9 9\n  item 1 static 0 0 1 1 \"" + std::string(241, 's') + "\"\nend\n", {},
+       "test.rdef:3: error: text of 241 characters; at most 240 fit"},
+      {"title too long", "dialog 1\n  window 0 0 9 9\n  title \"" + std::string(129, 't') + "\"\nend\n", {},
+       "test.rdef:3: error: text of 129 characters; at most 128 fit"},
+      {"items out of order", "dialog 1\n  window 0 0 9 9\n  item 2 user 0 0 1 1\nend\n", {},
+       "test.rdef:3: error: item 2 out of order"},
+      {"missing end", "dialog 1\n  window 0 0 9 9\n  item 1 user 0 0 1 1\n", {},
+       "test.rdef:1: error: \"end\" missing"},
+      {"inverted rectangle", "dialog 1\n  window 9 0 0 9\nend\n", {}, "test.rdef:2: error: rectangle with bottom"},
+      {"wrong data size", "data RCOL 1 \"p\" size 708\n", {{"p", "AB"}},
+       "test.rdef:1: error: \"" /* path */},
+      {"not a JPEG", "image JPEG 1 \"i\"\n", {{"i", "not an image"}}, "is not a JPEG image"},
+      {"unknown item kind", "dialog 1\n  window 0 0 9 9\n  item 1 slider 0 0 1 1\nend\n", {},
+       "test.rdef:3: error: unknown item kind \"slider\""},
+  };
+  for (const auto& c : cases) {
+    testsupport::TempDir dir;
+    const SResult result = Compile(dir, c.definition, c.files);
+    EXPECT_EQ(result.fStatus, 1) << c.what;
+    EXPECT_FALSE(result.fWritten) << c.what;
+    EXPECT_NE(result.fErrors.find(c.expected), std::string::npos) << c.what << ":\n" << result.fErrors;
+  }
+}
+
+}  // namespace

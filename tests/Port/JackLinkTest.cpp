@@ -1,0 +1,267 @@
+// Framed messages both ways between the editor's RtMidi ports and a peer,
+// through a real MIDI server: a JACK server with its dummy driver, which
+// needs no sound hardware. The test starts its own server under a name of
+// its own and stops it again, also when a check fails; where JACK cannot
+// run, it skips and says why.
+
+#include <gtest/gtest.h>
+
+#include <RtMidi.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MoreAPI/MIDIBackend.h"
+#include "MoreAPI/RtMidiBackend.h"
+#include "portable/Port/PortMessage.h"
+#include "portable/Port/SysexFrame.h"
+#include "portable/Port/SysexMIDIInput.h"
+#include "support/TempHome.h"
+
+namespace {
+
+using namespace NSRavlin;
+using Bytes = std::vector<unsigned char>;
+using Clock = std::chrono::steady_clock;
+
+std::string FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0; start <= dirs.size();) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+// A JACK server of our own, stopped when this object goes.
+class JackServer {
+ public:
+  JackServer() : fName("quorvex-transport-" + std::to_string(::getpid())) {}
+  ~JackServer() { Stop(); }
+
+  // Empty on success, else why the server could not run.
+  std::string Start(const std::filesystem::path& logFile) {
+    const std::string jackd = FindProgram("jackd");
+    if (jackd.empty()) return "jackd is not installed";
+    fPid = ::fork();
+    if (fPid < 0) return "cannot fork";
+    if (fPid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      if (FILE* log = std::fopen(logFile.c_str(), "w")) {
+        ::dup2(fileno(log), STDOUT_FILENO);
+        ::dup2(fileno(log), STDERR_FILENO);
+      }
+      ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+      ::execl(jackd.c_str(), "jackd", "--no-realtime", "-n", fName.c_str(), "-d", "dummy", "-r", "48000", "-p",
+              "256", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Clients in this process find the server by its name.
+    ::setenv("JACK_DEFAULT_SERVER", fName.c_str(), 1);
+    const std::string lsp = FindProgram("jack_lsp");
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < limit) {
+      int status = 0;
+      if (::waitpid(fPid, &status, WNOHANG) == fPid) {
+        fPid = -1;
+        std::ifstream in(logFile);
+        std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return "jackd exited at start: " + log.substr(0, 400);
+      }
+      if (lsp.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return std::string();
+      }
+      const std::string probe = lsp + " -s " + fName + " >/dev/null 2>&1";
+      if (std::system(probe.c_str()) == 0) return std::string();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Stop();
+    return "jackd did not answer within 10 seconds";
+  }
+
+  void Stop() {
+    if (fPid > 0) {
+      ::kill(fPid, SIGTERM);
+      const auto limit = Clock::now() + std::chrono::seconds(5);
+      int status = 0;
+      while (::waitpid(fPid, &status, WNOHANG) == 0) {
+        if (Clock::now() > limit) {
+          ::kill(fPid, SIGKILL);
+          ::waitpid(fPid, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      fPid = -1;
+    }
+    ::unsetenv("JACK_DEFAULT_SERVER");
+  }
+
+ private:
+  std::string fName;
+  pid_t fPid = -1;
+};
+
+// The editor's receiving side as the synth port builds it: parser and
+// assembler in one.
+class AssemblingParser : public CMIDIInputParser, public CSysexMIDIInput {
+ public:
+  AssemblingParser() { EnableInterruptHandleSysex(true); }
+  void InterruptHandleSysex(CMIDIInput*, int32_t, const unsigned char* bytes, int32_t size) override {
+    InterruptAddSysexFragment(bytes, size);
+  }
+};
+
+// The peer's input: everything the editor sends, as one byte stream.
+class PeerReceiver {
+ public:
+  static void Callback(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<PeerReceiver*>(user);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    self->fBytes.insert(self->fBytes.end(), message->begin(), message->end());
+    self->fChanged.notify_all();
+  }
+  Bytes WaitFor(size_t size) {
+    std::unique_lock<std::mutex> lock(fLock);
+    fChanged.wait_for(lock, std::chrono::seconds(5), [&] { return fBytes.size() >= size; });
+    return fBytes;
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  Bytes fBytes;
+};
+
+Bytes Framed(const Bytes& payload, bool code, unsigned char slot, unsigned char session) {
+  CPortMessage::CMessageInfo info;
+  info.fRawData = payload.data();
+  info.fSize = static_cast<int32_t>(payload.size());
+  info.fChannel = slot;
+  info.fDo8To7Convert = code;
+  info.fBubbleBegin = info.fBubbleEnd = true;
+  info.fVoidSession = false;
+  info.fSessionNumber = session;
+  CPortMessage message(info);
+  return Bytes(message.GetData(), message.GetData() + message.GetMessageSize());
+}
+
+Bytes Payload(size_t size, unsigned seed, bool eightBit) {
+  Bytes p(size);
+  for (size_t i = 0; i < size; ++i) p[i] = static_cast<unsigned char>((seed * 57 + i * 13) & (eightBit ? 0xFF : 0x7F));
+  return p;
+}
+
+class JackLink : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string why = fServer.Start(fDir / "jackd.log");
+    if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
+  }
+  void TearDown() override {
+    fInput.reset();
+    fOutput.reset();
+    DeinitCoreMIDI();
+    fServer.Stop();
+  }
+
+  testsupport::TempDir fDir;
+  JackServer fServer;
+  CMIDIInputRegistry fInputs;
+  CMIDIOutputRegistry fOutputs;
+  AssemblingParser fParser;
+  std::unique_ptr<CMIDIInput> fInput;
+  std::unique_ptr<CMIDIOutput> fOutput;
+};
+
+TEST_F(JackLink, FramedMessagesTravelBothWays) {
+  // The peer: one port each way. Each RtMidi object is a JACK client of
+  // its own; JACK would number a repeated client name.
+  PeerReceiver received;
+  RtMidiIn peerIn(RtMidi::UNIX_JACK, "QvxPeerIn");
+  peerIn.ignoreTypes(false, true, true);
+  peerIn.setCallback(&PeerReceiver::Callback, &received);
+  peerIn.openVirtualPort("from editor");
+  RtMidiOut peerOut(RtMidi::UNIX_JACK, "QvxPeerOut");
+  peerOut.openVirtualPort("to editor");
+
+  InitCoreMIDI("QvxI", "QvxO", std::make_unique<CRtMidiBackend>(CRtMidiBackend::EApi::kJack));
+  ASSERT_NE(GetMIDIService(), nullptr);
+  EXPECT_STREQ(GetMIDIService()->GetAPIName(), "JACK");
+  uint16_t in = 0, out = 0;
+  ASSERT_TRUE(fInputs.GetIndexFromName("QvxPeerOut:to editor", in));
+  ASSERT_TRUE(fOutputs.GetIndexFromName("QvxPeerIn:from editor", out));
+  fInput.reset(fInputs.GetRegistered(in)->Create(&fParser));
+  fOutput.reset(fOutputs.GetRegistered(out)->Create());
+
+  // The editor's own ports, now open, are listed to nobody.
+  CRtMidiBackend lister(CRtMidiBackend::EApi::kJack);
+  for (const auto& names : {lister.GetSourceNames(), lister.GetDestinationNames()}) {
+    for (const std::string& name : names) EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, "RarOrorir")) << name;
+  }
+
+  // Editor to peer: framed messages, coded and plain, one at a time and
+  // queued behind each other.
+  Bytes expected;
+  for (unsigned n = 0; n < 6; ++n) {
+    const Bytes frame = Framed(Payload(1 + n * 33, n, n % 2 == 0), n % 2 == 0, n % 4, n);
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(fOutput->OutputSync(frame.data(), static_cast<int32_t>(frame.size())), kMIDINoErr);
+  }
+  EXPECT_EQ(received.WaitFor(expected.size()), expected);
+
+  // Peer to editor: one whole, two in one event, one split in two events.
+  std::vector<Bytes> payloads;
+  std::vector<Bytes> frames;
+  for (unsigned n = 0; n < 4; ++n) {
+    payloads.push_back(Payload(20 + n * 40, 100 + n, true));
+    frames.push_back(Framed(payloads.back(), true, 1, 7));
+  }
+  peerOut.sendMessage(frames[0].data(), frames[0].size());
+  Bytes two = frames[1];
+  two.insert(two.end(), frames[2].begin(), frames[2].end());
+  peerOut.sendMessage(two.data(), two.size());
+  const size_t half = frames[3].size() / 2;
+  peerOut.sendMessage(frames[3].data(), half);
+  peerOut.sendMessage(frames[3].data() + half, frames[3].size() - half);
+
+  std::vector<Bytes> got;
+  const auto limit = Clock::now() + std::chrono::seconds(5);
+  while (got.size() < frames.size() && Clock::now() < limit) {
+    if (!fParser.IsMessageAvailable()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    std::unique_ptr<CRawSysex> message(fParser.PopNextCompleteSysex());
+    const CSysexReference ref(message->GetBinary(), message->GetSize());
+    ASSERT_TRUE(CSysexFrame::IsQuorvexSysex(ref));
+    ASSERT_TRUE(CSysexFrame::IsCheckSumOK(ref));
+    unsigned char unpacked[7159];
+    int32_t size = 0;
+    ASSERT_TRUE(CSysexFrame::Unpack(message->GetBinary(), message->GetSize(), unpacked, sizeof unpacked, size));
+    EXPECT_EQ(unpacked[2], 1);
+    EXPECT_EQ(unpacked[4], 7);
+    got.emplace_back(unpacked + 5, unpacked + size - 1);
+  }
+  EXPECT_EQ(got, payloads);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The MIDI thread pushes fragments while the main thread reads: no message
+// may be lost or torn until the ring is full. Built for ThreadSanitizer
+// too (a build with -DQUORVEX_SANITIZE=thread).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "MoreAPI/LoopbackBackend.h"
+#include "MoreAPI/MIDIBackend.h"
+#include "portable/Port/SysexMIDIInput.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+uint32_t Next(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+// Message `number`: its number in three 7-bit bytes, then bytes that
+// follow from the number and the position, so a torn or shifted message
+// shows.
+Bytes Message(uint32_t number, size_t size) {
+  Bytes m(size);
+  m[0] = 0xF0;
+  m[1] = number & 0x7F;
+  m[2] = (number >> 7) & 0x7F;
+  m[3] = (number >> 14) & 0x7F;
+  for (size_t i = 4; i + 1 < size; ++i) m[i] = static_cast<unsigned char>((number * 31 + i * 7) & 0x7F);
+  m[size - 1] = 0xF7;
+  return m;
+}
+
+size_t SizeOf(uint32_t number) { return 5 + (number * 2654435761u >> 7) % 700; }
+
+// Checks one received message; returns its number, or -1 when torn.
+long Check(const CRawSysex& got) {
+  if (got.GetSize() < 5) return -1;
+  const unsigned char* b = got.GetBinary();
+  const uint32_t number = b[1] | (b[2] << 7) | (b[3] << 14);
+  if (static_cast<size_t>(got.GetSize()) != SizeOf(number)) return -1;
+  const Bytes want = Message(number, SizeOf(number));
+  return Bytes(b, b + got.GetSize()) == want ? static_cast<long>(number) : -1;
+}
+
+// The writer's stream: the messages cut into random fragments, so that a
+// fragment may end one message, hold several and start another.
+template <typename TPush>
+void PushAll(uint32_t count, uint32_t seed, TPush push, const std::atomic<uint32_t>* readCount = nullptr) {
+  Bytes pending;
+  for (uint32_t n = 0; n < count; ++n) {
+    // With a reader count given, stay well below the ring's size.
+    while (readCount != nullptr && n - readCount->load() > 60) std::this_thread::yield();
+    const Bytes m = Message(n, SizeOf(n));
+    pending.insert(pending.end(), m.begin(), m.end());
+    while (pending.size() > 1500 || (n + 1 == count && !pending.empty())) {
+      const size_t size = std::min<size_t>(pending.size(), 1 + Next(seed) % 1500);
+      push(pending.data(), size);
+      pending.erase(pending.begin(), pending.begin() + static_cast<long>(size));
+    }
+  }
+}
+
+TEST(SysexStress, PacedWriterLosesAndTearsNothing) {
+  // Through the whole receive path: loopback service, back-end input,
+  // parser, assembler and ring.
+  struct Parser : NSRavlin::CMIDIInputParser, CSysexMIDIInput {
+    Parser() { EnableInterruptHandleSysex(true); }
+    void InterruptHandleSysex(NSRavlin::CMIDIInput*, int32_t, const unsigned char* b, int32_t n) override {
+      InterruptAddSysexFragment(b, n);
+    }
+  } parser;
+  NSRavlin::CMIDIInputRegistry inputs;
+  NSRavlin::CMIDIOutputRegistry outputs;
+  auto loopback = std::make_unique<NSRavlin::CLoopbackBackend>();
+  NSRavlin::CLoopbackPeer& peer = loopback->AddPeer("Synth", "Synth in");
+  NSRavlin::InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+  std::unique_ptr<NSRavlin::CMIDIInput> input(inputs.GetRegistered(0)->Create(&parser));
+
+  constexpr uint32_t kCount = 20000;
+  std::atomic<uint32_t> read{0};
+  std::atomic<bool> done{false};
+  std::thread midi([&] {
+    PushAll(kCount, 7, [&](const unsigned char* b, size_t n) { peer.Send(b, n); }, &read);
+    done.store(true);
+  });
+  long expected = 0;
+  while (!done.load() || parser.IsMessageAvailable()) {
+    if (!parser.IsMessageAvailable()) {
+      std::this_thread::yield();
+      continue;
+    }
+    std::unique_ptr<CRawSysex> got(parser.PopNextCompleteSysex());
+    ASSERT_EQ(Check(*got), expected);
+    read.store(static_cast<uint32_t>(++expected));
+  }
+  midi.join();
+  EXPECT_EQ(expected, static_cast<long>(kCount));
+  EXPECT_FALSE(parser.IsOverRun());
+  input.reset();
+  NSRavlin::DeinitCoreMIDI();
+}
+
+TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
+  CSysexMIDIInput input;
+  constexpr uint32_t kCount = 20000;
+  std::atomic<bool> done{false};
+  std::thread midi([&] {
+    PushAll(kCount, 11, [&](const unsigned char* b, size_t n) {
+      input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
+    });
+    done.store(true);
+  });
+  uint32_t read = 0;
+  while (!done.load() || input.IsMessageAvailable()) {
+    if (!input.IsMessageAvailable()) continue;
+    std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
+    if (!got) {
+      ASSERT_TRUE(input.IsOverRun());  // it began after the check
+      continue;
+    }
+    ASSERT_EQ(Check(*got), static_cast<long>(read));
+    // A reader held up for a moment lets the writer fill the ring.
+    if (++read == 1000) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  midi.join();
+  ASSERT_TRUE(input.IsOverRun());
+  // Messages read..first-1 were still stored when message `first` found no
+  // room: the first loss came only when the ring was truly full.
+  const uint32_t first = kCount - input.GetOverRunDropCount();
+  ASSERT_GE(first, read);
+  size_t stored = 0;
+  for (uint32_t n = read; n < first; ++n) stored += SizeOf(n);
+  EXPECT_LE(stored, 65535u);
+  EXPECT_GT(stored + SizeOf(first), 65535u);
+}
+
+TEST(SysexStress, FlushWhileTheWriterPushesNeverLeavesTheReaderInsideAMessage) {
+  CSysexMIDIInput input;
+  constexpr uint32_t kCount = 20000;
+  std::atomic<bool> done{false};
+  std::thread midi([&] {
+    PushAll(kCount, 13, [&](const unsigned char* b, size_t n) {
+      input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
+    });
+    done.store(true);
+  });
+  long last = -1;
+  uint32_t turns = 0;
+  while (!done.load() || input.IsMessageAvailable()) {
+    if (++turns % 8 == 0) input.Flush();  // also ends any overrun
+    if (!input.IsMessageAvailable()) continue;
+    std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
+    ASSERT_NE(got, nullptr);  // a reader inside a message would assert here
+    const long number = Check(*got);
+    ASSERT_GT(number, last) << "torn or out of order";
+    last = number;
+  }
+  midi.join();
+}
+
+}  // namespace
