@@ -25,7 +25,7 @@ namespace NSRavlin {
 
 class CDirSpec;
 
-// The platform's file specification: the folder holding the item and its
+// The platform's file spec: the folder holding the item and its
 // name, both as the file system spells them.
 struct SPosixFileSpec {
   std::string fFolder;  // absolute, links resolved; "/" for the root
