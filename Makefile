@@ -3,7 +3,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench clean
+.PHONY: run test tsan deps configure build bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,6 +23,15 @@ run: build
 bench: PRESET = dev
 bench: build
 	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Cross-thread code (MIDI input, ring buffer, back ends) under ThreadSanitizer.
+TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_LedBlinkDataTest \
+  test_Port_JackLinkTest test_Port_SysexFrameTest test_MoreAPI_MIDIBackendTest \
+  test_MoreAPI_MIDIPortTest test_MoreAPI_RtMidiBackendTest
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^(Port|MoreAPI)\.'
 
 clean:
 	rm -rf build

@@ -15,12 +15,13 @@
 
 #include "Core/Debug.h"
 #include "Core/Exceptions.h"
+#include "Core/LowApplication.h"
 #include "MoreAPI/RtMidiBackend.h"
 
 namespace NSRavlin {
 
 CMIDIBackend* gCoreMIDI = nullptr;
-int32_t gPrintMidi = 0;
+std::atomic<int32_t> gPrintMidi{0};
 
 namespace {
 
@@ -484,7 +485,13 @@ void InitCoreMIDI(const char* inputCode, const char* outputCode, std::unique_ptr
   // "PrintMidi": a decimal number, anything else counts as 0.
   const char* printMidi = std::getenv("PrintMidi");
   gPrintMidi = printMidi ? static_cast<int32_t>(std::strtol(printMidi, nullptr, 10)) : 0;
-  gCoreMIDI = new CMIDIBackend(program_invocation_short_name, inputCode, outputCode, std::move(service));
+  char appName[66] = {};
+  if (CLowLevelApplication::IsCreated()) {
+    CLowLevelApplication::Get()->GetName(appName);
+  } else {
+    std::snprintf(appName, sizeof appName, "%s", program_invocation_short_name);
+  }
+  gCoreMIDI = new CMIDIBackend(appName, inputCode, outputCode, std::move(service));
   gCoreMIDI->RegisterIOPorts();
 }
 
@@ -506,6 +513,11 @@ void DeactivateCoreMIDI() {
 }
 
 bool IsCoreMIDIInstalled() { return true; }
+
+bool IsCoreMIDIInstalled(CVersion* version) {
+  if (version != nullptr) *version = CVersion(1, 1, 0);
+  return true;
+}
 
 // ----------------------------------------------------------------- service
 

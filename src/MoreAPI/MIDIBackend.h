@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Version.h"
 #include "MoreAPI/MIDIPort.h"
 #include "MoreAPI/MIDIService.h"
 
@@ -140,7 +141,8 @@ class CMIDIBackend {
 // The one back end, between InitCoreMIDI and DeinitCoreMIDI.
 extern CMIDIBackend* gCoreMIDI;
 // The "PrintMidi" setting: non-zero dumps MIDI traffic to standard error.
-extern int32_t gPrintMidi;
+// Read on every thread that touches MIDI.
+extern std::atomic<int32_t> gPrintMidi;
 
 // Uses the service the factory makes, else RtMidi.
 void InitCoreMIDI(const char* inputCode, const char* outputCode);
@@ -151,6 +153,8 @@ void IdleCoreMIDI();
 void ActivateCoreMIDI();
 void DeactivateCoreMIDI();
 bool IsCoreMIDIInstalled();
+// Sets the version to 1.1.0.
+bool IsCoreMIDIInstalled(CVersion* version);
 
 // Chooses the service InitCoreMIDI(input, output) makes; null: RtMidi.
 using TMIDIServiceFactory = std::unique_ptr<CMIDIService> (*)();

@@ -24,9 +24,9 @@ CMIDIEventWriteFIFO::CMIDIEventWriteFIFO(uint32_t count) : fCount(count) {
 void CMIDIEventWriteFIFO::PutEvent(const CMIDIEvent& event) {
   // The writer may see a read index that is too old, never one that is
   // too new, so it can only underestimate the free room.
-  if (!fIndexMutex.test_and_set(std::memory_order_acquire)) {
+  if (fIndexMutex.TryAllocate()) {
     fSafeReadIndex = fReadIndex.load(std::memory_order_acquire);
-    fIndexMutex.clear(std::memory_order_release);
+    fIndexMutex.Release();
   }
   const uint32_t write = fWriteIndex.load(std::memory_order_relaxed);
   if (write - fSafeReadIndex >= fCount) return;  // full: dropped
@@ -35,7 +35,7 @@ void CMIDIEventWriteFIFO::PutEvent(const CMIDIEvent& event) {
 }
 
 bool CMIDIEventWriteFIFO::GetEvent(CMIDIEvent& event) {
-  if (fIndexMutex.test_and_set(std::memory_order_acquire)) return false;  // try again next idle
+  if (!fIndexMutex.TryAllocate()) return false;  // try again next idle
   bool taken = false;
   const uint32_t read = fReadIndex.load(std::memory_order_relaxed);
   if (read != fWriteIndex.load(std::memory_order_acquire)) {
@@ -43,7 +43,7 @@ bool CMIDIEventWriteFIFO::GetEvent(CMIDIEvent& event) {
     fReadIndex.store(read + 1, std::memory_order_release);
     taken = true;
   }
-  fIndexMutex.clear(std::memory_order_release);
+  fIndexMutex.Release();
   return taken;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "Core/ProcessSync.h"
+
 namespace NSRavlin {
 
 class CMIDIInput;
@@ -40,7 +42,7 @@ class CMIDIEventWriteFIFO {
   bool GetEvent(CMIDIEvent& event);
 
  private:
-  std::atomic_flag fIndexMutex = ATOMIC_FLAG_INIT;  // guards the copy of fReadIndex
+  CUnnamedMutex fIndexMutex;  // guards the copy of fReadIndex; only ever tried
   uint32_t fCount;
   std::unique_ptr<CMIDIEvent[]> fBuffer;
   std::atomic<uint32_t> fWriteIndex{0};  // events written so far

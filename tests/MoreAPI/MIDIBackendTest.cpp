@@ -114,6 +114,9 @@ TEST_F(LoopbackBackendTest, RegistersEveryDeviceInOrderUnderItsCutName) {
   EXPECT_STREQ(fInputs.GetRegistered(2)->GetName(), "A source with a name much longer");
   EXPECT_STREQ(fInputs.GetRegistered(0)->GetOSAPI(), "Loopback");
   EXPECT_TRUE(IsCoreMIDIInstalled());
+  CVersion version;
+  EXPECT_TRUE(IsCoreMIDIInstalled(&version));
+  EXPECT_EQ(version.GetLongVersion(), 0x010100u);
 }
 
 TEST_F(LoopbackBackendTest, DeviceWithALongNameOpensByItsCutName) {
@@ -344,7 +347,7 @@ TEST_F(LoopbackBackendTest, DumpShowsTheTrafficOnStandardError) {
   setenv("PrintMidi", "1", 1);
   Start();
   unsetenv("PrintMidi");
-  EXPECT_EQ(gPrintMidi, 1);
+  EXPECT_EQ(gPrintMidi.load(), 1);
   fOutputA = OpenOutput("Synth A in");
 
   testsupport::TempDir dir;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,11 @@
 #include "portable/Port/SysexFrame.h"
 #include "portable/Port/SysexMIDIInput.h"
 #include "support/TempHome.h"
+
+// libjack passes MIDI events from a sending thread to JACK's process thread
+// through its own lock-free ring, ordered by barriers inside the library
+// that ThreadSanitizer does not see. Races inside libjack are its own.
+extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\n"; }
 
 namespace {
 
@@ -63,14 +69,16 @@ class JackServer {
     fPid = ::fork();
     if (fPid < 0) return "cannot fork";
     if (fPid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the test, and clean up
       if (FILE* log = std::fopen(logFile.c_str(), "w")) {
         ::dup2(fileno(log), STDOUT_FILENO);
         ::dup2(fileno(log), STDERR_FILENO);
       }
       ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-      ::execl(jackd.c_str(), "jackd", "--no-realtime", "-n", fName.c_str(), "-d", "dummy", "-r", "48000", "-p",
-              "256", static_cast<char*>(nullptr));
+      // A long period and client time-out keep slow (sanitized) clients
+      // from being dropped by the server for missing a cycle.
+      ::execl(jackd.c_str(), "jackd", "--no-realtime", "-t", "5000", "-n", fName.c_str(), "-d", "dummy", "-r",
+              "48000", "-p", "4096", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     // Clients in this process find the server by its name.
@@ -111,11 +119,21 @@ class JackServer {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       fPid = -1;
+      RemoveLeftovers();
     }
     ::unsetenv("JACK_DEFAULT_SERVER");
   }
 
  private:
+  // A server that had to be killed leaves its shared memory behind.
+  void RemoveLeftovers() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+      const std::string file = entry.path().filename().string();
+      if (file.find("_" + fName + "_") != std::string::npos) std::filesystem::remove(entry.path(), error);
+    }
+  }
+
   std::string fName;
   pid_t fPid = -1;
 };
@@ -139,10 +157,14 @@ class PeerReceiver {
     self->fBytes.insert(self->fBytes.end(), message->begin(), message->end());
     self->fChanged.notify_all();
   }
-  Bytes WaitFor(size_t size) {
+  Bytes WaitFor(size_t size, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     std::unique_lock<std::mutex> lock(fLock);
-    fChanged.wait_for(lock, std::chrono::seconds(5), [&] { return fBytes.size() >= size; });
+    fChanged.wait_for(lock, limit, [&] { return fBytes.size() >= size; });
     return fBytes;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(fLock);
+    fBytes.clear();
   }
 
  private:
@@ -181,6 +203,10 @@ class JackLink : public testing::Test {
     fOutput.reset();
     DeinitCoreMIDI();
     fServer.Stop();
+    if (HasFailure()) {
+      std::ifstream in(fDir / "jackd.log");
+      std::cerr << "jackd said:\n" << in.rdbuf() << "\n";
+    }
   }
 
   testsupport::TempDir fDir;
@@ -217,6 +243,21 @@ TEST_F(JackLink, FramedMessagesTravelBothWays) {
   for (const auto& names : {lister.GetSourceNames(), lister.GetDestinationNames()}) {
     for (const std::string& name : names) EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, "RarOrorir")) << name;
   }
+
+  // The server may drop a cycle's events while new clients start up (more
+  // so under a sanitizer): wait until each way carries a probe.
+  const auto settle = Clock::now() + std::chrono::seconds(20);
+  while (received.WaitFor(1, std::chrono::milliseconds(200)).empty() && Clock::now() < settle)
+    fOutput->OutputSync(0xB0, 0x7B, 0x00);
+  const unsigned char probe[] = {0xF0, 0x7D, 0x00, 0xF7};
+  while (!fParser.IsMessageAvailable() && Clock::now() < settle) {
+    peerOut.sendMessage(probe, sizeof probe);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_LT(Clock::now(), settle) << "the server never carried a message";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // late probes
+  while (fParser.IsMessageAvailable()) delete fParser.PopNextCompleteSysex();
+  received.Clear();
 
   // Editor to peer: framed messages, coded and plain, one at a time and
   // queued behind each other.

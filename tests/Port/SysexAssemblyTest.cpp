@@ -187,6 +187,21 @@ TEST(SysexKeep, RefusedMessagesNeverReachTheRing) {
   EXPECT_FALSE(input.IsMessageAvailable());
 }
 
+TEST(SysexKeep, EachMessageInAFragmentIsAskedAboutOnItsOwn) {
+  // A foreign message first, then one of ours, in one fragment: ours must
+  // not be judged (and dropped) by the foreign header.
+  struct KeepEven : CSysexMIDIInput {
+    bool InterruptKeepSysex(const CSysexReference& m) override { return m.fSize > 1 && m.fData[1] % 2 == 0; }
+  } input;
+  const Bytes foreign = Message(1, 9), ours = Message(2, 9);
+  const Bytes fragment = Join({foreign, ours});
+  input.InterruptAddSysexFragment(fragment.data(), static_cast<int32_t>(fragment.size()));
+  ASSERT_TRUE(input.IsMessageAvailable());
+  std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
+  EXPECT_EQ(Bytes(got->GetBinary(), got->GetBinary() + got->GetSize()), ours);
+  EXPECT_FALSE(input.IsMessageAvailable());
+}
+
 TEST(SysexDispose, FragmentsAfterDisposeAreIgnored) {
   CSysexMIDIInput input;
   input.Dispose();
