@@ -86,12 +86,16 @@ CBitmap32* CBMPUtils::UnpackBMPTo32Bit(CMedia* media) {
   }
   const int width = header.fWidth, height = header.fHeight;
   const int32_t rowSize = StoredRowSize(width);
+  // The rows must lie inside the data before a bitmap is made: a few
+  // damaged header bytes may claim half a gigabyte of pixels.
+  const int64_t dataStart = int64_t{start} + header.fBitmapDataOffset;
+  if (dataStart + int64_t{rowSize} * height > media->GetSize()) throw XBadFormat();
   std::unique_ptr<CBitmap32> bitmap(new CBitmap32(header.fWidth, header.fHeight));
   unsigned char* pixels = bitmap->OpenEdit();
   const int32_t rowBytes = bitmap->GetRowBytes();
   unsigned char* row = CBitmapUtils::GetSharedRowBuffer();
   try {
-    media->SetPos(start + static_cast<int32_t>(header.fBitmapDataOffset));
+    media->SetPos(static_cast<int32_t>(dataStart));
     for (int y = 0; y < height; ++y) {
       media->Read(rowSize, row);
       unsigned char* target = pixels + static_cast<size_t>(height - 1 - y) * rowBytes;

@@ -140,6 +140,8 @@ CDialogResource::CDialogResource(const CABCWindow*, int16_t resID) {
     const uint32_t count = uint32_t(Unpack16BitUnsignedBig(bytes)) + 1;
     int32_t at = 2;
     for (uint32_t index = 0; index < count; ++index) {
+      // A missing pad byte after the item before may put `at` one past the end.
+      if (at >= size) throw XBadFormat();
       CMacDialogItemInfo item;
       const uint16_t length = item.Unpack(bytes + at, uint16_t(index), size - at);
       if (length == 0) throw XBadFormat();  // the list ends inside an item

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,11 +44,21 @@ int16_t gLastError = kMacNoErr;
 int16_t gNextRefNum = 1;
 
 int16_t Register(std::unique_ptr<SOpenFile> file) {
-  // Reference numbers are never reused while the program runs.
-  const int16_t refNum = gNextRefNum++;
-  OpenFiles()[refNum] = std::move(file);
-  gCurrentFile = refNum;
-  return refNum;
+  // Reference numbers are not reused until all 32767 have been given out;
+  // then they wrap round to 1, skipping numbers still open, so a long
+  // session (item streams open their file each time) never gets a negative
+  // number, which callers take for a failure.
+  for (int tries = 0; tries < INT16_MAX; ++tries) {
+    const int16_t refNum = gNextRefNum;
+    gNextRefNum = int16_t(refNum == INT16_MAX ? 1 : refNum + 1);
+    if (OpenFiles().count(refNum)) continue;
+    OpenFiles()[refNum] = std::move(file);
+    gCurrentFile = refNum;
+    gLastError = kMacNoErr;
+    return refNum;
+  }
+  gLastError = kMacMemFull;  // every number is taken by an open file
+  return -1;
 }
 
 uint32_t PackType(const char* type) {
@@ -106,7 +117,6 @@ int16_t MacOpenResFile(const std::string& path, std::string* problem) {
     if (problem) *problem = wrong;
     return -1;
   }
-  gLastError = kMacNoErr;
   return Register(std::move(file));
 }
 
@@ -187,10 +197,7 @@ bool MacOpenApplicationResourceFile() {
 
 int16_t MacGetApplicationResFile() { return gApplicationFile; }
 
-int16_t MacNewMemoryResFile() {
-  gLastError = kMacNoErr;
-  return Register(std::make_unique<SOpenFile>());
-}
+int16_t MacNewMemoryResFile() { return Register(std::make_unique<SOpenFile>()); }
 
 void MacSetResource(int16_t refNum, const char* type, int16_t id, const void* data, size_t size) {
   auto file = OpenFiles().find(refNum);

@@ -24,7 +24,8 @@ constexpr int16_t kMacResFileNotFound = -193;
 constexpr int16_t kMacMapReadErr = -199;  // a damaged resource file
 
 // Opens a resource file and makes it current: its reference number, or -1
-// with MacResError telling why (kMacResFileNotFound, kMacMapReadErr).
+// with MacResError telling why (kMacResFileNotFound, kMacMapReadErr, or
+// kMacMemFull when all 32767 reference numbers belong to open files).
 // `problem`, when given, receives a sentence for the user.
 int16_t MacOpenResFile(const std::string& path, std::string* problem = nullptr);
 void MacCloseResFile(int16_t refNum);

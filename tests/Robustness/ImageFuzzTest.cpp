@@ -1,0 +1,226 @@
+// Damaged BMP and JPEG images: small valid images made here, then cut,
+// flipped and overwritten. Each decode gives a bitmap of the sizes the
+// decoder allows, or XBadFormat; never a crash, a read past the data or a
+// write past the bitmap.
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/BMPUtils.h"
+#include "Core/Bitmap.h"
+#include "Core/BitmapDest.h"
+#include "Core/BitmapUtils.h"
+#include "Core/Exceptions.h"
+#include "Core/Media.h"
+#include "Core/Palette.h"
+#include "Robustness/FuzzSupport.h"
+
+using namespace NSRavlin;
+using fuzz::Bytes;
+
+namespace {
+
+// A picture with some detail, so that the image data is not all alike.
+QImage TestPicture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 37) & 0xFF, (y * 59) & 0xFF, ((x ^ y) * 23) & 0xFF));
+  return image;
+}
+
+Bytes SaveBmp(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "BMP"));
+  return Bytes(data.begin(), data.end());
+}
+
+// A stream over a copy of the bytes; a stream holds at least one byte.
+std::unique_ptr<CMemoryMedia> Stream(const Bytes& bytes) {
+  auto media = std::make_unique<CMemoryMedia>(int32_t(bytes.empty() ? 1 : bytes.size()));
+  if (!bytes.empty()) std::memcpy(media->GetBufferPtr(), bytes.data(), bytes.size());
+  if (bytes.empty()) media->SetPos(1);
+  return media;
+}
+
+TEST(BmpFuzz, TheValidImageReadsBackExactly) {
+  const QImage picture = TestPicture(13, 7);  // rows of 39 bytes, padded to 40
+  auto media = Stream(SaveBmp(picture));
+  std::unique_ptr<CBitmap32> bitmap(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  ASSERT_EQ(bitmap->GetWidth(), 13);
+  ASSERT_EQ(bitmap->GetHeight(), 7);
+  const unsigned char* pixels = bitmap->OpenRead();
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 13; ++x) {
+      const unsigned char* p = pixels + size_t(y) * size_t(bitmap->GetRowBytes()) + 4 * size_t(x);
+      EXPECT_EQ(qRgb(p[1], p[2], p[3]), picture.pixel(x, y)) << x << "," << y;
+    }
+  bitmap->CloseRead(&pixels);
+}
+
+TEST(BmpFuzz, DamagedImagesGiveABitmapOrBadFormat) {
+  const Bytes valid = SaveBmp(TestPicture(13, 7));
+  fuzz::CRandom random(0x5EED0401);
+  int read = 0, refused = 0;
+  for (uint32_t i = 0; i < 3000; ++i) {
+    // Most damage goes to the 54-byte header, where the counts are.
+    Bytes bytes = valid;
+    if (random.OneIn(2)) {
+      bytes[random.Below(54)] = random.Byte();
+      if (random.OneIn(2))
+        fuzz::Put32Big(bytes, 18 + 4 * random.Below(2), fuzz::InterestingValue(random, bytes.size()));
+    } else {
+      bytes = fuzz::Mutated(valid, random);
+    }
+    auto media = Stream(bytes);
+    const std::string what = "iteration " + std::to_string(i);
+    const bool ok = fuzz::SucceedsOrThrows<XBadFormat>(what, [&] {
+      std::unique_ptr<CBitmap32> bitmap(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+      ASSERT_NE(bitmap, nullptr) << what;
+      EXPECT_GT(bitmap->GetWidth(), 0) << what;
+      EXPECT_GT(bitmap->GetHeight(), 0) << what;
+      // Every row came out of the data: 3 bytes a pixel at the least.
+      EXPECT_LE(int64_t(bitmap->GetWidth()) * 3 * bitmap->GetHeight(), int64_t(bytes.size())) << what;
+    });
+    (ok ? read : refused) += 1;
+  }
+  EXPECT_GT(read, 0);
+  EXPECT_GT(refused, 0);
+}
+
+TEST(BmpFuzz, CountsAndOffsetsPastTheDataAreRefused) {
+  const Bytes valid = SaveBmp(TestPicture(2, 2));
+  struct SCase {
+    const char* fWhat;
+    size_t fAt;
+    uint32_t fLittleEndian;
+    int32_t fStreamStart;  // where the image starts in its stream
+  } cases[] = {
+      // 4096 x 32767 pixels would be half a gigabyte; the data holds 16 bytes.
+      {"huge width and height", 18, 0x7FFF1000, 0},
+      {"data offset at the top of the 32-bit range", 10, 0x7FFFFFFF, 100},
+      {"data offset of all ones", 10, 0xFFFFFFFF, 100},
+      {"data offset just past the data", 10, uint32_t(valid.size()), 0},
+  };
+  for (const SCase& c : cases) {
+    Bytes bytes = valid;
+    if (c.fAt == 18) {
+      // Width and height are two 32-bit fields; the reader keeps their low 16 bits.
+      bytes[18] = 0x00, bytes[19] = 0x10, bytes[20] = 0, bytes[21] = 0;
+      bytes[22] = 0xFF, bytes[23] = 0x7F, bytes[24] = 0, bytes[25] = 0;
+    } else {
+      for (int i = 0; i < 4; ++i) bytes[c.fAt + size_t(i)] = uint8_t(c.fLittleEndian >> (8 * i));
+    }
+    bytes.insert(bytes.begin(), size_t(c.fStreamStart), 0xEE);
+    auto media = Stream(bytes);
+    media->SetPos(c.fStreamStart);
+    testsupport::AssertionRecorder recorder;
+    EXPECT_THROW(CBMPUtils::UnpackBMPTo32Bit(media.get()), XBadFormat) << c.fWhat;
+  }
+}
+
+// ---------------------------------------------------------------------------
+enum class EJpegKind { kBaseline, kProgressive, kGrey, kRestarts, kArithmetic };
+
+// Libjpeg's own encoder, so the decoder sees the forms other programs write.
+Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  const bool grey = kind == EJpegKind::kGrey;
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = grey ? 1 : 3;
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 80, TRUE);
+  if (kind == EJpegKind::kProgressive) jpeg_simple_progression(&cinfo);
+  if (kind == EJpegKind::kRestarts) cinfo.restart_in_rows = 1;
+#ifdef C_ARITH_CODING_SUPPORTED
+  if (kind == EJpegKind::kArithmetic) cinfo.arith_code = TRUE;
+#endif
+  jpeg_start_compress(&cinfo, TRUE);
+  const QImage picture = TestPicture(width, height);
+  std::vector<unsigned char> row(size_t(width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (int x = 0; x < width; ++x) {
+      const QRgb p = picture.pixel(x, int(cinfo.next_scanline));
+      if (grey) {
+        row[size_t(x)] = uint8_t(qGray(p));
+      } else {
+        row[3 * size_t(x)] = uint8_t(qRed(p));
+        row[3 * size_t(x) + 1] = uint8_t(qGreen(p));
+        row[3 * size_t(x) + 2] = uint8_t(qBlue(p));
+      }
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes data(out, out + size);
+  free(out);
+  return data;
+}
+
+class JpegFuzz : public ::testing::Test {
+ protected:
+  JpegFuzz() : fFree(236, CRGBColor(0x2000, 0x8000, 0xC000)), fPalette(fFree.data()) {}
+
+  // Decodes at one depth: a bitmap within the decoder's limits, or XBadFormat.
+  bool Decode(const Bytes& bytes, uint8_t depth, const std::string& what) {
+    CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
+    auto media = Stream(bytes);
+    return fuzz::SucceedsOrThrows<XBadFormat>(what, [&] {
+      std::unique_ptr<CABCBitmap> bitmap(CBitmapUtils::UnpackJPEG(&dest, media.get()));
+      ASSERT_NE(bitmap, nullptr) << what;
+      EXPECT_EQ(bitmap->GetBitDepth(), depth) << what;
+      EXPECT_GT(bitmap->GetWidth(), 0) << what;
+      EXPECT_LE(bitmap->GetWidth(), depth == 16 ? CBitmapUtils::kMax16BitDecodeWidth : CBitmapUtils::kMaxDecodeWidth)
+          << what;
+      EXPECT_GT(bitmap->GetHeight(), 0) << what;
+    });
+  }
+
+  std::vector<CRGBColor> fFree;
+  CPalette fPalette;
+};
+
+TEST_F(JpegFuzz, EveryKindOfValidImageDecodes) {
+  for (EJpegKind kind : {EJpegKind::kBaseline, EJpegKind::kProgressive, EJpegKind::kGrey, EJpegKind::kRestarts,
+                         EJpegKind::kArithmetic}) {
+    const Bytes valid = EncodeJpeg(kind, 24, 16);
+    for (uint8_t depth : {8, 16, 32}) EXPECT_TRUE(Decode(valid, depth, "valid " + std::to_string(int(kind))));
+  }
+}
+
+TEST_F(JpegFuzz, DamagedImagesGiveABitmapOrBadFormat) {
+  std::vector<Bytes> valid;
+  for (EJpegKind kind :
+       {EJpegKind::kBaseline, EJpegKind::kProgressive, EJpegKind::kGrey, EJpegKind::kRestarts, EJpegKind::kArithmetic})
+    valid.push_back(EncodeJpeg(kind, 24, 16));
+  fuzz::CRandom random(0x5EED0402);
+  int decoded = 0, refused = 0;
+  for (uint32_t i = 0; i < 1500; ++i) {
+    const Bytes bytes = fuzz::Mutated(random.Pick(valid), random);
+    const uint8_t depth = uint8_t(random.Pick(std::vector<int>{8, 16, 32}));
+    (Decode(bytes, depth, "iteration " + std::to_string(i)) ? decoded : refused) += 1;
+  }
+  EXPECT_GT(decoded, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
