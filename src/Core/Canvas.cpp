@@ -217,27 +217,26 @@ void CABCCanvas::GetTextRect(CLocalRect* r, const char* s, const CFontSpec& font
   *r = CLocalRect(0, 0, GetTextWidth(s, fontSpec), GetTextHeight(fontSpec));
 }
 
+namespace {
+
+// The platform's font `number` at `size`.
+CFontSpec PlatformFont(int16_t number, int16_t size) {
+  char name[256];
+  MacGetFontName(number, name);
+  return CFontSpec(name, size);
+}
+
+}  // namespace
+
+// The platform is asked once, at the first call; later calls answer the
+// stored font.
 CFontSpec CABCCanvas::GetDefaultFontSpec() {
-  static CFontSpec font("Chicago", 12);
-  static bool asked = false;
-  if (!asked) {
-    asked = true;
-    char name[256];
-    MacGetFontName(0, name);
-    font = CFontSpec(name, 12);
-  }
+  static const CFontSpec font = PlatformFont(0, 12);  // the system font
   return font;
 }
 
 CFontSpec CABCCanvas::GetDefaultTinyFontSpec() {
-  static CFontSpec font("Geneva", 9);
-  static bool asked = false;
-  if (!asked) {
-    asked = true;
-    char name[256];
-    MacGetFontName(1, name);
-    font = CFontSpec(name, 9);
-  }
+  static const CFontSpec font = PlatformFont(1, 9);  // the application font
   return font;
 }
 

@@ -212,6 +212,19 @@ bool IsValid(const struct_ComClientIOBuffer* buffer) {
          IsValid(buffer->fPanelPort);
 }
 
+// Frees a valid buffer handle of either end and counts it off its port.
+template <class TIOBuffer>
+EComPortResult DestroyBuffer(TIOBuffer* buffer, uint32_t* openBufferCount) {
+  if (*openBufferCount == 0) {
+    INVARIANT_FAILED();
+  } else {
+    --*openBufferCount;
+  }
+  std::memset(buffer, 0, sizeof *buffer);
+  delete buffer;
+  return kComPortResult_Success;
+}
+
 int32_t NowMS() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -367,26 +380,12 @@ EComPortResult ComPortClientIOBufferCreate(struct_ComClientPort* port, struct_Co
 
 EComPortResult ComPortServerIOBufferDestroy(struct_ComServerIOBuffer* buffer) {
   if (!IsValid(buffer)) return kComPortResult_InvalidHandle;
-  if (buffer->fDevicePort->fOpenBufferCount == 0) {
-    INVARIANT_FAILED();
-  } else {
-    --buffer->fDevicePort->fOpenBufferCount;
-  }
-  std::memset(buffer, 0, sizeof *buffer);
-  delete buffer;
-  return kComPortResult_Success;
+  return DestroyBuffer(buffer, &buffer->fDevicePort->fOpenBufferCount);
 }
 
 EComPortResult ComPortClientIOBufferDestroy(struct_ComClientIOBuffer* buffer) {
   if (!IsValid(buffer)) return kComPortResult_InvalidHandle;
-  if (buffer->fPanelPort->fOpenBufferCount == 0) {
-    INVARIANT_FAILED();
-  } else {
-    --buffer->fPanelPort->fOpenBufferCount;
-  }
-  std::memset(buffer, 0, sizeof *buffer);
-  delete buffer;
-  return kComPortResult_Success;
+  return DestroyBuffer(buffer, &buffer->fPanelPort->fOpenBufferCount);
 }
 
 EComPortResult ComPortServerSend(struct_ComServerIOBuffer* buffer, unsigned short length, const unsigned char* data) {
@@ -439,6 +438,52 @@ TSyncedFIFOData* Records(unsigned char* data) { return reinterpret_cast<TSyncedF
 
 }  // namespace
 
+// The arrays start as null pointers and the count is set once both exist,
+// so that DeletePairs is safe however far making them got.
+void CComPortFIFOPairs::MakePairs(TSyncedFIFOData* records, uint32_t count, uint32_t readRecord) {
+  fReader = new CSyncedFIFOReader*[count]();
+  fWriter = new CSyncedFIFOWriter*[count]();
+  fFIFOCount = count;
+  for (uint32_t i = 0; i < count; ++i) {
+    fReader[i] = new CSyncedFIFOReader(&records[2 * i + readRecord]);
+    fWriter[i] = new CSyncedFIFOWriter(&records[2 * i + (readRecord ^ 1u)]);
+  }
+}
+
+void CComPortFIFOPairs::DeletePairs() {
+  for (uint32_t i = 0; i < fFIFOCount; ++i) {
+    delete fReader[i];
+    delete fWriter[i];
+  }
+  delete[] fReader;
+  delete[] fWriter;
+  fReader = nullptr;
+  fWriter = nullptr;
+  fFIFOCount = 0;
+}
+
+CSyncedFIFOReader* CComPortFIFOPairs::GetReader(uint32_t i) const {
+  if (i >= fFIFOCount) {
+    _Assert("ComPort", __LINE__);
+    return nullptr;
+  }
+  return fReader[i];
+}
+
+CSyncedFIFOWriter* CComPortFIFOPairs::GetWriter(uint32_t i) const {
+  if (i >= fFIFOCount) {
+    _Assert("ComPort", __LINE__);
+    return nullptr;
+  }
+  return fWriter[i];
+}
+
+int32_t CComPortFIFOPairs::GetMaximumMessageSize() const {
+  if (fFIFOCount == 0) return 0;
+  if (fReader[0]->GetMaximumMessageSize() != fWriter[0]->GetMaximumMessageSize()) _Assert("ComPort", __LINE__);
+  return fReader[0]->GetMaximumMessageSize();
+}
+
 CComPortServer::CComPortServer(const char* signature, int32_t fifoSize, uint32_t fifoCount)
     : fSharedMemory(signature) {
   if (fifoCount < 1 || fifoCount > kMaxFIFOCount || fifoSize < 3) {
@@ -450,55 +495,20 @@ CComPortServer::CComPortServer(const char* signature, int32_t fifoSize, uint32_t
   fSharedMemory.Create(ringStart + records * uint32_t(fifoSize));
   unsigned char* data = fSharedMemory.GetMemPtr();
   std::memcpy(data, &fifoCount, 4);
-  fFIFOCount = fifoCount;
-  fReader = new CSyncedFIFOReader*[fifoCount];
-  fWriter = new CSyncedFIFOWriter*[fifoCount];
   for (uint32_t r = 0; r < records; ++r) {
     TSyncedFIFOData* record = &Records(data)[r];
     unsigned char* ring = data + ringStart + r * uint32_t(fifoSize);
     *record = TSyncedFIFOData{0, 0, 0, int32_t(ring - reinterpret_cast<unsigned char*>(record)), fifoSize};
   }
-  for (uint32_t i = 0; i < fifoCount; ++i) {
-    fReader[i] = new CSyncedFIFOReader(&Records(data)[2 * i]);
-    fWriter[i] = new CSyncedFIFOWriter(&Records(data)[2 * i + 1]);
-  }
+  MakePairs(Records(data), fifoCount, 0);
 }
 
 CComPortServer::~CComPortServer() { Dispose(); }
 
-CSyncedFIFOReader* CComPortServer::GetReader(uint32_t i) const {
-  if (i >= fFIFOCount) {
-    _Assert("ComPort", __LINE__);
-    return nullptr;
-  }
-  return fReader[i];
-}
-
-CSyncedFIFOWriter* CComPortServer::GetWriter(uint32_t i) const {
-  if (i >= fFIFOCount) {
-    _Assert("ComPort", __LINE__);
-    return nullptr;
-  }
-  return fWriter[i];
-}
-
-int32_t CComPortServer::GetMaximumMessageSize() const {
-  if (fFIFOCount == 0) return 0;
-  if (fReader[0]->GetMaximumMessageSize() != fWriter[0]->GetMaximumMessageSize()) _Assert("ComPort", __LINE__);
-  return fReader[0]->GetMaximumMessageSize();
-}
-
 void CComPortServer::Dispose() {
-  for (uint32_t i = 0; i < fFIFOCount; ++i) {
-    delete fReader[i];
-    delete fWriter[i];
-  }
-  delete[] fReader;
-  delete[] fWriter;
-  fReader = nullptr;
-  fWriter = nullptr;
-  if (fFIFOCount) fSharedMemory.Destroy();
-  fFIFOCount = 0;
+  const bool created = GetFIFOCount() != 0;
+  DeletePairs();
+  if (created) fSharedMemory.Destroy();
 }
 
 CComPortClient::CComPortClient(const char* signature) : fSharedMemory(signature) {
@@ -516,38 +526,10 @@ CComPortClient::CComPortClient(const char* signature) : fSharedMemory(signature)
     fSharedMemory.Disconnect();
     throw XBase();
   }
-  fFIFOCount = count;
-  fReader = new CSyncedFIFOReader*[count];
-  fWriter = new CSyncedFIFOWriter*[count];
-  for (uint32_t i = 0; i < count; ++i) {
-    fReader[i] = new CSyncedFIFOReader(&Records(data)[2 * i + 1]);
-    fWriter[i] = new CSyncedFIFOWriter(&Records(data)[2 * i]);
-  }
+  MakePairs(Records(data), count, 1);
 }
 
 CComPortClient::~CComPortClient() { Dispose(); }
-
-CSyncedFIFOReader* CComPortClient::GetReader(uint32_t i) const {
-  if (i >= fFIFOCount) {
-    _Assert("ComPort", __LINE__);
-    return nullptr;
-  }
-  return fReader[i];
-}
-
-CSyncedFIFOWriter* CComPortClient::GetWriter(uint32_t i) const {
-  if (i >= fFIFOCount) {
-    _Assert("ComPort", __LINE__);
-    return nullptr;
-  }
-  return fWriter[i];
-}
-
-int32_t CComPortClient::GetMaximumMessageSize() const {
-  if (fFIFOCount == 0) return 0;
-  if (fReader[0]->GetMaximumMessageSize() != fWriter[0]->GetMaximumMessageSize()) _Assert("ComPort", __LINE__);
-  return fReader[0]->GetMaximumMessageSize();
-}
 
 bool CComPortClient::IsClientConnected(const char* signature) {
   if (!CConnectableSharedMemory::DoesExist(signature)) _Assert("ComPort", __LINE__);
@@ -555,16 +537,9 @@ bool CComPortClient::IsClientConnected(const char* signature) {
 }
 
 void CComPortClient::Dispose() {
-  for (uint32_t i = 0; i < fFIFOCount; ++i) {
-    delete fReader[i];
-    delete fWriter[i];
-  }
-  delete[] fReader;
-  delete[] fWriter;
-  fReader = nullptr;
-  fWriter = nullptr;
-  if (fFIFOCount) fSharedMemory.Disconnect();
-  fFIFOCount = 0;
+  const bool connected = GetFIFOCount() != 0;
+  DeletePairs();
+  if (connected) fSharedMemory.Disconnect();
 }
 
 }  // namespace NSRavlin

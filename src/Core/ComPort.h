@@ -140,48 +140,70 @@ EComPortResult ComPortClientRead(struct_ComClientIOBuffer* buffer, unsigned shor
 // The second form: several FIFO pairs over a connectable block. Record 2i
 // carries client to server, record 2i + 1 server to client. Nothing in the
 // program uses it.
-class CComPortServer {
+
+// The reader and writer of each FIFO pair, as one end of the block sees
+// them; both ends keep and hand them out alike.
+class CComPortFIFOPairs {
+ public:
+  CSyncedFIFOReader* GetReader(uint32_t i) const;
+  CSyncedFIFOWriter* GetWriter(uint32_t i) const;
+  int32_t GetMaximumMessageSize() const;
+  uint32_t GetFIFOCount() const { return fFIFOCount; }
+
+ protected:
+  CComPortFIFOPairs() = default;
+  ~CComPortFIFOPairs() { DeletePairs(); }
+  CComPortFIFOPairs(const CComPortFIFOPairs&) = delete;
+  CComPortFIFOPairs& operator=(const CComPortFIFOPairs&) = delete;
+
+  // Makes, for each of the `count` pairs at `records`, a reader on record
+  // 2i + `readRecord` and a writer on the other record of the pair.
+  void MakePairs(CABCSyncedFIFO::TSyncedFIFOData* records, uint32_t count, uint32_t readRecord);
+  // Deletes the readers and writers; the count becomes 0.
+  void DeletePairs();
+
+ private:
+  CSyncedFIFOReader** fReader = nullptr;
+  CSyncedFIFOWriter** fWriter = nullptr;
+  uint32_t fFIFOCount = 0;
+};
+
+class CComPortServer : private CComPortFIFOPairs {
  public:
   CComPortServer(const char* signature, int32_t fifoSize, uint32_t fifoCount);
   virtual ~CComPortServer();
   CComPortServer(const CComPortServer&) = delete;
   CComPortServer& operator=(const CComPortServer&) = delete;
 
-  CSyncedFIFOReader* GetReader(uint32_t i) const;
-  CSyncedFIFOWriter* GetWriter(uint32_t i) const;
+  using CComPortFIFOPairs::GetReader;
+  using CComPortFIFOPairs::GetWriter;
   bool IsConnectionHealthy() const { return fSharedMemory.IsConnectionHealthy(); }
   bool IsClientConnected() const { return fSharedMemory.IsClientConnected(); }
-  int32_t GetMaximumMessageSize() const;
-  uint32_t GetFIFOCount() const { return fFIFOCount; }
+  using CComPortFIFOPairs::GetMaximumMessageSize;
+  using CComPortFIFOPairs::GetFIFOCount;
   void Dispose();
 
  private:
   CConnectableSharedMemory fSharedMemory;
-  CSyncedFIFOReader** fReader = nullptr;
-  CSyncedFIFOWriter** fWriter = nullptr;
-  uint32_t fFIFOCount = 0;
 };
 
-class CComPortClient {
+class CComPortClient : private CComPortFIFOPairs {
  public:
   explicit CComPortClient(const char* signature);
   virtual ~CComPortClient();
   CComPortClient(const CComPortClient&) = delete;
   CComPortClient& operator=(const CComPortClient&) = delete;
 
-  CSyncedFIFOReader* GetReader(uint32_t i) const;
-  CSyncedFIFOWriter* GetWriter(uint32_t i) const;
+  using CComPortFIFOPairs::GetReader;
+  using CComPortFIFOPairs::GetWriter;
   bool IsConnectionHealthy() const { return fSharedMemory.IsConnectionHealthy(); }
   static bool IsClientConnected(const char* signature);
-  int32_t GetMaximumMessageSize() const;
-  uint32_t GetFIFOCount() const { return fFIFOCount; }
+  using CComPortFIFOPairs::GetMaximumMessageSize;
+  using CComPortFIFOPairs::GetFIFOCount;
   void Dispose();
 
  private:
   CConnectableSharedMemory fSharedMemory;
-  CSyncedFIFOReader** fReader = nullptr;
-  CSyncedFIFOWriter** fWriter = nullptr;
-  uint32_t fFIFOCount = 0;
 };
 
 }  // namespace NSRavlin

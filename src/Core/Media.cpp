@@ -126,41 +126,43 @@ bool CMemoryMedia::DebugValidate() const {
   return CMedia::DebugValidate() && fBuffer != nullptr && fBufferSize > 0;
 }
 
-void CMemoryMedia::Read(int32_t count, void* buffer) {
-  if (!DebugValidate()) _Assert("Media", __LINE__);
+namespace {
+
+// Checks a transfer of `count` bytes with `room` bytes left: true when it is
+// to be made, false when there is nothing to move (count 0). A missing
+// buffer, a negative count or one beyond the end throws `XFailure`. Each
+// of these is reported.
+template <class XFailure>
+bool CheckTransfer(int32_t count, const void* buffer, int32_t room) {
   if (buffer == nullptr) {
     _Assert("Media", __LINE__);
-    throw XRead();
+    throw XFailure();
   }
   if (count < 1) {
     _Assert("Media", __LINE__);
-    if (count < 0) throw XRead();
-    return;
+    if (count < 0) throw XFailure();
+    return false;
   }
-  // Compared as a remainder so a huge count cannot overflow the sum.
-  if (count > fBufferSize - fPos) {
+  // Compared with the remainder so a huge count cannot overflow a sum.
+  if (count > room) {
     _Assert("Media", __LINE__);
-    throw XRead();
+    throw XFailure();
   }
+  return true;
+}
+
+}  // namespace
+
+void CMemoryMedia::Read(int32_t count, void* buffer) {
+  if (!DebugValidate()) _Assert("Media", __LINE__);
+  if (!CheckTransfer<XRead>(count, buffer, fBufferSize - fPos)) return;
   std::memcpy(buffer, fBuffer + fPos, static_cast<size_t>(count));
   fPos += count;
 }
 
 void CMemoryMedia::Write(int32_t count, const void* buffer) {
   if (!DebugValidate()) _Assert("Media", __LINE__);
-  if (buffer == nullptr) {
-    _Assert("Media", __LINE__);
-    throw XWrite();
-  }
-  if (count < 1) {
-    _Assert("Media", __LINE__);
-    if (count < 0) throw XWrite();
-    return;
-  }
-  if (count > fBufferSize - fPos) {
-    _Assert("Media", __LINE__);
-    throw XWrite();
-  }
+  if (!CheckTransfer<XWrite>(count, buffer, fBufferSize - fPos)) return;
   std::memcpy(fBuffer + fPos, buffer, static_cast<size_t>(count));
   fPos += count;
 }

@@ -1,11 +1,11 @@
 #include "Core/RGBColor.h"
 
 #include <QColor>
+#include <QApplication>
 #include <QColorDialog>
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "Core/QtFontEngine.h"
 
 namespace NSRavlin {
 
@@ -88,7 +88,9 @@ CRGBColor CRGBColor::MacGetAppearanceBrushColor(int16_t brushId) {
 }
 
 bool CRGBColor::LetUserPick(const char* prompt) {
-  CFontFace::EnsureGuiApplication();
+  // The picker is a widget: it needs the widget application the program
+  // runs; without one (tests, tools) the user cannot pick.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
   QColor start(fRed >> 8, fGreen >> 8, fBlue >> 8);
   QColor chosen = QColorDialog::getColor(start, nullptr, QString::fromLatin1(prompt ? prompt : ""));
   if (!chosen.isValid()) return false;

@@ -70,10 +70,29 @@ void ChooseStartingPosition(CABCWindow* window, bool requireTopOnScreen) {
   window->SetPositionRecommendedByClass(&frame);
 }
 
+// The commands both togglers offer, built on the Open, Close and IsOpen of
+// the toggler `Self` of window class T.
+template <class Self, class T>
+class CToggleCommands {
+ public:
+  static void Toggle() {
+    if (Self::IsOpen())
+      Self::Close();
+    else
+      Self::Open();
+  }
+
+  static void InitFromPreferences() {
+    if (T::ReadOpenOnStart()) Self::Open();
+  }
+
+  static void WriteStateToPreferences() { T::WriteOpenOnStart(Self::IsOpen()); }
+};
+
 }  // namespace NSWindowToggler
 
 template <CToggledWindowClass T>
-class CWindowToggler : public T {
+class CWindowToggler : public T, public NSWindowToggler::CToggleCommands<CWindowToggler<T>, T> {
  public:
   CWindowToggler() {
     if (gFloater != nullptr) _Assert(__FILE__, __LINE__);  // one window of the class only
@@ -103,19 +122,6 @@ class CWindowToggler : public T {
 
   static bool IsOpen() { return gFloater != nullptr; }
 
-  static void Toggle() {
-    if (IsOpen())
-      Close();
-    else
-      Open();
-  }
-
-  static void InitFromPreferences() {
-    if (T::ReadOpenOnStart()) Open();
-  }
-
-  static void WriteStateToPreferences() { T::WriteOpenOnStart(IsOpen()); }
-
   static CWindowToggler* GetFloater() { return gFloater; }
 
  private:
@@ -123,7 +129,7 @@ class CWindowToggler : public T {
 };
 
 template <CToggledWindowClass T>
-class CWindowTogglerEx : public T {
+class CWindowTogglerEx : public T, public NSWindowToggler::CToggleCommands<CWindowTogglerEx<T>, T> {
  public:
   CWindowTogglerEx() {
     if (gFloater != nullptr) _Assert(__FILE__, __LINE__);
@@ -170,19 +176,6 @@ class CWindowTogglerEx : public T {
   }
 
   static bool IsOpen() { return fIsOpen; }
-
-  static void Toggle() {
-    if (IsOpen())
-      Close();
-    else
-      Open();
-  }
-
-  static void InitFromPreferences() {
-    if (T::ReadOpenOnStart()) Open();
-  }
-
-  static void WriteStateToPreferences() { T::WriteOpenOnStart(IsOpen()); }
 
   static CWindowTogglerEx* GetFloater() { return gFloater; }
 

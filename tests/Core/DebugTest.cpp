@@ -6,22 +6,15 @@
 #include "Core/Debug.h"
 #include "Core/Exceptions.h"
 #include "support/AssertionRecorder.h"
+#include "support/TraceRecorder.h"
 
 using namespace NSRavlin;
 
 namespace {
 
-std::vector<std::string> gTraced;
-void CaptureTrace(const char* line) { gTraced.emplace_back(line); }
-
 class DebugTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gTraced.clear();
-    fOldSink = SetTraceSink(&CaptureTrace);
-  }
-  void TearDown() override { SetTraceSink(fOldSink); }
-  TTraceSink fOldSink = nullptr;
+  testsupport::TraceRecorder fTrace;
 };
 
 TEST_F(DebugTest, AssertAndVerifyFormatTheirLineAndTraceIt) {
@@ -31,8 +24,8 @@ TEST_F(DebugTest, AssertAndVerifyFormatTheirLineAndTraceIt) {
   ASSERT_EQ(rec.Count(), 2);
   EXPECT_EQ(rec.Messages()[0], "Assertion failed: PortString, line 123");
   EXPECT_EQ(rec.Messages()[1], "Verify failed: View, line 7");
-  ASSERT_EQ(gTraced.size(), 2u);
-  EXPECT_EQ(gTraced[0], "Assertion failed: PortString, line 123");
+  ASSERT_EQ(fTrace.Lines().size(), 2u);
+  EXPECT_EQ(fTrace.Lines()[0], "Assertion failed: PortString, line 123");
 }
 
 TEST_F(DebugTest, TraceLengthLimit) {
@@ -41,13 +34,13 @@ TEST_F(DebugTest, TraceLengthLimit) {
     bool asserts;
   } cases[] = {{0, false}, {255, false}, {256, true}, {400, true}};
   for (const auto& c : cases) {
-    gTraced.clear();
+    fTrace.Clear();
     testsupport::AssertionRecorder rec;
     std::string text(c.length, 'x');
     _Trace("%s", text.c_str());
     EXPECT_EQ(rec.Contains("MacLowApplication, line 40"), c.asserts) << c.length;
-    ASSERT_FALSE(gTraced.empty());
-    EXPECT_EQ(gTraced.back(), text.substr(0, 255)) << c.length;
+    ASSERT_FALSE(fTrace.Lines().empty());
+    EXPECT_EQ(fTrace.Lines().back(), text.substr(0, 255)) << c.length;
   }
 }
 
@@ -83,11 +76,11 @@ TEST_F(DebugTest, ExceptionFamily) {
 
 TEST_F(DebugTest, BuildingAnExceptionAnnouncesIt) {
   { XNotFound e; }
-  ASSERT_EQ(gTraced.size(), 1u);
-  EXPECT_EQ(gTraced[0], "***Exception thrown");
-  gTraced.clear();
+  ASSERT_EQ(fTrace.Lines().size(), 1u);
+  EXPECT_EQ(fTrace.Lines()[0], "***Exception thrown");
+  fTrace.Clear();
   { XMacSystemOOM e; }
-  EXPECT_TRUE(gTraced.empty());
+  EXPECT_TRUE(fTrace.Lines().empty());
 }
 
 }  // namespace

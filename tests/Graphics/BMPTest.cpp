@@ -172,16 +172,14 @@ TEST(BMPIcon, ColourIconWithMaskFromTheBottomLeftPixel) {
 }
 
 TEST(BMPResource, TransparentBitmapFromABmpResource) {
-  const int16_t saved = MacGetApplicationResFile();
-  const int16_t file = MacNewMemoryResFile();
-  MacSetApplicationResFile(file);
+  MemoryAppResFile resources;
   // Two pixels: red, then the bottom-left... a 2 x 1 image: white (the
   // transparent colour, bottom-left) and red.
   auto good = Bmp(2, 1, {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0, 0});
-  MacSetResource(file, "BMP ", 10, good.data(), good.size());
+  resources.Set("BMP ", 10, good);
   auto cut = good;
   cut.resize(56);
-  MacSetResource(file, "BMP ", 11, cut.data(), cut.size());
+  resources.Set("BMP ", 11, cut);
   {
     CTransparentBitmap t(10);
     EXPECT_EQ(t.GetWidth(), 2);
@@ -193,6 +191,4 @@ TEST(BMPResource, TransparentBitmapFromABmpResource) {
     EXPECT_THROW(CTransparentBitmap t(11), XBadFormat);
     EXPECT_THROW(CTransparentBitmap t(12), XNotFound);
   }
-  MacSetApplicationResFile(saved);
-  MacCloseResFile(file);
 }

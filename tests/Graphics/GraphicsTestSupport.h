@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the drawing tests: a graphic manager on a fixed main screen,
-// pixel reads from bitmaps, and pictures written as text grids.
+// pixel reads from bitmaps, pictures written as text grids, and resources
+// in memory.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Core/PortGraphic.h"
+#include "Core/PosixResourceFile.h"
 
 namespace gfxtest {
 
@@ -46,6 +48,31 @@ inline std::vector<uint32_t> Snapshot(const CABCBitmap& b) {
     for (int x = 0; x < b.GetWidth(); ++x) v.push_back(b.MacGetPixMapHandle()->GetPixelValue(x, y));
   return v;
 }
+
+// A resource file in memory that is the application's resource file while
+// this lives; the one before is put back afterwards, also when a failed
+// ASSERT ends the test early.
+class MemoryAppResFile {
+ public:
+  MemoryAppResFile() : fSaved(MacGetApplicationResFile()), fFile(MacNewMemoryResFile()) {
+    MacSetApplicationResFile(fFile);
+  }
+  ~MemoryAppResFile() {
+    MacSetApplicationResFile(fSaved);
+    MacCloseResFile(fFile);
+  }
+  MemoryAppResFile(const MemoryAppResFile&) = delete;
+  MemoryAppResFile& operator=(const MemoryAppResFile&) = delete;
+
+  // Sets resource (type, id) to `bytes`.
+  void Set(const char* type, int16_t id, const std::vector<unsigned char>& bytes) {
+    MacSetResource(fFile, type, id, bytes.data(), bytes.size());
+  }
+
+ private:
+  int16_t fSaved;
+  int16_t fFile;
+};
 
 // A graphic manager over one 32-bit main screen of 1280 x 1024 with a
 // 20-pixel menu bar; the screen list is restored afterwards.

@@ -213,13 +213,11 @@ TEST(BitmapCacheTest, RegisterFindFlush) {
 }
 
 TEST(BitmapCacheTest, LoadsJpegResourcesAndRefusesDamagedOnes) {
-  const int16_t saved = MacGetApplicationResFile();
-  const int16_t file = MacNewMemoryResFile();
-  MacSetApplicationResFile(file);
+  MemoryAppResFile resources;
   auto good = EncodeJpeg(5, 3, 0, 0, 255);
-  MacSetResource(file, "JPEG", 128, good.data(), good.size());
+  resources.Set("JPEG", 128, good);
   std::vector<unsigned char> junk = {0xFF, 0xD8, 0xFF, 0x00, 0x12};
-  MacSetResource(file, "JPEG", 129, junk.data(), junk.size());
+  resources.Set("JPEG", 129, junk);
 
   CBitmapCache cache;
   CBitmapDest dest(32, nullptr);
@@ -237,8 +235,6 @@ TEST(BitmapCacheTest, LoadsJpegResourcesAndRefusesDamagedOnes) {
     EXPECT_THROW(cache.LoadAndRegisterFromJPEGResource(&dest, TBitmapID(130)), XNotFound);
   }
   EXPECT_EQ(cache.Count(), 1);
-  MacSetApplicationResFile(saved);
-  MacCloseResFile(file);
 }
 
 // A canvas asking for a damaged bitmap by id draws nothing and goes on.
@@ -259,13 +255,11 @@ class CacheClient : public CGraphicsClient {
 class JpegCanvasTest : public GraphicsFixture {};
 
 TEST_F(JpegCanvasTest, DrawingADamagedBitmapByIdDrawsNothing) {
-  const int16_t saved = MacGetApplicationResFile();
-  const int16_t file = MacNewMemoryResFile();
-  MacSetApplicationResFile(file);
+  MemoryAppResFile resources;
   std::vector<unsigned char> junk(100, 0x33);
-  MacSetResource(file, "JPEG", 300, junk.data(), junk.size());
+  resources.Set("JPEG", 300, junk);
   auto good = EncodeJpeg(2, 2, 0, 0, 0);
-  MacSetResource(file, "JPEG", 301, good.data(), good.size());
+  resources.Set("JPEG", 301, good);
   CacheClient client;
   CGraphicsClient::SetCurrent(&client);
 
@@ -287,6 +281,4 @@ TEST_F(JpegCanvasTest, DrawingADamagedBitmapByIdDrawsNothing) {
   EXPECT_EQ(client.fCache.Count(), 0);
 
   CGraphicsClient::SetCurrent(nullptr);
-  MacSetApplicationResFile(saved);
-  MacCloseResFile(file);
 }

@@ -43,15 +43,11 @@ TEST(PaletteTest, RcolTripletsAndShortData) {
 }
 
 TEST(PaletteTest, LoadsRcolFromTheResourceFile) {
-  const int16_t saved = MacGetApplicationResFile();
-  const int16_t file = MacNewMemoryResFile();
-  MacSetApplicationResFile(file);
+  MemoryAppResFile resources;
   std::vector<unsigned char> rcol(708, 0x10);
-  MacSetResource(file, "RCOL", 5, rcol.data(), rcol.size());
+  resources.Set("RCOL", 5, rcol);
   std::unique_ptr<CPalette> p(CPalette::LoadRavlinRCOL(5));
   EXPECT_TRUE(p->GetColor(100).IsEqual(CRGBColor(0x1000, 0x1000, 0x1000)));
-  MacSetApplicationResFile(saved);
-  MacCloseResFile(file);
 }
 
 class GraphicManagerTest : public GraphicsFixture {};

@@ -13,6 +13,7 @@
 #include "portable/Port/SysexCircularBuffer.h"
 #include "portable/Port/SysexMIDIInput.h"
 #include "support/AssertionRecorder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -226,19 +227,11 @@ TEST(RawSysex, ValidatesAndOnlyShrinks) {
   EXPECT_EQ(m.GetSize(), 2);
 }
 
-std::vector<std::string>* gLines = nullptr;
-void Collect(const char* line) {
-  if (gLines) gLines->push_back(line);
-}
-
 TEST(SysexSelfTest, TracesTheTwoCompleteMessages) {
-  std::vector<std::string> lines;
-  gLines = &lines;
-  auto previous = NSRavlin::SetTraceSink(&Collect);
+  testsupport::TraceRecorder trace;
   SysexComUnitTest();
-  NSRavlin::SetTraceSink(previous);
-  gLines = nullptr;
-  EXPECT_EQ(lines, (std::vector<std::string>{"Sysex: 240 16 17 18 247 ", "Sysex: 240 32 33 34 35 247 "}));
+  EXPECT_EQ(trace.Lines(),
+            (std::vector<std::string>{"Sysex: 240 16 17 18 247 ", "Sysex: 240 32 33 34 35 247 "}));
 }
 
 // ------------------------------------------ through the loopback back end

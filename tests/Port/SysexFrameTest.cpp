@@ -12,6 +12,7 @@
 #include "portable/Port/PortMessage.h"
 #include "portable/Port/SysexFrame.h"
 #include "support/AssertionRecorder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -367,21 +368,13 @@ TEST(SysexUnpack, FramesTooShortOrTooLongForTheBufferAreDroppedAndCounted) {
 
 // ----------------------------------------------------------- the dump
 
-std::vector<std::string>* gTraceLines = nullptr;
-void CollectTrace(const char* line) {
-  if (gTraceLines) gTraceLines->push_back(line);
-}
-
 TEST(SysexDisplay, TracesFlagsAndEightBytesALine) {
-  std::vector<std::string> lines;
-  gTraceLines = &lines;
-  auto previous = NSRavlin::SetTraceSink(&CollectTrace);
+  testsupport::TraceRecorder trace;
   const Bytes frame{0xF0, 0x33, 0x19, 0x06, 0x00, 'A', 'b', 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 'z', 0xF7};
   CSysexFrame::DisplaySysex(frame.data(), static_cast<int32_t>(frame.size()));
   const Bytes strange{0xF0, 0x34, 0x40, 0x06, 0x00, 0xF7};
   CSysexFrame::DisplaySysex(strange.data(), static_cast<int32_t>(strange.size()));
-  NSRavlin::SetTraceSink(previous);
-  gTraceLines = nullptr;
+  const std::vector<std::string>& lines = trace.Lines();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "Chan:1, Buf empty, ChkSum");
   EXPECT_EQ(lines[1], "41 62 01 02 03 04 05 06  Ab......");

@@ -67,6 +67,32 @@ void PushAll(uint32_t count, uint32_t seed, TPush push, const std::atomic<uint32
   }
 }
 
+// The MIDI thread of the unpaced tests: pushes `count` messages straight
+// into `input`, as fast as it can. Joined when it goes, so that a test
+// ended early by a failed ASSERT still ends cleanly.
+class UnpacedWriter {
+ public:
+  UnpacedWriter(CSysexMIDIInput& input, uint32_t count, uint32_t seed)
+      : fThread([this, &input, count, seed] {
+          PushAll(count, seed, [&](const unsigned char* b, size_t n) {
+            input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
+          });
+          fDone.store(true);
+        }) {}
+  ~UnpacedWriter() { Join(); }
+  UnpacedWriter(const UnpacedWriter&) = delete;
+  UnpacedWriter& operator=(const UnpacedWriter&) = delete;
+
+  bool IsDone() const { return fDone.load(); }
+  void Join() {
+    if (fThread.joinable()) fThread.join();
+  }
+
+ private:
+  std::atomic<bool> fDone{false};  // before the thread, which sets it
+  std::thread fThread;
+};
+
 TEST(SysexStress, PacedWriterLosesAndTearsNothing) {
   // Through the whole receive path: loopback service, back-end input,
   // parser, assembler and ring.
@@ -110,15 +136,9 @@ TEST(SysexStress, PacedWriterLosesAndTearsNothing) {
 TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
   CSysexMIDIInput input;
   constexpr uint32_t kCount = 20000;
-  std::atomic<bool> done{false};
-  std::thread midi([&] {
-    PushAll(kCount, 11, [&](const unsigned char* b, size_t n) {
-      input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
-    });
-    done.store(true);
-  });
+  UnpacedWriter midi(input, kCount, 11);
   uint32_t read = 0;
-  while (!done.load() || input.IsMessageAvailable()) {
+  while (!midi.IsDone() || input.IsMessageAvailable()) {
     if (!input.IsMessageAvailable()) continue;
     std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
     if (!got) {
@@ -129,7 +149,7 @@ TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
     // A reader held up for a moment lets the writer fill the ring.
     if (++read == 1000) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
-  midi.join();
+  midi.Join();
   ASSERT_TRUE(input.IsOverRun());
   // Messages read..first-1 were still stored when message `first` found no
   // room: the first loss came only when the ring was truly full.
@@ -144,16 +164,10 @@ TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
 TEST(SysexStress, FlushWhileTheWriterPushesNeverLeavesTheReaderInsideAMessage) {
   CSysexMIDIInput input;
   constexpr uint32_t kCount = 20000;
-  std::atomic<bool> done{false};
-  std::thread midi([&] {
-    PushAll(kCount, 13, [&](const unsigned char* b, size_t n) {
-      input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
-    });
-    done.store(true);
-  });
+  UnpacedWriter midi(input, kCount, 13);
   long last = -1;
   uint32_t turns = 0;
-  while (!done.load() || input.IsMessageAvailable()) {
+  while (!midi.IsDone() || input.IsMessageAvailable()) {
     if (++turns % 8 == 0) input.Flush();  // also ends any overrun
     if (!input.IsMessageAvailable()) continue;
     std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
@@ -162,7 +176,6 @@ TEST(SysexStress, FlushWhileTheWriterPushesNeverLeavesTheReaderInsideAMessage) {
     ASSERT_GT(number, last) << "torn or out of order";
     last = number;
   }
-  midi.join();
 }
 
 }  // namespace
