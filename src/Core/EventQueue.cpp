@@ -2,6 +2,7 @@
 
 #include "Core/EventQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -58,6 +59,8 @@ std::deque<EventRecord>& ActivateQueue() {
 }
 
 CEventSource* gSource = nullptr;
+// A wake-up asked for: the wait ends with a null event.
+std::atomic<bool> gWakeRequested{false};
 uint16_t gSystemEventMask = kEveryEventMask & ~kKeyUpMask;
 // The window that was last told it is the active one.
 CNativeWindow* gActiveWindow = nullptr;
@@ -166,7 +169,7 @@ bool CEventQueue::Post(const EventRecord& event) {
     }
     Queue().push_back(event);
   }
-  Wake();
+  GetEventSource()->Wake();
   return true;
 }
 
@@ -229,16 +232,22 @@ bool CEventQueue::WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t slee
     if (Get(mask, event)) return true;
     if ((mask & EventMaskBit(kUpdateEvent)) != 0 && FindUpdate(event)) return true;
     PresentAll();
+    if (gWakeRequested.exchange(false)) break;
     const int32_t left = sleepMS - static_cast<int32_t>(CTimer::GetSystemMS() - start);
     if (left <= 0) break;
     source->Sleep(left);
   }
+  // Nothing reads the mouse of a null event; asking the display for it on
+  // every quiet turn would cost an idle program its sleep.
   *event = EventRecord();
-  FillCurrentState(event);
+  event->when = CTimer::GetSystemTick();
   return false;
 }
 
-void CEventQueue::Wake() { GetEventSource()->Wake(); }
+void CEventQueue::Wake() {
+  gWakeRequested = true;
+  GetEventSource()->Wake();
+}
 
 CEventSource* CEventQueue::SetEventSource(CEventSource* source) {
   CEventSource* previous = gSource;
@@ -254,6 +263,7 @@ void CEventQueue::Reset() {
   Queue().clear();
   ActivateQueue().clear();
   gActiveWindow = nullptr;
+  gWakeRequested = false;
   gSystemEventMask = kEveryEventMask & ~kKeyUpMask;
 }
 

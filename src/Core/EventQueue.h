@@ -141,7 +141,8 @@ class CEventQueue {
   // The next event of the mask: see the top of this file. `sleepTicks` is
   // the longest time to sleep without input. False for a null event.
   static bool WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks);
-  // Ends a sleeping wait at once (from any thread).
+  // Ends the current or next wait at once with a null event (from any
+  // thread).
   static void Wake();
 
   // The platform's event source (not owned); null goes back to the plain

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Core/ABCApplication.h"
+#include "Core/ApplicationPreferences.h"
 #include "Core/BitmapID.h"
 #include "Core/Clipping.h"
 #include "Core/EventQueue.h"
@@ -32,6 +33,7 @@
 #include "Core/LowApplication.h"
 #include "Core/PortFile.h"
 #include "Core/PortFileType.h"
+#include "Core/PosixUtils.h"
 
 namespace NSRavlin {
 
@@ -63,17 +65,6 @@ class CApplicationStartupInfo {
 class CExitTask {
  public:
   virtual ~CExitTask();
-};
-
-// A disk was inserted (this platform posts no such events).
-class CMacDiskMountInfo {
- public:
-  CMacDiskMountInfo();
-  int32_t fMessage = 0;
-  int16_t fErr = 0;
-  uint16_t fDriveNumber = 0;
-  char fVolumeName[28] = {};
-  int16_t fVolumeRefNum = 0;
 };
 
 // The last single click in a window, for double clicks.
@@ -165,6 +156,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   void SetDeleteMenuCommandID(uint32_t id) { fDeleteMenuCommandID = id; }
   uint32_t GetSelectAllMenuCommandID() const { return fSelectAllMenuCommandID; }
   void SetSelectAllMenuCommandID(uint32_t id) { fSelectAllMenuCommandID = id; }
+  // Enables the bar's item with the id (a missing bar does nothing).
+  void SetMenuItemEnable(CMenuBar* menuBar, uint32_t commandID, bool enable);
 
   // --- the application toolbar window (owned once set)
   void SetToolbar(CApplicationToolbar* toolbar);
@@ -222,6 +215,18 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // Hands a high-level event to its handler.
   void AEProcessAppleEvent(const EventRecord* event);
 
+  // --- recently used documents (the list itself is CRecentlyUsedDocuments)
+  CRavlinApplicationPreferences GetPreferences() { return fRecentlyUsedDocList.GetPreferences(); }
+  void SetPreferences(const CRavlinApplicationPreferences& preferences) {
+    fRecentlyUsedDocList.SetPreferences(preferences);
+  }
+  void AddDocumentToRecentlyUsed(const CFileSpec* file) { fRecentlyUsedDocList.AddDocumentToRecentlyUsed(file); }
+  void DeleteAllRecentlyUsedDocuments() { fRecentlyUsedDocList.DeleteAllRecentlyUsedDocuments(); }
+  uint16_t CountRecentlyUsedDocs() const { return fRecentlyUsedDocList.CountRecentlyUsedDocs(); }
+  CFileSpec* GetRecentlyUsedDoc(uint16_t index) const { return fRecentlyUsedDocList.GetRecentlyUsedDoc(index); }
+  bool ValidateRecentlyUsedDoc(uint16_t index) const { return fRecentlyUsedDocList.ValidateRecentlyUsedDoc(index); }
+  bool CheckRecentlyUsedDocs() { return fRecentlyUsedDocList.CheckRecentlyUsedDocs(); }
+
   // --- clipboard
   bool DoesClippingExist(const char* type);
   // Asks DoesClippingExist first; a type that has gone gives an empty
@@ -236,6 +241,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
 
  protected:
   void Dispose();
+  // For a derived application that drives loop turns itself (tests).
+  void SetRunState(ERunState state) { fRunState = state; }
 
  private:
   void PrivateHandleOpenAppAE();
@@ -257,6 +264,7 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   int32_t fIdleRate = 0;
   ERunState fRunState = kInitializing;
   bool fActiveFlag = true;
+  CRecentlyUsedDocuments fRecentlyUsedDocList;
   std::vector<std::unique_ptr<COpenDocumentRequest>> fOpenDocumentRequestList;
   int32_t fMacGrowZoneReserveSize = 0;
   std::unique_ptr<char[]> fMacGrowZoneReserve;
@@ -266,7 +274,12 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // Which singletons this object made (and so deletes).
   bool fMadeGraphicManager = false;
   bool fMadeStringManager = false;
+  bool fPollingDocuments = false;
 };
+
+// Whether the platform file specification names a folder; XFile when the
+// item cannot be looked at.
+bool IsFileSpecADir(const SPosixFileSpec* spec);
 
 }  // namespace NSRavlin
 

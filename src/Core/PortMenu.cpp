@@ -8,6 +8,7 @@
 #include "Core/Debug.h"
 #include "Core/PortString.h"
 #include "Core/PortWindow.h"
+#include "Core/PosixUtils.h"
 #include "Core/QtMenu.h"
 #include "Core/StringResource.h"
 
@@ -60,8 +61,12 @@ bool CMenuItemInfo::DebugValidate() const {
       break;
     }
     case kTypeSubMenu:
+      // A sub-menu deleted before its parent is not called into.
       valid = nameLength >= 1 && nameLength <= kMaxMenuItemNameLength && fShortCutKey == 0 &&
-              !fCheckedFlag && (fSubMenu == nullptr || fSubMenu->DebugValidate());
+              !fCheckedFlag &&
+              (fSubMenu == nullptr || (std::find(MenuList().begin(), MenuList().end(), fSubMenu) !=
+                                           MenuList().end() &&
+                                       fSubMenu->DebugValidate()));
       break;
     default:
       valid = false;
@@ -217,6 +222,7 @@ void CMenu::InsertItem(uint16_t index, const CMenuItemInfo* info) {
   }
   if (!CheckIndex(index, true)) return;
   info->DebugValidate();
+  MacPreflightMemory(1000);  // std::bad_alloc leaves the menu as it was
   fItemInfoList.insert(fItemInfoList.begin() + index, std::make_unique<CMenuItemInfo>(*info));
   fMenuHandle->InsertItem(kDummyItemName, index);
   MacSetItemInfo(index, info);

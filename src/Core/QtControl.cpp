@@ -81,6 +81,12 @@ int16_t QtPopupChooser(CABCWindow* window, const CLocalRect& controlRect,
   QMenu menu;
   std::vector<QAction*> actions;
   for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == "-") {
+      // A divider: never chosen.
+      menu.addSeparator();
+      actions.push_back(nullptr);
+      continue;
+    }
     QAction* action = menu.addAction(QString::fromStdString(MacRoman::ToUtf8(items[i])));
     action->setCheckable(true);
     action->setChecked(static_cast<int16_t>(i) == current);
@@ -93,7 +99,7 @@ int16_t QtPopupChooser(CABCWindow* window, const CLocalRect& controlRect,
                                       ? actions[static_cast<size_t>(current)]
                                       : nullptr);
   for (size_t i = 0; i < actions.size(); ++i)
-    if (actions[i] == chosen) return static_cast<int16_t>(i);
+    if (chosen != nullptr && actions[i] == chosen) return static_cast<int16_t>(i);
   return -1;
 }
 
@@ -256,7 +262,9 @@ uint32_t CNativeControl::GetFeatures() const {
 
 void CNativeControl::Changed() {
   ++fChangeCount;
-  if (fOwner != nullptr && fVisible) fOwner->Invalidate(&fBounds);
+  // A control whose window has gone (a view kept past its window) draws
+  // nowhere.
+  if (fOwner != nullptr && fVisible && CABCWindow::IsWindow(fOwner)) fOwner->Invalidate(&fBounds);
 }
 
 // --- value
@@ -355,7 +363,14 @@ void CNativeControl::Size(int16_t width, int16_t height) {
 
 bool CNativeControl::SetData(uint32_t tag, const void* data, int32_t size) {
   if (size < 0 || (data == nullptr && size > 0)) return false;
-  const auto* bytes = static_cast<const unsigned char*>(data);
+  static const unsigned char kNothing = 0;
+  const auto* bytes = size > 0 ? static_cast<const unsigned char*>(data) : &kNothing;
+  // The length of a text: up to its terminator, if it brings one.
+  const auto textLength = [bytes, size] {
+    const void* end = size > 0 ? std::memchr(bytes, 0, static_cast<size_t>(size)) : nullptr;
+    return end != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(end) - bytes)
+                          : static_cast<size_t>(size);
+  };
   if (fKind == kControlPushButtonProc && tag == kControlPushButtonDefaultTag && size >= 1) {
     if (fDefault == (bytes[0] != 0)) return true;
     fDefault = bytes[0] != 0;
@@ -365,13 +380,9 @@ bool CNativeControl::SetData(uint32_t tag, const void* data, int32_t size) {
     if (!fIndeterminate && bytes[0] == 0) return true;
     fIndeterminate = bytes[0] != 0;
   } else if (fKind == kControlStaticTextProc && tag == kControlStaticTextTextTag) {
-    // The text runs up to its terminator, if it brings one.
-    const auto* end = static_cast<const unsigned char*>(std::memchr(bytes, 0, static_cast<size_t>(size)));
-    fStaticText.assign(reinterpret_cast<const char*>(bytes), end ? static_cast<size_t>(end - bytes) : static_cast<size_t>(size));
+    fStaticText.assign(reinterpret_cast<const char*>(bytes), textLength());
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextTextTag) {
-    const auto* end = static_cast<const unsigned char*>(std::memchr(bytes, 0, static_cast<size_t>(size)));
-    fTextEdit->SetText(std::string(reinterpret_cast<const char*>(bytes),
-                                   end ? static_cast<size_t>(end - bytes) : static_cast<size_t>(size)));
+    fTextEdit->SetText(std::string(reinterpret_cast<const char*>(bytes), textLength()));
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag && size >= 4) {
     const auto start = static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
     const auto end = static_cast<int16_t>((bytes[2] << 8) | bytes[3]);
@@ -426,7 +437,7 @@ bool CNativeControl::GetData(uint32_t tag, void* buffer, int32_t bufferSize,
     return false;
   }
   if (actualSize != nullptr) *actualSize = static_cast<int32_t>(data.size());
-  if (buffer != nullptr && bufferSize > 0)
+  if (buffer != nullptr && bufferSize > 0 && !data.empty())
     std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), static_cast<size_t>(bufferSize)));
   return true;
 }

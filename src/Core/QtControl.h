@@ -219,6 +219,9 @@ class CNativeControl {
   int16_t Track(CLocalPoint start);
   // An edit key for an edit-text control; the other kinds ignore keys.
   void HandleKey(const CKeySpec& key);
+  // Something the control shows changed behind its back (its text record
+  // was edited): it must be drawn again.
+  void Redraw() { Changed(); }
 
   // --- drawing into a port (the current back colour fills the background)
   void Draw(CGrafPort* port);

@@ -476,43 +476,18 @@ void DrawTriangle(CNativeControl& control, CGrafPort* port) {
 void MacDrawThemePrimaryGroup(CGrafPort* port, const CLocalRect& rect, bool active) {
   if (port == nullptr || rect.IsEmpty()) return;
   CPortStateSaver saver(port);
-  QStyle* style = Style();
-  if (style == nullptr) {
-    PortFrame(port, rect, active ? RGBColor{0x8888, 0x8888, 0x8888} : RGBColor{0xBBBB, 0xBBBB, 0xBBBB});
-    return;
-  }
-  // Only the frame's pixels change: the inside keeps what is there.
-  QImage frame(rect.GetWidth(), rect.GetHeight(), QImage::Format_ARGB32_Premultiplied);
-  frame.fill(Qt::transparent);
-  QPainter painter(&frame);
-  QStyleOptionFrame option;
-  option.rect = frame.rect();
-  option.state = active ? (QStyle::State_Enabled | QStyle::State_Active) : QStyle::State_None;
-  option.palette = style->standardPalette();
-  option.palette.setCurrentColorGroup(active ? QPalette::Active : QPalette::Disabled);
-  option.lineWidth = 1;
-  option.features = QStyleOptionFrame::None;
-  style->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter);
-  painter.end();
-  // Copy only the pixels the style painted.
-  QRegion painted;
-  for (int y = 0; y < frame.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-    int x = 0;
-    while (x < frame.width()) {
-      while (x < frame.width() && qAlpha(row[x]) < 128) ++x;
-      const int start = x;
-      while (x < frame.width() && qAlpha(row[x]) >= 128) ++x;
-      if (x > start) painted += QRect(rect.fLeft + start, rect.fTop + y, x - start, 1);
-    }
-  }
-  const QImage opaque = frame.convertToFormat(QImage::Format_RGB32);
-  const QRegion clip = port->GetClip();
-  port->SetClip(clip.intersected(painted));
-  CStyleCanvas copy(port, rect);
-  copy.Image() = opaque;
-  copy.CopyToPort();
-  port->SetClip(clip);
+  // An etched frame: a shadow line with a light line beside it. Only the
+  // frame's pixels change; the inside keeps what is there.
+  const QStyle* style = Style();
+  const QColor window = style ? style->standardPalette().color(QPalette::Window) : QColor(0xEC, 0xEC, 0xEC);
+  const QColor shadow = active ? window.darker(135) : window.darker(112);
+  CLocalRect dark = rect;
+  dark.fRight = static_cast<int16_t>(dark.fRight - 1);
+  dark.fBottom = static_cast<int16_t>(dark.fBottom - 1);
+  CLocalRect light = dark;
+  light.Offset(1, 1);
+  PortFrame(port, light, RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+  PortFrame(port, dark, FromQColor(shadow));
 }
 
 void MacDrawThemeListBoxFrame(CGrafPort* port, const CLocalRect& rect, bool active) {

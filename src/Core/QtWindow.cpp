@@ -260,6 +260,8 @@ void CQtWindow::PlatformSetTitle(const char* title) {
 }
 
 void CQtWindow::Restack() {
+  // Without a display there is no stacking to keep.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   // This window first, then every window of a higher layer above it.
   if (fWidget->isVisible()) fWidget->raise();
   for (int i = CNativeWindow::CountWindows() - 1; i >= 0; --i) {

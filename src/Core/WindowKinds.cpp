@@ -12,6 +12,7 @@
 #include "Core/PortApplication.h"
 #include "Core/PortMenu.h"
 #include "Core/PushButtonView.h"
+#include "Core/StaticBitmapView.h"
 #include "Core/QtWindow.h"
 #include "Core/Timer.h"
 
@@ -239,27 +240,13 @@ CNoFrameWindow::CNoFrameWindow(int16_t resourceID) {
 
 // ---------------------------------------------------------------- CSplashScreen
 
-// Shows the splash picture over its whole rectangle.
-class CSplashScreen::CBitmapView : public CView {
- public:
-  CBitmapView(CGroupView* parent, TBitmapID bitmapID) : CView(parent), fBitmapID(bitmapID) {}
-  void Draw() override {
-    CCanvas canvas(GetCanvasSpec());
-    const CLocalRect rect = GetRect();
-    canvas.DrawBitmap(rect.fLeft, rect.fTop, fBitmapID);
-  }
-
- private:
-  TBitmapID fBitmapID;
-};
-
 CSplashScreen::CSplashScreen(TBitmapID bitmapID, int32_t minimumTicks, CPalette* palette)
     : fOpenTick(static_cast<int32_t>(CTimer::GetSystemTick())),
       fStayForMinimumTicks(minimumTicks),
       fBitmapID(bitmapID) {
   CApplication::Get();
   CreateNative(FramelessSpec());
-  fBitmapView = new CBitmapView(GetRootView(), bitmapID);
+  fBitmapView = new CStaticBitmapView(GetRootView(), bitmapID);
   int16_t width = 0;
   int16_t height = 0;
   CABCCanvas::GetBitmapSize(bitmapID, &width, &height);

@@ -20,6 +20,7 @@ class CApplication;
 class CDialogItemInfo;
 class CPalette;
 class CPushButtonView;
+class CStaticBitmapView;
 
 class CDocumentWindow : public CABCWindow {
  public:
@@ -129,11 +130,9 @@ class CSplashScreen : public CABCWindow {
   TBitmapID GetBitmapID() const { return fBitmapID; }
 
  private:
-  class CBitmapView;
-
   int32_t fOpenTick;
   int32_t fStayForMinimumTicks;
-  CBitmapView* fBitmapView = nullptr;
+  CStaticBitmapView* fBitmapView = nullptr;
   TBitmapID fBitmapID;
 };
 

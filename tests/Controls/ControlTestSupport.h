@@ -12,15 +12,22 @@
 #include <vector>
 
 #include "Core/ABCApplication.h"
+#include "Core/DialogResource.h"
+#include "Core/GraphicManager.h"
+#include "Core/PortApplication.h"
 #include "Core/NativeControlView.h"
 #include "Core/PortWindow.h"
 #include "Core/QtControl.h"
 #include "Core/View.h"
+#include "support/TestResources.h"
 
 // Qt's font set-up leaves a block of the font configuration library
 // unreachable at exit; that is not ours to free. (Each test program is one
 // source file, so this is defined once per program.)
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The application's maker, as a program defines it.
+extern const char gRavlinCompanyName[] = "Controls";
 
 namespace ctltest {
 
@@ -119,7 +126,11 @@ class CScriptedPopup {
 // run in the first and second update pass.
 class COwnerView : public CGroupView {
  public:
-  explicit COwnerView(CGroupView* parent) : CGroupView(parent) {}
+  // Covers its parent, so that what it holds is drawn.
+  explicit COwnerView(CGroupView* parent) : CGroupView(parent) {
+    const CLocalRect rect = parent->GetRect();
+    Position(&rect);
+  }
   void HandleChangeRequests() override {
     ++fChangePasses;
     if (fOnChangeRequests) fOnChangeRequests();
@@ -133,6 +144,45 @@ class COwnerView : public CGroupView {
   std::function<void()> fOnSetupState;
   int fChangePasses = 0;
 };
+
+// An application object for the tests that need one (edit command ids,
+// the clipboard, modal dialogs); its Initialize does nothing, and it
+// makes the graphic manager when there is none.
+class CTestApplication : public CApplication {
+ public:
+  CTestApplication() : CApplication(Info()) {
+    if (CGraphicManager::gGraphicMgr == nullptr) {
+      CGraphicManager::gGraphicMgr = new CGraphicManager;
+      fMadeManager = true;
+    }
+  }
+  ~CTestApplication() override {
+    if (fMadeManager) {
+      delete CGraphicManager::gGraphicMgr;
+      CGraphicManager::gGraphicMgr = nullptr;
+    }
+  }
+  void Initialize() override {}
+
+ private:
+  // The program's resource file is the application's (its version
+  // resource is read when the application is made).
+  static const CApplicationStartupInfo* Info() {
+    testsupport::UseApplicationResourceFile();
+    static CApplicationStartupInfo info("Controls Test", CFileSpec());
+    return &info;
+  }
+  bool fMadeManager = false;
+};
+
+// A typed character (the key is any printing key).
+inline CKeySpec Typed(char c, CKeySpec::EState state = CKeySpec::kDown) {
+  CKeySpec spec;
+  spec.fVirtualKey = CKeySpec::kA;
+  spec.fState = state;
+  spec.fASCII = c;
+  return spec;
+}
 
 inline CClickSpec ClickAt(int16_t x, int16_t y, CModifierKeyStatus modifiers = CModifierKeyStatus()) {
   return CClickSpec(CClickSpec::kClick, x, y, 0, modifiers);

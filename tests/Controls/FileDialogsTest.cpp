@@ -1,0 +1,190 @@
+// The file dialogs over a stand-in chooser: what each dialog asks, and how
+// a chosen path or a cancel comes back.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "Controls/ControlTestSupport.h"
+#include "Core/Exceptions.h"
+#include "Core/QtFileDialogs.h"
+#include "support/AssertionRecorder.h"
+#include "support/TempHome.h"
+
+using namespace NSRavlin;
+using namespace ctltest;
+
+namespace {
+
+// Answers every dialog with a scripted path or a cancel, and keeps what it
+// was asked.
+class CStandInChooser : public CFileDialogChooser {
+ public:
+  CStandInChooser() { fPrevious = Install(this); }
+  ~CStandInChooser() override { Install(fPrevious); }
+  SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
+    fRequest = request;
+    ++fCount;
+    return fAnswer;
+  }
+  void Choose(const std::string& path, int16_t filter = -1) {
+    fAnswer.fConfirmed = true;
+    fAnswer.fPath = path;
+    fAnswer.fChosenFilter = filter;
+  }
+  void Cancel() { fAnswer = SFileDialogAnswer(); }
+
+  SFileDialogRequest fRequest;
+  SFileDialogAnswer fAnswer;
+  int fCount = 0;
+
+ private:
+  CFileDialogChooser* fPrevious = nullptr;
+};
+
+const CFileType kPatch("Patch", ".pch", "PCH ");
+const CFileType kPatchList("Patch list", ".pchList", "PCHL");
+
+class FileDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    types.AddFileType(&kPatch);
+    types.AddFileType(&kPatchList);
+    std::ofstream(dir / "Bass.pch") << "x";
+    std::ofstream(dir / "Notes.txt") << "x";
+  }
+  std::string PathOf(const char* name) const { return (dir / name).string(); }
+
+  testsupport::TempDir dir;
+  CUserFileTypeList types;
+  CStandInChooser chooser;
+  const CABCWindow* owner = nullptr;
+};
+
+TEST_F(FileDialogsTest, CancelGivesFalseAndNullsEveryOutParameter) {
+  chooser.Cancel();
+  auto* staleSpec = reinterpret_cast<CFileSpec*>(0x1);
+  auto* staleType = reinterpret_cast<CFileType*>(0x1);
+  CFileSpec* spec = staleSpec;
+  CFileType* type = staleType;
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr));
+  EXPECT_EQ(nullptr, spec);
+  EXPECT_EQ(nullptr, type);
+  spec = staleSpec;
+  type = staleType;
+  EXPECT_FALSE(CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, "Save as", "Untitled", types, kPatch, &spec,
+                                                          &type, nullptr));
+  EXPECT_EQ(nullptr, spec);
+  EXPECT_EQ(nullptr, type);
+  auto* dirSpec = reinterpret_cast<CDirSpec*>(0x1);
+  EXPECT_FALSE(DoFolderChooserDialog(owner, "Bank folder", &dirSpec, nullptr));
+  EXPECT_EQ(nullptr, dirSpec);
+  EXPECT_EQ(3, chooser.fCount);
+}
+
+TEST_F(FileDialogsTest, OpenListsTheTypesAndReturnsTheFileWithItsType) {
+  const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
+  chooser.Choose(PathOf("Bass.pch"));
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  ASSERT_TRUE(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open a patch", types, &type, &spec, &start));
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  std::unique_ptr<CFileType> typeOwner(type);
+  EXPECT_EQ(SFileDialogRequest::kOpenFile, chooser.fRequest.fKind);
+  ASSERT_EQ(2u, chooser.fRequest.fFilters.size());
+  EXPECT_EQ("Patch", chooser.fRequest.fFilters[0].fName);
+  EXPECT_EQ(".pchList", chooser.fRequest.fFilters[1].fExtensions[0]);
+  EXPECT_EQ(start.MacGetPath(), chooser.fRequest.fInitialDirectory);
+  char name[kMaxSpecNameLength + 1];
+  spec->GetFileNameWithExtension(name);
+  EXPECT_STREQ("Bass.pch", name);
+  ASSERT_NE(nullptr, type);
+  EXPECT_TRUE(type->IsEqual(&kPatch));
+}
+
+TEST_F(FileDialogsTest, FileOfNoListedTypeComesWithoutType) {
+  chooser.Choose(PathOf("Notes.txt"));
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  ASSERT_TRUE(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr));
+  delete spec;
+  EXPECT_EQ(nullptr, type);
+}
+
+TEST_F(FileDialogsTest, OneTypeFormsAndTheApplicationFormBehaveAlike) {
+  chooser.Choose(PathOf("Bass.pch"));
+  CFileSpec* spec = nullptr;
+  ASSERT_TRUE(COpenFileDialog::DoOpenDialogOneFilterType(static_cast<const CApplication*>(nullptr), "Open",
+                                                         kPatch, &spec, nullptr));
+  delete spec;
+  ASSERT_EQ(1u, chooser.fRequest.fFilters.size());
+  chooser.Choose(PathOf("New.pch"));
+  spec = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save the patch", "Untitled.pch", kPatch, &spec,
+                                                       nullptr));
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  EXPECT_FALSE(spec->DoesFileExist());
+  EXPECT_EQ("Untitled.pch", chooser.fRequest.fTemplateName);
+}
+
+TEST_F(FileDialogsTest, SaveOffersTheTypeChoiceStartingAtTheDefault) {
+  chooser.Choose(PathOf("Bank.pch"), 0);
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, "Save as", "Untitled", types, kPatchList, &spec,
+                                                         &type, nullptr));
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  std::unique_ptr<CFileType> typeOwner(type);
+  EXPECT_TRUE(chooser.fRequest.fTypeChoice);
+  EXPECT_EQ(1, chooser.fRequest.fSelectedFilter);
+  EXPECT_EQ("Save as", chooser.fRequest.fPrompt);
+  EXPECT_TRUE(type->IsEqual(&kPatch));
+}
+
+TEST_F(FileDialogsTest, OneTypeInAGivenFolderShowsNoTypeChoice) {
+  const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
+  chooser.Choose(PathOf("A.pch"), 5);
+  CFileSpec* spec = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "A.pch", kPatch, &spec, &start));
+  delete spec;
+  EXPECT_FALSE(chooser.fRequest.fTypeChoice);
+  chooser.Choose(PathOf("A.pch"));
+  spec = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "A.pch", kPatch, &spec, nullptr));
+  delete spec;
+  EXPECT_TRUE(chooser.fRequest.fTypeChoice);
+}
+
+TEST_F(FileDialogsTest, SaveMisuseIsReported) {
+  chooser.Cancel();
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  const CFileType other("Other", ".oth", "OTHR");
+  testsupport::AssertionRecorder rec;
+  CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, "", "x", types, other, &spec, &type, nullptr);
+  EXPECT_EQ(2, rec.Count());
+  // A long prompt is cut.
+  CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, std::string(80, 'p').c_str(), "x", types, kPatch, &spec,
+                                             &type, nullptr);
+  EXPECT_EQ(50u, chooser.fRequest.fPrompt.size());
+}
+
+TEST_F(FileDialogsTest, FolderChooserReturnsTheFolder) {
+  chooser.Choose(dir.Path().string());
+  CDirSpec* folder = nullptr;
+  ASSERT_TRUE(CDirSelectDialog::DoOpen(owner, "Bank folder", &folder, nullptr));
+  std::unique_ptr<CDirSpec> folderOwner(folder);
+  EXPECT_EQ(CDirSpec::MacFromPath(dir.Path().string()).MacGetPath(), folder->MacGetPath());
+  EXPECT_EQ(SFileDialogRequest::kChooseFolder, chooser.fRequest.fKind);
+}
+
+TEST_F(FileDialogsTest, ChooserAnswerThatIsNoPathIsAnError) {
+  chooser.Choose("relative/name.pch");
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  EXPECT_THROW(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr), XBase);
+  EXPECT_EQ(nullptr, spec);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The framework's event queue and wait: masks, order, activate events
+// first, flushing, update events for windows with pending areas, the sleep
+// of the wait and its wake-up, and drawing handed to the screen.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Core/EventQueue.h"
+#include "Core/HeadlessWindow.h"
+#include "Core/QtGrafPort.h"
+#include "Core/Timer.h"
+#include "ShellTestSupport.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+const auto* const gQt = ::testing::AddGlobalTestEnvironment(new shelltest::QtEnvironment);
+
+class EventQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CEventQueue::Reset(); }
+  void TearDown() override {
+    shelltest::DeleteAllWindows();
+    CEventQueue::Reset();
+  }
+
+  static void Post(uint16_t what, uint32_t message = 0) {
+    EventRecord event;
+    event.what = what;
+    event.message = message;
+    CEventQueue::Post(event);
+  }
+
+  static int64_t MillisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+  }
+};
+
+TEST_F(EventQueueTest, MaskBits) {
+  EXPECT_EQ(EventMaskBit(kMouseDown), 0x0002);
+  EXPECT_EQ(EventMaskBit(kOSEvent), 0x8000);
+  EXPECT_EQ(EventMaskBit(kHighLevelEvent), kHighLevelEventMask);
+  EXPECT_EQ(EventMaskBit(10), 0);  // bit 10 stands for high-level events only
+  EXPECT_EQ(EventMaskBit(20), 0);
+}
+
+TEST_F(EventQueueTest, FirstEventOfTheMaskInOrder) {
+  Post(kMouseDown, 1);
+  Post(kKeyDown, 2);
+  Post(kMouseUp, 3);
+  EventRecord event;
+  ASSERT_TRUE(CEventQueue::Get(EventMaskBit(kKeyDown), &event));
+  EXPECT_EQ(event.message, 2u);
+  ASSERT_TRUE(CEventQueue::Get(kEveryEventMask, &event));
+  EXPECT_EQ(event.message, 1u);
+  ASSERT_TRUE(CEventQueue::Get(kEveryEventMask, &event));
+  EXPECT_EQ(event.message, 3u);
+  EXPECT_FALSE(CEventQueue::Get(kEveryEventMask, &event));
+}
+
+TEST_F(EventQueueTest, ActivateEventsComeFirst) {
+  Post(kMouseDown, 1);
+  Post(kActivateEvent, 2);
+  EventRecord event;
+  ASSERT_TRUE(CEventQueue::Get(kEveryEventMask, &event));
+  EXPECT_EQ(event.what, kActivateEvent);
+}
+
+TEST_F(EventQueueTest, KeyReleasesArePostedOnlyWhenAskedFor) {
+  EXPECT_FALSE(CEventQueue::PostEvent(kKeyUp, 0));
+  CEventQueue::SetSystemEventMask(kEveryEventMask);
+  EXPECT_TRUE(CEventQueue::PostEvent(kKeyUp, 0));
+  EXPECT_TRUE(CEventQueue::IsPending(kKeyUpMask));
+}
+
+TEST_F(EventQueueTest, FlushKeepsHighLevelEvents) {
+  Post(kMouseDown);
+  Post(kHighLevelEvent);
+  Post(kKeyDown);
+  CEventQueue::Flush(kEveryEventMask);
+  ASSERT_EQ(CEventQueue::Count(), 1u);
+  EXPECT_TRUE(CEventQueue::IsPending(kHighLevelEventMask));
+}
+
+TEST_F(EventQueueTest, ModalMaskLeavesHighLevelEventsQueued) {
+  Post(kHighLevelEvent);
+  Post(kKeyDown);
+  EventRecord event;
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(kEveryEventMask & ~kHighLevelEventMask, &event, 0));
+  EXPECT_EQ(event.what, kKeyDown);
+  EXPECT_FALSE(CEventQueue::WaitNextEvent(kEveryEventMask & ~kHighLevelEventMask, &event, 0));
+  EXPECT_TRUE(CEventQueue::IsPending(kHighLevelEventMask));
+}
+
+TEST_F(EventQueueTest, TheWaitSleepsForItsTicks) {
+  EventRecord event;
+  bool got = true;
+  const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 6); });
+  EXPECT_FALSE(got);
+  EXPECT_EQ(event.what, kNullEvent);
+  EXPECT_GE(ms, 95);  // 6 ticks: 100 ms
+  EXPECT_LT(ms, 2000);
+}
+
+TEST_F(EventQueueTest, AnEventEndsTheWaitAtOnce) {
+  Post(kKeyDown, 7);
+  EventRecord event;
+  bool got = false;
+  const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 600); });
+  EXPECT_TRUE(got);
+  EXPECT_EQ(event.message, 7u);
+  EXPECT_LT(ms, 1000);
+}
+
+TEST_F(EventQueueTest, WakeFromAnotherThreadEndsTheSleep) {
+  std::thread waker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    CEventQueue::Wake();
+  });
+  EventRecord event;
+  bool got = true;
+  const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 600); });
+  waker.join();
+  EXPECT_FALSE(got);
+  EXPECT_LT(ms, 5000);  // not the ten seconds asked for
+}
+
+TEST_F(EventQueueTest, UpdateEventsForShownWindowsWithPendingAreas) {
+  auto* hidden = new shelltest::CRecordingWindow("hidden");
+  hidden->Invalidate();
+  EventRecord event;
+  EXPECT_FALSE(CEventQueue::WaitNextEvent(EventMaskBit(kUpdateEvent), &event, 0));
+
+  auto* shown = new shelltest::CRecordingWindow("shown");
+  const CGlobalRect frame(10, 10, 110, 90);
+  shown->PrimeAtPos(&frame);
+  ASSERT_TRUE(shown->HasUpdateArea());
+  EXPECT_FALSE(CEventQueue::WaitNextEvent(EventMaskBit(kMouseDown), &event, 0));  // not asked for
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(EventMaskBit(kUpdateEvent), &event, 0));
+  EXPECT_EQ(event.what, kUpdateEvent);
+  EXPECT_EQ(event.fWindow, shown->GetNative());
+  // Posted events come before updates.
+  Post(kKeyDown);
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(kEveryEventMask & ~EventMaskBit(kActivateEvent), &event, 0));
+  EXPECT_EQ(event.what, kKeyDown);
+}
+
+TEST_F(EventQueueTest, TheActiveWindowIsToldWhenTheFrontChanges) {
+  auto* first = new shelltest::CRecordingWindow("first");
+  const CGlobalRect frame(0, 0, 50, 50);
+  first->PrimeAtPos(&frame);
+  EventRecord event;
+  const uint16_t activates = EventMaskBit(kActivateEvent);
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(activates, &event, 0));
+  EXPECT_EQ(event.fWindow, first->GetNative());
+  EXPECT_NE(event.modifiers & kActivateFlag, 0);
+  EXPECT_FALSE(CEventQueue::WaitNextEvent(activates, &event, 0));
+
+  auto* second = new shelltest::CRecordingWindow("second");
+  second->PrimeAtPos(&frame);
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(activates, &event, 0));
+  EXPECT_EQ(event.fWindow, first->GetNative());
+  EXPECT_EQ(event.modifiers & kActivateFlag, 0);
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(activates, &event, 0));
+  EXPECT_EQ(event.fWindow, second->GetNative());
+  EXPECT_NE(event.modifiers & kActivateFlag, 0);
+
+  // A window that went away is not told anything.
+  delete second;
+  ASSERT_TRUE(CEventQueue::WaitNextEvent(activates, &event, 0));
+  EXPECT_EQ(event.fWindow, first->GetNative());
+  EXPECT_NE(event.modifiers & kActivateFlag, 0);
+  EXPECT_FALSE(CEventQueue::WaitNextEvent(activates, &event, 0));
+}
+
+TEST_F(EventQueueTest, WhatWasDrawnReachesTheScreenDuringTheWait) {
+  auto* window = new shelltest::CRecordingWindow("drawn");
+  const CGlobalRect frame(0, 0, 40, 30);
+  window->PrimeAtPos(&frame);
+  auto* native = static_cast<CHeadlessWindow*>(window->GetNative());
+  native->GetPort()->PaintRect(QRect(2, 3, 5, 4));
+  const int before = native->GetRepaintCount();
+  EventRecord event;
+  CEventQueue::WaitNextEvent(EventMaskBit(kKeyDown), &event, 0);
+  EXPECT_GT(native->GetRepaintCount(), before);
+  EXPECT_TRUE(native->GetLastRepaintRect().IsPointIn(3, 4));
+}
+
+TEST_F(EventQueueTest, AFloodOfInputIsBounded) {
+  for (size_t i = 0; i < CEventQueue::kMaxQueuedEvents; ++i) ASSERT_TRUE(CEventQueue::PostEvent(kKeyDown, 0));
+  EXPECT_FALSE(CEventQueue::PostEvent(kKeyDown, 0));
+  EXPECT_EQ(CEventQueue::Count(), CEventQueue::kMaxQueuedEvents);
+}
+
+}  // namespace

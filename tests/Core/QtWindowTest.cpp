@@ -1,0 +1,207 @@
+// Platform windows over Qt widgets (offscreen): decoration by kind, pixels
+// copied from the backing buffer, and what the widgets' handlers post: the
+// close box, window-manager moves and sizes, mouse buttons, keys, drops.
+
+#include <gtest/gtest.h>
+
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Core/FloaterWindow.h"
+#include "Core/QtApplication.h"
+#include "Core/QtGrafPort.h"
+#include "Core/QtWindow.h"
+#include "ShellTestSupport.h"
+#include "support/TempHome.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+const auto* const gQt = ::testing::AddGlobalTestEnvironment(new shelltest::QtEnvironment);
+
+class QtWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shelltest::ApplicationResources();
+    CEventQueue::Reset();
+    MacInstallQtPlatform();
+    fApp = std::make_unique<shelltest::CRecordingApplication>();
+    fApp->Initialize();
+    fApp->BeginRunning();
+    CEventQueue::Reset();
+  }
+  void TearDown() override {
+    shelltest::DeleteAllWindows();
+    fApp.reset();
+    MacRemoveQtPlatform();
+    CEventQueue::Reset();
+  }
+
+  static QWidget* Widget(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative())->GetWidget(); }
+
+  // Takes what Qt's handlers posted.
+  static std::vector<EventRecord> Posted() {
+    QCoreApplication::processEvents();
+    std::vector<EventRecord> events;
+    EventRecord event;
+    while (CEventQueue::Get(kEveryEventMask & ~EventMaskBit(kActivateEvent), &event)) events.push_back(event);
+    return events;
+  }
+
+  std::unique_ptr<shelltest::CRecordingApplication> fApp;
+};
+
+TEST_F(QtWindowTest, DecorationByKind) {
+  auto* fixed = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Fixed");
+  auto* free = new CDocumentWindow(CDocumentWindow::kFreeSizeableDocument, "Free");
+  auto* floater = new CFloaterWindow("Floater", true, false);
+  auto* modal = new CModalDialog(fApp.get(), CModalDialog::kNoContextHelp, "Modal");
+  auto* frameless = new CNoFrameWindow();
+  ASSERT_NE(dynamic_cast<CQtWindow*>(fixed->GetNative()), nullptr);
+
+  EXPECT_TRUE(Widget(fixed)->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(Widget(fixed)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Widget(free)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(Widget(floater)->windowType(), Qt::Tool);
+  EXPECT_TRUE(Widget(floater)->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_EQ(Widget(modal)->windowModality(), Qt::ApplicationModal);
+  EXPECT_FALSE(Widget(modal)->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(Widget(frameless)->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(Widget(fixed)->windowTitle(), QStringLiteral("Fixed"));
+
+  // A fixed window cannot be sized by the user; a sizeable one within its
+  // limits.
+  const CGlobalRect frame(40, 50, 240, 150);
+  fixed->PrimeAtPos(&frame);
+  free->PrimeAtPos(&frame);
+  EXPECT_EQ(Widget(fixed)->minimumSize(), Widget(fixed)->maximumSize());
+  EXPECT_EQ(Widget(free)->minimumSize(), QSize(60, 60));
+  EXPECT_EQ(Widget(fixed)->geometry(), QRect(40, 50, 200, 100));  // the frame is the client area
+}
+
+TEST_F(QtWindowTest, PaintingCopiesTheBackingBuffer) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Paint");
+  const CGlobalRect frame(0, 0, 80, 60);
+  window->PrimeAtPos(&frame);
+  CGrafPort* port = window->MacGetGrafPort();
+  port->SetForeColor(RGBColor{0xFFFF, 0, 0});
+  port->PaintRect(QRect(10, 10, 20, 20));
+  MacShowDrawingNow(window);
+  const QImage shown = Widget(window)->grab().toImage();
+  EXPECT_EQ(QColor(shown.pixel(15, 15)), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixel(50, 50), port->ToImage().pixel(50, 50));
+}
+
+TEST_F(QtWindowTest, TheCloseBoxAsksTheFramework) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Close");
+  const CGlobalRect frame(0, 0, 80, 60);
+  window->PrimeAtPos(&frame);
+  Posted();
+  EXPECT_FALSE(Widget(window)->close());  // Qt does not close it
+  const auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].what, kMouseDown);
+  EXPECT_EQ(events[0].fPart, kInGoAway);
+  EXPECT_EQ(events[0].fWindow, window->GetNative());
+}
+
+TEST_F(QtWindowTest, WindowManagerMovesAndSizesReachTheFramework) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kNonFreeSizeableDocument, "Moved");
+  const CGlobalRect frame(0, 0, 200, 100);
+  window->PrimeAtPos(&frame);
+  Posted();
+  Widget(window)->setGeometry(30, 40, 250, 120);  // as a window manager would
+  auto events = Posted();
+  ASSERT_FALSE(events.empty());
+  for (EventRecord& event : events) fApp->MacHandleNativeEvent(&event);
+  CGlobalRect client;
+  window->GetClientRect(&client);
+  EXPECT_EQ(client.MacGetRect(), QRect(30, 40, 250, 120));
+  EXPECT_EQ(window->GetInnerRect().GetWidth(), 250);  // the views follow
+
+  // Smaller than the window's minimum: it gets its minimum back.
+  Widget(window)->setMinimumSize(1, 1);
+  Widget(window)->setGeometry(30, 40, 20, 20);
+  events = Posted();
+  for (EventRecord& event : events) fApp->MacHandleNativeEvent(&event);
+  window->GetClientRect(&client);
+  EXPECT_EQ(client.GetWidth(), 60);
+  EXPECT_EQ(Widget(window)->geometry().width(), 60);
+}
+
+TEST_F(QtWindowTest, MouseButtonsAndKeysArePosted) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Input");
+  const CGlobalRect frame(100, 100, 300, 200);
+  window->PrimeAtPos(&frame);
+  Posted();
+  QWidget* widget = Widget(window);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(105, 106), Qt::LeftButton,
+                    Qt::LeftButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(105, 106), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &right);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  QCoreApplication::sendEvent(widget, &key);
+  const auto events = Posted();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].what, kMouseDown);
+  EXPECT_EQ(events[0].fPart, kInContent);
+  EXPECT_EQ(events[0].where.fX, 105);
+  EXPECT_EQ(events[0].modifiers, CModifierKeyStatus::kMacShiftKeyBit);
+  EXPECT_EQ(events[1].modifiers, CModifierKeyStatus::kMacControlKeyBit);  // a control-click
+  EXPECT_EQ(events[2].what, kKeyDown);
+  EXPECT_EQ(events[2].message >> 8, static_cast<uint32_t>(CKeySpec::kTab));  // Tab is a key, not Qt's focus move
+}
+
+TEST_F(QtWindowTest, DroppedFilesBecomeAnOpenRequest) {
+  testsupport::TempDir dir;
+  const auto file = dir / "dropped.pch";
+  std::ofstream(file) << "x";
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Drop");
+  const CGlobalRect frame(0, 0, 80, 60);
+  window->PrimeAtPos(&frame);
+  Posted();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the widget: Qt's own delivery wants a drag in progress.
+  static_cast<QObject*>(Widget(window))->event(&drop);
+  auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_NE(events[0].fHighLevel, nullptr);
+  EXPECT_EQ(events[0].fHighLevel->fEventID, kOpenDocumentsEvent);
+  fApp->MacHandleNativeEvent(&events[0]);
+  fApp->PollForDragNDropDocuments();
+  ASSERT_EQ(fApp->fOpened.size(), 1u);
+  EXPECT_EQ(fApp->fOpened[0], "file:" + std::filesystem::canonical(file).string());
+
+  // Anything but local files is not taken.
+  QMimeData remote;
+  remote.setUrls({QUrl(QStringLiteral("https://example.invalid/x.pch"))});
+  QDropEvent other(QPointF(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject*>(Widget(window))->event(&other);
+  EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(QtWindowTest, FloatersHideInTheBackgroundAndReturn) {
+  auto* floater = new CFloaterWindow("Floater", false, false);
+  const CGlobalRect frame(0, 0, 80, 60);
+  floater->PrimeAtPos(&frame);
+  ASSERT_TRUE(Widget(floater)->isVisible());
+  fApp->Suspend();
+  EXPECT_FALSE(Widget(floater)->isVisible());
+  EXPECT_TRUE(floater->IsShown());  // the framework still counts it as shown
+  fApp->Resume();
+  EXPECT_TRUE(Widget(floater)->isVisible());
+}
+
+}  // namespace

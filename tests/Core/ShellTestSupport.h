@@ -1,0 +1,223 @@
+#pragma once
+// Test equipment of the application-shell tests: a Qt widget application
+// made before any test runs (offscreen), the application's resource file
+// with texts the tests add, an application object that records what
+// reaches it, and windows that record clicks and may refuse to close.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Core/EventQueue.h"
+#include "Core/PortApplication.h"
+#include "Core/PortMenu.h"
+#include "Core/PosixResourceFile.h"
+#include "Core/QtMenu.h"
+#include "Core/StringResource.h"
+#include "Core/WindowKinds.h"
+
+// Qt's font and desktop-bus set-up keep their memory to the end of the
+// process without freeing it: not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+// The company of the application (the program defines it).
+const char gRavlinCompanyName[] = "Brelin";
+
+namespace shelltest {
+
+// A Qt widget application for the whole test program (offscreen unless
+// the environment says otherwise).
+inline QApplication* EnsureQApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  if (QCoreApplication::instance() != nullptr) return nullptr;  // a plain one came first
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "shelltest";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  return app;
+}
+
+// The application's resource file, opened once.
+inline int16_t ApplicationResources() {
+  static const bool opened = NSRavlin::MacOpenApplicationResourceFile();
+  EXPECT_TRUE(opened) << "QUORVEX_RESOURCE_DIR must name the built resources";
+  return NSRavlin::MacGetApplicationResFile();
+}
+
+// Puts a text resource (Mac Roman) into the application's resource file.
+inline void SetTextResource(const char* type, int16_t id, const std::string& text) {
+  NSRavlin::MacSetResource(ApplicationResources(), type, id, text.data(), text.size());
+}
+
+// A menu script as the resource of string id 6 * 10^8 + id * 1000 + 1.
+inline int32_t MenuScript(int16_t resourceID, const std::string& script) {
+  SetTextResource("RMNU", resourceID, "1 {" + script + "}");
+  return 600000000 + resourceID * 1000 + 1;
+}
+
+// A string manager for the length of a test.
+class CScopedStringManager {
+ public:
+  CScopedStringManager() : fSaved(NSRavlin::CStringManager::gStringMgr) {
+    NSRavlin::CStringManager::gStringMgr = &fManager;
+  }
+  ~CScopedStringManager() { NSRavlin::CStringManager::gStringMgr = fSaved; }
+
+ private:
+  NSRavlin::CStringManager fManager;
+  NSRavlin::CStringManager* fSaved;
+};
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { EnsureQApplication(); }
+};
+
+inline NSRavlin::CFileSpec ProgramFile() {
+  std::error_code error;
+  return NSRavlin::CFileSpec::MacFromPath(std::filesystem::read_symlink("/proc/self/exe", error).string());
+}
+
+// An application that records what the framework hands it.
+class CRecordingApplication : public NSRavlin::CApplication {
+ public:
+  CRecordingApplication() : CApplication(&Info()) {}
+
+  static const NSRavlin::CApplicationStartupInfo& Info() {
+    static const NSRavlin::CApplicationStartupInfo info("Shell Test", ProgramFile());
+    return info;
+  }
+
+  bool SaveAllPriorToCloseAll() override {
+    ++fSaveAllCount;
+    return fSaveAllAnswer;
+  }
+  NSRavlin::CMenuBar* GetMenuBar() override { return fMenuBar; }
+  void SetupMenus(NSRavlin::CMenuBar* menuBar) override {
+    ++fSetupMenusCount;
+    if (fOnSetupMenus) fOnSetupMenus(menuBar);
+    CApplication::SetupMenus(menuBar);
+  }
+  void HandleMenuSelection(NSRavlin::CMenuBar* menuBar, uint32_t commandID) override {
+    fCommands.push_back(commandID);
+    CApplication::HandleMenuSelection(menuBar, commandID);
+  }
+  void HandleKeyDownUp(const NSRavlin::CKeySpec* key) override { fKeys.push_back(*key); }
+  void OpenDragNDropFile(const NSRavlin::CFileSpec* file, const NSRavlin::CUnknownFileType*,
+                         const NSRavlin::CFileCreator*) override {
+    fOpened.push_back("file:" + file->MacGetPath());
+    if (fOnOpen) fOnOpen();
+  }
+  void OpenDragNDropDirectory(const NSRavlin::CDirSpec* folder) override {
+    fOpened.push_back("folder:" + folder->MacGetPath());
+  }
+  void OpenDefaultDocument() override { fOpened.push_back("default"); }
+  void Initialize() override {
+    CApplication::Initialize();
+    if (fOnInitialize) fOnInitialize();
+  }
+
+  void Idle() override {
+    ++fIdleCount;
+    if (fOnIdle) fOnIdle();
+    CApplication::Idle();
+  }
+  void BeginRunning() { SetRunState(kRunningEventLoop); }
+
+  // Runs loop turns until the condition holds or the turns are used up.
+  bool TurnUntil(const std::function<bool()>& condition, int turns = 200) {
+    for (int i = 0; i < turns; ++i) {
+      if (condition()) return true;
+      DriveCompleteEventLoop();
+    }
+    return condition();
+  }
+
+  bool fSaveAllAnswer = true;
+  int fSaveAllCount = 0;
+  int fSetupMenusCount = 0;
+  int fIdleCount = 0;
+  NSRavlin::CMenuBar* fMenuBar = nullptr;
+  std::vector<uint32_t> fCommands;
+  std::vector<NSRavlin::CKeySpec> fKeys;
+  std::vector<std::string> fOpened;
+  std::function<void()> fOnOpen;
+  std::function<void()> fOnInitialize;
+  std::function<void()> fOnIdle;
+  std::function<void(NSRavlin::CMenuBar*)> fOnSetupMenus;
+};
+
+// A document window that records clicks and keys and may refuse to close.
+class CRecordingWindow : public NSRavlin::CDocumentWindow {
+ public:
+  explicit CRecordingWindow(const char* title, EStyle style = kFixedSizeDocument)
+      : CDocumentWindow(style, title) {}
+
+  void Click(const NSRavlin::CClickSpec& click) override {
+    fClicks.push_back(click.IsDoubleClick() ? 'D' : 'C');
+    fClickPoints.emplace_back(click.GetX(), click.GetY());
+    CDocumentWindow::Click(click);
+  }
+  void Drop(const NSRavlin::CDropSpec& drop) override {
+    ++fDrops;
+    CDocumentWindow::Drop(drop);
+  }
+  void DoContextMenu(const NSRavlin::CLocalPoint& point) override {
+    ++fContextMenus;
+    CDocumentWindow::DoContextMenu(point);
+  }
+  void HandleKeyDownUp(const NSRavlin::CKeySpec* key) override {
+    fKeys.push_back(*key);
+    CDocumentWindow::HandleKeyDownUp(key);
+  }
+  bool IsCloseOK() override {
+    ++fCloseAsked;
+    return fCloseAnswer;
+  }
+
+  bool fCloseAnswer = true;
+  int fCloseAsked = 0;
+  int fDrops = 0;
+  int fContextMenus = 0;
+  std::string fClicks;
+  std::vector<std::pair<int, int>> fClickPoints;
+  std::vector<NSRavlin::CKeySpec> fKeys;
+};
+
+// Posts a mouse-down or mouse-up at a screen point.
+inline void PostMouse(uint16_t what, int16_t x, int16_t y, uint32_t when, uint16_t modifiers = 0) {
+  NSRavlin::EventRecord event;
+  event.what = what;
+  event.where = NSRavlin::CGlobalPoint(x, y);
+  event.when = when;
+  event.modifiers = modifiers;
+  NSRavlin::CEventQueue::Post(event);
+}
+
+// Posts a key event with a virtual key and character.
+inline void PostKey(uint16_t what, NSRavlin::CKeySpec::EVirtualKey key, char character,
+                    uint16_t modifiers = 0) {
+  NSRavlin::EventRecord event;
+  event.what = what;
+  event.message = (static_cast<uint32_t>(key) << 8) | static_cast<uint8_t>(character);
+  event.modifiers = modifiers;
+  NSRavlin::CEventQueue::Post(event);
+}
+
+// Deletes every window left (a failed test must not leave windows to the
+// next one).
+inline void DeleteAllWindows() {
+  while (NSRavlin::CABCWindow::CountWindows() > 0) delete NSRavlin::CABCWindow::GetEnumWindow(0);
+}
+
+}  // namespace shelltest
