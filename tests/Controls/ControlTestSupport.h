@@ -21,14 +21,6 @@
 #include "Core/View.h"
 #include "support/TestResources.h"
 
-// Qt's font set-up leaves a block of the font configuration library
-// unreachable at exit; that is not ours to free. (Each test program is one
-// source file, so this is defined once per program.)
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
-// The application's maker, as a program defines it.
-extern const char gRavlinCompanyName[] = "Controls";
-
 namespace ctltest {
 
 using namespace NSRavlin;

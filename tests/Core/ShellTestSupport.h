@@ -22,15 +22,6 @@
 #include "Core/StringResource.h"
 #include "Core/WindowKinds.h"
 
-// Qt's font and desktop-bus set-up keep their memory to the end of the
-// process without freeing it: not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
-
-// The company of the application (the program defines it).
-const char gRavlinCompanyName[] = "Brelin";
-
 namespace shelltest {
 
 // A Qt widget application for the whole test program (offscreen unless

@@ -171,7 +171,12 @@ TEST(SysexStress, FlushWhileTheWriterPushesNeverLeavesTheReaderInsideAMessage) {
     if (++turns % 8 == 0) input.Flush();  // also ends any overrun
     if (!input.IsMessageAvailable()) continue;
     std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
-    ASSERT_NE(got, nullptr);  // a reader inside a message would assert here
+    if (!got) {
+      // An overrun may begin between the check and the pop; a reader left
+      // inside a message would instead raise an assertion, failing the test.
+      ASSERT_TRUE(input.IsOverRun());
+      continue;
+    }
     const long number = Check(*got);
     ASSERT_GT(number, last) << "torn or out of order";
     last = number;

@@ -5,8 +5,18 @@
 
 #include <filesystem>
 
+#include "Core/LowApplication.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
+
+// The application's maker, as a program defines it.
+const char gRavlinCompanyName[] = "Brelin";
+
+// Qt's font and desktop-bus set-up keep their memory to the end of the
+// process without freeing it: not leaks of ours.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace {
 
