@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kDialogImageFixedSize = 21;  // up to and with the title's length byte
 constexpr int32_t kItemFixedSize = 14;
+constexpr int32_t kAlertImageSize = 12;  // bounds, item list id, stages
 
 // The bytes of a resource of the application's resource file.
 std::unique_ptr<CMemoryMedia> ReadResource(const char* type, int16_t id) {
@@ -123,16 +124,31 @@ uint16_t CMacDialogItemInfo::Unpack(const unsigned char* data, uint16_t index, i
 }
 
 // ---------------------------------------------------------------------------
-CDialogResource::CDialogResource(const CABCWindow*, int16_t resID) {
-  fTitle[0] = 0;
+CDialogResource::CDialogResource() { fTitle[0] = 0; }
+
+CDialogResource::CDialogResource(const CABCWindow*, int16_t resID) : CDialogResource() {
   std::unique_ptr<CMemoryMedia> dlog = ReadResource("DLOG", resID);
   CMacDialogImage image;
   if (!image.Unpack(dlog->GetBufferPtr(), dlog->GetSize())) throw XBadFormat();
   fClientRect = image.fBoundsRect;
   std::strcpy(fTitle, image.fTitle);
   dlog.reset();
+  ReadItemList(image.fDITLResourceID);
+}
 
-  std::unique_ptr<CMemoryMedia> ditl = ReadResource("DITL", image.fDITLResourceID);
+std::unique_ptr<CDialogResource> CDialogResource::FromAlert(int16_t alertID) {
+  std::unique_ptr<CDialogResource> layout(new CDialogResource());
+  std::unique_ptr<CMemoryMedia> alrt = ReadResource("ALRT", alertID);
+  if (alrt->GetSize() < kAlertImageSize) throw XBadFormat();
+  layout->fClientRect.UnpackTLBRRect(alrt->GetBufferPtr());
+  const auto ditlID = int16_t(Unpack16BitUnsignedBig(alrt->GetBufferPtr() + 8));
+  alrt.reset();
+  layout->ReadItemList(ditlID);
+  return layout;
+}
+
+void CDialogResource::ReadItemList(int16_t ditlID) {
+  std::unique_ptr<CMemoryMedia> ditl = ReadResource("DITL", ditlID);
   const unsigned char* bytes = ditl->GetBufferPtr();
   const int32_t size = ditl->GetSize();
   try {

@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "Core/LinkedListTemplate.h"
 #include "Core/Rect.h"
@@ -94,6 +95,10 @@ class CDialogResource {
   // that runs past its end XBadFormat. The window is not used.
   CDialogResource(const CABCWindow* window, int16_t resID);
   ~CDialogResource();
+  // The layout of alert template 'ALRT' alertID (bounds, item list id and
+  // stages): its bounds and items; alerts have no title. Raises as the
+  // constructor does.
+  static std::unique_ptr<CDialogResource> FromAlert(int16_t alertID);
   CDialogResource(const CDialogResource&) = delete;
   CDialogResource& operator=(const CDialogResource&) = delete;
 
@@ -104,6 +109,10 @@ class CDialogResource {
   uint32_t CountItems() const { return fItemInfoList.CountItems(); }
 
  private:
+  CDialogResource();
+  // Reads item list 'DITL' ditlID into the item list.
+  void ReadItemList(int16_t ditlID);
+
   CGlobalRect fClientRect;
   char fTitle[kMaxDialogTitleLength + 1];
   CLinkedListTemplate<CDialogItemInfo*> fItemInfoList;

@@ -45,6 +45,7 @@ CNativeWindow::CNativeWindow(const SNativeWindowSpec& spec)
       fTitle(spec.fTitle),
       fPort(std::make_unique<CGrafPort>(fClientRect.GetWidth(), fClientRect.GetHeight(), 32)) {
   InsertAtFrontOfLayer(this);
+  FollowClientRect();
 }
 
 CNativeWindow::~CNativeWindow() { RemoveFromOrder(this); }
@@ -60,12 +61,14 @@ void CNativeWindow::GetFrameRect(CGlobalRect* frame) const {
 
 void CNativeWindow::Move(int16_t clientLeft, int16_t clientTop) {
   fClientRect.Position(clientLeft, clientTop);
+  FollowClientRect();
   PlatformSetClientRect(fClientRect);
 }
 
 void CNativeWindow::Size(int16_t width, int16_t height) {
   fClientRect.SetSize(width, height);
   fPort->Resize(std::max<int16_t>(width, 0), std::max<int16_t>(height, 0));
+  FollowClientRect();
   PlatformSetClientRect(fClientRect);
 }
 
@@ -138,6 +141,13 @@ void CNativeWindow::NoteClientRectChanged(const CGlobalRect& client) {
   fClientRect = client;
   if (resized)
     fPort->Resize(std::max<int16_t>(client.GetWidth(), 0), std::max<int16_t>(client.GetHeight(), 0));
+  FollowClientRect();
+}
+
+void CNativeWindow::FollowClientRect() {
+  // The port converts between screen and window by this corner, whatever
+  // the platform: a window that moved converts by where it is now.
+  fPort->SetGlobalPosition(QPoint(fClientRect.fLeft, fClientRect.fTop));
 }
 
 void CNativeWindow::SetFrameThickness(int16_t left, int16_t top, int16_t right, int16_t bottom) {

@@ -104,6 +104,9 @@ class CNativeWindow {
   virtual void PlatformRepaint(const CLocalRect& rect) = 0;
 
  private:
+  // Keeps the port's screen position on the client area's top-left corner.
+  void FollowClientRect();
+
   SNativeWindowSpec fSpec;
   CGlobalRect fClientRect{0, 0, 100, 100};
   int16_t fLeftWidth = 0;

@@ -4,10 +4,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "Core/Canvas.h"
 #include "Core/Debug.h"
 #include "Core/DialogResource.h"
+#include "Core/OpenResourceFile.h"
 #include "Core/PortApplication.h"
 #include "Core/PortString.h"
 #include "Core/PushButtonView.h"
@@ -349,7 +354,15 @@ void CAlertBox::HandleChangeRequests() {
 }
 
 CAlertBox::EResult CAlertBox::RunAlert(CAlertBox* box, EResult* result) {
-  box->Prime();
+  try {
+    box->Prime();
+  } catch (...) {
+    // No loop would ever close a box that could not be built: it goes now.
+    box->SetNoFocus();
+    box->UnPrime();
+    delete box;
+    throw;
+  }
   // The window list deletes the box once it has closed itself.
   CModalDialog::DoModalDialog(box);
   if (*result == kResultNotReady) _Assert(__FILE__, __LINE__);
@@ -371,6 +384,125 @@ CAlertBox::EResult CAlertBox::DoDefaultAlert(int32_t stringID, const char* varia
   auto* box = new CAlertBox(stringID, &result);
   box->AddStringVariable(variable);
   return RunAlert(box, &result);
+}
+
+// ---------------------------------------------------------------- the framework's alerts
+
+namespace {
+
+const char* IconTag(CIconView::EIcon icon) {
+  switch (icon) {
+    case CIconView::kStopIcon: return "[STOP]";
+    case CIconView::kNoteIcon: return "[NOTE]";
+    case CIconView::kWarnIcon: return "[WARN]";
+    default: return "[NONE]";
+  }
+}
+
+// A layout text as the message: the parameter text in place of "^0", the
+// other markers empty.
+std::string FillParameters(const std::string& text, const char* paramText) {
+  std::string filled;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^' && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3') {
+      if (text[i + 1] == '0' && paramText != nullptr) filled += paramText;
+      ++i;
+      continue;
+    }
+    filled.push_back(text[i]);
+  }
+  return filled;
+}
+
+bool IsApplicationMade() {
+  return CLowLevelApplication::IsCreated() && dynamic_cast<CApplication*>(CLowLevelApplication::Get()) != nullptr;
+}
+
+// Three buttons of this length leave room for the message.
+constexpr size_t kMaxButtonTitle = 60;
+
+bool gAssertionAlertShowing = false;
+std::thread::id gAssertionAlertThread;
+
+}  // namespace
+
+int16_t DoResourceAlert(int16_t alertID, CIconView::EIcon icon, const char* paramText) {
+  COpenResourceFile* resources = IsApplicationMade() ? CLowLevelApplication::Get()->GetResourceFile() : nullptr;
+  if (resources == nullptr || !resources->DoesExist("ALRT", alertID) ||
+      !resources->DoesExist("DLOG", kAlertBoxDialogID)) {
+    _Trace("Alert %d cannot be shown", alertID);
+    return 0;
+  }
+  // The layout's texts make the message, its buttons the box's buttons.
+  std::string message;
+  std::vector<std::pair<uint16_t, std::string>> buttons;  // item number, title
+  try {
+    std::unique_ptr<CDialogResource> layout = CDialogResource::FromAlert(alertID);
+    for (uint32_t id = 1; id <= layout->CountItems(); ++id) {
+      const CDialogItemInfo* item = layout->GetDialogItemInfo(static_cast<int16_t>(id));
+      if (item == nullptr) continue;
+      if (item->fType == CDialogItemInfo::kStaticText) {
+        if (!message.empty()) message += '\r';
+        message += FillParameters(item->fString, paramText);
+      } else if (item->fType == CDialogItemInfo::kPushButton && buttons.size() < CAlertScript::kMaxButtons) {
+        buttons.emplace_back(item->fItemID, EscapeAlertText(std::string(item->fString).substr(0, kMaxButtonTitle)));
+      }
+    }
+  } catch (...) {
+    buttons.clear();
+  }
+  if (buttons.empty()) {
+    _Trace("Alert %d cannot be shown", alertID);
+    return 0;
+  }
+  // The last bracketed button of a script is its default: the layout's
+  // first button goes last. The message gives way where the script would
+  // grow too long; it is never empty, so that no button is taken for a
+  // title.
+  std::string buttonPart;
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) buttonPart += "[" + it->second + "]";
+  message = EscapeAlertText(message);
+  const size_t room = CAlertBox::kMaxScriptLength - 6 - buttonPart.size();
+  if (message.size() > room) message.resize(room);
+  if (message.empty()) message = " ";
+  const std::string script = IconTag(icon) + message + buttonPart;
+
+  CAlertBox::EResult result = CAlertBox::kResultNotReady;
+  try {
+    result = CAlertBox::DoDefaultAlert(script.c_str());
+  } catch (...) {
+    _Trace("Alert %d cannot be shown", alertID);  // short of memory for its controls
+    return 0;
+  }
+  const size_t pressed = result == CAlertBox::kDefaultResult1 ? 0
+                         : result == CAlertBox::kResult2      ? 1
+                         : result == CAlertBox::kResult3      ? 2
+                                                              : buttons.size();
+  return pressed < buttons.size() ? static_cast<int16_t>(buttons[pressed].first) : 0;
+}
+
+bool DoAssertionAlert(const char* message) {
+  if (std::this_thread::get_id() != gAssertionAlertThread || gAssertionAlertShowing) return true;
+  struct SShowing {
+    SShowing() { gAssertionAlertShowing = true; }
+    ~SShowing() { gAssertionAlertShowing = false; }
+  } showing;
+  try {
+    const int16_t hit = DoResourceAlert(kAssertionAlertID, CIconView::kWarnIcon, message);
+    return hit == 0 || hit == 1;
+  } catch (...) {
+    return true;  // an alert that failed stops nobody
+  }
+}
+
+void InstallAssertionAlert() {
+  gAssertionAlertThread = std::this_thread::get_id();
+  SetAssertAlertHandler(&DoAssertionAlert);
+}
+
+void RemoveAssertionAlert() {
+  SetAssertAlertHandler(nullptr);
+  gAssertionAlertThread = std::thread::id();
 }
 
 }  // namespace NSRavlin

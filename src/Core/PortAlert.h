@@ -20,6 +20,11 @@
 // The box is laid out from dialog layout 10005: items 1 to 3 the buttons
 // (1 the default), 4 the title text, 5 the icon, 6 the explanation text.
 //
+// The framework's own alerts (a failed assertion, an unsupported screen,
+// low memory) keep their texts and buttons in alert layouts ('ALRT') of
+// the application's resource file and are shown through the same box
+// (DoResourceAlert).
+//
 // Main thread only.
 
 #include <cstdint>
@@ -131,5 +136,35 @@ class CAlertBox : public CModalDialog {
   EResult* fResult = nullptr;
   CIconView* fIcon = nullptr;
 };
+
+// The framework's alerts from alert layouts: 10004 for a failed assertion
+// (caution), 10006 for an unsupported screen depth (stop), 10007 for low
+// memory (caution).
+constexpr int16_t kAssertionAlertID = 10004;
+constexpr int16_t kUnsupportedDepthAlertID = 10006;
+constexpr int16_t kLowMemoryAlertID = 10007;
+
+// Shows alert layout `alertID` through the alert box and waits for a
+// button: the layout's static texts, with "^0" replaced by `paramText`
+// (none: nothing) and "^1" to "^3" by nothing, make the message; its push
+// buttons keep their order, the first being the default. Answers the item
+// number of the pressed button, or 0 when the alert cannot be shown (no
+// application object, a layout missing or without buttons), which is
+// traced.
+int16_t DoResourceAlert(int16_t alertID, CIconView::EIcon icon, const char* paramText);
+
+// The alert of a failed assertion: caution alert 10004 with the message as
+// "^0". True when the user chose the first button (continue), and when no
+// alert could be shown; false asks for a debugger break. Shows nothing
+// (the assertion is only traced) off the thread that installed it, and
+// while the assertion alert is already showing, so that an assertion
+// raised by the alert itself never opens a second one.
+bool DoAssertionAlert(const char* message);
+// Makes DoAssertionAlert the framework's assertion alert, shown when
+// alerts on assertions are turned on (DebugGetShowAlertOnAssertFlag), for
+// assertions on the calling thread; the application does this when it
+// initialises and undoes it at clean-up.
+void InstallAssertionAlert();
+void RemoveAssertionAlert();
 
 }  // namespace NSRavlin

@@ -16,6 +16,7 @@
 #include "Core/GraphicManager.h"
 #include "Core/NativeControlView.h"
 #include "Core/OpenDocumentRequest.h"
+#include "Core/PortAlert.h"
 #include "Core/PortMenu.h"
 #include "Core/PortUserio.h"
 #include "Core/PortWindow.h"
@@ -43,8 +44,6 @@ char gDebugKeysArray[kDebugKeyCount] = {};
 int gDebugKeysIndex = 0;
 
 constexpr uint16_t kAllButHighLevelEvents = kEveryEventMask & ~kHighLevelEventMask;
-constexpr int16_t kUnsupportedDepthAlertID = 10006;
-constexpr int16_t kLowMemoryAlertID = 10007;
 
 void PublishTraceVariable(const char* name, int32_t value) {
   if (!CTraceClient::IsCreated()) return;
@@ -92,6 +91,12 @@ CApplication::CApplication(const CApplicationStartupInfo* info)
                     "%s cannot run!\rYour screen is set to an unsupported color depth. Please "
                     "Quit, increase the color depth and try again.",
                     info->fApplicationName);
+      // The alert box is placed on the screens of the graphic manager,
+      // which Initialize would make; Dispose deletes it again.
+      if (CGraphicManager::gGraphicMgr == nullptr) {
+        CGraphicManager::gGraphicMgr = new CGraphicManager;
+        fMadeGraphicManager = true;
+      }
       MacStopAlert(kUnsupportedDepthAlertID, text);
       throw XBase();
     }
@@ -107,6 +112,7 @@ CApplication::CApplication(const CApplicationStartupInfo* info)
 CApplication::~CApplication() { Dispose(); }
 
 void CApplication::Dispose() {
+  RemoveAssertionAlert();
   DisposeDocumentRequestList();
   fMacGrowZoneReserve.reset();
   delete fDefaultBitmapCache;
@@ -159,6 +165,8 @@ void CApplication::Initialize() {
   CEventQueue::SetSystemEventMask(kEveryEventMask);
   MacInitAppleEvents();
   CMouse::SetArrowShape();
+  // From here on an assertion can be shown in the alert box.
+  InstallAssertionAlert();
 }
 
 void CApplication::Run() {
@@ -170,6 +178,7 @@ void CApplication::Run() {
 }
 
 void CApplication::CleanUp() {
+  RemoveAssertionAlert();
   // The quit may already have closed the toolbar with every other window.
   delete GetToolbar();
   fToolbar = nullptr;
@@ -241,11 +250,16 @@ void CApplication::FlushBitmap(TBitmapID bitmapID) {
 
 // ---------------------------------------------------------------- idle
 
-void CApplication::DriveIdle() {
+bool CApplication::TakeIdleTurn() {
   const int32_t now = CTimer::GetSystemMS();
   // Clock values wrap: compared by difference.
-  if (!IsIdleBoosted() && static_cast<int32_t>(now - fPreviousIdleMS) <= GetIdleRate()) return;
+  if (!IsIdleBoosted() && static_cast<int32_t>(now - fPreviousIdleMS) <= GetIdleRate()) return false;
   fPreviousIdleMS = now;
+  return true;
+}
+
+void CApplication::DriveIdle() {
+  if (!TakeIdleTurn()) return;
   Idle();
   PublishTraceVariable("DriveIdle()->Idle() call count", gDebugIdleCount);
   ++gDebugIdleCount;
@@ -262,16 +276,22 @@ void CApplication::Idle() {
     if (fMacGrowZoneReserve != nullptr) fMacWarnUserAboutLowMemFlag = false;
   }
   if (fMacWarnUserAboutLowMemFlag) {
+    // Cleared first: the alert's own loop runs this idle pass too, and
+    // must not show the warning again.
+    fMacWarnUserAboutLowMemFlag = false;
     if (MacFindResource(MacGetApplicationResFile(), FourCharCode("ALRT"), kLowMemoryAlertID) != nullptr)
       MacCautionAlert(kLowMemoryAlertID);
-    fMacWarnUserAboutLowMemFlag = false;
   }
+  IdleWindows();
+  PollSeed();
+  if (fRunState == kRunningEventLoop) PollForDragNDropDocuments();
+}
+
+void CApplication::IdleWindows() {
   if (IsActive()) CABCWindow::AdjustMouse();
   CABCWindow::IdleAll();
   // While a control tracks the mouse its window must stay.
   if (!CNativeControlView::IsAnyControlTracked()) CABCWindow::CloseAllMarkedForClosing();
-  PollSeed();
-  if (fRunState == kRunningEventLoop) PollForDragNDropDocuments();
 }
 
 void CApplication::StartBoostIdle() { ++fBoostIdleRefCount; }
@@ -401,10 +421,18 @@ void CApplication::DriveEventLoop() {
     EventRecord event;
     const bool got = CEventQueue::WaitNextEvent(kAllButHighLevelEvents, &event, GetIdleSleepTicks());
     SyncSuperPort();
-    if (got)
+    if (got) {
       MacHandleNativeEvent(&event);
-    else if (fRunState == kRunningEventLoop)
+    } else if (fRunState == kRunningEventLoop) {
       DriveIdle();
+    } else if (TakeIdleTurn()) {
+      // A dialog shown before the main loop runs (from Initialize) or after
+      // it ended (from CleanUp) gets the windows' share of the idle pass:
+      // without the deferred close it would never go and its loop never
+      // end. The application's own idle waits for the main loop: it may
+      // need what Initialize has not made yet.
+      IdleWindows();
+    }
   } catch (...) {
     _Assert(__FILE__, __LINE__);
   }

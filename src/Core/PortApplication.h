@@ -181,7 +181,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // --- the event loop
   // One turn of the main loop.
   void DriveCompleteEventLoop();
-  // One turn of a modal loop: no high-level events, no quit attempt.
+  // One turn of a modal loop: no high-level events, no quit attempt. Before
+  // and after the main loop only the windows idle (IdleWindows).
   void DriveEventLoop();
   // One wait of 6 ticks and its dispatch (nothing calls it).
   void IdleOtherApps();
@@ -245,6 +246,12 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   void SetRunState(ERunState state) { fRunState = state; }
 
  private:
+  // Whether an idle pass is due now (the rate, or a boost); if so, the
+  // next one is counted from now.
+  bool TakeIdleTurn();
+  // The windows' share of the idle pass: the mouse view, every window's
+  // idle and the deferred close.
+  void IdleWindows();
   void PrivateHandleOpenAppAE();
   void PrivateHandleOpenDocAE(const CHighLevelEvent& event);
   void PrivateHandleQuitAE();

@@ -245,6 +245,18 @@ void CABCWindow::SetNative(CNativeWindow* native) { fNativeWindow.reset(native);
 
 void CABCWindow::AddWindow() { WindowList().push_back(this); }
 
+void CABCWindow::BuildKind(const std::optional<SNativeWindowSpec>& spec, bool sizeBox,
+                           std::optional<int16_t> layoutID) {
+  if (spec) {
+    CreateNative(*spec);
+    if (sizeBox) SetWindowHasSizeBox();
+    if (layoutID) InitFromDialogResource(*layoutID);
+  } else {
+    _Assert(__FILE__, __LINE__);  // no such style: no platform window
+  }
+  AddWindow();
+}
+
 void CABCWindow::RemoveWindow() {
   auto& list = WindowList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());

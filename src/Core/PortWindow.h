@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Core/NativeWindow.h"
@@ -287,6 +288,11 @@ class CABCWindow {
   // constructor).
   void AddWindow();
   void RemoveWindow();
+  // The rest of a window kind's constructor: the platform window of the
+  // spec, its size box when asked for, the dialog layout when one is named,
+  // then the window list. Without a spec (a style the kind does not know,
+  // reported by assertion) the window stays without a platform window.
+  void BuildKind(const std::optional<SNativeWindowSpec>& spec, bool sizeBox, std::optional<int16_t> layoutID);
 
  private:
   friend class CCanvasToWindowLink;

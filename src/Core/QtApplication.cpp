@@ -14,6 +14,7 @@
 
 #include "Core/Debug.h"
 #include "Core/Exceptions.h"
+#include "Core/PortAlert.h"
 #include "Core/PortApplication.h"
 #include "Core/QtMacRoman.h"
 #include "Core/QtWindow.h"
@@ -178,13 +179,17 @@ CFileSpec CApplication::GetFileSpecForCurrentApplication() {
 
 // ---------------------------------------------------------------- alerts
 
-void MacStopAlert(int16_t alertID, const char* text) { Report("Stop alert", alertID, text); }
+int16_t MacStopAlert(int16_t alertID, const char* text) {
+  Report("Stop alert", alertID, text);
+  return DoResourceAlert(alertID, CIconView::kStopIcon, text);
+}
 
-void MacCautionAlert(int16_t alertID) {
+int16_t MacCautionAlert(int16_t alertID) {
   Report("Caution alert", alertID,
-         alertID == 10007 ? "Memory is running low. Please save your work, close some windows "
-                            "and quit other programs."
-                          : "");
+         alertID == kLowMemoryAlertID ? "Memory is running low. Please save your work, close some windows "
+                                        "and quit other programs."
+                                      : "");
+  return DoResourceAlert(alertID, CIconView::kWarnIcon, nullptr);
 }
 
 // ---------------------------------------------------------------- clipboard

@@ -2,7 +2,7 @@
 // The application shell's platform half over Qt: Qt pumped inside the
 // framework's event wait, the Qt window system, the program's state in the
 // foreground or background, the launch request, the clipboard, and the
-// framework's own alerts before the alert box exists.
+// framework's own resource alerts.
 //
 // Qt runs only inside CEventQueue::WaitNextEvent (and inside a menu while
 // it is open): its handlers only post events, so framework code never runs
@@ -46,11 +46,12 @@ void MacSetLaunchDocuments(const std::vector<std::string>& paths);
 // High-level events from outside the windows.
 void MacPostHighLevelEvent(uint32_t eventID, const std::vector<std::string>& paths = {});
 
-// The framework's resource alerts (unsupported screen, low memory) for as
-// long as no alert box can show them: the text goes to standard error and
-// the trace.
-void MacStopAlert(int16_t alertID, const char* text);
-void MacCautionAlert(int16_t alertID);
+// The framework's resource alerts (unsupported screen, low memory): the
+// text goes to standard error and the trace, then the alert box shows the
+// alert layout (DoResourceAlert) and waits for a button. Answers the item
+// number of the button, 0 when the alert could not be shown.
+int16_t MacStopAlert(int16_t alertID, const char* text);
+int16_t MacCautionAlert(int16_t alertID);
 
 // The clipboard type of a four-character code ("TEXT" is plain text).
 std::string MacClipboardMimeType(const char* type);

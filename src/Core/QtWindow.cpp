@@ -224,7 +224,6 @@ void CQtWindow::PlatformSetClientRect(const CGlobalRect& client) {
   if (!GetSpec().fSizeable) fWidget->setFixedSize(geometry.size());
   fWidget->setGeometry(geometry);
   fWidget->fApplyingGeometry = false;
-  if (CGrafPort* port = GetPort()) port->SetGlobalPosition(geometry.topLeft());
 }
 
 void CQtWindow::PushGeometryToPlatform() {

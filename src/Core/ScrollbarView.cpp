@@ -1,6 +1,5 @@
 #include "Core/ScrollbarView.h"
 
-#include "Core/Canvas.h"
 #include "Core/Debug.h"
 #include "Core/DialogResource.h"
 
@@ -8,14 +7,7 @@ namespace NSRavlin {
 
 namespace {
 
-constexpr int16_t kThickness = 15;
-constexpr int16_t kMinLength = 48;
 constexpr int16_t kLastPos = CScrollBarView::kTotalRange - 1;
-
-CLocalRect CodeRect(CScrollBarView::EDirection direction) {
-  return direction == CScrollBarView::kHorizontal ? CLocalRect(-100, -kThickness, 0, 0)
-                                                  : CLocalRect(-kThickness, -100, 0, 0);
-}
 
 int16_t BarPosition(int32_t index, uint32_t count) {
   if (count < 2) return 0;
@@ -24,27 +16,18 @@ int16_t BarPosition(int32_t index, uint32_t count) {
 
 }  // namespace
 
-CScrollBarView::CScrollBarView(CGroupView* parent, EDirection direction)
-    : CNativeControlView(parent), fDirection(direction) {
-  if (direction != kVertical && direction != kHorizontal) _Assert(__FILE__, __LINE__);
-  Build(CodeRect(direction));
+CScrollBarView::CScrollBarView(CGroupView* parent, EDirection direction) : CScrollBarBase(parent, direction) {
+  Build(GetUnplacedRect(), kLastPos);
 }
 
 CScrollBarView::CScrollBarView(CGroupView* parent, const CDialogItemInfo* item, EDirection direction)
-    : CNativeControlView(parent, item), fDirection(direction) {
-  if (direction != kVertical && direction != kHorizontal) _Assert(__FILE__, __LINE__);
-  if (item->fType != CDialogItemInfo::kUserItem) _Assert(__FILE__, __LINE__);
+    : CScrollBarBase(parent, item, direction) {
   const int16_t thickness = direction == kHorizontal ? item->fRect.GetHeight() : item->fRect.GetWidth();
-  if (thickness != kThickness) _Assert(__FILE__, __LINE__);
-  Build(item->fRect);
+  if (thickness != kBarThickness) _Assert(__FILE__, __LINE__);
+  Build(item->fRect, kLastPos);
 }
 
 CScrollBarView::~CScrollBarView() = default;
-
-void CScrollBarView::Build(const CLocalRect& controlRect) {
-  SetNative(MacCreateNative(GetMotherWindow(), kControlScrollBarLiveProc, "", controlRect, 0, 0,
-                            kLastPos, this));
-}
 
 // --- requests
 
@@ -93,26 +76,6 @@ bool CScrollBarView::GetRequestedChange(CChange* change) {
   *change = fRequestedChange;
   fRequestChangeFlag = false;
   return true;
-}
-
-void CScrollBarView::RequestFromKeySpec(const CKeySpec* key) {
-  if (key->fState != CKeySpec::kDown && key->fState != CKeySpec::kRepeat) return;
-  switch (key->fVirtualKey) {
-    case CKeySpec::kHome:
-      RequestTop();
-      break;
-    case CKeySpec::kPageUp:
-      RequestPageUp();
-      break;
-    case CKeySpec::kEnd:
-      RequestBottom();
-      break;
-    case CKeySpec::kPageDown:
-      RequestPageDown();
-      break;
-    default:
-      break;
-  }
 }
 
 // --- position
@@ -180,62 +143,28 @@ uint32_t CScrollBarView::CalcValueChange(uint32_t current, uint32_t step, uint32
 
 bool CScrollBarView::IsBigEnough() const {
   const CLocalRect rect = GetRect();
-  if (fDirection == kVertical) return rect.GetWidth() >= kThickness && rect.GetHeight() >= kMinLength;
-  return rect.GetWidth() >= kMinLength && rect.GetHeight() >= kThickness;
+  if (GetDirection() == kVertical)
+    return rect.GetWidth() >= kBarThickness && rect.GetHeight() >= kMinBarLength;
+  return rect.GetWidth() >= kMinBarLength && rect.GetHeight() >= kBarThickness;
 }
 
-// --- the update cycle and drawing
+// --- the update cycle and tracking
 
 void CScrollBarView::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
-  const int16_t thickness = fDirection == kVertical ? newRect->GetWidth() : newRect->GetHeight();
-  if (thickness != kThickness) _Assert(__FILE__, __LINE__);
-  CView::PositionChanged(oldRect, newRect);
-  PositionNative(*newRect);
+  const int16_t thickness = GetDirection() == kVertical ? newRect->GetWidth() : newRect->GetHeight();
+  if (thickness != kBarThickness) _Assert(__FILE__, __LINE__);
+  CScrollBarBase::PositionChanged(oldRect, newRect);
 }
 
 void CScrollBarView::UpdateGraphics() { MacUpdateGraphics(fPos); }
 
-void CScrollBarView::Draw() {
-  if (IsBigEnough()) {
-    CNativeControlView::Draw();
-    return;
-  }
-  // Too short for arrows and thumb: an empty framed box.
-  if (GetMotherWindow() == nullptr) return;
-  CCanvas canvas(GetCanvasSpec());
-  CLocalRect rect = GetRect();
-  canvas.DrawFrame(&rect, CRGBColor::kBlack);
-  rect.Shrink(1);
-  EraseRect(&rect);
-}
-
-void CScrollBarView::MacActionCallback(int16_t part) {
+void CScrollBarView::RequestThumbPosition() {
   int16_t value;
   {
     CMacControlState state(this);
     value = GetNativeControl()->GetValue();
   }
-  switch (part) {
-    case kControlUpButtonPart:
-    case kControlDownButtonPart:
-    case kControlPageUpPart:
-    case kControlPageDownPart:
-      // The new position must reach the control during the passes.
-      EndBlockingUpdateGraphics();
-      if (part == kControlUpButtonPart) RequestLineUp();
-      if (part == kControlDownButtonPart) RequestLineDown();
-      if (part == kControlPageUpPart) RequestPageUp();
-      if (part == kControlPageDownPart) RequestPageDown();
-      StartBlockingUpdateGraphics();
-      break;
-    case kControlIndicatorPart:
-      // The user holds the thumb: the passes must not move it back.
-      RequestPosition(value);
-      break;
-    default:
-      _Assert(__FILE__, __LINE__);
-      break;
-  }
+  RequestPosition(value);
 }
 
 }  // namespace NSRavlin

@@ -1,35 +1,25 @@
 #include "Core/ScrollbarView2.h"
 
-#include "Core/Canvas.h"
 #include "Core/Debug.h"
 #include "Core/DialogResource.h"
 
 namespace NSRavlin {
 
 namespace {
-constexpr int16_t kThickness = 15;
-constexpr int16_t kMinLength = 48;
+// The control's first range; the first update pass replaces it.
+constexpr int16_t kFirstMaximum = 666;
 }  // namespace
 
-CScrollBarView2::CScrollBarView2(CGroupView* parent, EDirection direction)
-    : CNativeControlView(parent), fDirection(direction) {
-  if (direction != kVertical && direction != kHorizontal) _Assert(__FILE__, __LINE__);
-  Build(direction == kHorizontal ? CLocalRect(-100, -kThickness, 0, 0) : CLocalRect(-kThickness, -100, 0, 0));
+CScrollBarView2::CScrollBarView2(CGroupView* parent, EDirection direction) : CScrollBarBase(parent, direction) {
+  Build(GetUnplacedRect(), kFirstMaximum);
 }
 
 CScrollBarView2::CScrollBarView2(CGroupView* parent, const CDialogItemInfo* item, EDirection direction)
-    : CNativeControlView(parent, item), fDirection(direction) {
-  if (direction != kVertical && direction != kHorizontal) _Assert(__FILE__, __LINE__);
-  if (item->fType != CDialogItemInfo::kUserItem) _Assert(__FILE__, __LINE__);
-  Build(item->fRect);
+    : CScrollBarBase(parent, item, direction) {
+  Build(item->fRect, kFirstMaximum);
 }
 
 CScrollBarView2::~CScrollBarView2() = default;
-
-void CScrollBarView2::Build(const CLocalRect& controlRect) {
-  // The range is replaced by the first update pass.
-  SetNative(MacCreateNative(GetMotherWindow(), kControlScrollBarLiveProc, "", controlRect, 0, 0, 666, this));
-}
 
 void CScrollBarView2::RequestChange(const CDimensionState& state) {
   fRequestChangeFlag = true;
@@ -87,34 +77,9 @@ void CScrollBarView2::RequestPosition(int32_t pos) {
   RequestChange(state);
 }
 
-void CScrollBarView2::RequestFromKeySpec(const CKeySpec* key) {
-  if (key->fState != CKeySpec::kDown && key->fState != CKeySpec::kRepeat) return;
-  switch (key->fVirtualKey) {
-    case CKeySpec::kHome:
-      RequestTop();
-      break;
-    case CKeySpec::kPageUp:
-      RequestPageUp();
-      break;
-    case CKeySpec::kEnd:
-      RequestBottom();
-      break;
-    case CKeySpec::kPageDown:
-      RequestPageDown();
-      break;
-    default:
-      break;
-  }
-}
-
 bool CScrollBarView2::IsBigEnough() const {
   const CLocalRect rect = GetRect();
-  return fDirection == kVertical ? rect.GetHeight() >= kMinLength : rect.GetWidth() >= kMinLength;
-}
-
-void CScrollBarView2::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
-  CView::PositionChanged(oldRect, newRect);
-  PositionNative(*newRect);
+  return GetDirection() == kVertical ? rect.GetHeight() >= kMinBarLength : rect.GetWidth() >= kMinBarLength;
 }
 
 void CScrollBarView2::UpdateGraphics() {
@@ -147,20 +112,7 @@ void CScrollBarView2::UpdateGraphics() {
   fMacEnabledFlag = enabled;
 }
 
-void CScrollBarView2::Draw() {
-  if (IsBigEnough()) {
-    CNativeControlView::Draw();
-    return;
-  }
-  if (GetMotherWindow() == nullptr) return;
-  CCanvas canvas(GetCanvasSpec());
-  CLocalRect rect = GetRect();
-  canvas.DrawFrame(&rect, CRGBColor::kBlack);
-  rect.Shrink(1);
-  EraseRect(&rect);
-}
-
-void CScrollBarView2::MacActionCallback(int16_t part) {
+void CScrollBarView2::RequestThumbPosition() {
   // The whole 32-bit value: a range past 32767 must not wrap while the
   // thumb is dragged.
   int32_t value;
@@ -168,25 +120,7 @@ void CScrollBarView2::MacActionCallback(int16_t part) {
     CMacControlState state(this);
     value = GetNativeControl()->GetValue32();
   }
-  switch (part) {
-    case kControlUpButtonPart:
-    case kControlDownButtonPart:
-    case kControlPageUpPart:
-    case kControlPageDownPart:
-      EndBlockingUpdateGraphics();
-      if (part == kControlUpButtonPart) RequestLineUp();
-      if (part == kControlDownButtonPart) RequestLineDown();
-      if (part == kControlPageUpPart) RequestPageUp();
-      if (part == kControlPageDownPart) RequestPageDown();
-      StartBlockingUpdateGraphics();
-      break;
-    case kControlIndicatorPart:
-      RequestPosition(value);
-      break;
-    default:
-      _Assert(__FILE__, __LINE__);
-      break;
-  }
+  RequestPosition(value);
 }
 
 }  // namespace NSRavlin

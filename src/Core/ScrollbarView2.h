@@ -4,22 +4,17 @@
 // values. Requests carry the whole state the user asked for.
 
 #include "Core/Dimension.h"
-#include "Core/NativeControlView.h"
+#include "Core/ScrollbarBase.h"
 
 namespace NSRavlin {
 
-class CScrollBarView2 : public CNativeControlView {
+class CScrollBarView2 : public CScrollBarBase {
  public:
-  enum EDirection : uint8_t { kVertical = 0, kHorizontal = 1 };
-
   CScrollBarView2(CGroupView* parent, EDirection direction);
   CScrollBarView2(CGroupView* parent, const CDialogItemInfo* item, EDirection direction);
   ~CScrollBarView2() override;
 
-  void Draw() override;
   void UpdateGraphics() override;
-  void PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) override;
-  void MacActionCallback(int16_t part) override;
 
   // Shown at the next update pass.
   void SetDimState(const CDimensionState& state) { fDimensionState = state; }
@@ -28,29 +23,22 @@ class CScrollBarView2 : public CNativeControlView {
   // True once per request, with the state asked for.
   bool GetRequestedChange(CDimensionState& state);
 
-  void RequestLineUp();
-  void RequestLineDown();
-  void RequestPageUp();
-  void RequestPageDown();
-  void RequestTop();
+  void RequestLineUp() override;
+  void RequestLineDown() override;
+  void RequestPageUp() override;
+  void RequestPageDown() override;
+  void RequestTop() override;
   // The last visible start: the end of the range in view.
-  void RequestBottom();
+  void RequestBottom() override;
   void RequestPosition(int32_t pos);
-  void RequestFromKeySpec(const CKeySpec* key);
 
-  bool IsBigEnough() const;
-  EDirection GetDirection() const { return fDirection; }
+  bool IsBigEnough() const override;
 
-  static int16_t GetSystemScrollBarWidth() { return 15; }
-  static int16_t GetSystemScrollBarHeight() { return 15; }
-  static int16_t GetSystemMinScrollBarWidth() { return 48; }
-  static int16_t GetSystemMinScrollBarHeight() { return 48; }
+ protected:
+  void RequestThumbPosition() override;
 
  private:
-  void Build(const CLocalRect& controlRect);
-
   CDimensionState fDimensionState;
-  EDirection fDirection;
   bool fRequestChangeFlag = false;
   CDimensionState fRequestedDimensionState;
 };

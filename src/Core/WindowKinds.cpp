@@ -4,6 +4,7 @@
 #include "Core/WindowKinds.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "Core/Canvas.h"
@@ -26,46 +27,89 @@ void SleepTicksUntil(int32_t startTick, int32_t ticks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+SNativeWindowSpec TitledSpec(const char* title) {
+  SNativeWindowSpec spec;
+  spec.fTitle = title != nullptr ? title : "";
+  return spec;
+}
+
+SNativeWindowSpec FramelessSpec() {
+  SNativeWindowSpec spec;
+  spec.fHasTitleBar = false;
+  return spec;
+}
+
+// The platform window of each style; none for a style that does not exist.
+std::optional<SNativeWindowSpec> DocumentSpec(CDocumentWindow::EStyle style, const char* title) {
+  SNativeWindowSpec spec = TitledSpec(title);
+  spec.fHasCloseBox = true;
+  switch (style) {
+    case CDocumentWindow::kFixedSizeDocument:
+    case CDocumentWindow::kFixedSizeContextHelpDocument:
+      return spec;
+    case CDocumentWindow::kFreeSizeableDocument:
+      spec.fSizeable = true;
+      spec.fHasZoomBox = true;
+      return spec;
+    case CDocumentWindow::kNonFreeSizeableDocument:
+      spec.fSizeable = true;
+      return spec;
+    case CDocumentWindow::kMacFloat:
+      spec.fLayer = ENativeWindowLayer::kFloating;
+      return spec;
+  }
+  return std::nullopt;
+}
+
+bool DocumentHasSizeBox(CDocumentWindow::EStyle style) {
+  return style == CDocumentWindow::kFreeSizeableDocument || style == CDocumentWindow::kNonFreeSizeableDocument ||
+         style == CDocumentWindow::kMacFloat;
+}
+
+std::optional<SNativeWindowSpec> ModalSpec(CModalDialog::EStyle style, const char* title) {
+  SNativeWindowSpec spec = TitledSpec(title);
+  spec.fLayer = ENativeWindowLayer::kModal;
+  switch (style) {
+    case CModalDialog::kNoContextHelp:
+    case CModalDialog::kContextHelp:
+      return spec;
+    case CModalDialog::kNonMovable:
+      spec.fHasTitleBar = false;
+      return spec;
+  }
+  return std::nullopt;
+}
+
+std::optional<SNativeWindowSpec> ModelessSpec(CModelessDialog::EStyle style, const char* title) {
+  SNativeWindowSpec spec = TitledSpec(title);
+  spec.fHasCloseBox = true;
+  switch (style) {
+    case CModelessDialog::kTitledDialog:
+    case CModelessDialog::kTitledContextHelpDialog:
+      return spec;
+    case CModelessDialog::kResizeableTitledDialog:
+      spec.fSizeable = true;
+      return spec;
+  }
+  return std::nullopt;
+}
+
+// A title given: the platform window carries it; none: the layout gives it.
+std::optional<int16_t> LayoutUnlessTitled(const char* title, int16_t resourceID) {
+  if (title != nullptr) return std::nullopt;
+  return resourceID;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CDocumentWindow
 
 CDocumentWindow::CDocumentWindow(EStyle style, const char* title) : fStyle(style) {
-  CreateNativeWindow(style, title);
-  AddWindow();
+  BuildKind(DocumentSpec(style, title), DocumentHasSizeBox(style), std::nullopt);
 }
 
 CDocumentWindow::CDocumentWindow(EStyle style, int16_t resourceID) : fStyle(style) {
-  CreateNativeWindow(style, "");
-  if (GetNative() != nullptr) InitFromDialogResource(resourceID);
-  AddWindow();
-}
-
-void CDocumentWindow::CreateNativeWindow(EStyle style, const char* title) {
-  SNativeWindowSpec spec;
-  spec.fTitle = title != nullptr ? title : "";
-  spec.fHasCloseBox = true;
-  switch (style) {
-    case kFixedSizeDocument:
-    case kFixedSizeContextHelpDocument:
-      break;
-    case kFreeSizeableDocument:
-      spec.fSizeable = true;
-      spec.fHasZoomBox = true;
-      break;
-    case kNonFreeSizeableDocument:
-      spec.fSizeable = true;
-      break;
-    case kMacFloat:
-      spec.fLayer = ENativeWindowLayer::kFloating;
-      break;
-    default:
-      _Assert(__FILE__, __LINE__);  // no such style: no platform window
-      return;
-  }
-  CreateNative(spec);
-  if (style == kFreeSizeableDocument || style == kNonFreeSizeableDocument || style == kMacFloat)
-    SetWindowHasSizeBox();
+  BuildKind(DocumentSpec(style, ""), DocumentHasSizeBox(style), resourceID);
 }
 
 void CDocumentWindow::CloseAllAutoDeleteDocumentWindows() {
@@ -115,28 +159,9 @@ CModalDialog::CModalDialog(CApplication* owner, EStyle style, int16_t resourceID
   Create(style, nullptr, resourceID);
 }
 
-// A title given: the platform window carries it; a resource id: the layout
-// gives the title.
 void CModalDialog::Create(EStyle style, const char* title, int16_t resourceID) {
   CApplication::Get();  // asserts that there is one
-  SNativeWindowSpec spec;
-  spec.fTitle = title != nullptr ? title : "";
-  spec.fLayer = ENativeWindowLayer::kModal;
-  switch (style) {
-    case kNoContextHelp:
-    case kContextHelp:
-      break;
-    case kNonMovable:
-      spec.fHasTitleBar = false;
-      break;
-    default:
-      _Assert(__FILE__, __LINE__);
-      AddWindow();
-      return;
-  }
-  CreateNative(spec);
-  if (title == nullptr) InitFromDialogResource(resourceID);
-  AddWindow();
+  BuildKind(ModalSpec(style, title), false, LayoutUnlessTitled(title, resourceID));
 }
 
 void CModalDialog::SetDefaultItem(CPushButtonView* button) {
@@ -194,49 +219,14 @@ CModelessDialog::CModelessDialog(EStyle style, int16_t resourceID) : fStyle(styl
 
 void CModelessDialog::Create(const char* title, int16_t resourceID) {
   CApplication::Get();
-  SNativeWindowSpec spec;
-  spec.fTitle = title != nullptr ? title : "";
-  spec.fHasCloseBox = true;
-  switch (fStyle) {
-    case kTitledDialog:
-    case kTitledContextHelpDialog:
-      break;
-    case kResizeableTitledDialog:
-      spec.fSizeable = true;
-      break;
-    default:
-      _Assert(__FILE__, __LINE__);
-      AddWindow();
-      return;
-  }
-  CreateNative(spec);
-  if (fStyle == kResizeableTitledDialog) SetWindowHasSizeBox();
-  if (title == nullptr) InitFromDialogResource(resourceID);
-  AddWindow();
+  BuildKind(ModelessSpec(fStyle, title), fStyle == kResizeableTitledDialog, LayoutUnlessTitled(title, resourceID));
 }
 
 // ---------------------------------------------------------------- CNoFrameWindow
 
-namespace {
+CNoFrameWindow::CNoFrameWindow() { BuildKind(FramelessSpec(), false, std::nullopt); }
 
-SNativeWindowSpec FramelessSpec() {
-  SNativeWindowSpec spec;
-  spec.fHasTitleBar = false;
-  return spec;
-}
-
-}  // namespace
-
-CNoFrameWindow::CNoFrameWindow() {
-  CreateNative(FramelessSpec());
-  AddWindow();
-}
-
-CNoFrameWindow::CNoFrameWindow(int16_t resourceID) {
-  CreateNative(FramelessSpec());
-  InitFromDialogResource(resourceID);
-  AddWindow();
-}
+CNoFrameWindow::CNoFrameWindow(int16_t resourceID) { BuildKind(FramelessSpec(), false, resourceID); }
 
 // ---------------------------------------------------------------- CSplashScreen
 

@@ -45,8 +45,6 @@ class CDocumentWindow : public CABCWindow {
   static void MarkAllAsNotAutoDeleteDocumentWindows();
 
  private:
-  void CreateNativeWindow(EStyle style, const char* title);
-
   EStyle fStyle;
   bool fAutoDelete = false;
 };

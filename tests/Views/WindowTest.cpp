@@ -105,6 +105,33 @@ TEST_F(WindowTest, FrameAndClientConversionsAreInverse) {
   CWindowSystem::Install(previous);
 }
 
+// Clicks and drops are turned into window coordinates through the port: it
+// must follow every move, whether the framework or the user made it.
+TEST_F(WindowTest, ScreenAndWindowCoordinatesFollowEveryMove) {
+  TestWindow window("w");
+  const auto expectCorner = [&window](int16_t left, int16_t top) {
+    CCanvas canvas(window.GetCanvasSpec());
+    int16_t x = 0, y = 0;
+    canvas.GlobalToLocal(static_cast<int16_t>(left + 5), static_cast<int16_t>(top + 7), &x, &y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 7);
+    canvas.LocalToGlobal(0, 0, &x, &y);
+    EXPECT_EQ(x, left);
+    EXPECT_EQ(y, top);
+  };
+  const CGlobalRect first(40, 60, 240, 160);
+  window.Position(&first);
+  expectCorner(40, 60);
+  const CGlobalRect moved(300, 20, 500, 120);  // moved only
+  window.Position(&moved);
+  expectCorner(300, 20);
+  const CGlobalRect sized(10, 30, 110, 80);  // moved and sized
+  window.Position(&sized);
+  expectCorner(10, 30);
+  window.Headless()->SimulateUserMove(CGlobalRect(70, 90, 170, 140));  // by the window manager
+  expectCorner(70, 90);
+}
+
 TEST_F(WindowTest, CentredSuggestionsUseTheMainScreen) {
   TestWindow window("w");
   const CGlobalRect frame = window.SuggestCenterPositionFrame(200, 100);
