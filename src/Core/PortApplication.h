@@ -284,7 +284,7 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   bool fPollingDocuments = false;
 };
 
-// Whether the platform file specification names a folder; XFile when the
+// Whether the file spec names a folder; XFile when the
 // item cannot be looked at.
 bool IsFileSpecADir(const SPosixFileSpec* spec);
 

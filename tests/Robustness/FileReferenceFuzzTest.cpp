@@ -88,7 +88,7 @@ TEST_F(FileReferenceFuzz, DamagedReferencesFromMemory) {
     if (unpacked) {
       ExpectUsable(spec, what);
     } else {
-      EXPECT_TRUE(spec.IsEqual(&fSpecs[0])) << what << ": a refused record changed the spec";
+      EXPECT_TRUE(spec.IsEqual(&fSpecs[0])) << what << ": a refused record changed the file spec";
     }
   }
 }
