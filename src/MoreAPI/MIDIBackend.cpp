@@ -16,6 +16,7 @@
 #include "Core/Debug.h"
 #include "Core/Exceptions.h"
 #include "Core/LowApplication.h"
+#include "Core/MacRomanTable.h"
 #include "MoreAPI/RtMidiBackend.h"
 
 namespace NSRavlin {
@@ -235,16 +236,25 @@ uint32_t GetRefusedWriteCount() { return gRefusedWrites.load(std::memory_order_r
 
 // ------------------------------------------------------- registered ports
 
+namespace {
+// The service lists names in UTF-8; the program's texts are Mac Roman, cut
+// by characters, so a cut never splits a character. The device itself is
+// opened by the name the service listed (fEndpoint).
+std::string RegisteredTextOf(const std::string& endpoint) {
+  return MacRoman::FromUtf8(endpoint).substr(0, CRegisteredMIDIPort::kNameLength);
+}
+}  // namespace
+
 CBackendRegisteredInput::CBackendRegisteredInput(CMIDIBackend* backend, const std::string& endpoint)
     : fEndpoint(endpoint), fCoreMIDI(backend) {
-  SetNames(CMIDIService::RegisteredName(endpoint).c_str(), backend->GetService()->GetAPIName());
+  SetNames(RegisteredTextOf(endpoint).c_str(), backend->GetService()->GetAPIName());
 }
 
 CMIDIInput* CBackendRegisteredInput::Create(CMIDIInputParser* parser) { return new CBackendMIDIInput(this, parser); }
 
 CBackendRegisteredOutput::CBackendRegisteredOutput(CMIDIBackend* backend, const std::string& endpoint)
     : fEndpoint(endpoint), fCoreMIDI(backend) {
-  SetNames(CMIDIService::RegisteredName(endpoint).c_str(), backend->GetService()->GetAPIName());
+  SetNames(RegisteredTextOf(endpoint).c_str(), backend->GetService()->GetAPIName());
 }
 
 CMIDIOutput* CBackendRegisteredOutput::Create() { return new CBackendMIDIOutput(this); }
@@ -258,7 +268,7 @@ CBackendMIDIInput::CBackendMIDIInput(CBackendRegisteredInput* registered, CMIDII
       fInSysex(false),
       fCoreMIDI(registered->fCoreMIDI) {
   // Found again by name: the device may have moved in the service's list.
-  fOurPortRef = fCoreMIDI->GetClient()->ConnectSource(registered->GetName(), this);
+  fOurPortRef = fCoreMIDI->GetClient()->ConnectSource(registered->fEndpoint, this);
   if (gPrintMidi)
     DumpText("Connected %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(registered)));
   fConnectedFlag = true;
@@ -372,7 +382,7 @@ void CBackendMIDIInput::Idle() {
 // ----------------------------------------------------------------- output
 
 CBackendMIDIOutput::CBackendMIDIOutput(CBackendRegisteredOutput* registered) : CMIDIOutput(registered) {
-  fOurPortRef = registered->fCoreMIDI->GetClient()->OpenDestination(registered->GetName());
+  fOurPortRef = registered->fCoreMIDI->GetClient()->OpenDestination(registered->fEndpoint);
 }
 
 CBackendMIDIOutput::~CBackendMIDIOutput() = default;

@@ -218,12 +218,14 @@ TEST(MIDIInStreamTest, ByteFlag) {
 TEST(MIDIInStreamTest, StringsReadBackAndConsumeTheirBytes) {
   struct Case {
     std::string text;
+    std::string read;   // as written: at most 16 characters
     uint32_t consumed;  // body bytes
   };
   const Case cases[] = {
-      {"OSC", 4},
-      {"ABCDEFGHIJKLMNOP", 16},
-      {"", 1},
+      {"OSC", "OSC", 4},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", 16},
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOP", 16},
+      {"", "", 1},
   };
   for (const Case& c : cases) {
     OutFixture out;
@@ -231,7 +233,7 @@ TEST(MIDIInStreamTest, StringsReadBackAndConsumeTheirBytes) {
     out.fStream.PutUByte(0x55);  // what follows the string
     Bytes written(out.fBuffer.begin(), out.fBuffer.begin() + out.fStream.GetUsedBytes() + 1);
     InFixture in(written);
-    EXPECT_EQ(c.text, in.fStream.GetString(16));
+    EXPECT_EQ(c.read, in.fStream.GetString(16));
     EXPECT_EQ(1 + c.consumed, in.fStream.GetUsedBytes()) << c.text;
     EXPECT_EQ(0x55, in.fStream.GetUByte());
   }

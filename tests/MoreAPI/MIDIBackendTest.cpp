@@ -140,6 +140,33 @@ TEST_F(LoopbackBackendTest, ADeviceThatIsGoneCannotBeOpened) {
   EXPECT_THROW(std::unique_ptr<CMIDIOutput>(fOutputs.GetRegistered(3)->Create()), XCoreMIDI);
 }
 
+TEST_F(LoopbackBackendTest, NamesAreRegisteredInMacRomanCutByCharactersAndStillOpen) {
+  auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
+  // "Synth \u00C4 out": the service lists UTF-8, the program keeps Mac Roman.
+  CLoopbackPeer& umlaut = loopback->AddPeer("Synth \xC3\x84 out", "Synth \xC3\x84 in");
+  // 31 letters and an A-umlaut: a cut by bytes would split the character.
+  const std::string longName = std::string(31, 'x') + "\xC3\x84yz";
+  CLoopbackPeer& cut = loopback->AddPeer(longName, longName);
+  InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+
+  ASSERT_EQ(fInputs.Count(), 2);
+  EXPECT_STREQ(fInputs.GetRegistered(0)->GetName(), "Synth \x80 out");
+  EXPECT_STREQ(fOutputs.GetRegistered(0)->GetName(), "Synth \x80 in");
+  EXPECT_EQ(std::string(fInputs.GetRegistered(1)->GetName()), std::string(31, 'x') + "\x80");
+
+  RecordingParser& parser = fParser;
+  parser.EnableInterruptHandleSysex(true);
+  OpenInput("Synth \x80 out", &parser);
+  EXPECT_TRUE(umlaut.IsSourceConnected());
+  fOutputA = OpenOutput("Synth \x80 in");
+  EXPECT_EQ(Write(*fOutputA, {0x90, 60, 100}), kMIDINoErr);
+  EXPECT_EQ(umlaut.TakeReceived(), (Bytes{0x90, 60, 100}));
+
+  fInput.reset();
+  OpenInput((std::string(31, 'x') + "\x80").c_str(), &parser);
+  EXPECT_TRUE(cut.IsSourceConnected());
+}
+
 // ------------------------------------------------------------ receiving
 
 TEST_F(LoopbackBackendTest, ListEndingOneMessageAndStartingAnotherStaysInSysex) {
