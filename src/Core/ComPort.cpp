@@ -432,6 +432,8 @@ EComPortResult ComPortClientRead(struct_ComClientIOBuffer* buffer, unsigned shor
 namespace {
 
 constexpr uint32_t kMaxFIFOCount = 1024;
+// What a shared block can hold besides its headers.
+constexpr uint64_t kMaxBlockDataSize = 0x7FFFFFF0u - 64;
 using TSyncedFIFOData = CABCSyncedFIFO::TSyncedFIFOData;
 
 TSyncedFIFOData* Records(unsigned char* data) { return reinterpret_cast<TSyncedFIFOData*>(data + 4); }
@@ -486,12 +488,14 @@ int32_t CComPortFIFOPairs::GetMaximumMessageSize() const {
 
 CComPortServer::CComPortServer(const char* signature, int32_t fifoSize, uint32_t fifoCount)
     : fSharedMemory(signature) {
-  if (fifoCount < 1 || fifoCount > kMaxFIFOCount || fifoSize < 3) {
+  const uint32_t records = 2 * fifoCount;
+  const uint32_t ringStart = 4 + records * uint32_t(sizeof(TSyncedFIFOData));
+  // The block's size must not wrap round to a small number in 32 bits.
+  const uint64_t dataSize = uint64_t(ringStart) + uint64_t(records) * uint64_t(fifoSize > 0 ? fifoSize : 0);
+  if (fifoCount < 1 || fifoCount > kMaxFIFOCount || fifoSize < 3 || dataSize > kMaxBlockDataSize) {
     _Assert("ComPort", __LINE__);
     throw XBase();
   }
-  const uint32_t records = 2 * fifoCount;
-  const uint32_t ringStart = 4 + records * uint32_t(sizeof(TSyncedFIFOData));
   fSharedMemory.Create(ringStart + records * uint32_t(fifoSize));
   unsigned char* data = fSharedMemory.GetMemPtr();
   std::memcpy(data, &fifoCount, 4);
@@ -514,12 +518,18 @@ void CComPortServer::Dispose() {
 CComPortClient::CComPortClient(const char* signature) : fSharedMemory(signature) {
   fSharedMemory.Connect();
   unsigned char* data = fSharedMemory.GetMemPtr();
+  const uint64_t dataSize = fSharedMemory.GetMemSize();
   uint32_t count = 0;
-  std::memcpy(&count, data, 4);
-  bool sound = count >= 1 && count <= kMaxFIFOCount;
+  if (dataSize >= 4) std::memcpy(&count, data, 4);
+  // The layout comes from the other process: the records and every ring must
+  // lie inside the block, or the readers and writers would reach beyond it.
+  const uint64_t ringStart = 4 + uint64_t(2) * count * sizeof(TSyncedFIFOData);
+  bool sound = count >= 1 && count <= kMaxFIFOCount && ringStart <= dataSize;
   for (uint32_t r = 0; sound && r < 2 * count; ++r) {
     const TSyncedFIFOData& record = Records(data)[r];
-    sound = record.fSize >= 3 && record.fBufferOffset > 0 && record.fSize == Records(data)[r ^ 1u].fSize;
+    const int64_t ring = int64_t(4 + uint64_t(r) * sizeof(TSyncedFIFOData)) + record.fBufferOffset;
+    sound = record.fSize >= 3 && record.fBufferOffset > 0 && record.fSize == Records(data)[r ^ 1u].fSize &&
+            ring >= int64_t(ringStart) && uint64_t(ring) + uint64_t(record.fSize) <= dataSize;
   }
   if (!sound) {
     _Assert("ComPort", __LINE__);

@@ -37,9 +37,11 @@ void CTimer::WaitForTicks(int32_t ticks) {
   }
 }
 
-int32_t CTimer::MSToTicks(int32_t ms) { return ms * 6 / 100; }
+// The products are formed in 64 bits, so long spans never overflow; a result
+// beyond 32 bits keeps its low 32 bits, as the clocks themselves wrap.
+int32_t CTimer::MSToTicks(int32_t ms) { return int32_t(int64_t(ms) * 6 / 100); }
 
-int32_t CTimer::TicksToMS(int32_t ticks) { return ticks * 100 / 6; }
+int32_t CTimer::TicksToMS(int32_t ticks) { return int32_t(uint32_t(uint64_t(int64_t(ticks) * 100 / 6))); }
 
 CTimer::CTimer(TCallback callback, void* data, int32_t periodMS)
     : fData(data), fCallback(callback), fPeriodMS(periodMS > 0 ? periodMS : 1) {

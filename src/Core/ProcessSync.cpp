@@ -395,12 +395,15 @@ bool CSyncedFIFOWriter::DoesMessageFit(int32_t n) const {
 }
 
 void CSyncedFIFOWriter::WriteMessage(int32_t n, const unsigned char* src) {
-  if (!DoesMessageFit(n) || n > 0xFFFF || (n > 0 && !src)) {
+  TSyncedFIFOData* d = fSyncedFIFOData;
+  const int32_t size = d->fSize;
+  // The record lies in memory another process writes too: an index outside
+  // the ring is refused, never written through.
+  if (!DoesMessageFit(n) || n > 0xFFFF || (n > 0 && !src) || size < 3 || d->fWriteIndex < 0 ||
+      d->fWriteIndex >= size) {
     REPORT();
     return;
   }
-  TSyncedFIFOData* d = fSyncedFIFOData;
-  const int32_t size = d->fSize;
   unsigned char* ring = d->Ring();
   int32_t at = d->fWriteIndex;
   ring[at] = uint8_t(n >> 8);
@@ -491,6 +494,11 @@ unsigned char* CSharedMemory::GetMemPtr() const {
   return fSharedMemoryPtr ? fSharedMemoryPtr + kGuardSize : nullptr;
 }
 
+uint32_t CSharedMemory::GetMemSize() const {
+  if (!fMacBufferPtr) return 0;
+  return fSize != 0 ? fSize : uint32_t(fMappedSize - kOverhead);
+}
+
 void CSharedMemory::Dispose() {
   if (!fMacBufferPtr) return;
   if (fSize != 0) {
@@ -565,6 +573,12 @@ unsigned char* CConnectableSharedMemory::GetMemPtr() const {
   return header ? header->fBytes + kHeaderSize : nullptr;
 }
 
+uint32_t CConnectableSharedMemory::GetMemSize() const {
+  if (!fSharedMemory) return 0;
+  const uint32_t size = fSharedMemory->GetMemSize();
+  return size > kHeaderSize ? size - kHeaderSize : 0;
+}
+
 bool CConnectableSharedMemory::DoesExist(const char* signature) { return CSharedMemory::DoesExist(signature); }
 
 void CConnectableSharedMemory::Create(uint32_t size) {
@@ -617,7 +631,9 @@ void CConnectableSharedMemory::Connect() {
   }
   fSharedMemory = new CSharedMemory(fSignature);
   CHeader* header = GetHeader();
-  if (header->Magic1() != kMagic1 || header->Magic2() != kMagic2 || !MacAttemptLock(header->Lock())) {
+  // A block too small for the header is no connectable block.
+  if (fSharedMemory->GetMemSize() < kHeaderSize || header->Magic1() != kMagic1 || header->Magic2() != kMagic2 ||
+      !MacAttemptLock(header->Lock())) {
     delete fSharedMemory;
     fSharedMemory = nullptr;
     throw XBase();
@@ -657,7 +673,7 @@ bool CConnectableSharedMemory::IsServerAvailable(const char* signature) {
   try {
     CSharedMemory block(signature);
     CHeader* header = reinterpret_cast<CHeader*>(block.GetMemPtr());
-    if (header->Magic1() != kMagic1 || header->Magic2() != kMagic2) return false;
+    if (block.GetMemSize() < kHeaderSize || header->Magic1() != kMagic1 || header->Magic2() != kMagic2) return false;
     if (!MacAttemptLock(header->Lock())) return false;
     MacReleaseLock(header->Lock());
     return true;

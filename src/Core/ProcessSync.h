@@ -186,6 +186,8 @@ class CSharedMemory {
   CSharedMemory& operator=(const CSharedMemory&) = delete;
 
   unsigned char* GetMemPtr() const;
+  // The user area's length; for an opener, as large as the block it found.
+  uint32_t GetMemSize() const;
   void Dispose();
 
   static bool DoesExist(const char* signature);
@@ -236,6 +238,7 @@ class CConnectableSharedMemory {
   bool IsConnectionHealthy() const;
 
   unsigned char* GetMemPtr() const;  // the caller's data behind the header
+  uint32_t GetMemSize() const;       // its length; 0 when no block is attached
   CHeader* GetHeader() const;
   static bool DoesExist(const char* signature);
 

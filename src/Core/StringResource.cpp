@@ -97,7 +97,8 @@ void CStringResource::Dispose() {
   }
 }
 
-void CStringResource::StoreEntry(const char* indexText, const char* text, int32_t length) {
+void CStringResource::StoreEntry(const char* indexText, const char* text, int32_t length,
+                                 unsigned int duplicateLine) {
   if (!indexText[0]) {
     _Assert("StringResource", 250);
     return;
@@ -111,7 +112,7 @@ void CStringResource::StoreEntry(const char* indexText, const char* text, int32_
     return;
   }
   if (fLoadedStrings[index]) {
-    _Assert("StringResource", 252);  // the first definition wins
+    _Assert("StringResource", duplicateLine);  // the first definition wins
     return;
   }
   char* copy = new char[size_t(length) + 1];
@@ -132,7 +133,7 @@ void CStringResource::Parse(const unsigned char* bytes, int32_t size) {
   auto append = [&](char c) {
     if (textLength >= kMaxResourceStringLength) {
       _Assert("StringResource", 259);
-      StoreEntry(indexText, text.get(), textLength);
+      StoreEntry(indexText, text.get(), textLength, 263);
       state = kUnknown;
       return;
     }
@@ -183,7 +184,7 @@ void CStringResource::Parse(const unsigned char* bytes, int32_t size) {
         break;
       case kString:
         if (c == '}') {
-          StoreEntry(indexText, text.get(), textLength);
+          StoreEntry(indexText, text.get(), textLength, 252);
           state = kUnknown;
         } else if (c == '\r' || c == '\n' || c == '\t') {
           // dropped: a text may be laid out over several lines

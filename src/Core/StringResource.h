@@ -48,7 +48,8 @@ class CStringResource {
 
  private:
   void Parse(const unsigned char* bytes, int32_t size);
-  void StoreEntry(const char* indexText, const char* text, int32_t length);
+  // `duplicateLine` is the diagnostic line that reports an index given twice.
+  void StoreEntry(const char* indexText, const char* text, int32_t length, unsigned int duplicateLine);
 
   char* fLoadedStrings[kStringResourceEntryCount];
   char fName[5];

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Core/ComPort.h"
+#include "Core/Exceptions.h"
 #include "Core/ProcessSync.h"
 #include "Core/Timer.h"
+#include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;
 
@@ -269,6 +271,62 @@ TEST(ComPortClasses, SeveralFIFOPairs) {
     EXPECT_EQ(out[0], 'd');
   }
   EXPECT_FALSE(server.IsClientConnected());
+}
+
+TEST(ComPortClasses, ImpossibleSizesAreRefused) {
+  struct {
+    int32_t fifoSize;
+    uint32_t fifoCount;
+  } cases[] = {{2, 1}, {64, 0}, {64, 1025}, {0x40000000, 8}, {0x7FFFFFFF, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fifoSize) + " x " + std::to_string(c.fifoCount));
+    testsupport::AssertionRecorder rec;
+    EXPECT_THROW(CComPortServer("QvK3", c.fifoSize, c.fifoCount), XBase);
+    EXPECT_EQ(rec.Count(), 1);
+    EXPECT_FALSE(CConnectableSharedMemory::DoesExist("QvK3"));
+  }
+}
+
+// The layout behind the header is written by the server's process: a client
+// refuses one whose records or rings would lie outside the block.
+TEST(ComPortClasses, ADamagedLayoutIsRefused) {
+  using TData = CABCSyncedFIFO::TSyncedFIFOData;
+  CComPortServer server("QvK2", 64, 2);
+  TData* records = server.GetReader(0)->GetSyncedFIFODataPtr();  // record 0 follows the count
+  unsigned char* countBytes = reinterpret_cast<unsigned char*>(records) - 4;
+  struct SCase {
+    const char* what;
+    void (*damage)(unsigned char* count, TData* records);
+  };
+  const SCase cases[] = {
+      {"no pairs", [](unsigned char* count, TData*) { std::memset(count, 0, 4); }},
+      {"more records than the block holds",
+       [](unsigned char* count, TData*) {
+         const uint32_t many = 1000;
+         std::memcpy(count, &many, 4);
+       }},
+      {"a ring beyond the block", [](unsigned char*, TData* r) { r[3].fBufferOffset += 4096; }},
+      {"a ring longer than the block", [](unsigned char*, TData* r) {
+         r[2].fSize = 1 << 20;
+         r[3].fSize = 1 << 20;
+       }},
+      {"a ring over the records", [](unsigned char*, TData* r) { r[1].fBufferOffset = 4; }},
+  };
+  unsigned char saved[4 + 4 * sizeof(TData)];
+  std::memcpy(saved, countBytes, sizeof saved);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(countBytes, records);
+    {
+      testsupport::AssertionRecorder rec;
+      EXPECT_THROW(CComPortClient("QvK2"), XBase);
+      EXPECT_GE(rec.Count(), 1);
+    }
+    std::memcpy(countBytes, saved, sizeof saved);
+    EXPECT_FALSE(server.IsClientConnected());  // the refused client let go
+  }
+  CComPortClient client("QvK2");  // the mended layout is good again
+  EXPECT_EQ(client.GetFIFOCount(), 2u);
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ namespace {
 TEST(Clocks, TickConversionsTruncateTowardZero) {
   struct {
     int32_t ms, ticks;
-  } toTicks[] = {{1000, 60}, {16, 0}, {17, 1}, {-17, -1}, {0, 0}};
+  } toTicks[] = {{1000, 60}, {16, 0}, {17, 1}, {-17, -1}, {0, 0},
+                 // spans of weeks: the product must not overflow 32 bits
+                 {2000000000, 120000000}, {-2000000000, -120000000}};
   for (const auto& c : toTicks) EXPECT_EQ(CTimer::MSToTicks(c.ms), c.ticks) << c.ms;
   struct {
     int32_t ticks, ms;
-  } toMS[] = {{60, 1000}, {1, 16}, {3, 50}, {-1, -16}};
+  } toMS[] = {{60, 1000}, {1, 16}, {3, 50}, {-1, -16}, {120000000, 2000000000}, {-120000000, -2000000000}};
   for (const auto& c : toMS) EXPECT_EQ(CTimer::TicksToMS(c.ticks), c.ms) << c.ticks;
 }
 

@@ -111,6 +111,49 @@ TEST(SyncedFIFO, ReaderAndWriterShareOnlyTheCount) {
   }
 }
 
+// The record lives in memory that the other side writes too: indexes and
+// sizes out of range are refused and nothing is touched outside the ring.
+TEST(SyncedFIFO, DamagedRecordIsRefusedNotWrittenThrough) {
+  struct SCase {
+    const char* what;
+    bool write;
+    int32_t size, readIndex, writeIndex, count;
+  };
+  const SCase cases[] = {
+      {"write index at the ring's end", true, 9, 0, 9, 0},
+      {"write index far beyond", true, 9, 0, 1000, 0},
+      {"negative write index", true, 9, 0, -1, 0},
+      {"no ring length", true, 0, 0, 0, -8},
+      {"read index beyond", false, 9, 9, 0, 5},
+      {"count beyond the ring", false, 9, 0, 0, 12},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct {
+      CABCSyncedFIFO::TSyncedFIFOData data;
+      unsigned char ring[9];
+      unsigned char guard[16];
+    } block{};
+    std::memset(block.guard, 0x5A, sizeof block.guard);
+    block.data.fBufferOffset = int32_t(offsetof(decltype(block), ring));
+    block.data.fSize = c.size;
+    block.data.fReadIndex = c.readIndex;
+    block.data.fWriteIndex = c.writeIndex;
+    block.data.fAtomicCount = c.count;
+    testsupport::AssertionRecorder rec;
+    CSyncedFIFOWriter writer(&block.data);
+    CSyncedFIFOReader reader(&block.data);
+    const unsigned char message[3] = {1, 2, 3};
+    if (c.write) writer.WriteMessage(3, message);
+    unsigned char out[16];
+    if (!c.write) {
+      EXPECT_EQ(reader.ReadMessage(out), 0);
+    }
+    EXPECT_GE(rec.Count(), 1);
+    for (unsigned char b : block.guard) EXPECT_EQ(b, 0x5A);
+  }
+}
+
 TEST(SystemGlobalName, RegisteredWhileItLives) {
   EXPECT_TRUE(CSystemGlobalName::IsValidName("tkR1"));
   EXPECT_FALSE(CSystemGlobalName::IsValidName("abcd"));

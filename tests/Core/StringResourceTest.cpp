@@ -155,6 +155,19 @@ TEST(LongTexts, ThreeThousandWholeAndOneMoreCut) {
   }
 }
 
+TEST(LongTexts, ACutTextGivenTwiceIsReportedAsSuch) {
+  // A duplicate met at a closing brace and one met at the cut are told apart.
+  testsupport::InstallStringResource("RSTR", 2004, "1 {x} 1 {y} 1 {" + std::string(3001, 'a') + "}");
+  char text[3001];
+  testsupport::AssertionRecorder rec;
+  GetMaxedResourceString(402004001, text, 3000);
+  EXPECT_EQ(std::string(text), "x");  // the first definition wins
+  EXPECT_TRUE(rec.Contains("line 252"));
+  EXPECT_TRUE(rec.Contains("line 259"));
+  EXPECT_TRUE(rec.Contains("line 263"));
+  EXPECT_EQ(rec.Count(), 3);
+}
+
 TEST(StringManager, FindsLoadedResourcesIgnoringCase) {
   testsupport::InstallStringResource("RSTR", 2002, "1 {x}");
   CStringManager manager;
