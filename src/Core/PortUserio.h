@@ -13,6 +13,8 @@ class QCursor;
 
 namespace NSRavlin {
 
+struct EventRecord;
+
 // The state of the modifier keys.
 class CModifierKeyStatus {
  public:
@@ -96,6 +98,9 @@ class CKeySpec {
   enum EState : uint8_t { kDown = 10, kRepeat = 11, kUp = 12 };
 
   CKeySpec() = default;  // kUnknownKey, kDown, no modifiers, all else 0
+  // From a key-down, auto-key or key-up event record; any other kind is
+  // reported and leaves the state kDown.
+  explicit CKeySpec(const EventRecord* event);
 
   // True when the key types a character (fASCII is then what it typed).
   bool IsPrinting() const;

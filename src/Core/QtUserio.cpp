@@ -11,6 +11,7 @@
 
 #include "Core/Debug.h"
 #include "Core/PortUserio.h"
+#include "Core/QtKeyMap.h"
 
 namespace NSRavlin {
 
@@ -41,6 +42,10 @@ const QCursor* IBeamCursor() {
 constexpr int kDefaultDoubleClickMS = 400;
 
 }  // namespace
+
+// The key code in this platform's key messages is the virtual key itself,
+// so the record is read by the key map's own reader.
+CKeySpec::CKeySpec(const EventRecord* event) : CKeySpec(MacKeySpecFromEvent(event)) {}
 
 uint16_t MacModifiersFromQt(Qt::KeyboardModifiers modifiers) {
   uint16_t bits = 0;

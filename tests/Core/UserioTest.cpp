@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include "Core/EventQueue.h"
 #include "Core/PortUserio.h"
 #include "Core/QtUserio.h"
 #include "support/AssertionRecorder.h"
@@ -159,6 +160,35 @@ TEST(KeySpecTest, UserStopKeyIsCommandPeriodGoingDown) {
     EXPECT_EQ(key.IsUserStopKey(), c.stop)
         << int(c.state) << " " << std::hex << c.modifiers << " " << c.ascii;
   }
+}
+
+TEST(KeySpecTest, BuiltFromAKeyEventRecord) {
+  struct Case {
+    uint16_t what;
+    CKeySpec::EState state;
+  } cases[] = {{kKeyDown, CKeySpec::kDown}, {kAutoKey, CKeySpec::kRepeat}, {kKeyUp, CKeySpec::kUp}};
+  for (const auto& c : cases) {
+    EventRecord record;
+    record.what = c.what;
+    record.message = 0xABCD0000u | (uint32_t{CKeySpec::kQ} << 8) | 'q';  // only the low 16 bits count
+    record.when = 60;                                                     // one second in ticks
+    record.modifiers = 0x0300;
+    const CKeySpec key(&record);
+    EXPECT_EQ(key.fState, c.state) << c.what;
+    EXPECT_EQ(key.fVirtualKey, CKeySpec::kQ) << c.what;
+    EXPECT_EQ(key.fASCII, 'q') << c.what;
+    EXPECT_EQ(key.fMacMessage, (uint32_t{CKeySpec::kQ} << 8) | 'q') << c.what;
+    EXPECT_EQ(key.fMacModifiers, 0x0300) << c.what;
+    EXPECT_EQ(key.fTimestamp, 1000) << c.what;
+    EXPECT_TRUE(key.fModifiers.IsMenuShortcutKeyDown() && key.fModifiers.IsShiftKeyDown()) << c.what;
+  }
+
+  EventRecord mouse;
+  mouse.what = kMouseDown;
+  testsupport::AssertionRecorder rec;
+  const CKeySpec notAKey(&mouse);
+  EXPECT_EQ(rec.Count(), 1);
+  EXPECT_EQ(notAKey.fState, CKeySpec::kDown);
 }
 
 TEST(ClickSpecTest, ClickAndDoubleClick) {
