@@ -649,6 +649,8 @@ void CListBoxView::SetupState() {
   if (fVerticalScrollBar.GetRequestedChange(&change)) {
     uint32_t index = 666;
     int16_t position = 666;
+    // A page is the rows shown whole: a row only partly seen at the bottom
+    // comes to the top instead of being paged past unread.
     const int16_t fullRows = static_cast<int16_t>(std::max(1, fGridView.GetRect().GetHeight() / fGridView.GetRowHeight()));
     if (CScrollBarView::ChangeToPos(&change, static_cast<uint32_t>(fGridView.GetTopRow()), 1,
                                     static_cast<uint32_t>(fullRows), static_cast<uint32_t>(maxTop + 1),

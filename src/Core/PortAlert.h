@@ -48,7 +48,9 @@ std::string EscapeAlertText(const std::string& text);
 // is escaped first, so that it stays text. Only the conversions %s, %d,
 // %ld, %u, %lu, %c and %% are understood; the result is cut to 255
 // characters.
-std::string FormatAlertScript(const char* format, ...);
+// The compiler checks the arguments against the format: a "long" here is
+// 64 bits, so a 32-bit value given for "%ld" would print garbage.
+std::string FormatAlertScript(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // One variable text: up to 64 characters.
 class CAlertStringVariable {

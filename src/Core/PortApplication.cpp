@@ -518,6 +518,10 @@ void CApplication::MacHandleMouseDown(EventRecord* event) {
 }
 
 void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* event) {
+  if (window == nullptr || event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   CFloaterWindow::EndFloaterKeyboardCapture();
   CGlobalRect client;
   window->GetClientRect(&client);
@@ -547,6 +551,10 @@ void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* even
 }
 
 void CApplication::MacHandleMouseUp(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   CNativeWindow* native = CNativeWindow::FindWindowAt(event->where.fX, event->where.fY);
   SyncSuperPort();
   CABCWindow* window = native != nullptr ? CABCWindow::FromNative(native) : nullptr;
@@ -562,6 +570,10 @@ void CApplication::MacHandleMouseUp(EventRecord* event) {
 }
 
 void CApplication::MacHandleKeyEvent(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   CMenuBar* menuBar = GetMenuBar();
   if (event->what == kKeyUp) {
     const CKeySpec key = MacKeySpecFromEvent(event);
@@ -589,6 +601,10 @@ void CApplication::MacHandleKeyEvent(EventRecord* event) {
 }
 
 void CApplication::MacClickMenuBar(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   CMenuBar* menuBar = GetMenuBar();
   if (menuBar == nullptr || !menuBar->IsEnabled()) return;
   menuBar->ResetAllMenuItems();
@@ -656,7 +672,7 @@ void CApplication::DispatchKeyDownUp(const CKeySpec* key) {
 }
 
 void CApplication::MacHandleUpdateEvent(EventRecord* event) {
-  if (event->fWindow == nullptr) {
+  if (event == nullptr || event->fWindow == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
   }
@@ -666,7 +682,7 @@ void CApplication::MacHandleUpdateEvent(EventRecord* event) {
 }
 
 void CApplication::MacHandleActivateEvent(EventRecord* event) {
-  if (event->fWindow == nullptr) {
+  if (event == nullptr || event->fWindow == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
   }
@@ -680,6 +696,10 @@ void CApplication::MacHandleActivateEvent(EventRecord* event) {
 }
 
 void CApplication::MacHandleOSEvent(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   if ((event->message >> 24) != kSuspendResumeMessage) return;  // mouse moved and others
   if ((event->message & kResumeFlag) != 0) {
     Resume();
@@ -690,6 +710,10 @@ void CApplication::MacHandleOSEvent(EventRecord* event) {
 }
 
 void CApplication::MacHandleDiskEvent(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   if (event->what != kDiskEvent) _Assert(__FILE__, __LINE__);
   CMacDiskMountInfo info;
   info.fMessage = event->message;

@@ -87,6 +87,10 @@ void CPushButtonView::SetDefault(bool isDefault) {
 }
 
 void CPushButtonView::SetTitle(const char* title) {
+  if (title == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   char shown[256];
   GetTitle(shown);
   if (std::strcmp(shown, title) != 0) MacSetControlTitle(title);

@@ -118,6 +118,11 @@ TEST_F(ButtonsTest, PushButtonGeometryAndTitle) {
   const CLocalRect wrong(10, 10, 110, 30);
   button.Position(&wrong);
   EXPECT_EQ(1, rec.Count());
+  // A missing title is reported and the shown one stays.
+  button.SetTitle(static_cast<const char*>(nullptr));
+  EXPECT_EQ(2, rec.Count());
+  button.GetTitle(title);
+  EXPECT_STREQ("Stop", title);
 }
 
 TEST_F(ButtonsTest, CheckBoxShowsOnlyWhatTheOwnerSets) {

@@ -371,6 +371,31 @@ TEST_F(ApplicationTest, AnExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(window->fKeys[0].fASCII, 'b');
 }
 
+// Handlers are public and also called from outside the loop (the file
+// dialogs hand update events over): a missing record is reported, never
+// read.
+TEST_F(ApplicationTest, EveryHandlerReportsAMissingEventRecord) {
+  using THandler = void (CApplication::*)(EventRecord*);
+  const THandler handlers[] = {
+      &CApplication::MacHandleNativeEvent,   &CApplication::MacHandleMouseDown,
+      &CApplication::MacHandleMouseUp,       &CApplication::MacHandleKeyEvent,
+      &CApplication::MacHandleUpdateEvent,   &CApplication::MacHandleActivateEvent,
+      &CApplication::MacHandleOSEvent,       &CApplication::MacHandleDiskEvent,
+      &CApplication::MacClickMenuBar,
+  };
+  auto* window = OpenWindow("target", 0, 0, 100, 100);
+  for (size_t i = 0; i < std::size(handlers); ++i) {
+    testsupport::AssertionRecorder rec;
+    (fApp.get()->*handlers[i])(nullptr);
+    EXPECT_EQ(rec.Count(), 1) << "handler " << i;
+  }
+  testsupport::AssertionRecorder rec;
+  fApp->MacClickInWindowContent(window, nullptr);
+  fApp->MacClickInWindowContent(nullptr, nullptr);
+  EXPECT_EQ(rec.Count(), 2);
+  EXPECT_TRUE(window->fClicks.empty());
+}
+
 // --- keys and menus
 
 class MenuApplicationTest : public ApplicationTest {
