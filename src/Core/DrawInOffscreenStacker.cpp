@@ -16,7 +16,13 @@ CDrawInOffscreenStacker::CDrawInOffscreenStacker(CABCWindow* window, CLocalRect 
   GRAPHIC_ASSERT(!gDebugExistsFlag);
   gDebugExistsFlag = true;
   CBitmapDest dest;
-  fOffscreenCanvas = CBitmapUtils::CreateBitmap(rect.GetWidth(), rect.GetHeight(), &dest);
+  try {
+    fOffscreenCanvas = CBitmapUtils::CreateBitmap(rect.GetWidth(), rect.GetHeight(), &dest);
+  } catch (...) {
+    // No stacker came to be: the next one may exist.
+    gDebugExistsFlag = false;
+    throw;
+  }
   if (fOffscreenCanvas == nullptr || window == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 #include "Core/BitmapDest.h"
 #include "Core/Canvas.h"
@@ -11,6 +12,7 @@
 #include "Core/NativeWindow.h"
 #include "Core/PortWindow.h"
 #include "Core/QtFontEngine.h"
+#include "Core/TraceClient.h"
 
 namespace NSRavlin {
 
@@ -40,6 +42,13 @@ void FillStandardColorTable(CColorTable* table) {
   }
   table->fEntries[255] = RGBColor{0, 0, 0};
   table->fSeed = CColorTable::NewSeed();
+}
+
+// A trace terminal watches how often the current port is read and switched.
+void PublishCount(const char* name, uint32_t count) {
+  char value[16];
+  std::snprintf(value, sizeof value, "%u", static_cast<unsigned>(count));
+  _TraceVariable("Ravlin Graphics", name, value);
 }
 
 uint8_t DepthOf(int qtDepth) {
@@ -190,6 +199,7 @@ void CGraphicManager::MacSyncSuperPort() {
   MacGetGWorld(&port, &device);
   fMacCurrentSuperPort = CMacSuperPort(port, device);
   ++fGetGWorldCount;
+  PublishCount("MacOS::GetGWorld() call count", fGetGWorldCount);
 }
 
 bool CGraphicManager::DebugMacIsSuperPortInSync() const {
@@ -212,6 +222,7 @@ void CGraphicManager::MacSetSuperPort(const CMacSuperPort* superPort) {
     MacSetGWorld(superPort->GetPort(), superPort->GetDevice());
     fMacCurrentSuperPort = *superPort;
     ++fSetGWorldCount;
+    PublishCount("MacOS::SetGWorld() call count", fSetGWorldCount);
   }
   GRAPHIC_ASSERT(DebugMacIsSuperPortInSync());
 }

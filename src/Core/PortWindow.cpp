@@ -17,6 +17,7 @@
 #include "Core/LowApplication.h"
 #include "Core/PortMenu.h"
 #include "Core/QtGrafPort.h"
+#include "Core/ScrollbarBase.h"
 
 namespace NSRavlin {
 
@@ -952,6 +953,24 @@ CLocalRect CABCWindow::GetClipRect() const {
   CGrafPort* port = MacGetGrafPort();
   if (port == nullptr) return CLocalRect();
   return CLocalRect(port->GetClip().boundingRect());
+}
+
+void CABCWindow::GetDefaultScrollbarPositions(CLocalRect* horizontal, CLocalRect* vertical) const {
+  if (horizontal == nullptr || vertical == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  const int16_t h = CScrollBarBase::GetSystemScrollBarHeight();
+  const int16_t w = CScrollBarBase::GetSystemScrollBarWidth();
+  const CLocalRect inner = GetInnerRect();
+  horizontal->fTop = static_cast<int16_t>(inner.fBottom - h + 1);
+  horizontal->fBottom = static_cast<int16_t>(horizontal->fTop + h);
+  horizontal->fLeft = static_cast<int16_t>(inner.fLeft - 1);
+  horizontal->fRight = static_cast<int16_t>(inner.fRight - w + 2);
+  vertical->fLeft = static_cast<int16_t>(inner.fRight - w + 1);
+  vertical->fRight = static_cast<int16_t>(vertical->fLeft + w);
+  vertical->fTop = static_cast<int16_t>(inner.fTop - 1);
+  vertical->fBottom = static_cast<int16_t>(inner.fBottom - w + 2);
 }
 
 // ---------------------------------------------------------------- CClipRect

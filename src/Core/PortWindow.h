@@ -223,6 +223,10 @@ class CABCWindow {
   // Whether any part of the rectangle lies inside the port's clip.
   bool IsVisible(CLocalRect rect) const;
   CLocalRect GetClipRect() const;
+  // The standard scroll-bar places along the bottom and right edges of the
+  // inner rectangle: they overlap its outer edge by one pixel and leave the
+  // corner square free.
+  void GetDefaultScrollbarPositions(CLocalRect* horizontal, CLocalRect* vertical) const;
 
   // Narrows the window port's clip for the length of a scope; nested
   // scopes restore in reverse order.

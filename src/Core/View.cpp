@@ -10,6 +10,7 @@
 #include "Core/Debug.h"
 #include "Core/PortMenu.h"
 #include "Core/PortWindow.h"
+#include "Core/StringResource.h"
 
 namespace NSRavlin {
 
@@ -203,7 +204,11 @@ void CView::SetToolTipText(const char* text) {
 
 void CView::SetToolTipTextID(int32_t stringID) {
   char text[CMacToolTip::kMaxLength + 1] = {0};
-  if (gToolTipStringReader != nullptr) gToolTipStringReader(stringID, text, CMacToolTip::kMaxLength);
+  // The string manager serves the text unless another reader was installed.
+  if (gToolTipStringReader != nullptr)
+    gToolTipStringReader(stringID, text, CMacToolTip::kMaxLength);
+  else
+    GetMaxedResourceString(stringID, text, CMacToolTip::kMaxLength);
   text[CMacToolTip::kMaxLength] = 0;
   SetToolTipText(text);
 }

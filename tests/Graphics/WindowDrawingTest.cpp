@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 #include "Core/CanvasToWindowLink.h"
 #include "Core/DrawInOffscreenStacker.h"
@@ -163,6 +164,17 @@ TEST_F(WindowDrawingTest, StackerBuffersAnAreaAndBlastsIt) {
                                                  (back.fBlue >> 8));
   EXPECT_EQ(WindowPixel(*fWindow, 20, 15), backRgb);
   EXPECT_EQ(fWindow->GetOffscreen(), nullptr);
+  EXPECT_EQ(fWindow->GetCanvasToWindowLink(), nullptr);
+}
+
+TEST_F(WindowDrawingTest, AStackerWhoseBitmapCannotBeMadeLeavesRoomForTheNext) {
+  // A reversed rectangle asks for a bitmap of negative size.
+  EXPECT_THROW(CDrawInOffscreenStacker(fWindow.get(), CLocalRect(30, 20, 10, 10)), std::bad_alloc);
+  EXPECT_EQ(fWindow->GetOffscreen(), nullptr);
+  {
+    CDrawInOffscreenStacker stacker(fWindow.get(), CLocalRect(10, 10, 30, 20));
+    stacker.Blast();
+  }
   EXPECT_EQ(fWindow->GetCanvasToWindowLink(), nullptr);
 }
 

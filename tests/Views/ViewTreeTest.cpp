@@ -10,6 +10,7 @@
 #include "Core/ControlView.h"
 #include "Views/ViewTestSupport.h"
 #include "support/AssertionRecorder.h"
+#include "support/TestResources.h"
 
 using namespace NSRavlin;
 using namespace viewtest;
@@ -245,6 +246,15 @@ TEST_F(ShownWindowTest, ToolTipsAreCutTo79Characters) {
   const std::string text(100, 'x');
   view.SetToolTipText(text.c_str());
   EXPECT_EQ(std::string(view.GetToolTipText()), std::string(79, 'x'));
+}
+
+TEST_F(ShownWindowTest, ToolTipTextsByIdComeFromTheStringResources) {
+  testsupport::InstallStringResource("RSTR", 9300, "1 {Turn to change} 2 {" + std::string(90, 'y') + "}");
+  CView view(Root());
+  view.SetToolTipTextID(409300001);
+  EXPECT_EQ(std::string(view.GetToolTipText()), "Turn to change");
+  view.SetToolTipTextID(409300002);
+  EXPECT_EQ(std::string(view.GetToolTipText()), std::string(79, 'y'));
 }
 
 // ------------------------------------------------------------ focus and tab order

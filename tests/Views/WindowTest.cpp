@@ -439,6 +439,17 @@ TEST_F(WindowTest, TheSizeBoxKeepsTheBottomRightCorner) {
   EXPECT_EQ(rec.Count(), 1);
 }
 
+TEST_F(WindowTest, DefaultScrollBarsOverlapTheEdgeAndLeaveTheCornerFree) {
+  TestWindow window("w");
+  const CGlobalRect frame(0, 0, 200, 100);
+  window.Position(&frame);
+  CLocalRect horizontal, vertical;
+  window.GetDefaultScrollbarPositions(&horizontal, &vertical);
+  // 15-pixel bars on the 200 x 100 inner rectangle.
+  EXPECT_TRUE(SameRect(horizontal, CLocalRect(-1, 86, 187, 101)));
+  EXPECT_TRUE(SameRect(vertical, CLocalRect(186, -1, 201, 87)));
+}
+
 // ------------------------------------------------------------ update area and clipping
 
 class PendingAreaTest : public WindowTest {
