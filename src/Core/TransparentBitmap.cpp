@@ -15,21 +15,32 @@ namespace NSRavlin {
 CTransparentBitmap::CTransparentBitmap(const CBitmap32* sourceBitmap, int16_t sourceX,
                                        int16_t sourceY, int16_t width, int16_t height) {
   GRAPHIC_ASSERT(sourceBitmap != nullptr);
-  fBitmap = new CBitmap32(width, height);
-  if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
-  fMask = new CBitmap1(width, height);
-  PrepareAndBuildMask();
+  try {
+    fBitmap = new CBitmap32(width, height);
+    if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
+    fMask = new CBitmap1(width, height);
+    PrepareAndBuildMask();
+  } catch (...) {
+    // A destructor never runs for a half-built object: free what was made.
+    Dispose();
+    throw;
+  }
 }
 
 CTransparentBitmap::CTransparentBitmap(const CBitmap32* sourceBitmap, const CBitmap1* sourceMask,
                                        int16_t sourceX, int16_t sourceY, int16_t width,
                                        int16_t height) {
   GRAPHIC_ASSERT(sourceBitmap != nullptr && sourceMask != nullptr);
-  fBitmap = new CBitmap32(width, height);
-  if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
-  fMask = new CBitmap1(width, height);
-  if (sourceMask != nullptr) fMask->DrawBitmap(0, 0, sourceMask, sourceX, sourceY, width, height);
-  Prepare();
+  try {
+    fBitmap = new CBitmap32(width, height);
+    if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
+    fMask = new CBitmap1(width, height);
+    if (sourceMask != nullptr) fMask->DrawBitmap(0, 0, sourceMask, sourceX, sourceY, width, height);
+    Prepare();
+  } catch (...) {
+    Dispose();
+    throw;
+  }
 }
 
 CTransparentBitmap::CTransparentBitmap(int16_t resourceID) {
@@ -38,11 +49,11 @@ CTransparentBitmap::CTransparentBitmap(int16_t resourceID) {
   media.reset();
   try {
     fMask = new CBitmap1(fBitmap->GetWidth(), fBitmap->GetHeight());
+    PrepareAndBuildMask();
   } catch (...) {
-    delete fBitmap;
+    Dispose();
     throw;
   }
-  PrepareAndBuildMask();
 }
 
 CTransparentBitmap::~CTransparentBitmap() { Dispose(); }
