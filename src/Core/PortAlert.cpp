@@ -464,7 +464,7 @@ int16_t DoResourceAlert(int16_t alertID, CIconView::EIcon icon, const char* para
   message = EscapeAlertText(message);
   const size_t room = CAlertBox::kMaxScriptLength - 6 - buttonPart.size();
   if (message.size() > room) message.resize(room);
-  if (message.empty()) message = " ";
+  if (message.empty()) message.assign(1, ' ');
   const std::string script = IconTag(icon) + message + buttonPart;
 
   CAlertBox::EResult result = CAlertBox::kResultNotReady;

@@ -58,7 +58,7 @@ SPosixFileSpec SpecOfPath(const fs::path& path) {
   const fs::path normal = Normal(path);
   SPosixFileSpec spec;
   if (normal == normal.root_path()) {
-    spec.fFolder = "/";
+    spec.fFolder.assign(1, '/');
     return spec;
   }
   spec.fFolder = normal.parent_path().string();
