@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,7 +26,8 @@ void Put32(std::vector<unsigned char>& d, size_t at, uint32_t v) {
 
 // A 24-bit BMP whose stored rows (bottom first) are given as bytes.
 std::vector<unsigned char> Bmp(int width, int height, const std::vector<unsigned char>& rows) {
-  std::vector<unsigned char> d(54, 0);
+  std::vector<unsigned char> d(54 + rows.size(), 0);
+  std::copy(rows.begin(), rows.end(), d.begin() + 54);
   d[0] = 'B';
   d[1] = 'M';
   Put32(d, 2, static_cast<uint32_t>(54 + rows.size()));
@@ -34,7 +37,6 @@ std::vector<unsigned char> Bmp(int width, int height, const std::vector<unsigned
   Put32(d, 22, static_cast<uint32_t>(height));
   d[26] = 1;
   d[28] = 24;
-  d.insert(d.end(), rows.begin(), rows.end());
   return d;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -20,8 +22,10 @@ using Bytes = std::vector<unsigned char>;
 // A blink message for `slot` with the given payload after byte 6,
 // checksummed as the synthesizer sends it.
 Bytes Blink(unsigned char kind, int slot, unsigned char first, const Bytes& values) {
-  Bytes m{0xF0, 0x33, static_cast<unsigned char>(0x50 | slot), 0x06, 0x40, kind, first};
-  m.insert(m.end(), values.begin(), values.end());
+  Bytes m(7 + values.size());
+  const unsigned char head[7] = {0xF0, 0x33, static_cast<unsigned char>(0x50 | slot), 0x06, 0x40, kind, first};
+  std::copy(head, head + 7, m.begin());
+  std::copy(values.begin(), values.end(), m.begin() + 7);
   unsigned int sum = 0;
   for (unsigned char b : m) sum += b;
   m.push_back(static_cast<unsigned char>(sum & 0x7F));
