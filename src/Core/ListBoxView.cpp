@@ -553,35 +553,22 @@ void CListBoxView::SelectRow(int16_t row) {
     ClearSelection();
     return;
   }
-  if (!IsDataRow(row)) {
-    _Assert(__FILE__, __LINE__);
-    return;
-  }
-  fStringMatrix->ClearSelection();
-  fStringMatrix->SelectRow(row, true);
-  fGridView.ShowRowInView(row);
-  fRangeSelectStartRow = fRangeSelectLastSelectedRow = row;
-  MatrixChanged();
+  MarkRow(row, true, true);
 }
 
-void CListBoxView::AddSelectedRow(int16_t row) {
-  if (!IsDataRow(row)) {
-    _Assert(__FILE__, __LINE__);
-    return;
-  }
-  fStringMatrix->SelectRow(row, true);
-  fGridView.ShowRowInView(row);
-  fRangeSelectStartRow = fRangeSelectLastSelectedRow = row;
-  MatrixChanged();
-}
+void CListBoxView::AddSelectedRow(int16_t row) { MarkRow(row, true, false); }
 
-void CListBoxView::DeselectRow(int16_t row) {
+void CListBoxView::DeselectRow(int16_t row) { MarkRow(row, false, false); }
+
+void CListBoxView::MarkRow(int16_t row, bool selected, bool clearOthers) {
   if (!IsDataRow(row)) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  fStringMatrix->SelectRow(row, false);
+  if (clearOthers) fStringMatrix->ClearSelection();
+  fStringMatrix->SelectRow(row, selected);
   fGridView.ShowRowInView(row);
+  // A later shift-click extends from the row marked last.
   fRangeSelectStartRow = fRangeSelectLastSelectedRow = row;
   MatrixChanged();
 }

@@ -194,6 +194,8 @@ class CListBoxView : public CGroupView {
  private:
   void RequestChange(const CChange* change);
   bool IsDataRow(int16_t row) const;
+  // Selects or deselects one row, shows it and makes it the range anchor.
+  void MarkRow(int16_t row, bool selected, bool clearOthers);
 
   // The matrix stands in for a missing one, so that nothing reads through
   // a null pointer after the assertion.
