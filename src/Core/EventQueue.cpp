@@ -223,7 +223,8 @@ bool CEventQueue::WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t slee
     return false;
   }
   CEventSource* source = GetEventSource();
-  const int32_t start = CTimer::GetSystemMS();
+  // The real clock bounds the sleep: a test clock may stand still.
+  const int32_t start = CTimer::GetRealMS();
   const int32_t sleepMS = CTimer::TicksToMS(static_cast<int32_t>(sleepTicks));
   PresentAll();  // what the last turn drew
   for (;;) {
@@ -233,7 +234,7 @@ bool CEventQueue::WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t slee
     if ((mask & EventMaskBit(kUpdateEvent)) != 0 && FindUpdate(event)) return true;
     PresentAll();
     if (gWakeRequested.exchange(false)) break;
-    const int32_t left = sleepMS - static_cast<int32_t>(CTimer::GetSystemMS() - start);
+    const int32_t left = sleepMS - static_cast<int32_t>(CTimer::GetRealMS() - start);
     if (left <= 0) break;
     source->Sleep(left);
   }

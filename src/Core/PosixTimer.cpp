@@ -1,5 +1,6 @@
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "Core/Timer.h"
@@ -14,11 +15,20 @@ uint64_t MonotonicUS() {
   return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
 }
 
+std::atomic<CTimer::TClockSource> gClockSource{nullptr};
+
 }  // namespace
 
-uint32_t CTimer::GetSystemTick() { return uint32_t(MonotonicUS() * 60u / 1000000u); }
+CTimer::TClockSource CTimer::SetClockSource(TClockSource source) { return gClockSource.exchange(source); }
 
-uint64_t CTimer::GetSystemUS() { return MonotonicUS(); }
+uint32_t CTimer::GetSystemTick() { return uint32_t(GetSystemUS() * 60u / 1000000u); }
+
+uint64_t CTimer::GetSystemUS() {
+  const TClockSource source = gClockSource.load(std::memory_order_acquire);
+  return source != nullptr ? source() : MonotonicUS();
+}
+
+int32_t CTimer::GetRealMS() { return static_cast<int32_t>(static_cast<uint32_t>(MonotonicUS() / 1000)); }
 
 int32_t CTimer::GetSystemMS() {
   // The low 32 bits, as a wrapping clock: compare differences only.
@@ -26,16 +36,12 @@ int32_t CTimer::GetSystemMS() {
 }
 
 void CTimer::WaitForMS(int32_t ms) {
-  const int32_t start = GetSystemMS();
-  while (static_cast<int32_t>(static_cast<uint32_t>(GetSystemMS()) - static_cast<uint32_t>(start)) < ms) {
+  const int32_t start = GetRealMS();
+  while (static_cast<int32_t>(static_cast<uint32_t>(GetRealMS()) - static_cast<uint32_t>(start)) < ms) {
   }
 }
 
-void CTimer::WaitForTicks(int32_t ticks) {
-  const uint32_t start = GetSystemTick();
-  while (static_cast<int32_t>(GetSystemTick() - start) < ticks) {
-  }
-}
+void CTimer::WaitForTicks(int32_t ticks) { WaitForMS(TicksToMS(ticks)); }
 
 // The products are formed in 64 bits, so long spans never overflow; a result
 // beyond 32 bits keeps its low 32 bits, as the clocks themselves wrap.

@@ -24,8 +24,17 @@ class CTimer {
   static uint32_t GetSystemTick();  // 60 a second since the system started
   static uint64_t GetSystemUS();
   static int32_t GetSystemMS();  // low 32 bits of GetSystemUS() / 1000
-  static void WaitForMS(int32_t ms);  // busy-waits
+  // Busy-wait on the real clock, also while a clock source is installed.
+  static void WaitForMS(int32_t ms);
   static void WaitForTicks(int32_t ticks);
+  // The monotonic clock in ms, never replaced: for real waits and sleeps.
+  static int32_t GetRealMS();
+
+  // Every clock above (tick, us, ms) reads this source while one is set, so
+  // deadlines, time-outs and the 32-bit wrap are tested without waiting.
+  // The source answers microseconds; null restores the monotonic clock.
+  using TClockSource = uint64_t (*)();
+  static TClockSource SetClockSource(TClockSource source);  // answers the previous one
   static int32_t MSToTicks(int32_t ms);     // ms * 6 / 100, truncated toward zero
   static int32_t TicksToMS(int32_t ticks);  // ticks * 100 / 6, truncated toward zero
 

@@ -11,6 +11,7 @@
 #include "Core/PosixResourceFile.h"
 #include "Core/Timer.h"
 #include "support/AssertionRecorder.h"
+#include "support/TestClock.h"
 #include "support/TestResources.h"
 
 using namespace NSRavlin;
@@ -41,6 +42,25 @@ TEST(Clocks, MillisecondsAdvance) {
 }
 
 void CountCall(CTimer* timer) { static_cast<std::atomic<int>*>(timer->GetData())->fetch_add(1); }
+
+TEST(Clocks, TestClockDrivesEveryClockAndWraps) {
+  {
+    testsupport::TestClock clock(0xFFFFFF00u);
+    const int32_t start = CTimer::GetSystemMS();
+    const uint32_t startTick = CTimer::GetSystemTick();
+    EXPECT_EQ(start, static_cast<int32_t>(0xFFFFFF00u));
+    clock.AdvanceMS(0x200);  // past the 32-bit wrap of the ms clock
+    EXPECT_EQ(static_cast<int32_t>(CTimer::GetSystemMS() - start), 0x200);
+    EXPECT_EQ(CTimer::GetSystemTick() - startTick, uint32_t(0x200 * 60 / 1000));
+    // Real waits still end while the test clock stands still.
+    CTimer::WaitForMS(2);
+    EXPECT_EQ(static_cast<int32_t>(CTimer::GetSystemMS() - start), 0x200);
+  }
+  // Removed again: the monotonic clock is back.
+  const int32_t a = CTimer::GetSystemMS();
+  CTimer::WaitForMS(3);
+  EXPECT_GE(static_cast<int32_t>(CTimer::GetSystemMS() - a), 3);
+}
 
 TEST(Timer, OneCallPerPeriodUntilDestroyed) {
   std::atomic<int> calls{0};

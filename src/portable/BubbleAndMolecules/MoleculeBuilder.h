@@ -22,3 +22,14 @@ class CMoleculeBuilder {
 
   EDestination fDestination;
 };
+
+// The builders differ only in id, class and destination: each incoming kind
+// names its own, `using CMBCableDump = TMoleculeBuilder<CMCableDump, 82,
+// CMoleculeBuilder::kPatch>;`, beside the molecule's class.
+template <class TMolecule, unsigned char kId, CMoleculeBuilder::EDestination kDestination>
+class TMoleculeBuilder final : public CMoleculeBuilder {
+ public:
+  TMoleculeBuilder() : CMoleculeBuilder(kDestination) {}
+  unsigned char GetId() const override { return kId; }
+  CMolecule* BuildMolecule() const override { return new TMolecule(); }
+};
