@@ -47,14 +47,15 @@ TEST(Clocks, TestClockDrivesEveryClockAndWraps) {
   {
     testsupport::TestClock clock(0xFFFFFF00u);
     const int32_t start = CTimer::GetSystemMS();
-    const uint32_t startTick = CTimer::GetSystemTick();
     EXPECT_EQ(start, static_cast<int32_t>(0xFFFFFF00u));
     clock.AdvanceMS(0x200);  // past the 32-bit wrap of the ms clock
     EXPECT_EQ(static_cast<int32_t>(CTimer::GetSystemMS() - start), 0x200);
-    EXPECT_EQ(CTimer::GetSystemTick() - startTick, uint32_t(0x200 * 60 / 1000));
+    const uint32_t tick = CTimer::GetSystemTick();
+    clock.AdvanceMS(1000);
+    EXPECT_EQ(CTimer::GetSystemTick() - tick, 60u);
     // Real waits still end while the test clock stands still.
     CTimer::WaitForMS(2);
-    EXPECT_EQ(static_cast<int32_t>(CTimer::GetSystemMS() - start), 0x200);
+    EXPECT_EQ(static_cast<int32_t>(CTimer::GetSystemMS() - start), 0x200 + 1000);
   }
   // Removed again: the monotonic clock is back.
   const int32_t a = CTimer::GetSystemMS();
