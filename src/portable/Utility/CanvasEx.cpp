@@ -64,7 +64,12 @@ void CCanvasEx::DrawIcon(const CLocalRect& rect, const CABCIcon& icon, bool sele
 }
 
 std::string CCanvasEx::AbbreviateText(const std::string& text, int16_t room, const CFontSpec& font) {
-  if (GetTextWidth(text.c_str(), font) < room) return text;
+  return AbbreviateText(text, room,
+                        [&](const std::string& s) { return GetTextWidth(s.c_str(), font); });
+}
+
+std::string CCanvasEx::AbbreviateText(const std::string& text, int16_t room, const TMeasure& width) {
+  if (width(text) < room) return text;
   std::string copy = text;
   size_t insertAt = copy.size();
   if (copy.size() >= 3) {
@@ -76,7 +81,7 @@ std::string CCanvasEx::AbbreviateText(const std::string& text, int16_t room, con
     }
   }
   copy.insert(insertAt, kAbbreviation);
-  while (copy.size() >= 2 && GetTextWidth(copy.c_str(), font) > room) {
+  while (copy.size() >= 2 && width(copy) > room) {
     const size_t lastDot = copy.rfind('.');
     if (lastDot == std::string::npos || lastDot < 2) break;
     copy.erase(lastDot - 2, 1);

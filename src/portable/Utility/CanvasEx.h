@@ -6,6 +6,7 @@
 // thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Core/Canvas.h"
@@ -46,6 +47,9 @@ class CCanvasEx : public NSRavlin::CCanvas {
   // third or later.
   std::string AbbreviateText(const std::string& text, int16_t room,
                              const NSRavlin::CFontSpec& font);
+  // The same with the widths that `width` measures.
+  using TMeasure = std::function<int16_t(const std::string&)>;
+  static std::string AbbreviateText(const std::string& text, int16_t room, const TMeasure& width);
 
   // An image with alpha, scaled to the rectangle and laid over what is
   // there, through the canvas's clip.
