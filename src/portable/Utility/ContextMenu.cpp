@@ -7,22 +7,29 @@
 using NSRavlin::CMenu;
 using NSRavlin::CMenuItemInfo;
 
-CContextMenu::~CContextMenu() = default;
+namespace {
 
-bool CContextMenu::SetMenuItemEnable(uint32_t commandID, bool enable) {
+// Calls `change` with the menu and index of the item that carries the id;
+// false when no item does.
+template <typename TChange>
+bool ChangeItem(CMenu& root, uint32_t commandID, TChange change) {
   CMenu* menu = nullptr;
   uint16_t index = 0;
-  if (!CommandIDToMenu(commandID, &menu, &index)) return false;
-  menu->EnableItem(index, enable);
+  if (!root.CommandIDToMenu(commandID, &menu, &index)) return false;
+  change(*menu, index);
   return true;
 }
 
+}  // namespace
+
+CContextMenu::~CContextMenu() = default;
+
+bool CContextMenu::SetMenuItemEnable(uint32_t commandID, bool enable) {
+  return ChangeItem(*this, commandID, [&](CMenu& menu, uint16_t index) { menu.EnableItem(index, enable); });
+}
+
 bool CContextMenu::SetMenuItemChecked(uint32_t commandID, bool check) {
-  CMenu* menu = nullptr;
-  uint16_t index = 0;
-  if (!CommandIDToMenu(commandID, &menu, &index)) return false;
-  menu->CheckItem(index, check);
-  return true;
+  return ChangeItem(*this, commandID, [&](CMenu& menu, uint16_t index) { menu.CheckItem(index, check); });
 }
 
 void CContextMenu::AppendToMenuItemName(uint32_t commandID, const char* text, bool append) {
@@ -30,22 +37,19 @@ void CContextMenu::AppendToMenuItemName(uint32_t commandID, const char* text, bo
     _Assert(__FILE__, __LINE__);
     return;
   }
-  CMenu* menu = nullptr;
-  uint16_t index = 0;
-  if (!CommandIDToMenu(commandID, &menu, &index)) {
-    _Assert(__FILE__, __LINE__);
-    return;
-  }
-  CMenuItemInfo info;
-  menu->GetItemInfo(index, &info);
-  std::string name = info.fName;
   const std::string suffix = std::string(" (") + text + ")";
-  const size_t found = name.find(suffix);
-  if (found != std::string::npos) name.erase(found, suffix.size());
-  if (append) name += suffix;
-  if (name.size() > NSRavlin::kMaxMenuItemNameLength) _Assert(__FILE__, __LINE__);
-  info.SetName(name.c_str());  // cut to 64 characters
-  menu->SetItemInfo(index, &info);
+  const bool found = ChangeItem(*this, commandID, [&](CMenu& menu, uint16_t index) {
+    CMenuItemInfo info;
+    menu.GetItemInfo(index, &info);
+    std::string name = info.fName;
+    const size_t at = name.find(suffix);
+    if (at != std::string::npos) name.erase(at, suffix.size());
+    if (append) name += suffix;
+    if (name.size() > NSRavlin::kMaxMenuItemNameLength) _Assert(__FILE__, __LINE__);
+    info.SetName(name.c_str());  // cut to 64 characters
+    menu.SetItemInfo(index, &info);
+  });
+  if (!found) _Assert(__FILE__, __LINE__);
 }
 
 void CContextMenu::DisposeSubmenues() {
