@@ -274,6 +274,21 @@ TEST_F(CanvasExtras, PlatformIconsDrawNormalOrSelectedAndShareOneIcon) {
     for (int x = 70; x < 86; ++x) EXPECT_EQ(Pixel(x, y), kWhite);
 }
 
+TEST_F(CanvasExtras, IconsAreDrawnThroughTheClip) {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  CABCIcon icon;
+  icon.SetIcon(QIcon(red));
+  {
+    CCanvasEx canvas(fWindow->GetCanvasSpec());
+    Port()->SetClip(QRegion(QRect(10, 10, 8, 16)));  // the icon's left half
+    canvas.DrawIcon(CLocalRect(10, 10, 26, 26), icon, false);
+    Port()->SetClip(QRegion(Port()->GetPortRect()));
+  }
+  EXPECT_EQ(Pixel(17, 20), 0xFF0000u);
+  EXPECT_EQ(Pixel(18, 20), kWhite);
+}
+
 // ---------------------------------------------------------------- resource icons
 
 namespace {
