@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Core/PosixResourceFile.h"
 #include "support/TempHome.h"
@@ -43,6 +45,71 @@ SResult Compile(const testsupport::TempDir& dir, const std::string& definition,
   result.fErrors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   result.fWritten = std::filesystem::exists(output);
   return result;
+}
+
+// An uncompressed 24-bit BMP, rows bottom first; `pixel` gives 0xRRGGBB.
+template <typename F>
+std::string Bmp24(int width, int height, F pixel) {
+  auto le = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char(v >> (8 * i)));
+  };
+  const int rowBytes = (width * 3 + 3) & ~3;
+  std::string bmp = "BM";
+  le(bmp, uint32_t(54 + rowBytes * height), 4);
+  le(bmp, 0, 4);
+  le(bmp, 54, 4);
+  le(bmp, 40, 4);
+  le(bmp, uint32_t(width), 4);
+  le(bmp, uint32_t(height), 4);
+  le(bmp, 1, 2);
+  le(bmp, 24, 2);
+  for (int i = 0; i < 6; ++i) le(bmp, 0, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t rgb = pixel(x, y);
+      bmp += {char(rgb), char(rgb >> 8), char(rgb >> 16)};
+    }
+    bmp.append(size_t(rowBytes - width * 3), '\0');
+  }
+  return bmp;
+}
+
+// A 16 x 16 icon over its mask: the icon's left half pink, right half white,
+// row 3 black; the mask draws columns 0 to 11.
+std::string IconSheet() {
+  return Bmp24(16, 32, [](int x, int y) -> uint32_t {
+    if (y >= 16) return x < 12 ? 0x000000 : 0xFFFFFF;
+    if (y == 3) return 0x000000;
+    return x < 8 ? 0xFFC0C0 : 0xFFFFFF;
+  });
+}
+
+TEST(ResourceCompiler, IconsOfBothKindsFromOneSheet) {
+  testsupport::TempDir dir;
+  const SResult result = Compile(dir, "icon 'cicn' 5 \"i.bmp\"\nicon 'ICON' 5 \"i.bmp\"\n", {{"i.bmp", IconSheet()}});
+  ASSERT_EQ(result.fStatus, 0) << result.fErrors;
+  const int16_t refNum = NSRavlin::MacOpenResFile((dir / "out.rsrc").string());
+  ASSERT_GE(refNum, 0);
+  const auto* colour = NSRavlin::MacFindResource(refNum, 0x6369636E /* cicn */, 5);
+  const auto* blackAndWhite = NSRavlin::MacFindResource(refNum, 0x49434F4E /* ICON */, 5);
+  ASSERT_NE(colour, nullptr);
+  ASSERT_NE(blackAndWhite, nullptr);
+  ASSERT_EQ(colour->size(), 1024u);
+  auto colourPixel = [&](int x, int y) {
+    const unsigned char* p = colour->data() + 4 * (16 * y + x);
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(colourPixel(0, 0), (std::vector<int>{0xFF, 0xFF, 0xC0, 0xC0}));   // drawn pink
+  EXPECT_EQ(colourPixel(8, 15), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));  // drawn white
+  EXPECT_EQ(colourPixel(3, 3), (std::vector<int>{0xFF, 0x00, 0x00, 0x00}));   // drawn black
+  EXPECT_EQ(colourPixel(12, 3), (std::vector<int>{0x00, 0xFF, 0xFF, 0xFF}));  // not drawn
+  ASSERT_EQ(blackAndWhite->size(), 64u);
+  auto word = [&](int index) { return ((*blackAndWhite)[2 * index] << 8) | (*blackAndWhite)[2 * index + 1]; };
+  EXPECT_EQ(word(0), 0x0000);   // pink is light: white
+  EXPECT_EQ(word(3), 0xFFF0);   // the black row, inside the mask
+  EXPECT_EQ(word(16), 0xFFF0);  // mask row 0
+  EXPECT_EQ(word(31), 0xFFF0);
+  NSRavlin::MacCloseResFile(refNum);
 }
 
 TEST(ResourceCompiler, AGoodDefinitionCompilesAndOpens) {
@@ -95,6 +162,11 @@ TEST(ResourceCompiler, RefusesWithFileAndLine) {
       {"wrong data size", "data RCOL 1 \"p\" size 708\n", {{"p", "AB"}},
        "test.rdef:1: error: \"" /* path */},
       {"not a JPEG", "image JPEG 1 \"i\"\n", {{"i", "not an image"}}, "is not a JPEG image"},
+      {"icon of the wrong size", "icon 'cicn' 1 \"i\"\n", {{"i", Bmp24(16, 16, [](int, int) { return 0u; })}},
+       "an icon image is 16 x 32 pixels"},
+      {"icon of an unknown kind", "icon 'PICT' 1 \"i\"\n", {{"i", IconSheet()}}, "icon type must be"},
+      {"icon not a BMP", "icon 'ICON' 1 \"i\"\n", {{"i", "not an image"}}, "not a BMP image"},
+      {"icon cut short", "icon 'ICON' 1 \"i\"\n", {{"i", IconSheet().substr(0, 500)}}, "cut short"},
       {"unknown item kind", "dialog 1\n  window 0 0 9 9\n  item 1 slider 0 0 1 1\nend\n", {},
        "test.rdef:3: error: unknown item kind \"slider\""},
   };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Core/ResourceFileFormat.h"
+#include "IconConversion.h"
 #include "MacRoman.h"
 #include "TextResourceCheck.h"
 
@@ -270,6 +271,18 @@ void CDefinitionReader::ParseFileStatement(const std::vector<SToken>& tokens) {
       Error("\"" + path + "\" is neither a JPEG nor a BMP image");
       return;
     }
+  } else if (keyword == "icon") {
+    if (tokens.size() != 4) {
+      Error("icon TYPE ID \"file\" takes nothing more");
+      return;
+    }
+    std::string image;
+    if (!ReadBinaryFile(path, &image)) return;
+    std::string problem;
+    if (!ConvertIcon(type, image, &bytes, &problem)) {
+      Error("\"" + path + "\": " + problem);
+      return;
+    }
   } else {  // data
     long size = -1;
     if (tokens.size() == 6 && tokens[4].fText == "size" && !tokens[4].fQuoted) {
@@ -443,7 +456,7 @@ void CDefinitionReader::ReadFile(const std::string& path) {
       }
       if (block || keyword == "end") continue;
     }
-    if (keyword == "text" || keyword == "image" || keyword == "data") {
+    if (keyword == "text" || keyword == "image" || keyword == "data" || keyword == "icon") {
       ParseFileStatement(tokens);
     } else if (keyword == "dialog" || keyword == "alert") {
       long id = 0;

@@ -9,6 +9,9 @@
 //                                 string grammar; the file is UTF-8
 //   image TYPE ID "file"          an image stored as given ('JPEG', 'BMP ', 'RVTB')
 //   data  TYPE ID "file" [size N] bytes stored as given, optionally of exact size
+//   icon  TYPE ID "file"          a 16 x 16 icon ('cicn' colour, 'ICON' black and
+//                                 white) from a 24-bit BMP of 16 x 32 pixels: the
+//                                 icon on top, its mask below (black where drawn)
 //
 //   dialog ID                     a 'DLOG' template and its 'DITL' item list
 //     window TOP LEFT BOTTOM RIGHT

@@ -1,0 +1,10 @@
+#include "Families.h"
+
+namespace imagegen {
+
+const SFamily kFamilies[] = {
+    {"flash icons", DrawFlashIcons},
+};
+const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
+
+}  // namespace imagegen

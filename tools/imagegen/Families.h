@@ -1,0 +1,25 @@
+#pragma once
+// The image families: one drawing function per family of images the
+// program needs (icons, and later knob and button frames, panel faces,
+// cursors, icon strips). Each family keeps its sizes, ids and frame layouts
+// as data in its own source file and adds its images to the set.
+//
+// A new family: write `void DrawXxx(CImageSet&)` in XxxFamily.cpp, declare
+// it here and add it to kFamilies (Families.cpp).
+
+#include "ImageSet.h"
+
+namespace imagegen {
+
+struct SFamily {
+  const char* fName;
+  void (*fDraw)(CImageSet& images);
+};
+
+// Icons 1000 and 1001: the browser's flash rows (a stored program, a bank).
+void DrawFlashIcons(CImageSet& images);
+
+extern const SFamily kFamilies[];
+extern const int kFamilyCount;
+
+}  // namespace imagegen
