@@ -8,8 +8,19 @@ JOBS ?= $(shell nproc)
 deps:
 	@bash scripts/install-deps
 
+# Configures a build folder only when it has not been configured yet or the
+# presets changed since; after that the build configures itself again when a
+# CMakeLists.txt or cmake/ file changes. Configuring every time would cost
+# seconds on every run.
+define configure_if_needed
+	@if [ ! -f build/$(1)/CMakeCache.txt ] || [ ! -f build/$(1)/.configured ] || \
+	    [ CMakePresets.json -nt build/$(1)/.configured ]; then \
+	  cmake --preset $(1) && touch build/$(1)/.configured; \
+	fi
+endef
+
 configure: deps
-	cmake --preset $(PRESET)
+	$(call configure_if_needed,$(PRESET))
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -29,7 +40,7 @@ TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_L
   test_Port_JackLinkTest test_Port_SysexFrameTest test_MoreAPI_MIDIBackendTest \
   test_MoreAPI_MIDIPortTest test_MoreAPI_RtMidiBackendTest
 tsan: deps
-	cmake --preset tsan
+	$(call configure_if_needed,tsan)
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^(Port|MoreAPI)\.'
 

@@ -6,8 +6,10 @@ function(quorvex_folder_library target dir)
        ${dir}/*.cpp ${dir}/*.c)
   if(NOT _sources)
     # A folder whose code has not been written yet still gives a library.
+    # Written only when missing or different, so configuring again does not
+    # touch it and relink everything that uses the library.
     set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-    file(WRITE ${_stub} "// no sources yet\n")
+    file(CONFIGURE OUTPUT ${_stub} CONTENT "// no sources yet\n")
     set(_sources ${_stub})
   endif()
   add_library(${target} STATIC ${_sources})

@@ -158,6 +158,7 @@ namespace {
 struct SJpegDecode {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr err;
+  jpeg_progress_mgr progress;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
   CABCBitmap* bitmap = nullptr;
@@ -165,9 +166,24 @@ struct SJpegDecode {
   bool created = false;
 };
 
+// The largest image the editor ever draws is a window-sized picture: no
+// screen it runs on comes near 4096 x 4096 pixels. A frame larger than
+// that is damage, and refused before anything is allocated for it.
+constexpr uint64_t kMaxDecodePixels = uint64_t(4096) * 4096;
+// The library's own memory for one image: a progressive image keeps every
+// coefficient of the whole frame, 2 bytes each, for up to three
+// full-resolution components (96 MB at the largest size), plus working space.
+constexpr long kMaxLibraryMemory = 128L * 1024 * 1024;
+// Encoders write about ten scans; thousands of tiny scans would each make
+// the library pass over the whole coefficient buffer.
+constexpr int kMaxProgressiveScans = 100;
+
+SJpegDecode* DecodeOf(j_common_ptr cinfo) {
+  return reinterpret_cast<SJpegDecode*>(reinterpret_cast<char*>(cinfo->err) - offsetof(SJpegDecode, err));
+}
+
 void JpegErrorExit(j_common_ptr cinfo) {
-  auto* d = reinterpret_cast<SJpegDecode*>(reinterpret_cast<char*>(cinfo->err) -
-                                           offsetof(SJpegDecode, err));
+  SJpegDecode* d = DecodeOf(cinfo);
   (*cinfo->err->format_message)(cinfo, d->message);
   std::longjmp(d->jump, 1);
 }
@@ -179,23 +195,60 @@ void JpegOutputMessage(j_common_ptr cinfo) {
   _Trace("JPEG: %s", message);
 }
 
+void JpegProgress(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->progressive_mode && decompress->input_scan_number > kMaxProgressiveScans) {
+    SJpegDecode* d = DecodeOf(cinfo);
+    std::snprintf(d->message, sizeof d->message, "more than %d progressive scans", kMaxProgressiveScans);
+    std::longjmp(d->jump, 1);
+  }
+}
+
 void InitDecode(SJpegDecode* d) {
   d->cinfo.err = jpeg_std_error(&d->err);
   d->err.error_exit = JpegErrorExit;
   d->err.output_message = JpegOutputMessage;
+  d->progress = {};
+  d->progress.progress_monitor = JpegProgress;
 }
 
-// Reads the header; false when the image cannot be decoded here.
+// Whether the data left after the header can describe a frame this large.
+// Huffman coding spends at least one bit on every 8 x 8 block of the
+// full-resolution component, so a frame of more blocks than the data has
+// bits is damage (a cut image keeps decoding: see the header). Arithmetic
+// coding can take less than a bit a block; those frames are bounded by the
+// size and memory limits alone.
+bool DataCanDescribeFrame(j_decompress_ptr cinfo) {
+  if (cinfo->arith_code) return true;
+  const uint64_t blocks = ((uint64_t(cinfo->image_width) + 7) / 8) * ((uint64_t(cinfo->image_height) + 7) / 8);
+  return blocks <= uint64_t(cinfo->src->bytes_in_buffer) * 8;
+}
+
+// Reads the header; false when the image cannot be decoded here. Nothing
+// large is allocated before this has checked the frame.
 bool StartHeader(SJpegDecode* d, const unsigned char* data, int32_t size, int maxWidth) {
   jpeg_create_decompress(&d->cinfo);
   d->created = true;
+  d->cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
+  d->cinfo.progress = &d->progress;
   jpeg_memory_src(&d->cinfo, data, size);
   jpeg_read_header(&d->cinfo, TRUE);
   // Colour images give red, green, blue; grey ones are widened to that.
   d->cinfo.out_color_space = JCS_RGB;
-  if (d->cinfo.image_width > static_cast<JDIMENSION>(maxWidth) || d->cinfo.image_width == 0 ||
-      d->cinfo.image_height == 0 || d->cinfo.image_height > 32767) {
+  const uint64_t width = d->cinfo.image_width, height = d->cinfo.image_height;
+  if (width > static_cast<uint64_t>(maxWidth) || width == 0 || height == 0 || height > 32767) {
     _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  if (width * height > kMaxDecodePixels) {
+    std::snprintf(d->message, sizeof d->message, "%llu x %llu pixels is larger than any image drawn",
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
+    return false;
+  }
+  if (!DataCanDescribeFrame(&d->cinfo)) {
+    std::snprintf(d->message, sizeof d->message, "%llu x %llu pixels in %lu bytes of data",
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  static_cast<unsigned long>(d->cinfo.src->bytes_in_buffer));
     return false;
   }
   return true;

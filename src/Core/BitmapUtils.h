@@ -39,8 +39,13 @@ class CBitmapUtils {
   static void ChangeBitmapBackground(CBitmap32* bitmap, CRGBColor newBackground);
   static void DrawPaletteInBitmap(CBitmap8* bitmap);
 
-  // --- JPEG. A damaged or truncated image throws XBadFormat (nothing is
-  // kept); a missing resource fails as the resource file's Read does.
+  // --- JPEG. A damaged image throws XBadFormat (nothing is kept), and so
+  // does a frame larger than any image the editor draws or than its data
+  // can describe, before anything is allocated for it. An image cut short
+  // in its scan data decodes (unless too little is left to describe its
+  // frame): the memory source ends it with an end marker, and the rows
+  // the data does not reach come out grey. A missing
+  // resource fails as the resource file's Read does.
   static CABCBitmap* LoadBitmapFromJPEGResource(const CBitmapDest* bitmapDest, TBitmapID bitmapID);
   // `media` must be a CMemoryMedia.
   static CABCBitmap* UnpackJPEG(const CBitmapDest* bitmapDest, CMedia* media);

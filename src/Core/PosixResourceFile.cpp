@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,19 @@ uint32_t PackType(const char* type) {
          (uint32_t(uint8_t(type[2])) << 8) | uint32_t(uint8_t(type[3]));
 }
 
-// Checks and indexes a whole file; an empty text on success, else what is wrong.
+// One index entry as the file states it.
+struct SIndexEntry {
+  SResourceKey fKey;
+  uint32_t fOffset;
+  uint32_t fLength;
+};
+
+// Checks and indexes a whole file; an empty text on success, else what is
+// wrong. The whole index is checked before any data is copied: the data of
+// entries that overlap one another or the header and index would be copied
+// once for each entry, so a small file could ask for gigabytes. The
+// checksum is no defence against that, since whoever makes the file
+// computes it.
 std::string Parse(const std::vector<unsigned char>& bytes, SOpenFile* file) {
   const size_t size = bytes.size();
   if (size < format::kHeaderSize || format::Read32(bytes.data()) != format::kMagic) {
@@ -74,21 +87,45 @@ std::string Parse(const std::vector<unsigned char>& bytes, SOpenFile* file) {
   }
   if (format::Read16(bytes.data() + 4) != format::kFormatVersion) return "it has an unknown format version";
   const uint32_t count = format::Read32(bytes.data() + 8);
-  if (count > format::kMaxEntryCount || format::kHeaderSize + size_t(count) * format::kIndexEntrySize > size) {
-    return "its index is damaged";
-  }
+  const size_t indexEnd = format::kHeaderSize + size_t(count) * format::kIndexEntrySize;
+  if (count > format::kMaxEntryCount || indexEnd > size) return "its index is damaged";
   if (format::Read32(bytes.data() + 12) !=
       format::Crc32(bytes.data() + format::kHeaderSize, size - format::kHeaderSize)) {
     return "it is damaged (checksum mismatch)";
   }
+  std::vector<SIndexEntry> entries(count);
   for (uint32_t i = 0; i < count; ++i) {
     const unsigned char* entry = bytes.data() + format::kHeaderSize + size_t(i) * format::kIndexEntrySize;
-    const uint32_t offset = format::Read32(entry + 8);
-    const uint32_t length = format::Read32(entry + 12);
-    if (offset > size || length > size - offset) return "its index points outside the file";
-    const SResourceKey key{format::Read32(entry), int16_t(format::Read16(entry + 4))};
-    if (file->fResources.count(key)) return "its index names one resource twice";
-    file->fResources[key].assign(bytes.begin() + long(offset), bytes.begin() + long(offset + length));
+    SIndexEntry& e = entries[i];
+    e = {{format::Read32(entry), int16_t(format::Read16(entry + 4))}, format::Read32(entry + 8),
+         format::Read32(entry + 12)};
+    if (e.fOffset > size || e.fLength > size - e.fOffset) return "its index points outside the file";
+    // An empty resource has no bytes to share with anything.
+    if (e.fLength > 0 && e.fOffset < indexEnd) return "its index points into the index";
+  }
+  std::vector<const SIndexEntry*> byOffset;
+  byOffset.reserve(count);
+  for (const SIndexEntry& e : entries) {
+    if (e.fLength > 0) byOffset.push_back(&e);
+  }
+  std::sort(byOffset.begin(), byOffset.end(),
+            [](const SIndexEntry* a, const SIndexEntry* b) { return a->fOffset < b->fOffset; });
+  for (size_t i = 1; i < byOffset.size(); ++i) {
+    if (byOffset[i]->fOffset < byOffset[i - 1]->fOffset + byOffset[i - 1]->fLength) {
+      return "its index names overlapping data";
+    }
+  }
+  std::vector<SResourceKey> keys;
+  keys.reserve(count);
+  for (const SIndexEntry& e : entries) keys.push_back(e.fKey);
+  std::sort(keys.begin(), keys.end());
+  const auto sameKey = [](const SResourceKey& a, const SResourceKey& b) { return !(a < b) && !(b < a); };
+  if (std::adjacent_find(keys.begin(), keys.end(), sameKey) != keys.end()) {
+    return "its index names one resource twice";
+  }
+  // No two resources share a byte: the copies together are at most the file's size.
+  for (const SIndexEntry& e : entries) {
+    file->fResources[e.fKey].assign(bytes.begin() + long(e.fOffset), bytes.begin() + long(e.fOffset + e.fLength));
   }
   return std::string();
 }

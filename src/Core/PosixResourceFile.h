@@ -2,8 +2,10 @@
 // The platform's resource files: open files by reference number, one of them
 // current, resources by four-character type and 16-bit id. The files are of
 // the layout in Core/ResourceFileFormat.h and are read whole and checked
-// (magic, index bounds, checksum) when opened, so a damaged file is refused
-// at once instead of failing later.
+// (magic, index bounds, checksum, no resource named twice, no data shared
+// between resources or with the header and index) when opened, so a
+// damaged file is refused at once instead of failing later, and opening
+// never takes more memory than about twice the file's size.
 //
 // The application's own resource file is found next to the program, else in
 // the folder that QUORVEX_RESOURCE_DIR names. Main thread only.

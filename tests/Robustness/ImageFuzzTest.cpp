@@ -21,6 +21,7 @@
 #include "Core/Exceptions.h"
 #include "Core/Media.h"
 #include "Core/Palette.h"
+#include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
 
 using namespace NSRavlin;
@@ -176,6 +177,45 @@ Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
   return data;
 }
 
+// Where the first marker `code` starts; the data's size when there is none.
+size_t FindMarker(const Bytes& jpeg, uint8_t code) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i;
+  return jpeg.size();
+}
+
+// A progressive image's header declaring `width` x `height`, cut after its
+// first scan header and given `scanBytes` of scan data and an end marker.
+Bytes ProgressiveHeader(int width, int height, size_t scanBytes) {
+  Bytes jpeg = EncodeJpeg(EJpegKind::kProgressive, 16, 16);
+  const size_t frame = FindMarker(jpeg, 0xC2);
+  fuzz::Put16Big(jpeg, frame + 5, uint32_t(height));
+  fuzz::Put16Big(jpeg, frame + 7, uint32_t(width));
+  const size_t scan = FindMarker(jpeg, 0xDA);
+  jpeg.resize(scan + 2 + (size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]));
+  jpeg.insert(jpeg.end(), scanBytes, 0x00);
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
+}
+
+// An 8 x 8 grey progressive image of `scans` DC scans, each one bit of data.
+Bytes ManyScans(int scans) {
+  Bytes jpeg = {0xFF, 0xD8,
+                0xFF, 0xDB, 0x00, 0x43, 0x00};  // one quantisation table of all ones
+  jpeg.insert(jpeg.end(), 64, 0x01);
+  const Bytes frame = {0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00};
+  jpeg.insert(jpeg.end(), frame.begin(), frame.end());
+  // A DC table of one code, '0', for a difference of category 0.
+  const Bytes table = {0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+  jpeg.insert(jpeg.end(), table.begin(), table.end());
+  const Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x7F};
+  for (int i = 0; i < scans; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
+}
+
 class JpegFuzz : public ::testing::Test {
  protected:
   JpegFuzz() : fFree(236, CRGBColor(0x2000, 0x8000, 0xC000)), fPalette(fFree.data()) {}
@@ -207,11 +247,59 @@ TEST_F(JpegFuzz, EveryKindOfValidImageDecodes) {
   }
 }
 
+// A frame larger than its data can describe, or than any image the editor
+// draws, is refused before its bitmap or the library's coefficient buffers
+// are made: 4096 x 32767 pixels would take 512 MB and 800 MB.
+TEST_F(JpegFuzz, FramesTooLargeForTheirDataOrTheEditorAreRefusedBeforeAllocating) {
+  const struct {
+    const char* fWhat;
+    Bytes fJpeg;
+  } cases[] = {
+      {"4096 x 32767 with no scan data", ProgressiveHeader(4096, 32767, 0)},
+      {"4096 x 32767 with a little data", ProgressiveHeader(4096, 32767, 4000)},
+      // Drawable, but 65536 blocks need 8192 bytes of data at the least.
+      {"2048 x 2048 in 8000 bytes", ProgressiveHeader(2048, 2048, 8000)},
+      // Enough data for one bit a block, but larger than any image drawn.
+      {"4096 x 4097", ProgressiveHeader(4096, 4097, 40000)},
+      {"2048 x 32767", ProgressiveHeader(2048, 32767, 140000)},
+  };
+  for (const auto& c : cases) {
+    for (uint8_t depth : {8, 16, 32}) {
+      CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
+      auto media = Stream(c.fJpeg);
+      testsupport::AssertionRecorder recorder;
+      fuzz::CAllocationCount count;
+      EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << c.fWhat << " at " << int(depth);
+      EXPECT_LT(count.Largest(), size_t(64 * 1024)) << c.fWhat << " at " << int(depth);
+    }
+  }
+  // The largest frame allowed, described by enough data, still decodes (grey).
+  auto media = Stream(ProgressiveHeader(2048, 64, 2100));
+  CBitmapDest dest(32, nullptr);
+  std::unique_ptr<CABCBitmap> bitmap(CBitmapUtils::UnpackJPEG(&dest, media.get()));
+  EXPECT_EQ(bitmap->GetWidth(), 2048);
+  EXPECT_EQ(bitmap->GetHeight(), 64);
+}
+
+TEST_F(JpegFuzz, ProgressiveImagesOfTooManyScansAreRefused) {
+  EXPECT_TRUE(Decode(ManyScans(10), 32, "ten scans"));
+  EXPECT_TRUE(Decode(ManyScans(100), 32, "a hundred scans"));
+  for (uint8_t depth : {8, 16, 32}) {
+    CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
+    auto media = Stream(ManyScans(101));
+    testsupport::AssertionRecorder recorder;
+    EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << int(depth);
+  }
+}
+
 TEST_F(JpegFuzz, DamagedImagesGiveABitmapOrBadFormat) {
   std::vector<Bytes> valid;
   for (EJpegKind kind :
        {EJpegKind::kBaseline, EJpegKind::kProgressive, EJpegKind::kGrey, EJpegKind::kRestarts, EJpegKind::kArithmetic})
     valid.push_back(EncodeJpeg(kind, 24, 16));
+  // Headers that ask for far more than their data holds, and many scans.
+  valid.push_back(ProgressiveHeader(4096, 32767, 0));
+  valid.push_back(ManyScans(120));
   fuzz::CRandom random(0x5EED0402);
   int decoded = 0, refused = 0;
   for (uint32_t i = 0; i < 1500; ++i) {

@@ -16,6 +16,7 @@
 #include "Core/OpenResourceFile.h"
 #include "Core/PosixResourceFile.h"
 #include "Core/ResourceFileFormat.h"
+#include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
 #include "support/TempHome.h"
 
@@ -74,6 +75,38 @@ Bytes ValidFile() {
   return file;
 }
 
+// `count` entries that all name one block of `dataSize` bytes after the
+// index: each would be copied on its own, count x dataSize bytes in all.
+Bytes OverlappingEntriesFile(uint32_t count, size_t dataSize) {
+  const size_t indexEnd = format::kHeaderSize + count * format::kIndexEntrySize;
+  Bytes file(indexEnd, 0);
+  format::Write32(file.data(), format::kMagic);
+  format::Write16(file.data() + 4, format::kFormatVersion);
+  format::Write32(file.data() + 8, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t* entry = file.data() + format::kHeaderSize + i * format::kIndexEntrySize;
+    std::memcpy(entry, "DATA", 4);
+    format::Write16(entry + 4, uint16_t(i));
+    format::Write32(entry + 8, uint32_t(indexEnd));
+    format::Write32(entry + 12, uint32_t(dataSize));
+  }
+  file.resize(indexEnd + dataSize, 0x5A);
+  FixChecksum(file);
+  return file;
+}
+
+// The same, but every entry names the whole file from its first byte, the
+// header and index among it.
+Bytes EntriesOverTheIndexFile(uint32_t count, size_t dataSize) {
+  Bytes file = OverlappingEntriesFile(count, dataSize);
+  for (uint32_t i = 0; i < count; ++i) {
+    fuzz::Put32Big(file, format::kHeaderSize + i * format::kIndexEntrySize + 8, 0);
+    fuzz::Put32Big(file, format::kHeaderSize + i * format::kIndexEntrySize + 12, uint32_t(file.size()));
+  }
+  FixChecksum(file);
+  return file;
+}
+
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -116,13 +149,15 @@ void ExpectReadWithinBounds(int16_t refNum, const Bytes& file, uint32_t iteratio
 TEST(ResourceFileFuzz, DamagedFilesAreRefusedOrReadWithinTheirBounds) {
   testsupport::TempDir dir;
   const std::string path = (dir / "fuzz.rsrc").string();
-  const Bytes valid = ValidFile();
+  // Besides a valid file, files whose index names shared data: their
+  // mutations must not copy a range per entry either.
+  const std::vector<Bytes> seeds = {ValidFile(), OverlappingEntriesFile(6, 40), EntriesOverTheIndexFile(6, 40)};
   const int16_t current = MacNewMemoryResFile();
   MacSetResource(current, "KEEP", 1, "kept", 4);
   fuzz::CRandom random(0x5EED0001);
   int accepted = 0, refused = 0;
   for (uint32_t i = 0; i < 1500; ++i) {
-    Bytes file = fuzz::Mutated(valid, random);
+    Bytes file = fuzz::Mutated(random.OneIn(2) ? seeds[0] : seeds[1 + random.Below(2)], random);
     if (random.Below(4) != 0) FixChecksum(file);  // most damage must pass the checksum
     WriteFile(path, file);
     MacUseResFile(current);
@@ -169,22 +204,83 @@ TEST(ResourceFileFuzz, IndexDamageOfEveryKindIsRefused) {
       {"length of all ones", firstEntry + 12, 0xFFFFFFFFu},
       {"offset and length wrapping round", firstEntry + 8, 0xFFFFFFF0u},
   };
+  const auto expectRefused = [&](Bytes file, const char* what) {
+    FixChecksum(file);
+    WriteFile(path, file);
+    std::string problem;
+    EXPECT_EQ(MacOpenResFile(path, &problem), -1) << what;
+    EXPECT_EQ(MacResError(), kMacMapReadErr) << what;
+    EXPECT_FALSE(problem.empty()) << what;
+  };
   for (const SCase& c : cases) {
     Bytes file = valid;
     fuzz::Put32Big(file, c.fAt, c.fValue);
     if (std::string(c.fWhat) == "offset and length wrapping round") fuzz::Put32Big(file, firstEntry + 12, 0x20);
-    FixChecksum(file);
-    WriteFile(path, file);
-    std::string problem;
-    EXPECT_EQ(MacOpenResFile(path, &problem), -1) << c.fWhat;
-    EXPECT_EQ(MacResError(), kMacMapReadErr) << c.fWhat;
-    EXPECT_FALSE(problem.empty()) << c.fWhat;
+    expectRefused(file, c.fWhat);
   }
+  // Entries sharing data with one another or with the header and index.
+  const struct {
+    const char* fWhat;
+    Bytes fFile;
+  } shared[] = {
+      {"two entries naming one block", OverlappingEntriesFile(2, 10)},
+      {"entries overlapping by one byte", [&] {
+         Bytes file = BuildFile({{"TEST", 1, Bytes(8, 1)}, {"TEST", 2, Bytes(8, 2)}});
+         fuzz::Put32Big(file, firstEntry + format::kIndexEntrySize + 8,
+                        uint32_t(file.size() - 8 - 1));  // the second starts inside the first
+         fuzz::Put32Big(file, firstEntry + format::kIndexEntrySize + 12, 8 + 1);
+         return file;
+       }()},
+      {"an entry over the whole file", EntriesOverTheIndexFile(1, 10)},
+      {"an entry ending in the index", [&] {
+         Bytes file = BuildFile({{"TEST", 1, Bytes(8, 1)}});
+         fuzz::Put32Big(file, firstEntry + 8, uint32_t(firstEntry + 8));
+         return file;
+       }()},
+  };
+  for (const auto& c : shared) expectRefused(c.fFile, c.fWhat);
+  // Empty resources share no bytes with anything: accepted wherever they point.
+  Bytes empties = BuildFile({{"TEST", 1, Bytes()}, {"TEST", 2, Bytes()}, {"TEST", 3, Bytes(4, 3)}});
+  fuzz::Put32Big(empties, firstEntry + 8, 0);
+  FixChecksum(empties);
+  WriteFile(path, empties);
+  const int16_t emptiesFile = MacOpenResFile(path, nullptr);
+  EXPECT_GE(emptiesFile, 0);
+  MacCloseResFile(emptiesFile);
+
   // A resource named twice is damage too.
   Bytes twice = BuildFile({{"TEST", 1, Bytes(2, 1)}, {"TEST", 1, Bytes(3, 2)}});
   FixChecksum(twice);
   WriteFile(path, twice);
   EXPECT_EQ(MacOpenResFile(path, nullptr), -1);
+}
+
+// A damaged index is refused before any data is copied: opening takes
+// about the file's size whatever the index asks for.
+TEST(ResourceFileFuzz, SharedDataIsRefusedWithoutCopyingIt) {
+  testsupport::TempDir dir;
+  const std::string path = (dir / "shared.rsrc").string();
+  constexpr size_t kDataSize = 64 * 1024;
+  constexpr uint32_t kEntries = 500;  // 32 MB of copies were the ranges copied
+  for (const Bytes& file : {OverlappingEntriesFile(kEntries, kDataSize), EntriesOverTheIndexFile(kEntries, kDataSize)}) {
+    WriteFile(path, file);
+    const int16_t current = MacCurResFile();
+    fuzz::CAllocationCount count;
+    EXPECT_EQ(MacOpenResFile(path, nullptr), -1);
+    EXPECT_EQ(MacResError(), kMacMapReadErr);
+    // Reading the file into a growing buffer takes about twice its size.
+    EXPECT_LT(count.Total(), 4 * file.size());
+    EXPECT_EQ(MacCurResFile(), current);
+  }
+  // A valid file of the same size still opens and gives its data.
+  const Bytes valid = BuildFile({{"DATA", 1, Bytes(kDataSize, 0x5A)}, {"DATA", 2, Bytes(kDataSize / 2, 0x33)}});
+  Bytes fixed = valid;
+  FixChecksum(fixed);
+  WriteFile(path, fixed);
+  const int16_t refNum = MacOpenResFile(path, nullptr);
+  ASSERT_GE(refNum, 0);
+  ExpectReadWithinBounds(refNum, fixed, 0);
+  MacCloseResFile(refNum);
 }
 
 TEST(ResourceFileFuzz, DamagedFileOpenedBySpecThrowsOpenFailed) {
