@@ -94,6 +94,62 @@ inline void RoundTrip(const CMolecule& from, CMolecule& into) {
   EXPECT_EQ(stream.GetUsedBytes(), written.body.size());
 }
 
+// Plain bit arithmetic, most significant bit first, independent of the
+// streams: builds expected bodies and takes written ones apart.
+class BitWriter {
+ public:
+  BitWriter& Put(unsigned width, unsigned value) {
+    for (unsigned k = width; k-- > 0;) {
+      if (fBits % 8 == 0) fBytes.push_back(0);
+      if ((value >> k) & 1u) fBytes.back() |= static_cast<unsigned char>(0x80u >> (fBits % 8));
+      ++fBits;
+    }
+    return *this;
+  }
+  BitWriter& Byte(unsigned value) {
+    fBits = (fBits + 7) / 8 * 8;
+    return Put(8, value);
+  }
+  BitWriter& Text(const std::string& text, bool terminator) {
+    for (char c : text) Byte(static_cast<unsigned char>(c));
+    if (terminator) Byte(0);
+    return *this;
+  }
+  const Bytes& Result() const { return fBytes; }
+  size_t BitCount() const { return fBits; }
+
+ private:
+  Bytes fBytes;
+  size_t fBits = 0;
+};
+
+class BitReader {
+ public:
+  explicit BitReader(const Bytes& bytes, size_t startBit = 8) : fBytes(bytes), fBit(startBit) {}
+  unsigned Get(unsigned width) {
+    unsigned value = 0;
+    for (unsigned k = 0; k < width; ++k, ++fBit) {
+      const unsigned bit = fBit / 8 < fBytes.size() ? (fBytes[fBit / 8] >> (7 - fBit % 8)) & 1u : 0u;
+      if (fBit / 8 >= fBytes.size()) ADD_FAILURE() << "read past the written body at bit " << fBit;
+      value = (value << 1) | bit;
+    }
+    return value;
+  }
+  int GetSigned(unsigned width) {
+    const unsigned value = Get(width);
+    return (value & (1u << (width - 1))) ? static_cast<int>(value) - (1 << width) : static_cast<int>(value);
+  }
+  unsigned Byte() {
+    fBit = (fBit + 7) / 8 * 8;
+    return Get(8);
+  }
+  size_t Bit() const { return fBit; }
+
+ private:
+  const Bytes& fBytes;
+  size_t fBit;
+};
+
 // Receivers exist only as names below the patch and synth layers; the
 // molecules pass them on untouched, so any address stands in for one.
 template <typename Receiver>
