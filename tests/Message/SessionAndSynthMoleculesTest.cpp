@@ -80,6 +80,17 @@ TEST(SessionAndSynthMolecules, BodiesAreBitForBitAsSpecified) {
   }
 }
 
+TEST(SessionAndSynthMolecules, DestinationNameEndsWithAZeroOnlyBelow16Characters) {
+  for (const char* name : {"", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ"}) {
+    std::unique_ptr<CMolecule> molecule(Destination(CMDumpBubbleDestination::kSlot, {}, name));
+    const Bytes body = codec::Write(*molecule).body;
+    const std::string text(name);
+    BitWriter expected;
+    expected.Byte(55).Byte(0).Byte(0).Byte(0).Text(text.substr(0, 16), text.size() < 16);
+    EXPECT_EQ(body, expected.Result()) << name;
+  }
+}
+
 TEST(SessionAndSynthMolecules, EveryWrittenBodyPassesTheFrame) {
   const std::vector<std::function<CMolecule*()>> writers = {
       [] { return Destination(CMDumpBubbleDestination::kFlash, {8, 98}, "ABCDEFGHIJKLMNOPQ"); },

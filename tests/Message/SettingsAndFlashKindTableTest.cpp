@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -61,14 +62,24 @@ TEST(SettingsAndFlashKinds, IdKindCodingAndOverriddenOperations) {
       EXPECT_FALSE(written.realTime);
       EXPECT_EQ(written.request, row.messageType == CMolecule::kRequest);
       EXPECT_EQ(written.needs8To7, row.needs8To7);
+      const codec::Bytes received = codec::ThroughFrame(written.body, written.needs8To7);
+      EXPECT_EQ(codec::Bytes(received.begin(), received.end() - 1), written.body);
     }
 
     if (row.direction == kinds::kOut) {
       EXPECT_TRUE(Asserts([&] { codec::Read(*molecule, {row.id, 0, 0, 0}); }));
     } else {
-      uint32_t used = 0;
-      EXPECT_FALSE(Asserts([&] { used = codec::Read(*molecule, row.body); }));
-      EXPECT_EQ(used, row.body.size());
+      // As the synthesizer sends it: 8-to-7 coded, and plain when no byte
+      // needs the coding.
+      const bool plainFits = std::all_of(row.body.begin(), row.body.end(), [](unsigned char b) { return b < 0x80; });
+      for (bool coded : {false, true}) {
+        if (!coded && !plainFits) continue;
+        const codec::Bytes received = codec::ThroughFrame(row.body, coded);
+        ASSERT_EQ(received.size(), row.body.size() + 1);
+        uint32_t used = 0;
+        EXPECT_FALSE(Asserts([&] { used = codec::Read(*molecule, received, false); }));
+        EXPECT_EQ(used, row.body.size());
+      }
     }
 
     CBubble bubble;
