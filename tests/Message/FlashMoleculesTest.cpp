@@ -252,20 +252,14 @@ TEST(FlashMolecules, ReportsPassTheFrameAndReachTheirHandlers) {
 }
 
 TEST(FlashMolecules, TruncatedBodiesThrowStreamOverflow) {
-  const std::vector<std::pair<Bytes, std::function<CMolecule*()>>> cases = {
+  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
       {{22, 1, 0x03, 2, 5, 'N', 'a', 'm', 'e', 0, 0x02, 0x01, 9, 0x04}, [] { return new CMFlashDataDump(); }},
       {{19, 104, 7}, [] { return new CMFlashUsageDump(); }},
       {{21, 3, 4}, [] { return new CMFlashDeleteDump(); }},
       {{24, 2, 3, 4, 'N', 0}, [] { return new CMFlashDumpMarker(); }},
       {{13, 3, 4, 1, 5}, [] { return new CMFlashCommandResult(); }},
   };
-  for (const auto& [body, make] : cases) {
-    for (size_t cut = 1; cut < body.size(); ++cut) {
-      std::unique_ptr<CMolecule> molecule(make());
-      EXPECT_THROW(codec::Read(*molecule, Bytes(body.begin(), body.begin() + long(cut)), false), XMStreamOverflow)
-          << int(body[0]) << " cut " << cut;
-    }
-  }
+  codec::ExpectEveryCutThrows(cases);
 }
 
 }  // namespace

@@ -49,14 +49,9 @@ void ExpectSameMorphSettings(const CMorphMap& a, const CMorphMap& b) {
 
 // ---------------------------------------------------------- byte examples
 
-struct Example {
-  const char* what;
-  std::function<CMolecule*()> make;
-  Bytes body;  // after the id
-};
 
 TEST(MapMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<Example> examples = {
+  const std::vector<codec::BodyExample> examples = {
       {"empty knob map: 23 zero bits", [] { return new CMKnobMapDump(); }, {0, 0, 0}},
       {"knob 0 on common module 1 parameter 0",
        [] {
@@ -72,11 +67,7 @@ TEST(MapMolecules, BodiesAreBitForBitAsSpecified) {
       {"morph map request", [] { return new CMMorphMapRequest(); }, {}},
       {"flush blink", [] { return new CMFlushBlink(); }, {}},
   };
-  for (const auto& example : examples) {
-    std::unique_ptr<CMolecule> molecule(example.make());
-    const codec::Written written = codec::Write(*molecule);
-    EXPECT_EQ(codec::After(written.body), example.body) << example.what;
-  }
+  codec::ExpectBodies(examples);
 }
 
 TEST(MapMolecules, KnobAndControllerEntriesFollowTheTableField) {
@@ -271,18 +262,12 @@ TEST(MapMolecules, TruncatedBodiesThrowStreamOverflow) {
   ctrls.AddCtrl(CParamSpec(kPoly, 1, 1), 1);
   CMorphMap morphs;
   morphs.AddMorph(CParamSpec(kPoly, 1, 1), CMorphSpec(1, 1));
-  const std::vector<std::pair<Bytes, std::function<CMolecule*()>>> cases = {
+  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
       {codec::Write(CMKnobMapDump(knobs)).body, [] { return new CMKnobMapDump(); }},
       {codec::Write(CMCtrlMapDump(ctrls)).body, [] { return new CMCtrlMapDump(); }},
       {codec::Write(CMMorphMapDump(morphs)).body, [] { return new CMMorphMapDump(); }},
   };
-  for (const auto& [body, make] : cases) {
-    for (size_t cut = 1; cut < body.size(); ++cut) {
-      std::unique_ptr<CMolecule> molecule(make());
-      const Bytes truncated(body.begin(), body.begin() + long(cut));
-      EXPECT_THROW(codec::Read(*molecule, truncated, false), XMStreamOverflow) << int(body[0]) << " cut " << cut;
-    }
-  }
+  codec::ExpectEveryCutThrows(cases);
 }
 
 TEST(MapMolecules, DumpsCallTheirPatchAndFileHandlers) {

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
+#include "portable/Exceptions/XMStreamOverflow.h"
 #include "portable/Port/SysexFrame.h"
 #include "portable/Port/SysexReference.h"
 
@@ -92,6 +94,34 @@ inline void RoundTrip(const CMolecule& from, CMolecule& into) {
   CMIDIInStream stream(static_cast<uint32_t>(size), exact.get());
   into.ReadStream(stream);
   EXPECT_EQ(stream.GetUsedBytes(), written.body.size());
+}
+
+using Maker = std::function<CMolecule*()>;
+
+// A molecule and the body it must write, after the id byte.
+struct BodyExample {
+  const char* what;
+  Maker make;
+  Bytes body;
+};
+
+inline void ExpectBodies(const std::vector<BodyExample>& examples) {
+  for (const auto& example : examples) {
+    std::unique_ptr<CMolecule> molecule(example.make());
+    EXPECT_EQ(After(Write(*molecule).body), example.body) << example.what;
+  }
+}
+
+// Every cut of each valid body (id first), read by a new molecule without
+// the trailing byte, throws XMStreamOverflow.
+inline void ExpectEveryCutThrows(const std::vector<std::pair<Bytes, Maker>>& cases) {
+  for (const auto& [body, make] : cases) {
+    for (size_t cut = 1; cut < body.size(); ++cut) {
+      std::unique_ptr<CMolecule> molecule(make());
+      EXPECT_THROW(Read(*molecule, Bytes(body.begin(), body.begin() + long(cut)), false), XMStreamOverflow)
+          << int(body[0]) << " cut " << cut;
+    }
+  }
 }
 
 // Plain bit arithmetic, most significant bit first, independent of the

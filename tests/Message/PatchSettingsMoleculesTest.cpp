@@ -39,14 +39,9 @@ void ExpectSameHeader(const CPatchHeader& a, const CPatchHeader& b) {
   EXPECT_EQ(HeaderBody(a), HeaderBody(b));
 }
 
-struct Example {
-  const char* what;
-  std::function<CMolecule*()> make;
-  Bytes body;  // after the id
-};
 
 TEST(PatchSettingsMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<Example> examples = {
+  const std::vector<codec::BodyExample> examples = {
       {"default header", [] { return new CMPatchHeaderDump(); },
        {0x01, 0xFC, 0x07, 0xF1, 0x00, 0x40, 0x12, 0xC2, 0xFF, 0xF8}},
       {"16-character name without terminator", [] { return new CMPatchNameDump("ABCDEFGHIJKLMNOP"); },
@@ -60,10 +55,7 @@ TEST(PatchSettingsMolecules, BodiesAreBitForBitAsSpecified) {
       {"name request", [] { return new CMPatchNameRequest(); }, {}},
       {"notes request", [] { return new CMCurrentNotesRequest(); }, {}},
   };
-  for (const auto& example : examples) {
-    std::unique_ptr<CMolecule> molecule(example.make());
-    EXPECT_EQ(codec::After(codec::Write(*molecule).body), example.body) << example.what;
-  }
+  codec::ExpectBodies(examples);
 }
 
 TEST(PatchSettingsMolecules, DefaultHeaderSplitterTravelsInTwoSevenBitParts) {
@@ -197,18 +189,12 @@ TEST(PatchSettingsMolecules, NotesCountOutsideTheListIsReportedAndBoundedOnWriti
 TEST(PatchSettingsMolecules, TruncatedBodiesThrowStreamOverflow) {
   CVoiceList list;
   list.SetCount(3);
-  const std::vector<std::pair<Bytes, std::function<CMolecule*()>>> cases = {
+  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
       {codec::Write(CMPatchHeaderDump()).body, [] { return new CMPatchHeaderDump(); }},
       {codec::Write(CMPatchNameDump("ABC")).body, [] { return new CMPatchNameDump(); }},
       {codec::Write(CMCurrentNotesDump(list)).body, [] { return new CMCurrentNotesDump(); }},
   };
-  for (const auto& [body, make] : cases) {
-    for (size_t cut = 1; cut < body.size(); ++cut) {
-      std::unique_ptr<CMolecule> molecule(make());
-      EXPECT_THROW(codec::Read(*molecule, Bytes(body.begin(), body.begin() + long(cut)), false), XMStreamOverflow)
-          << int(body[0]) << " cut " << cut;
-    }
-  }
+  codec::ExpectEveryCutThrows(cases);
 }
 
 TEST(PatchSettingsMolecules, DumpsCallTheirHandlersAndTheSnapshotChangesNothing) {

@@ -20,11 +20,6 @@ namespace {
 using codec::BitWriter;
 using codec::Bytes;
 
-struct Example {
-  const char* what;
-  std::function<CMolecule*()> make;
-  Bytes body;  // after the id
-};
 
 CMDumpBubbleDestination* Destination(CMDumpBubbleDestination::EDestination to, CFlashEntry place,
                                      const std::string& name) {
@@ -49,7 +44,7 @@ CMSynthDataDump* AllMidiOff(signed char tune, const std::string& name) {
 }
 
 TEST(SessionAndSynthMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<Example> examples = {
+  const std::vector<codec::BodyExample> examples = {
       {"focus on no slot", [] { return new CMSlotFocusDump(4); }, {0x04}},
       {"focus on slot 2", [] { return new CMSlotFocusDump(2); }, {0x02}},
       {"slots 0 and 3 selected", [] { return Selection(4, {0, 3}); }, {0x09}},
@@ -74,10 +69,7 @@ TEST(SessionAndSynthMolecules, BodiesAreBitForBitAsSpecified) {
       {"note on, middle C", [] { return new CMPlayNote(CMPlayNote::kNoteOn, 60); }, {0, 60}},
       {"note off, middle C", [] { return new CMPlayNote(CMPlayNote::kNoteOff, 60); }, {1, 60}},
   };
-  for (const auto& example : examples) {
-    std::unique_ptr<CMolecule> molecule(example.make());
-    EXPECT_EQ(codec::After(codec::Write(*molecule).body), example.body) << example.what;
-  }
+  codec::ExpectBodies(examples);
 }
 
 TEST(SessionAndSynthMolecules, DestinationNameEndsWithAZeroOnlyBelow16Characters) {
@@ -279,7 +271,7 @@ TEST(SessionAndSynthMolecules, NoteAbove127IsReportedAndSentAs127) {
 }
 
 TEST(SessionAndSynthMolecules, TruncatedBodiesThrowStreamOverflow) {
-  const std::vector<std::pair<Bytes, std::function<CMolecule*()>>> cases = {
+  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
       {codec::Write(CMSynthDataDump(HighSettings("NAME"))).body, [] { return new CMSynthDataDump(); }},
       {{54, 5}, [] { return new CMSessionNumberDump(); }},
       {{56, 1, 5}, [] { return new CMSessionPatchRelease(); }},
@@ -287,13 +279,7 @@ TEST(SessionAndSynthMolecules, TruncatedBodiesThrowStreamOverflow) {
       {{7, 0x0F}, [] { return new CMSlotSelectionDump(); }},
       {{9, 0x04}, [] { return new CMSlotFocusDump(); }},
   };
-  for (const auto& [body, make] : cases) {
-    for (size_t cut = 1; cut < body.size(); ++cut) {
-      std::unique_ptr<CMolecule> molecule(make());
-      EXPECT_THROW(codec::Read(*molecule, Bytes(body.begin(), body.begin() + long(cut)), false), XMStreamOverflow)
-          << int(body[0]) << " cut " << cut;
-    }
-  }
+  codec::ExpectEveryCutThrows(cases);
 }
 
 TEST(SessionAndSynthMolecules, DumpsCallTheirSynthHandlers) {
