@@ -1,0 +1,77 @@
+#pragma once
+// The parts of a patch that are not modules, cables or maps: the patch
+// settings, the name it is stored under and the current notes, with their
+// requests, and the controller-snapshot command.
+
+#include <string>
+
+#include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
+#include "portable/BubbleAndMolecules/MoleculeBuilder.h"
+#include "portable/Patch/PatchHeader.h"
+#include "portable/Patch/VoiceList.h"
+
+class CMPatchHeaderRequest final : public TEmptyBodyMolecule<32, CMolecule::kRequest> {};
+// The name and notes requests travel as normal messages.
+class CMPatchNameRequest final : public TEmptyBodyMolecule<40, CMolecule::kNormal> {};
+class CMCurrentNotesRequest final : public TEmptyBodyMolecule<104, CMolecule::kNormal> {};
+
+// Sent through the patch's output path, which applies every molecule it
+// sends to the patch as well: the snapshot changes nothing there.
+class CMSendCtrlSnap final : public TEmptyBodyMolecule<85, CMolecule::kNormal> {
+ public:
+  void UseOnPatch(CPatch&) const override {}
+};
+
+// 77 bits of settings, packed without alignment.
+class CMPatchHeaderDump final : public CMolecule {
+ public:
+  static constexpr unsigned char kMoleculeId = 33;
+
+  CMPatchHeaderDump() = default;
+  explicit CMPatchHeaderDump(const CPatchHeader& header) : fHeader(header) {}
+
+  void WriteStream(CMIDIOutStream& stream) const override;
+  void ReadStream(CMIDIInStream& stream) override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
+
+  CPatchHeader fHeader;
+};
+
+// The name, at most 16 characters below 128, ended by a 0 byte when
+// shorter.
+class CMPatchNameDump final : public CMolecule {
+ public:
+  static constexpr unsigned char kMoleculeId = 39;
+  static constexpr unsigned char kMaxNameLength = 16;
+
+  CMPatchNameDump() = default;
+  explicit CMPatchNameDump(const std::string& name) : fPatchName(name) {}
+
+  void WriteStream(CMIDIOutStream& stream) const override;
+  void ReadStream(CMIDIInStream& stream) override;
+  void UseOnPatch(CPatch& patch) const override;
+
+  std::string fPatchName;
+};
+
+// The common-area voice, the voice count and each voice's last note and
+// velocities, 7 bits each.
+class CMCurrentNotesDump final : public CMolecule {
+ public:
+  static constexpr unsigned char kMoleculeId = 105;
+
+  CMCurrentNotesDump() = default;
+  explicit CMCurrentNotesDump(const CVoiceList& list) : fList(list) {}
+
+  void WriteStream(CMIDIOutStream& stream) const override;
+  void ReadStream(CMIDIInStream& stream) override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
+
+  CVoiceList fList;
+};
+
+using CMBPatchHeaderDump = TMoleculeBuilder<CMPatchHeaderDump, 33, CMoleculeBuilder::kPatch>;
+using CMBPatchNameDump = TMoleculeBuilder<CMPatchNameDump, 39, CMoleculeBuilder::kPatch>;
+using CMBCurrentNotesDump = TMoleculeBuilder<CMCurrentNotesDump, 105, CMoleculeBuilder::kPatch>;
