@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "Robustness/FuzzSupport.h"
+#include "Robustness/TextDamage.h"
 #include "portable/File/PrefManager.h"
 #include "portable/File/XFileBase.h"
 #include "support/TempHome.h"
-
-using fuzz::Bytes;
 
 namespace {
 
@@ -57,45 +56,6 @@ class PrefFileFuzz : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  static std::string Damaged(const std::string& valid, fuzz::CRandom& random) {
-    std::string text = valid;
-    switch (random.Below(5)) {
-      case 0: {
-        const Bytes bytes = fuzz::Mutated(Bytes(valid.begin(), valid.end()), random, 6);
-        text.assign(bytes.begin(), bytes.end());
-        break;
-      }
-      case 1:
-        text.resize(random.Below(uint32_t(text.size()) + 1));
-        break;
-      case 2: {
-        // A long line: a port name, or a run where numbers stand.
-        const char fill = random.Pick(std::vector<char>{'p', ' ', '7', '['});
-        const uint32_t length = 500 + random.Below(random.OneIn(10) ? 1100000 : 20000);
-        text.insert(random.Below(uint32_t(text.size()) + 1), std::string(length, fill));
-        break;
-      }
-      case 3: {
-        static const std::vector<std::string> kNumbers = {"2147483647", "2147483648", "-2147483649", "4294967296",
-                                                          "99999999999999999999", "-1", "128", "255", "-32769",
-                                                          "x"};
-        for (int i = 0; i < 4; ++i) {
-          const size_t at = text.find_first_of("0123456789", random.Below(uint32_t(text.size())));
-          if (at == std::string::npos) break;
-          const size_t end = text.find_first_not_of("0123456789", at);
-          text.replace(at, (end == std::string::npos ? text.size() : end) - at, random.Pick(kNumbers));
-        }
-        break;
-      }
-      default: {
-        const Bytes bytes = random.RandomBytes(random.Below(400));
-        text.assign(bytes.begin(), bytes.end());
-        break;
-      }
-    }
-    return text;
-  }
-
   testsupport::TempDir fDir;
   std::string fOldConfig;
   bool fBadHookValue = false;
@@ -107,7 +67,7 @@ TEST_F(PrefFileFuzz, DamagedFilesGiveSettingsInRange) {
   int read = 0;
   for (uint32_t i = 0; i < 1500; ++i) {
     if (i % 50 == 0) valid = ValidFile(random);
-    const std::string text = Damaged(valid, random);
+    const std::string text = fuzz::DamagedText(valid, random, 1100000);
     std::ofstream(PrefPath(), std::ios::binary | std::ios::trunc) << text;
     const std::string what = "iteration " + std::to_string(i);
     CPrefManager prefs;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Robustness/FuzzSupport.h"
+#include "Robustness/TextDamage.h"
 #include "portable/File/FileManager2.h"
 #include "portable/File/XFileBase.h"
 #include "support/TempHome.h"
 
-using fuzz::Bytes;
 
 namespace {
 
@@ -41,45 +41,7 @@ const std::vector<std::string> kSections = {"Header",      "ModuleDump", "Curren
                                             "ParameterDump", "MorphMapDump", "CustomDump",   "NameDump",
                                             "Notes",        "Options",    "Browser"};
 
-// Damaged text: mutations, a cut, a long line, or a number made huge.
-std::string Damaged(fuzz::CRandom& random) {
-  const std::string& sample = random.Pick(kSamples);
-  std::string text = sample;
-  switch (random.Below(5)) {
-    case 0: {
-      const Bytes bytes = fuzz::Mutated(Bytes(sample.begin(), sample.end()), random, 6);
-      text.assign(bytes.begin(), bytes.end());
-      break;
-    }
-    case 1:
-      text.resize(random.Below(uint32_t(text.size()) + 1));
-      break;
-    case 2: {
-      const char fill = random.Pick(std::vector<char>{'x', ' ', '\n', '1', '[', '='});
-      const uint32_t length = 500 + random.Below(random.OneIn(10) ? 300000 : 20000);
-      text.insert(random.Below(uint32_t(text.size()) + 1), std::string(length, fill));
-      break;
-    }
-    case 3: {
-      // A number where a count or value stands.
-      static const std::vector<std::string> kHuge = {"2147483647", "2147483648", "-2147483649", "4294967296",
-                                                     "99999999999999999999", "-1", "65536", "300"};
-      for (int i = 0; i < 3; ++i) {
-        const size_t at = text.find_first_of("0123456789", random.Below(uint32_t(text.size())));
-        if (at == std::string::npos) break;
-        const size_t end = text.find_first_not_of("0123456789", at);
-        text.replace(at, (end == std::string::npos ? text.size() : end) - at, random.Pick(kHuge));
-      }
-      break;
-    }
-    default: {
-      const Bytes bytes = random.RandomBytes(random.Below(300));
-      text.assign(bytes.begin(), bytes.end());
-      break;
-    }
-  }
-  return text;
-}
+std::string Damaged(fuzz::CRandom& random) { return fuzz::DamagedText(random.Pick(kSamples), random, 300000); }
 
 // Counts the steps of a parsing loop: more than the text could feed is a
 // loop that does not end.

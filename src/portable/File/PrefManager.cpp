@@ -23,6 +23,14 @@ constexpr const char* kOptionsSection = "Options";
 constexpr const char* kWindowSection = "Window Positions";
 constexpr const char* kBrowserSection = "Browser";
 
+// A number given for an enumeration of values 0..top; any other asserts
+// and gives the fallback.
+int32_t Checked(int32_t value, int32_t top, int32_t fallback) {
+  if (value >= 0 && value <= top) return value;
+  _Assert("PrefManager", __LINE__);
+  return fallback;
+}
+
 }  // namespace
 
 CPrefManager::CPrefManager() {
@@ -51,17 +59,21 @@ bool CPrefManager::FindPrefFile() const {
   return false;
 }
 
+// The file's spec; a preferences folder that cannot be had is the error
+// `failure` of the file operation asked for.
+std::unique_ptr<CFileSpec> CPrefManager::PrefFileSpec(const char* failure) {
+  try {
+    return std::unique_ptr<CFileSpec>(GetPrefDir()->BuildFileSpecForFileInDir(kPrefName));
+  } catch (const NSRavlin::XBase&) {
+    throw XFileBase(XFileBase::kMajorAbort, failure);
+  }
+}
+
 void CPrefManager::ReadFile() {
   if (!FindPrefFile()) return;
   Init();
   try {
-    std::unique_ptr<CFileSpec> spec;
-    try {
-      spec.reset(GetPrefDir()->BuildFileSpecForFileInDir(kPrefName));
-    } catch (const NSRavlin::XBase&) {
-      throw XFileBase(XFileBase::kMajorAbort, kCantOpenText);
-    }
-    Open(*spec);
+    Open(*PrefFileSpec(kCantOpenText));
     Read();
   } catch (const XFileBase& error) {
     Close();
@@ -76,13 +88,7 @@ void CPrefManager::SaveFile() {
   Init();
   WritePrefs();
   try {
-    std::unique_ptr<CFileSpec> spec;
-    try {
-      spec.reset(GetPrefDir()->BuildFileSpecForFileInDir(kPrefName));
-    } catch (const NSRavlin::XBase&) {
-      throw XFileBase(XFileBase::kMajorAbort, kCantCreateText);
-    }
-    Create(*spec, kMacCreator, kPrefFileType);
+    Create(*PrefFileSpec(kCantCreateText), kMacCreator, kPrefFileType);
     Write();
     Close();
   } catch (const XFileBase&) {
@@ -216,26 +222,14 @@ void CPrefManager::SetCableStyle(ERenderStyle style) {
   if (gCableStyleHook) gCableStyleHook(style);
 }
 
-void CPrefManager::SetCableStyle(int32_t style) {
-  if (style < kStraight3DLine || style > kSlimSnake) {
-    _Assert("PrefManager", __LINE__);
-    style = k3DSnake;
-  }
-  SetCableStyle(ERenderStyle(style));
-}
+void CPrefManager::SetCableStyle(int32_t style) { SetCableStyle(ERenderStyle(Checked(style, kSlimSnake, k3DSnake))); }
 
 void CPrefManager::SetKnobMode(EMouseMode mode) {
   fPrefData.fKnobMode = mode;
   if (gKnobModeHook) gKnobModeHook(mode);
 }
 
-void CPrefManager::SetKnobMode(int32_t mode) {
-  if (mode < kCircular || mode > kVertical) {
-    _Assert("PrefManager", __LINE__);
-    mode = kCircular;
-  }
-  SetKnobMode(EMouseMode(mode));
-}
+void CPrefManager::SetKnobMode(int32_t mode) { SetKnobMode(EMouseMode(Checked(mode, kVertical, kCircular))); }
 
 void CPrefManager::GetKeyboardFloaterData(uint8_t& note, EKnobFloaterMode& mode) const {
   note = fPrefData.fKeyboardFloaterLastNote;
@@ -250,9 +244,5 @@ void CPrefManager::SetKeyboardFloaterData(uint8_t note, EKnobFloaterMode mode) {
 
 void CPrefManager::SetKeyboardFloaterData(int32_t note, int32_t mode) {
   if (uint32_t(note) >= 128) note = kDefaultNote;
-  if (mode < kKFNormal || mode > kKFRepeat) {
-    _Assert("PrefManager", __LINE__);
-    mode = kKFNormal;
-  }
-  SetKeyboardFloaterData(uint8_t(note), EKnobFloaterMode(mode));
+  SetKeyboardFloaterData(uint8_t(note), EKnobFloaterMode(Checked(mode, kKFRepeat, kKFNormal)));
 }

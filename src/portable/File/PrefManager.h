@@ -97,6 +97,7 @@ class CPrefManager : public CFileManager2 {
   SPreferenceData fPrefData;
 
  private:
+  static std::unique_ptr<NSRavlin::CFileSpec> PrefFileSpec(const char* failure);
   void WritePrefs();
   void ReadPrefs();
   void WriteRect(const NSRavlin::CGlobalRect& rect);
