@@ -316,6 +316,19 @@ TEST_F(Preferences, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(filetest::CountItems(fDir.Path()), 1u);
 }
 
+// A preferences folder that cannot be had: nothing to read, and a save
+// raises the create error.
+TEST_F(Preferences, NoPreferencesFolder) {
+  WriteFixture(fDir / "a file", "x");
+  setenv("XDG_CONFIG_HOME", (fDir / "a file").c_str(), 1);
+  CPrefManager prefs;
+  testsupport::TraceRecorder trace;
+  EXPECT_FALSE(prefs.FindPrefFile());
+  prefs.ReadFile();
+  EXPECT_EQ(filetest::SaveOutcome([&] { prefs.SaveFile(); }, "Can't Create file"), filetest::kRaisedExpected);
+  EXPECT_EQ(Content(fDir / "a file"), "x");
+}
+
 TEST_F(Preferences, Setters) {
   CPrefManager prefs;
   fStyles.clear();
