@@ -37,6 +37,7 @@ class CModule : public CPatchModuleABC {
     copy->fParams = fParams;
     copy->fIsParamsDirty = fIsParamsDirty;
     copy->fIsNameDirty = fIsNameDirty;
+    copy->fArea = fArea;
     return copy;
   }
   const SModuleResourceSpec* GetModuleResourceSpec() const override { return &fCost; }
@@ -55,7 +56,9 @@ class CModule : public CPatchModuleABC {
     center.x = static_cast<int16_t>(GetAbsXCoord() + (connector.fIsOutput ? 240 : 10));
     center.y = static_cast<int16_t>(GetAbsYCoord() + 5 + connector.fConnectorNo);
   }
+  CPnlHole* GetHole(const CConnectorSpec&) const override { return nullptr; }
   void UnRegisterConnectors(CCableDragDropManager&) override { ++fUnregisterCount; }
+  CPatchAreaABC* GetBkg() const override { return fArea; }
 
   unsigned char GetParamCount() const override { return fParamCount; }
   CPnlControl* GetParamControl(unsigned char) const override { return nullptr; }
@@ -75,6 +78,7 @@ class CModule : public CPatchModuleABC {
   SModuleResourceSpec fCost;
   unsigned char fParamCount = 2;
   std::vector<unsigned char> fParams;
+  CPatchAreaABC* fArea = nullptr;
   int fUnregisterCount = 0;
   int fCustomDataCount = 0;
   int fInvalidateCount = 0;

@@ -20,6 +20,8 @@ struct SModuleResourceSpec;
 class CCustomData;
 class CPnlControl;
 class CCableDragDropManager;
+class CPnlHole;
+class CPatchAreaABC;
 
 // The kind of signal a connector carries, fixed per connector class.
 enum EConnectorColor : unsigned char { kLogic = 0, kAudio = 1, kControl = 2, kMstSlv = 3 };
@@ -50,6 +52,7 @@ class CPatchModuleABC {
   virtual unsigned char GetInputCount() const = 0;
   virtual unsigned char GetOutputCount() const = 0;
   virtual EConnectorColor GetConnectorColor(const CConnector& connector) const = 0;
+  virtual CPnlHole* GetHole(const CConnectorSpec& connector) const = 0;
   virtual void GetConnectorAbsCenter(const CConnectorSpec& connector, TPixel& center) const = 0;
   virtual void UnRegisterConnectors(CCableDragDropManager& manager) = 0;
 
@@ -82,6 +85,8 @@ class CPatchModuleABC {
     InvalidatePanel();
   }
   virtual void SetSelectedAndInvalidate(bool selected) { fIsSelected = selected; }
+  // The area that shows the panel, or null.
+  virtual CPatchAreaABC* GetBkg() const = 0;
 
   int32_t GetAbsXCoord() const { return int32_t{fX} * kWidthQuant; }
   int32_t GetAbsYCoord() const { return int32_t{fY} * kHeightQuant; }
