@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "portable/Patch/PatchAreaABC.h"
+#include "portable/Patch/PatchData.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchModuleABC.h"
 
@@ -85,6 +87,30 @@ class CModule : public CPatchModuleABC {
 
  protected:
   void InvalidatePanel() override { ++fInvalidateCount; }
+};
+
+// Appends a new stand-in module to an owning data.
+inline CModule* Add(CPatchData& data, unsigned char type, unsigned char id, unsigned char x = 0,
+                    unsigned char y = 0, unsigned char height = 1) {
+  auto* module = new CModule(type, id, x, y, height);
+  module->fContext = data.GetContext();
+  data.push_back(module);
+  return module;
+}
+
+// An area canvas that owns its data.
+class CArea : public CPatchAreaABC {
+ public:
+  explicit CArea(EContext context) : fData(CPatchData::kDestroy, context) {}
+  EContext GetContext() const override { return fData.GetContext(); }
+  CPatchData& GetModuleList() override { return fData; }
+  CModule* Add(unsigned char type, unsigned char id, unsigned char x = 0, unsigned char y = 0,
+               unsigned char height = 1) {
+    CModule* module = standin::Add(fData, type, id, x, y, height);
+    module->fArea = this;
+    return module;
+  }
+  CPatchData fData;
 };
 
 }  // namespace standin
