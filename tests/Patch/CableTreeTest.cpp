@@ -27,6 +27,44 @@ CTree::CIterator At(CTree& tree, unsigned char module, bool output = false) {
   return it;
 }
 
+// Edits that take their iterators by reference, as table entries.
+std::function<void(CCableTree&)> Split(unsigned char module) {
+  return [module](CCableTree& t) {
+    CTree::CIterator it = At(t, module);
+    t.split(it);
+  };
+}
+std::function<void(CCableTree&)> MakeBase(unsigned char module) {
+  return [module](CCableTree& t) {
+    CTree::CIterator it = At(t, module);
+    t.make_base(it);
+  };
+}
+std::function<void(CCableTree&)> Join(unsigned char aModule, unsigned char bModule) {
+  return [aModule, bModule](CCableTree& t) {
+    CTree::CIterator a = At(t, aModule);
+    CTree::CIterator b = At(t, bModule);
+    t.join(a, b);
+  };
+}
+
+// A tree before an edit and after it, as text.
+struct EditCase {
+  const char* name;
+  const char* before;
+  std::function<void(CCableTree&)> edit;
+  const char* after;
+};
+
+void RunEditCases(const std::vector<EditCase>& cases, bool withColor) {
+  for (const EditCase& c : cases) {
+    CCableTree tree = Tree(c.before);
+    c.edit(tree);
+    EXPECT_EQ(Text(tree, withColor), c.after) << c.name;
+    EXPECT_TRUE(cabletext::IsForest(tree)) << c.name;
+  }
+}
+
 std::vector<std::string> Cables(CCableTree::CCableIteratorABC& it,
                                  const std::function<void()>& step) {
   std::vector<std::string> cables;
@@ -110,13 +148,7 @@ TEST(CableTree, FindIgnoresColourAndSearchesSubtrees) {
 }
 
 TEST(CableTree, StructuralEdits) {
-  struct Case {
-    const char* name;
-    const char* before;
-    std::function<void(CCableTree&)> edit;
-    const char* after;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EditCase> cases = {
       {"erase base: children become nets in its place", "9 1(2(5) 3 4) 8",
        [](CCableTree& t) { t.erase(At(t, 1)); }, "9 2(5) 3 4 8"},
       {"keep-intact erase: later children below the first", "9 1(2(5) 3(6) 4) 8",
@@ -133,48 +165,25 @@ TEST(CableTree, StructuralEdits) {
       {"insert below a node: last child", "1(2)",
        [](CCableTree& t) { t.insert(At(t, 1), Key(3)); }, "1(2 3)"},
       {"split inner node: its subtree becomes the last net", "1(2(3) 4) 5",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 2);
-         t.split(it);
-       },
+       Split(2),
        "1(4) 5 2(3)"},
       {"split of a base moves its net last", "1(2) 5",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 1);
-         t.split(it);
-       },
+       Split(1),
        "5 1(2)"},
       {"make_base on the leaf of a chain", "9 1(2(3)) 8",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 3);
-         t.make_base(it);
-       },
+       MakeBase(3),
        "9 3(2(1)) 8"},
       {"make_base keeps side branches in place", "1(4 2(5 3 6))",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 3);
-         t.make_base(it);
-       },
+       MakeBase(3),
        "3(2(5 6 1(4)))"},
       {"make_base on a base changes nothing", "1(2) 3",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 1);
-         t.make_base(it);
-       },
+       MakeBase(1),
        "1(2) 3"},
       {"join a deep leaf below another net", "1(2(3)) 4(5) 6",
-       [](CCableTree& t) {
-         CTree::CIterator a = At(t, 3);
-         CTree::CIterator b = At(t, 5);
-         t.join(a, b);
-       },
+       Join(3, 5),
        "4(5(3(2(1)))) 6"},
       {"join keeps the place of b's net", "4 1(2)",
-       [](CCableTree& t) {
-         CTree::CIterator a = At(t, 4);
-         CTree::CIterator b = At(t, 2);
-         t.join(a, b);
-       },
+       Join(4, 2),
        "1(2(4))"},
       {"erase_tree keeps the node", "1(2(3) 4) 5",
        [](CCableTree& t) { t.erase_tree(At(t, 1)); }, "1 5"},
@@ -184,12 +193,7 @@ TEST(CableTree, StructuralEdits) {
       {"replace id with no such node changes nothing", "1(2)",
        [](CCableTree& t) { EXPECT_FALSE(t.ReplaceID(5, 7)); }, "1(2)"},
   };
-  for (const Case& c : cases) {
-    CCableTree tree = Tree(c.before);
-    c.edit(tree);
-    EXPECT_EQ(Text(tree), c.after) << c.name;
-    EXPECT_TRUE(cabletext::IsForest(tree)) << c.name;
-  }
+  RunEditCases(cases, false);
 }
 
 TEST(CableTree, EraseReturnsTheFollowingNode) {
@@ -212,43 +216,24 @@ TEST(CableTree, JoinWithinOneNetIsRefused) {
 
 // Re-rooting leaves every cable with the colour it had.
 TEST(CableTree, ColoursStayWithTheirCables) {
-  struct Case {
-    const char* name;
-    const char* before;
-    std::function<void(CCableTree&)> edit;
-    const char* after;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<EditCase> cases = {
       {"make_base", "1/0(2/1(3/2) 4/4)",
-       [](CCableTree& t) {
-         CTree::CIterator it = At(t, 3);
-         t.make_base(it);
-       },
+       MakeBase(3),
        "3/0(2/2(1/1(4/4)))"},
       {"make_base and back restores everything", "1/5(2/1(3/2))",
        [](CCableTree& t) {
-         CTree::CIterator it = At(t, 3);
-         t.make_base(it);
-         it = At(t, 1);
-         t.make_base(it);
+         MakeBase(3)(t);
+         MakeBase(1)(t);
        },
        "1/5(2/1(3/2))"},
       {"join: a's colour is the new cable's", "1/0(2/1(3/2)) 7/0(8/3)",
-       [](CCableTree& t) {
-         CTree::CIterator a = At(t, 3);
-         CTree::CIterator b = At(t, 8);
-         t.join(a, b);
-       },
+       Join(3, 8),
        "7/0(8/3(3/2(2/2(1/1))))"},
       {"recolour a subtree", "1/0(2/1(3/2) 4/4)",
        [](CCableTree& t) { t.RecolorTree(At(t, 2), kCableColorNoSignal); },
        "1/0(2/6(3/6) 4/4)"},
   };
-  for (const Case& c : cases) {
-    CCableTree tree = Tree(c.before);
-    c.edit(tree);
-    EXPECT_EQ(Text(tree, true), c.after) << c.name;
-  }
+  RunEditCases(cases, true);
 }
 
 TEST(CableTree, CopiesAreDeepAndAppend) {

@@ -139,27 +139,43 @@ TEST(PatchData, ChainIDs) {
   EXPECT_FALSE(data->IsLeafNode(CConnectorSpec(In(3))));
 }
 
-TEST(PatchData, ConnectCable) {
+TEST(PatchData, ConnectAndDeleteCables) {
+  using Edit = void (CPatchData::*)(const CCableSegmentSpec&);
+  const Edit connect = &CPatchData::ConnectCable;
+  const Edit remove = &CPatchData::DeleteCable;
   struct Case {
     const char* name;
     const char* before;
+    Edit edit;
     CCableSegmentSpec cable;
     const char* after;
   };
   const std::vector<Case> cases = {
-      {"input to a free output: the output is the base", "", Cable(In(1), Out(2), kCableColorControl),
-       "2o/1(1/1)"},
-      {"output to a free input", "", Cable(Out(1), In(2)), "1o/0(2/0)"},
-      {"two free inputs: A below B", "", Cable(In(1), In(2), kCableColorNoSignal), "2/6(1/6)"},
-      {"an input net hangs below the output", "1/0(3/0)", Cable(In(3), Out(4)), "4o/0(3/0(1/0))"},
-      {"the output's net keeps its base", "4o/0(5/0)", Cable(In(5), In(1)), "4o/0(5/0(1/0))"},
-      {"colours of re-rooted cables stay with their cables", "1/6(2/4(3/5))",
+      {"input to a free output: the output is the base", "", connect,
+       Cable(In(1), Out(2), kCableColorControl), "2o/1(1/1)"},
+      {"output to a free input", "", connect, Cable(Out(1), In(2)), "1o/0(2/0)"},
+      {"two free inputs: A below B", "", connect, Cable(In(1), In(2), kCableColorNoSignal),
+       "2/6(1/6)"},
+      {"an input net hangs below the output", "1/0(3/0)", connect, Cable(In(3), Out(4)),
+       "4o/0(3/0(1/0))"},
+      {"the output's net keeps its base", "4o/0(5/0)", connect, Cable(In(5), In(1)),
+       "4o/0(5/0(1/0))"},
+      {"colours of re-rooted cables stay with their cables", "1/6(2/4(3/5))", connect,
        Cable(In(3), In(4), kCableColorNoSignal), "4/6(3/6(2/5(1/4)))"},
-      {"nets keep their order", "7 8 4o(5)", Cable(In(7), In(5)), "8/0 4o/0(5/0(7/0))"},
+      {"nets keep their order", "7 8 4o(5)", connect, Cable(In(7), In(5)), "8/0 4o/0(5/0(7/0))"},
+      {"delete the only cable of a net: both ends go", "7 1o(2) 8", remove, Cable(Out(1), In(2)),
+       "7/0 8/0"},
+      {"delete in either direction", "1o(2)", remove, Cable(In(2), Out(1)), ""},
+      {"delete in the middle of a chain: two nets", "1o(2(3))", remove, Cable(In(3), In(2)),
+       "1o/0(2/0)"},
+      {"delete above a subtree", "1o(2(3(4)))", remove, Cable(In(2), In(3)),
+       "1o/0(2/0) 3/0(4/0)"},
+      {"delete: the base keeps other children", "1o(2 3)", remove, Cable(Out(1), In(2)),
+       "1o/0(3/0)"},
   };
   for (const Case& c : cases) {
     auto data = Area(c.before);
-    data->ConnectCable(c.cable);
+    (data.get()->*c.edit)(c.cable);
     EXPECT_EQ(Text(data->fCableTree, true), c.after) << c.name;
     EXPECT_TRUE(cabletext::IsForest(data->fCableTree)) << c.name;
   }
@@ -199,27 +215,6 @@ TEST(PatchData, ConnectAndDeleteRefuseBadCables) {
       EXPECT_EQ(error.fDump, XPatchError::kUndefinedDump) << c.name;
     }
     EXPECT_EQ(Text(data->fCableTree, true), "1o/0(2/0 3/0(4/0)) 5/0(6/0)") << c.name;
-  }
-}
-
-TEST(PatchData, DeleteCable) {
-  struct Case {
-    const char* name;
-    const char* before;
-    CCableSegmentSpec cable;
-    const char* after;
-  };
-  const std::vector<Case> cases = {
-      {"the only cable of a net removes both ends", "7 1o(2) 8", Cable(Out(1), In(2)), "7 8"},
-      {"either direction", "1o(2)", Cable(In(2), Out(1)), ""},
-      {"the middle of a chain leaves two nets", "1o(2(3))", Cable(In(3), In(2)), "1o(2)"},
-      {"cut above a subtree", "1o(2(3(4)))", Cable(In(2), In(3)), "1o(2) 3(4)"},
-      {"the base keeps other children", "1o(2 3)", Cable(Out(1), In(2)), "1o(3)"},
-  };
-  for (const Case& c : cases) {
-    auto data = Area(c.before);
-    data->DeleteCable(c.cable);
-    EXPECT_EQ(Text(data->fCableTree), c.after) << c.name;
   }
 }
 

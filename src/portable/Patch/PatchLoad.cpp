@@ -1,6 +1,7 @@
 #include "portable/Patch/PatchLoad.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "Core/Debug.h"
 #include "portable/Patch/PatchModuleABC.h"
@@ -40,37 +41,40 @@ float RAMPercent(const SModuleResourceSpec& s) { return Percent(s.fDynMem, CPatc
 int32_t Ceil(float percent) { return static_cast<int32_t>(std::ceil(percent)); }
 
 uint16_t Add16(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a + b); }
-uint16_t Sub16(uint16_t a, uint16_t b) { return static_cast<uint16_t>(a - b); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- SModuleResourceSpec
 
-SModuleResourceSpec& SModuleResourceSpec::operator+=(const SModuleResourceSpec& o) {
-  fACyc = Add16(fACyc, o.fACyc);
-  fBCyc = Add16(fBCyc, o.fBCyc);
-  fZPmem = static_cast<uint8_t>(fZPmem + o.fZPmem);
-  fAXmem = Add16(fAXmem, o.fAXmem);
-  fAYmem = Add16(fAYmem, o.fAYmem);
-  fAPmem = Add16(fAPmem, o.fAPmem);
-  fBXmem = Add16(fBXmem, o.fBXmem);
-  fBYmem = Add16(fBYmem, o.fBYmem);
-  fBPmem = Add16(fBPmem, o.fBPmem);
-  fDynMem = Add16(fDynMem, o.fDynMem);
+namespace {
+// Applies `op` to every summed field of `sum` with the matching field of
+// `other`; fCustom takes no part.
+template <typename Op>
+void ForEachSummedField(SModuleResourceSpec& sum, const SModuleResourceSpec& other, Op op) {
+  op(sum.fACyc, other.fACyc);
+  op(sum.fBCyc, other.fBCyc);
+  op(sum.fZPmem, other.fZPmem);
+  op(sum.fAXmem, other.fAXmem);
+  op(sum.fAYmem, other.fAYmem);
+  op(sum.fAPmem, other.fAPmem);
+  op(sum.fBXmem, other.fBXmem);
+  op(sum.fBYmem, other.fBYmem);
+  op(sum.fBPmem, other.fBPmem);
+  op(sum.fDynMem, other.fDynMem);
+}
+}  // namespace
+
+SModuleResourceSpec& SModuleResourceSpec::operator+=(const SModuleResourceSpec& other) {
+  ForEachSummedField(*this, other, [](auto& field, auto value) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(field + value);
+  });
   return *this;
 }
 
-SModuleResourceSpec& SModuleResourceSpec::operator-=(const SModuleResourceSpec& o) {
-  fACyc = Sub16(fACyc, o.fACyc);
-  fBCyc = Sub16(fBCyc, o.fBCyc);
-  fZPmem = static_cast<uint8_t>(fZPmem - o.fZPmem);
-  fAXmem = Sub16(fAXmem, o.fAXmem);
-  fAYmem = Sub16(fAYmem, o.fAYmem);
-  fAPmem = Sub16(fAPmem, o.fAPmem);
-  fBXmem = Sub16(fBXmem, o.fBXmem);
-  fBYmem = Sub16(fBYmem, o.fBYmem);
-  fBPmem = Sub16(fBPmem, o.fBPmem);
-  fDynMem = Sub16(fDynMem, o.fDynMem);
+SModuleResourceSpec& SModuleResourceSpec::operator-=(const SModuleResourceSpec& other) {
+  ForEachSummedField(*this, other, [](auto& field, auto value) {
+    field = static_cast<std::remove_reference_t<decltype(field)>>(field - value);
+  });
   return *this;
 }
 
@@ -150,7 +154,7 @@ void CPatchLoad::RemoveCable(EContext context) {
     --fCableCount;
   }
   SModuleResourceSpec& load = LoadOf(context);
-  load.fDynMem = Sub16(load.fDynMem, kCableDynMem);
+  load.fDynMem = static_cast<uint16_t>(load.fDynMem - kCableDynMem);
   UpdateCriticalResource(context);
 }
 
