@@ -6,9 +6,12 @@
 // copies that owns its modules (kDestroy): the clipboard, a dragged
 // selection, a set adapted for a drop and working copies of the placement.
 //
-// A drop adapts the set to its target area, places it on the grid and
-// makes room (below); the molecules of such an edit are built from the
-// moves and the placed set.
+// A drop cuts and adapts the set for its target area, names and places it
+// on the grid and finds the target modules that must make room (below).
+// The molecules of that edit are built from those moves and the placed
+// set: the target's moves, the set's own moves (offset given by the
+// placement) or its new modules with their cables, parameters, custom
+// data and names.
 
 #include <cstdint>
 #include <list>
