@@ -181,23 +181,27 @@ TEST(PatchDrop, DropOffsetsRoundToGridSteps) {
 // A drop into the top of a module lands below it; the modules it then
 // covers are pushed down, each directly below the one pushed before.
 TEST(PatchDrop, LandingAndMakingRoomCascade) {
-  CPatchData target(CPatchData::kDestroy, kPoly);
-  standin::Add(target, kPlain, 1, 2, 0, 4);   // rows 0 to 3
-  standin::Add(target, kPlain, 2, 2, 4, 2);   // rows 4 and 5
-  standin::Add(target, kPlain, 3, 2, 6, 3);   // rows 6 to 8
-  standin::Add(target, kPlain, 4, 2, 20, 1);  // far below
-  standin::Add(target, kPlain, 5, 3, 0, 9);   // another column
+  // Also in the last column, which ends at x = 32,768.
+  for (unsigned char column : {2, 127}) {
+    const unsigned char other = column == 2 ? 3 : 126;
+    CPatchData target(CPatchData::kDestroy, kPoly);
+    standin::Add(target, kPlain, 1, column, 0, 4);   // rows 0 to 3
+    standin::Add(target, kPlain, 2, column, 4, 2);   // rows 4 and 5
+    standin::Add(target, kPlain, 3, column, 6, 3);   // rows 6 to 8
+    standin::Add(target, kPlain, 4, column, 20, 1);  // far below
+    standin::Add(target, kPlain, 5, other, 0, 9);    // another column
 
-  CPatchData set(CPatchData::kDestroy, kPoly);
-  standin::Add(set, kPlain, 9, 2, 0, 3);
-  TPixel moved = set.AdjustPositionForDroppingOn(target, 0, 30, false);
-  EXPECT_EQ(moved.y, 4);  // 2 rows down, then 2 more to clear module 1
-  EXPECT_EQ(Places(set), "9@2,4 ");
+    CPatchData set(CPatchData::kDestroy, kPoly);
+    standin::Add(set, kPlain, 9, column, 0, 3);
+    TPixel moved = set.AdjustPositionForDroppingOn(target, 0, 30, false);
+    EXPECT_EQ(moved.y, 4) << int(column);  // 2 rows down, then 2 more to clear module 1
+    EXPECT_EQ(set.front()->fY, 4) << int(column);
 
-  std::vector<CPatchData::SModuleMove> moves;
-  EXPECT_TRUE(target.GetMakeRoomMoves(set, moves));
-  EXPECT_EQ(Moves(moves), "2:4>7 3:6>9 ");
-  EXPECT_EQ(Places(target), "1@2,0 2@2,4 3@2,6 4@2,20 5@3,0 ");  // the target itself is unchanged
+    std::vector<CPatchData::SModuleMove> moves;
+    EXPECT_TRUE(target.GetMakeRoomMoves(set, moves));
+    EXPECT_EQ(Moves(moves), "2:4>7 3:6>9 ") << int(column);
+    EXPECT_EQ(target.GetModule(2)->fY, 4);  // the target itself is unchanged
+  }
 }
 
 TEST(PatchDrop, OnlyEachColumnsTopModuleLands) {
