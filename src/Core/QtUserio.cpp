@@ -10,6 +10,7 @@
 #include <QStyleHints>
 
 #include "Core/Debug.h"
+#include "Core/InputSource.h"
 #include "Core/PortUserio.h"
 #include "Core/QtKeyMap.h"
 
@@ -57,6 +58,7 @@ uint16_t MacModifiersFromQt(Qt::KeyboardModifiers modifiers) {
 }
 
 CModifierKeyStatus CModifierKeyStatus::GetCurrentStatus() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetModifierKeys();
   if (!HaveGuiApplication()) return CModifierKeyStatus();
   CModifierKeyStatus status(
       static_cast<int16_t>(MacModifiersFromQt(QGuiApplication::queryKeyboardModifiers())));
@@ -73,6 +75,7 @@ CMouse::TUserCursorLoader CMouse::SetUserCursorLoader(TUserCursorLoader loader) 
 }
 
 CMouse::CGlobalState CMouse::GetState() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetMouse();
   CGlobalState state;
   if (!HaveGuiApplication()) return state;
   QPoint position = QCursor::pos();
@@ -83,7 +86,10 @@ CMouse::CGlobalState CMouse::GetState() {
 }
 
 // Any button counts: the right button stands for a control-click.
-bool CMouse::IsDown() { return HaveGuiApplication() && QGuiApplication::mouseButtons() != Qt::NoButton; }
+bool CMouse::IsDown() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetMouse().fDownFlag;
+  return HaveGuiApplication() && QGuiApplication::mouseButtons() != Qt::NoButton;
+}
 
 // Qt's button state follows the events it has delivered: once the release
 // has reached us (and so our event queue) the button no longer reads down.

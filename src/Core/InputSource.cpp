@@ -1,0 +1,35 @@
+#include "Core/InputSource.h"
+
+namespace NSRavlin {
+
+namespace {
+CInputSource* gInputSource = nullptr;
+}  // namespace
+
+CInputSource* CInputSource::Get() { return gInputSource; }
+
+CInputSource* CInputSource::Set(CInputSource* source) {
+  CInputSource* previous = gInputSource;
+  gInputSource = source;
+  return previous;
+}
+
+CScriptedInput::CScriptedInput() { fPrevious = Set(this); }
+
+CScriptedInput::~CScriptedInput() {
+  // Put back the one before only when this is still the source, so a
+  // source installed later by someone else is not taken away.
+  if (Get() == this) Set(fPrevious);
+}
+
+void CScriptedInput::MoveTo(int16_t x, int16_t y) {
+  fMouse.fX = x;
+  fMouse.fY = y;
+}
+
+void CScriptedInput::MoveBy(int16_t dx, int16_t dy) {
+  fMouse.fX = static_cast<int16_t>(fMouse.fX + dx);
+  fMouse.fY = static_cast<int16_t>(fMouse.fY + dy);
+}
+
+}  // namespace NSRavlin
