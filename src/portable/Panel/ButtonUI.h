@@ -296,3 +296,212 @@ class CSeparatorGUI : public CSeparatorButtonGUI {
   void SetUp() override {}
   void SetDown() override {}
 };
+
+// ---------------------------------------------------------------- standalone controls
+//
+// Controls that are views of their own. A mouse action records a one-shot
+// report and runs the update cycle; the owner reads the report (once) in
+// its change-request pass and sets what to show in its set-up pass. The
+// in-item form, inside a custom item of a module panel, does not run the
+// global cycle: it lets its item handle the request at once and redraws.
+
+// What the controls share: the in-item flag and the notification.
+class CButtonControlView : public NSRavlin::CControlView {
+ public:
+  CButtonControlView(NSRavlin::CGroupView* parent, const std::string& toolTip);
+  // The in-item form: `item` is the custom item that holds the control.
+  explicit CButtonControlView(NSRavlin::CGroupView* item);
+
+ protected:
+  // The update cycle (standalone) or the item's change requests and this
+  // view's redraw (in-item).
+  void Notify();
+
+  bool fOnModule = false;
+};
+
+class CTextPushButton : public CButtonControlView {
+ public:
+  CTextPushButton(NSRavlin::CGroupView* parent, const std::string& label, const std::string& toolTip);
+  // In-item form.
+  CTextPushButton(NSRavlin::CGroupView* item, const std::string& label);
+
+  // True once per press.
+  bool GetRequestedChange();
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CTextButtonGUI fGUI;
+  bool fUp = true;
+  bool fChangeRequested = false;
+};
+
+class CTextCheckButton : public NSRavlin::CControlView {
+ public:
+  CTextCheckButton(NSRavlin::CGroupView* parent, const std::string& label, const std::string& toolTip);
+
+  // True once per click, with the checked state the click asks for.
+  bool GetRequestedChange(bool& requestedDown);
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CTextButtonGUI fGUI;
+  bool fDown = false;  // written by the owner
+  bool fChangeRequested = false;
+  bool fRequestedDown = false;
+};
+
+class CBitmapPushButton : public NSRavlin::CControlView {
+ public:
+  CBitmapPushButton(NSRavlin::CGroupView* parent, unsigned long bitmapID, const std::string& toolTip);
+
+  bool GetRequestedChange();
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CBitmapButtonGUI fGUI;
+  bool fUp = true;
+  bool fChangeRequested = false;
+};
+
+class CBitmapCheckButton : public NSRavlin::CControlView {
+ public:
+  CBitmapCheckButton(NSRavlin::CGroupView* parent, unsigned long jpegID, const std::string& toolTip);
+
+  bool GetRequestedChange(bool& requestedDown);
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CJpegButtonGUI fGUI;
+  bool fDown = false;
+  bool fChangeRequested = false;
+  bool fRequestedDown = false;
+};
+
+// Two halves with auto-repeat: the held half is reported at the press,
+// 400 ms later and then every 100 ms, and kNotClicked at the release.
+class CIncDecButtonABC : public CButtonControlView {
+ public:
+  static constexpr int32_t kFirstRepeatMS = 400;
+  static constexpr int32_t kRepeatMS = 100;
+
+  ~CIncDecButtonABC() override;
+
+  // True once per press, repeat step and release, with the half.
+  bool GetRequestedChange(PanelTypes::EClickedUpDown& half);
+  // The half to show pressed.
+  void SetState(PanelTypes::EClickedUpDown half) { fNewState = half; }
+
+  void Idle() override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CIncDecButtonGUIABC* fGUI = nullptr;  // made and sized by the derived class
+  PanelTypes::EClickedUpDown fReqState = PanelTypes::kNotClicked;
+  bool fReqChange = false;
+  PanelTypes::EClickedUpDown fNewState = PanelTypes::kNotClicked;
+  int32_t fNextTime = 0;
+
+ protected:
+  using CButtonControlView::CButtonControlView;
+  // A press on `half`: report it and start the repeat clock.
+  void Press(const NSRavlin::CClickSpec& click, PanelTypes::EClickedUpDown half);
+};
+
+class CUpDownButton : public CIncDecButtonABC {
+ public:
+  CUpDownButton(NSRavlin::CGroupView* parent, const std::string& toolTip);
+  explicit CUpDownButton(NSRavlin::CGroupView* item);  // in-item form
+  void Click(const NSRavlin::CClickSpec& click) override;
+};
+
+class CLeftRightButton : public CIncDecButtonABC {
+ public:
+  CLeftRightButton(NSRavlin::CGroupView* parent, const std::string& toolTip);
+  explicit CLeftRightButton(NSRavlin::CGroupView* item);  // in-item form
+  void Click(const NSRavlin::CClickSpec& click) override;
+};
+
+class CSlotButton : public NSRavlin::CControlView {
+ public:
+  // Where a hidden slot button waits.
+  static constexpr int16_t kHiddenPlace = -10000;
+
+  CSlotButton(NSRavlin::CGroupView* parent, const std::string& label, const std::string& toolTip);
+
+  // True once per click: the selection asked for, and whether shift was held.
+  bool GetRequestedChange(bool& requestedState, bool& toggle);
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+  void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+
+  CTextButtonGUI fGUI;
+  NSRavlin::CLocalRect fOrgRect;
+  bool fHidden = false;  // the owner writes these three
+  bool fFocused = false;
+  bool fState = false;
+  bool fReqState = false;
+  bool fReqToggle = false;
+  bool fRequestPending = false;
+};
+
+class CMorphButton : public NSRavlin::CControlView {
+ public:
+  CMorphButton(NSRavlin::CGroupView* parent, unsigned long jpegID, const std::string& caption,
+               const std::string& toolTip);
+
+  // True only during the update passes that its click runs.
+  bool GetRequestedChange() const { return fRequestChangeFlag; }
+  void Select();
+  void DeSelect();
+  void Show() { fDrawFlag = true; }
+  void Hide() { fDrawFlag = true; }
+  void SetFocusOn() { fDrawFlag = true; }
+  void SetFocusOff() { fDrawFlag = true; }
+
+  void Click(const NSRavlin::CClickSpec& click) override;
+  void Release() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  CJpegButtonGUI fGUI;
+  bool fDrawFlag = false;
+  std::string fCaption;
+  bool fRequestChangeFlag = false;
+};
+
+// The DSP load of one patch area: a text over a bar, 50 x 17 as built.
+class CLoadMeter : public NSRavlin::CControlView {
+ public:
+  CLoadMeter(NSRavlin::CGroupView* parent, const std::string& toolTip);
+
+  // Each marks a redraw only when the value changes.
+  void SetLoad(unsigned char percent);
+  void SetString(const std::string& text);
+  void SetOutOfResources(bool outOfResources);
+
+  void Draw() override;
+  void UpdateGraphics() override;
+
+  NSRavlin::CGroupView* fMotherView;
+  bool fDrawFlag = false;
+  uint8_t fLoad = 0;
+  bool fOutOfResources = false;
+  std::string fText;
+};
