@@ -71,7 +71,7 @@ class CTextView : public NSRavlin::CControlView {
   void Draw() override;
   void UpdateGraphics() override;
 
- private:
+ protected:
   NSRavlin::CLocalRect fShownRect;
   bool fHidden = false;
   CTextViewGUI fGUI;
