@@ -19,28 +19,8 @@ namespace {
 
 const Rgb kWhite{255, 255, 255};
 
-class ButtonGUITest : public ::testing::Test {
+class ButtonGUITest : public PainterTest {
  protected:
-  void SetUp() override {
-    ctltest::EnsureApplication();
-    app = std::make_unique<CPainterTestApplication>();
-    InstallSyntheticImages(*app);
-    window = std::make_unique<ctltest::CTestWindow>(300, 120);
-    view = std::make_unique<CPaintView>(window->GetRootView(), CLocalRect(0, 0, 300, 120));
-    Clear();
-  }
-  void TearDown() override {
-    ButtonGUI::DisposeBitmaps();
-    view.reset();
-    window.reset();
-    app.reset();
-  }
-  void Clear() {
-    CCanvas canvas(view->GetCanvasSpec());
-    const CLocalRect all(0, 0, 300, 120);
-    canvas.DrawRect(&all, CRGBColor::kWhite);
-  }
-  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
   // The block (sx, sy, w, h) of section `s` of the frame shows at (x, y).
   ::testing::AssertionResult Piece(int s, int sx, int sy, int w, int h, int x, int y) {
     const CABCBitmap& frame = *CABCButtonBaseGUI::fSmallFrameBitmap;
@@ -60,10 +40,6 @@ class ButtonGUITest : public ::testing::Test {
                  << "at " << x + i << ", " << y + j << ": " << At(x + i, y + j) << " instead of " << c;
     return ::testing::AssertionSuccess();
   }
-
-  std::unique_ptr<CPainterTestApplication> app;
-  std::unique_ptr<ctltest::CTestWindow> window;
-  std::unique_ptr<CPaintView> view;
 };
 
 TEST_F(ButtonGUITest, NewButtonIsRaisedOnSectionZeroAndPressedMovesTheFace) {

@@ -13,34 +13,7 @@ using namespace paneltest;
 
 namespace {
 
-class KnobGUITest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ctltest::EnsureApplication();
-    app = std::make_unique<CPainterTestApplication>();
-    InstallSyntheticImages(*app);
-    window = std::make_unique<ctltest::CTestWindow>(200, 120);
-    view = std::make_unique<CPaintView>(window->GetRootView(), CLocalRect(0, 0, 200, 120));
-  }
-  void TearDown() override {
-    KnobGUI::DisposeBitmaps();
-    ButtonGUI::DisposeBitmaps();
-    view.reset();
-    window.reset();
-    app.reset();
-  }
-  // Clears the window to white.
-  void Clear() {
-    CCanvas canvas(view->GetCanvasSpec());
-    const CLocalRect all(0, 0, 200, 120);
-    canvas.DrawRect(&all, CRGBColor::kWhite);
-  }
-  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
-
-  std::unique_ptr<CPainterTestApplication> app;
-  std::unique_ptr<ctltest::CTestWindow> window;
-  std::unique_ptr<CPaintView> view;
-};
+class KnobGUITest : public PainterTest {};
 
 TEST_F(KnobGUITest, SettersClipToTheTravel) {
   CBigKnobGUI knob(view.get());

@@ -267,4 +267,35 @@ inline Rgb WindowPixel(ctltest::CTestWindow& window, int x, int y) {
   return FromPacked(window.Port()->GetPixelRGB(x - o.x(), y - o.y()));
 }
 
+// A painter test: the application with the synthetic images, a white
+// headless window of 320 x 200 and a view over all of it.
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctltest::EnsureApplication();
+    app = std::make_unique<CPainterTestApplication>();
+    InstallSyntheticImages(*app);
+    window = std::make_unique<ctltest::CTestWindow>(320, 200);
+    view = std::make_unique<CPaintView>(window->GetRootView(), CLocalRect(0, 0, 320, 200));
+    Clear();
+  }
+  void TearDown() override {
+    KnobGUI::DisposeBitmaps();
+    ButtonGUI::DisposeBitmaps();
+    view.reset();
+    window.reset();
+    app.reset();
+  }
+  void Clear() {
+    CCanvas canvas(view->GetCanvasSpec());
+    const CLocalRect all(0, 0, 320, 200);
+    canvas.DrawRect(&all, CRGBColor::kWhite);
+  }
+  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
+
+  std::unique_ptr<CPainterTestApplication> app;
+  std::unique_ptr<ctltest::CTestWindow> window;
+  std::unique_ptr<CPaintView> view;
+};
+
 }  // namespace paneltest

@@ -16,25 +16,17 @@ using PanelTypes::EClickedUpDown;
 
 namespace {
 
-class StandaloneButtonsTest : public ::testing::Test {
+class StandaloneButtonsTest : public PainterTest {
  protected:
   void SetUp() override {
-    ctltest::EnsureApplication();
-    app = std::make_unique<CPainterTestApplication>();
-    InstallSyntheticImages(*app);
-    window = std::make_unique<ctltest::CTestWindow>(300, 160);
+    PainterTest::SetUp();
     owner = std::make_unique<ctltest::COwnerView>(window->GetRootView());
   }
   void TearDown() override {
     owner.reset();
-    window.reset();
-    ButtonGUI::DisposeBitmaps();
-    app.reset();
+    PainterTest::TearDown();
   }
-  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
 
-  std::unique_ptr<CPainterTestApplication> app;
-  std::unique_ptr<ctltest::CTestWindow> window;
   std::unique_ptr<ctltest::COwnerView> owner;
 };
 

@@ -19,20 +19,8 @@ namespace {
 
 const Rgb kWhite{255, 255, 255};
 
-class TextViewUITest : public ::testing::Test {
+class TextViewUITest : public PainterTest {
  protected:
-  void SetUp() override {
-    ctltest::EnsureApplication();
-    window = std::make_unique<ctltest::CTestWindow>(300, 160);
-    view = std::make_unique<CPaintView>(window->GetRootView(), CLocalRect(0, 0, 300, 160));
-    Clear();
-  }
-  void Clear() {
-    CCanvas canvas(view->GetCanvasSpec());
-    const CLocalRect all(0, 0, 300, 160);
-    canvas.DrawRect(&all, CRGBColor::kWhite);
-  }
-  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
   // Where pixels of colour `ink` lie in a rectangle, relative to its corner.
   std::set<std::pair<int, int>> Ink(const CLocalRect& r, Rgb ink) {
     std::set<std::pair<int, int>> found;
@@ -56,8 +44,6 @@ class TextViewUITest : public ::testing::Test {
                     Color::kTextViewTextColor);
   }
 
-  std::unique_ptr<ctltest::CTestWindow> window;
-  std::unique_ptr<CPaintView> view;
 };
 
 TEST_F(TextViewUITest, FontByHeightAndTextCentredOrCutOff) {

@@ -91,74 +91,82 @@ CRGBColor CABCButtonBaseGUI::FaceOf(int group, bool active, bool isUp) {
   return isUp ? *faces.fUp : *faces.fDown;
 }
 
+namespace {
+
+// One frame piece: its block in a section, and where it goes. A width of 0
+// or less means the button's width plus it (the strips); x counts from the
+// left or the right edge, y from the top or the bottom.
+struct SPiece {
+  int8_t fSourceX, fSourceY, fWidth, fHeight;
+  bool fFromRight;
+  int8_t fX;
+  bool fFromBottom;
+  int8_t fY;
+};
+// Left edge, right edge, top strip, bottom strip, and the face: its corner
+// and how much narrower and lower than the button it is.
+struct SFrameLayout {
+  SPiece fPieces[4];
+  int8_t fFaceX, fFaceY, fFaceWidth, fFaceHeight;
+};
+
+// By kind (alone, further horizontal, further vertical), raised then pressed.
+constexpr SFrameLayout kFrameLayouts[3][2] = {
+    {{{{0, 0, 2, 15, false, 0, false, 0},
+       {3, 0, 3, 15, true, -3, false, 0},
+       {14, 0, -5, 3, false, 2, false, 0},
+       {14, 4, -5, 4, false, 2, true, -4}},
+      2, 3, -5, -7},
+     {{{7, 0, 3, 15, false, 0, false, 0},
+       {11, 0, 2, 15, true, -2, false, 0},
+       {14, 9, -5, 4, false, 3, false, 0},
+       {14, 14, -5, 3, false, 3, true, -3}},
+      3, 4, -5, -7}},
+    // Shares its left edge with the button before it.
+    {{{{1, 0, 1, 15, false, 0, false, 0},
+       {3, 0, 3, 15, true, -3, false, 0},
+       {14, 0, -4, 3, false, 1, false, 0},
+       {14, 4, -4, 4, false, 1, true, -4}},
+      1, 3, -4, -7},
+     {{{8, 0, 2, 15, false, 0, false, 0},
+       {11, 0, 2, 15, true, -2, false, 0},
+       {14, 9, -4, 4, false, 2, false, 0},
+       {14, 14, -4, 3, false, 2, true, -3}},
+      2, 4, -4, -7}},
+    // 14 rows: shares its top row with the button above it.
+    {{{{0, 1, 2, 14, false, 0, false, 0},
+       {3, 1, 3, 14, true, -3, false, 0},
+       {14, 1, -5, 2, false, 2, false, 0},
+       {14, 4, -5, 4, false, 2, true, -4}},
+      2, 2, -5, -6},
+     {{{7, 1, 3, 14, false, 0, false, 0},
+       {11, 1, 2, 14, true, -2, false, 0},
+       {14, 10, -5, 3, false, 3, false, 0},
+       {14, 14, -5, 3, false, 3, true, -3}},
+      3, 3, -5, -6}},
+};
+
+}  // namespace
+
 void CABCButtonBaseGUI::DrawFrame(CABCCanvas& canvas, const CLocalRect& rect, int16_t section,
                                   bool isUp, EFrameKind kind, const CRGBColor* face) {
   if (fSmallFrameBitmap == nullptr) {
     _Assert(kAssertFile, __LINE__);
     return;
   }
-  const int l = rect.fLeft, t = rect.fTop, r = rect.fRight, b = rect.fBottom;
   const int w = rect.GetWidth(), h = rect.GetHeight();
-  auto piece = [&](int sx, int sy, int pw, int ph, int x, int y) {
-    if (pw > 0 && ph > 0)
-      canvas.DrawBitmap(S16(x), S16(y), fSmallFrameBitmap, S16(section + sx), S16(sy), S16(pw),
-                        S16(ph));
-  };
-  // The face: left, top, width, height.
-  int fl = 0, ft = 0, fw = 0, fh = 0;
-  switch (kind) {
-    case EFrameKind::kAlone:
-      if (isUp) {
-        piece(0, 0, 2, 15, l, t);
-        piece(3, 0, 3, 15, r - 3, t);
-        piece(14, 0, w - 5, 3, l + 2, t);
-        piece(14, 4, w - 5, 4, l + 2, b - 4);
-        fl = l + 2, ft = t + 3;
-      } else {
-        piece(7, 0, 3, 15, l, t);
-        piece(11, 0, 2, 15, r - 2, t);
-        piece(14, 9, w - 5, 4, l + 3, t);
-        piece(14, 14, w - 5, 3, l + 3, b - 3);
-        fl = l + 3, ft = t + 4;
-      }
-      fw = w - 5, fh = h - 7;
-      break;
-    case EFrameKind::kFurtherHorizontal:
-      // Shares its left edge with the button before it.
-      if (isUp) {
-        piece(1, 0, 1, 15, l, t);
-        piece(3, 0, 3, 15, r - 3, t);
-        piece(14, 0, w - 4, 3, l + 1, t);
-        piece(14, 4, w - 4, 4, l + 1, b - 4);
-        fl = l + 1, ft = t + 3;
-      } else {
-        piece(8, 0, 2, 15, l, t);
-        piece(11, 0, 2, 15, r - 2, t);
-        piece(14, 9, w - 4, 4, l + 2, t);
-        piece(14, 14, w - 4, 3, l + 2, b - 3);
-        fl = l + 2, ft = t + 4;
-      }
-      fw = w - 4, fh = h - 7;
-      break;
-    case EFrameKind::kFurtherVertical:
-      // 14 rows: shares its top row with the button above it.
-      if (isUp) {
-        piece(0, 1, 2, 14, l, t);
-        piece(3, 1, 3, 14, r - 3, t);
-        piece(14, 1, w - 5, 2, l + 2, t);
-        piece(14, 4, w - 5, 4, l + 2, b - 4);
-        fl = l + 2, ft = t + 2;
-      } else {
-        piece(7, 1, 3, 14, l, t);
-        piece(11, 1, 2, 14, r - 2, t);
-        piece(14, 10, w - 5, 3, l + 3, t);
-        piece(14, 14, w - 5, 3, l + 3, b - 3);
-        fl = l + 3, ft = t + 3;
-      }
-      fw = w - 5, fh = h - 6;
-      break;
+  const SFrameLayout& layout = kFrameLayouts[static_cast<int>(kind)][isUp ? 0 : 1];
+  for (const SPiece& piece : layout.fPieces) {
+    const int pw = piece.fWidth > 0 ? piece.fWidth : w + piece.fWidth;
+    const int x = (piece.fFromRight ? rect.fRight : rect.fLeft) + piece.fX;
+    const int y = (piece.fFromBottom ? rect.fBottom : rect.fTop) + piece.fY;
+    if (pw > 0)
+      canvas.DrawBitmap(S16(x), S16(y), fSmallFrameBitmap, S16(section + piece.fSourceX),
+                        piece.fSourceY, S16(pw), piece.fHeight);
   }
+  const int fw = w + layout.fFaceWidth, fh = h + layout.fFaceHeight;
   if (face != nullptr && fw > 0 && fh > 0) {
+    const int fl = rect.fLeft + layout.fFaceX, ft = rect.fTop + layout.fFaceY;
     const CLocalRect faceRect(S16(fl), S16(ft), S16(fl + fw), S16(ft + fh));
     canvas.DrawRect(&faceRect, *face);
   }

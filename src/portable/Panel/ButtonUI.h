@@ -47,7 +47,7 @@ class CABCButtonBaseGUI {
   // The frame: sections 50 pixels wide, section 0 without a morph group.
   static NSRavlin::CABCBitmap* fSmallFrameBitmap;
 
-  // How a frame piece joins its neighbour in a group.
+  // How a frame joins its neighbour in a group (the index of its layout).
   enum class EFrameKind : uint8_t { kAlone, kFurtherHorizontal, kFurtherVertical };
 
  protected:
