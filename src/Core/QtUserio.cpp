@@ -1,7 +1,8 @@
 // The platform half of the input descriptions over Qt: live modifier and
-// mouse state, cursor shapes and the alert sound. Without a Qt application
-// (tools, tests) the state reads as idle and nothing is shown, but the
-// cursor bookkeeping still runs.
+// mouse state, cursor shapes and the alert sound. An installed input source
+// (Core/InputSource.h) answers for the live state instead. Without a Qt
+// application (tools, tests) the state reads as idle and nothing is shown,
+// but the cursor bookkeeping still runs.
 #include "Core/QtUserio.h"
 
 #include <QApplication>

@@ -361,7 +361,7 @@ void CMorphButton::Draw() {
   CLocalRect textRect = rect;
   if (fGUI.fIsUp) textRect.Offset(-1, -1);
   CCanvas canvas(GetCanvasSpec());
-  canvas.DrawCentredText(&textRect, fCaption.c_str(), CFontSpec("Arial", 15), CRGBColor::kBlack);
+  canvas.DrawCentredText(&textRect, fCaption.c_str(), Font::kBigButton, CRGBColor::kBlack);
 }
 
 void CMorphButton::UpdateGraphics() {
@@ -406,7 +406,7 @@ void CLoadMeter::Draw() {
     const CLocalRect clip(S16(l + 2), S16(t + 1), S16(r - 1), S16(b - 1));
     CABCWindow* window = fMotherView != nullptr ? fMotherView->GetMotherWindow() : GetMotherWindow();
     CABCWindow::CClipRect clipping(window, clip);
-    const CFontSpec font("Arial", 11);
+    const CFontSpec& font = Font::kSmallTextViewFont;
     const int16_t width = canvas.GetTextWidth(fText.c_str(), font);
     canvas.DrawText(S16(clip.fLeft + (clip.GetWidth() - width) / 2), S16(t + 10), fText.c_str(), font,
                     Color::kTextViewTextColor);
