@@ -1,5 +1,7 @@
 #include "Core/InputSource.h"
 
+#include "Core/Debug.h"
+
 namespace NSRavlin {
 
 namespace {
@@ -17,9 +19,12 @@ CInputSource* CInputSource::Set(CInputSource* source) {
 CScriptedInput::CScriptedInput() { fPrevious = Set(this); }
 
 CScriptedInput::~CScriptedInput() {
-  // Put back the one before only when this is still the source, so a
-  // source installed later by someone else is not taken away.
-  if (Get() == this) Set(fPrevious);
+  // Scripts nest: the last made goes first. Out of order, the source
+  // installed later is left alone.
+  if (Get() == this)
+    Set(fPrevious);
+  else
+    _Assert(__FILE__, __LINE__);
 }
 
 void CScriptedInput::MoveTo(int16_t x, int16_t y) {

@@ -31,7 +31,8 @@ class CInputSource {
 };
 
 // A mouse and keyboard moved by a script. It is the input source while it
-// lives and puts back the one before when it goes.
+// lives and puts back the one before when it goes; scripts nest, the last
+// made goes first.
 class CScriptedInput : public CInputSource {
  public:
   CScriptedInput();

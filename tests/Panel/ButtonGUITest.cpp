@@ -262,6 +262,15 @@ TEST_F(ButtonGUITest, ImageButtonsAndTheBigButton) {
   EXPECT_EQ((Rgb{174, 174, 174}), At(117, 10));  // lines end at R - 3
 }
 
+TEST_F(ButtonGUITest, MissingIconIsAssertedAndTheFrameStillDrawn) {
+  CBitmapButtonGUI icon(view.get(), 999);  // no such "RVTB" resource
+  testsupport::AssertionRecorder rec;
+  EXPECT_NO_THROW(icon.Draw(CLocalRect(10, 10, 35, 25)));
+  EXPECT_GE(rec.Count(), 1);
+  EXPECT_TRUE(Piece(0, 0, 0, 2, 15, 10, 10));
+  EXPECT_EQ(FromColor(Color::kBtnFaceNoGroupUp), At(20, 15));
+}
+
 // A baseline JPEG of a flat colour.
 std::string FlatJpeg(int width, int height) {
   jpeg_compress_struct cinfo;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -165,20 +166,26 @@ inline std::unique_ptr<CBitmap32> ArrowStrip(int w, int h) {
   return b;
 }
 
-// The button frame: sections of 50 pixels, 17 rows. The blue channel of
-// every piece carries its section / 2, so a test sees which one was used.
+// The button frame: sections of 50 pixels, 17 rows, light and dark bevel
+// pieces tinted by the section's morph colour. Every section's blue is one
+// step apart (section / 50), so a test sees which one was used.
 inline std::unique_ptr<CBitmap32> ButtonFrame() {
   auto b = Filled(450, 17, {191, 191, 191});
+  const Rgb tints[5] = {{0, 0, 0}, {40, -20, -20}, {-20, 30, -20}, {-20, -20, 40}, {30, 25, -30}};
   for (int s = 0; s < 450; s += 50) {
-    const int tag = s / 2;
-    FillRect(*b, s + 0, 0, 2, 15, {250, 250, tag});   // raised left
-    FillRect(*b, s + 3, 0, 3, 15, {90, 90, tag});     // raised right
-    FillRect(*b, s + 7, 0, 3, 15, {70, 70, tag});     // pressed left
-    FillRect(*b, s + 11, 0, 2, 15, {235, 235, tag});  // pressed right
-    FillRect(*b, s + 14, 0, 36, 3, {240, 240, tag});  // raised top
-    FillRect(*b, s + 14, 4, 36, 4, {100, 100, tag});  // raised bottom
-    FillRect(*b, s + 14, 9, 36, 4, {80, 80, tag});    // pressed top
-    FillRect(*b, s + 14, 14, 36, 3, {230, 230, tag}); // pressed bottom
+    const Rgb t = tints[s == 0 ? 0 : 1 + (s - 50) / 100];
+    auto shade = [&](int level) {
+      return Rgb{std::clamp(level + t.r, 0, 255), std::clamp(level + t.g, 0, 255),
+                 std::clamp(level + t.b, 0, 250) + s / 50};
+    };
+    FillRect(*b, s + 0, 0, 2, 15, shade(245));    // raised left
+    FillRect(*b, s + 3, 0, 3, 15, shade(95));     // raised right
+    FillRect(*b, s + 7, 0, 3, 15, shade(75));     // pressed left
+    FillRect(*b, s + 11, 0, 2, 15, shade(230));   // pressed right
+    FillRect(*b, s + 14, 0, 36, 3, shade(235));   // raised top
+    FillRect(*b, s + 14, 4, 36, 4, shade(105));   // raised bottom
+    FillRect(*b, s + 14, 9, 36, 4, shade(85));    // pressed top
+    FillRect(*b, s + 14, 14, 36, 3, shade(225));  // pressed bottom
   }
   return b;
 }
