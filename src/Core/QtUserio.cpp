@@ -1,7 +1,8 @@
 // The platform half of the input descriptions over Qt: live modifier and
-// mouse state, cursor shapes and the alert sound. Without a Qt application
-// (tools, tests) the state reads as idle and nothing is shown, but the
-// cursor bookkeeping still runs.
+// mouse state, cursor shapes and the alert sound. An installed input source
+// (Core/InputSource.h) answers for the live state instead. Without a Qt
+// application (tools, tests) the state reads as idle and nothing is shown,
+// but the cursor bookkeeping still runs.
 #include "Core/QtUserio.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QStyleHints>
 
 #include "Core/Debug.h"
+#include "Core/InputSource.h"
 #include "Core/PortUserio.h"
 #include "Core/QtKeyMap.h"
 
@@ -57,6 +59,7 @@ uint16_t MacModifiersFromQt(Qt::KeyboardModifiers modifiers) {
 }
 
 CModifierKeyStatus CModifierKeyStatus::GetCurrentStatus() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetModifierKeys();
   if (!HaveGuiApplication()) return CModifierKeyStatus();
   CModifierKeyStatus status(
       static_cast<int16_t>(MacModifiersFromQt(QGuiApplication::queryKeyboardModifiers())));
@@ -73,6 +76,7 @@ CMouse::TUserCursorLoader CMouse::SetUserCursorLoader(TUserCursorLoader loader) 
 }
 
 CMouse::CGlobalState CMouse::GetState() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetMouse();
   CGlobalState state;
   if (!HaveGuiApplication()) return state;
   QPoint position = QCursor::pos();
@@ -83,7 +87,10 @@ CMouse::CGlobalState CMouse::GetState() {
 }
 
 // Any button counts: the right button stands for a control-click.
-bool CMouse::IsDown() { return HaveGuiApplication() && QGuiApplication::mouseButtons() != Qt::NoButton; }
+bool CMouse::IsDown() {
+  if (const CInputSource* source = CInputSource::Get()) return source->GetMouse().fDownFlag;
+  return HaveGuiApplication() && QGuiApplication::mouseButtons() != Qt::NoButton;
+}
 
 // Qt's button state follows the events it has delivered: once the release
 // has reached us (and so our event queue) the button no longer reads down.
