@@ -212,6 +212,8 @@ TEST_F(SimSynthTest, EditsChangeTheSlotsPatch) {
   EXPECT_EQ(fSynth.SlotCables(0, 1).cables.at(0), (Cable{1, 5, 2, true, 7, 0}));
 
   SendRealTime(0, {id::kParamChange, 1, 3, 1, 99}, s);
+  SendRealTime(0, {id::kParamChange, 2, 1, 3, 120}, s);  // the toolbar's fourth morph knob
+  EXPECT_EQ(fSynth.SlotMorphs(0).values[3], 120);
   EXPECT_EQ(fSynth.SlotParams(0, 1).modules.at(3).values, (Bytes{0, 99, 0}));
   EXPECT_TRUE(fSynth.Log().back().realTime);
 
@@ -230,6 +232,35 @@ TEST_F(SimSynthTest, EditsChangeTheSlotsPatch) {
   Send(0, {{38, 0x03}, {35, 7}}, s);
   EXPECT_FALSE(fSynth.SlotKnobs(0).knobs[3].has_value());
   EXPECT_TRUE(fSynth.SlotCtrls(0).entries.empty());
+}
+
+TEST_F(SimSynthTest, APieceSentAgainAfterALostAnswerIsAnsweredAgain) {
+  // Three pieces; the answer to the middle one is lost and the editor sends
+  // it again, as it does with a background message.
+  ModuleDump modules{1, {}};
+  for (unsigned char i = 1; i <= 30; ++i) modules.modules.push_back(ModuleEntry{7, i, 0, i});
+  Bytes all = Encode(modules);
+  all.insert(all.begin(), {id::kSessionNumberRequest});
+  FrameInfo info;
+  info.coded = true;
+  std::vector<Bytes> pieces;
+  for (size_t start = 0; start < all.size(); start += 40) {
+    const size_t end = std::min(all.size(), start + 40);
+    info.begin = start == 0;
+    info.end = end == all.size();
+    pieces.push_back(Pack(Bytes(all.begin() + start, all.begin() + end), info));
+  }
+  ASSERT_EQ(pieces.size(), 3u);
+  fSynth.Faults().Add(Fault::kNoAnswer).OnNth(2);
+  for (const Bytes& piece : {pieces[0], pieces[1], pieces[1], pieces[2]}) {
+    fSynth.Receive(piece);
+    fSynth.Pump();
+  }
+  const std::vector<Bytes>& sent = fSynth.Sent();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(Unpack(sent[1]).payload, Bytes{id::kAck});
+  EXPECT_EQ(Unpack(sent[2]).payload, (Bytes{id::kSessionNumberDump, fSynth.SlotSession(0)}));
+  EXPECT_EQ(fSynth.SlotModules(0, 1), modules);
 }
 
 TEST_F(SimSynthTest, EditsOfAnotherSessionAreNotApplied) {
@@ -290,6 +321,7 @@ TEST_F(SimSynthTest, TheNameWalkReachesEveryStoredName) {
     }
   }
   EXPECT_EQ(requests, 3);
+  EXPECT_EQ(fSynth.FlashNames(), names);
   EXPECT_EQ(names, (std::vector<FlashName>{{0, 0, "A"}, {0, 1, "B"}, {0, 3, "C"}, {2, 50, "X"}, {8, 98, "Z"}}));
 }
 
@@ -344,6 +376,14 @@ TEST_F(SimSynthTest, PatchesTravelBetweenFlashAndTheEditor) {
   EXPECT_EQ(bodies[1][0], id::kPatchHeaderDump);  // in the order of a complete patch dump
   EXPECT_EQ(DecodeModuleDump(bodies[2]), modules);
   EXPECT_EQ(Only(Send(0, {{id::kFlashDumpRequest, 1, 3}})).payload, (Bytes{id::kFlashDumpMarker, 4, 1, 3}));
+  // However small the answer messages are made, marker and patch stay in one.
+  fSynth.SetMaxAnswerPayload(2);
+  EXPECT_EQ(Only(Send(0, {{id::kFlashDumpRequest, 1, 2}})).payload, up.payload);
+  const std::vector<Bytes> cut = Send(0, {{id::kModuleRequest, 1}, {id::kCableRequest, 1}});
+  ASSERT_EQ(cut.size(), 2u);  // other answers are cut between molecules
+  EXPECT_FALSE(Unpack(cut[0]).info.end);
+  EXPECT_TRUE(Unpack(cut[1]).info.end);
+  fSynth.SetMaxAnswerPayload(4096);
 
   // Down into flash.
   const std::vector<Bytes> down{Cat({id::kDumpDestination, 1, 3, 9}, Str("Lead")), Encode(modules)};

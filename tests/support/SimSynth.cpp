@@ -228,6 +228,16 @@ void SimSynth::HandleFrame(const Bytes& message, LoggedMessage& log) {
     return fail(kErrChecksum);
   }
   if (slot >= fState.SlotCount()) return fail(kErrSynth);
+  const bool severalPieces = !(f.info.begin && f.info.end);
+  if (severalPieces && fLastPieceAnswer && message == fLastPiece) {
+    log.bodies.clear();
+    return Deliver(*fLastPieceAnswer, fLastPieceFirstId, false, {});
+  }
+  fLastPieceAnswer.reset();
+  auto deliver = [&] {
+    if (severalPieces) fLastPiece = message, fLastPieceAnswer = answer, fLastPieceFirstId = firstId;
+    Deliver(std::move(answer), firstId, false, {});
+  };
   if (f.info.begin) {
     if (fBubbleOpen) {
       fBubbleOpen = false;
@@ -239,7 +249,7 @@ void SimSynth::HandleFrame(const Bytes& message, LoggedMessage& log) {
     return fail(kErrUnfinished);
   }
   fBubble.push_back(f.payload);
-  if (!f.info.end) return Deliver(std::move(answer), firstId, false, {});
+  if (!f.info.end) return deliver();
   fBubbleOpen = false;
   Bytes whole;
   for (const Bytes& piece : fBubble) whole.insert(whole.end(), piece.begin(), piece.end());
@@ -251,7 +261,7 @@ void SimSynth::HandleFrame(const Bytes& message, LoggedMessage& log) {
     return fail(kErrExecute);
   }
   HandleBubble(slot, f.info, log.bodies, answer, log);
-  Deliver(std::move(answer), firstId, false, {});
+  deliver();
 }
 
 void SimSynth::HandleRealTime(unsigned char slot, const FrameInfo& info, const std::vector<Bytes>& bodies) {
@@ -299,6 +309,7 @@ void SimSynth::HandleBubble(unsigned char slot, const FrameInfo& info, const std
         w.String(Flash(bank, program).name);
         answer.bodies.push_back(w.Data());
         for (const Bytes& dump : Flash(bank, program).patch.Bodies()) answer.bodies.push_back(dump);
+        answer.oneMessage = true;  // the editor takes marker and patch as one bubble
         break;
       }
       case id::kPlayNote: case id::kSendCtrlSnap: case id::kFlushBlink: case id::kModuleABCode:
@@ -525,7 +536,10 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
         patch.name = DecodePatchName(body);
         break;
       case id::kParamChange: {
-        if (body[1] > 1) break;  // the toolbar's morph knobs
+        if (body[1] == 2) {  // the toolbar's morph knobs: module 1, the group as parameter
+          if (body[2] == 1 && body[3] < 4) morphs([&](MorphMap& map) { map.values[body[3]] = body[4] & 0x7F; });
+          break;
+        }
         const unsigned char module = body[2], param = body[3], value = body[4];
         params(body[1], [&](ParamDump& d) {
           auto it = d.modules.find(module);
@@ -654,11 +668,11 @@ std::optional<unsigned char> SimSynth::StampFor(int slot, const std::vector<Byte
 }
 
 std::vector<Bytes> SimSynth::FrameBodies(unsigned char slot, const std::vector<Bytes>& bodies, bool complete,
-                                         std::optional<unsigned char> session) const {
+                                         std::optional<unsigned char> session, bool oneMessage) const {
   std::vector<std::vector<const Bytes*>> groups(1);
   size_t size = 0;
   for (const Bytes& body : bodies) {
-    if (!groups.back().empty() && size + body.size() > fMaxPayload) groups.emplace_back(), size = 0;
+    if (!oneMessage && !groups.back().empty() && size + body.size() > fMaxPayload) groups.emplace_back(), size = 0;
     groups.back().push_back(&body);
     size += body.size();
   }
@@ -716,7 +730,7 @@ void SimSynth::Deliver(Answer answer, int firstId, bool versionAnswer, const Byt
     if (find(Fault::kWrongSession)) session = (fState.slots[std::min<int>(answer.slot, fState.SlotCount() - 1)].session + 1) & 0x3F;
     if (!answer.initiated.empty())
       messages = FrameBodies(slot, answer.initiated, false, StampFor(answer.slot, answer.initiated));
-    for (Bytes& m : FrameBodies(slot, answer.bodies, !find(Fault::kNoAnswerComplete), session))
+    for (Bytes& m : FrameBodies(slot, answer.bodies, !find(Fault::kNoAnswerComplete), session, answer.oneMessage))
       messages.push_back(std::move(m));
   }
 
@@ -762,6 +776,15 @@ void SimSynth::SetFlashPatch(int bank, int program, const std::string& name, con
 }
 
 void SimSynth::ClearFlash(int bank, int program) { fState.banks.at(bank).at(program) = FlashEntry{}; }
+
+std::vector<FlashName> SimSynth::FlashNames() const {
+  std::vector<FlashName> names;
+  for (int b = 0; b < fState.BankCount(); ++b)
+    for (int p = 0; p < kProgramsPerBank; ++p)
+      if (fState.banks[b][p].used)
+        names.push_back(FlashName{static_cast<unsigned char>(b), static_cast<unsigned char>(p), fState.banks[b][p].name});
+  return names;
+}
 
 namespace {
 template <typename T, typename D>

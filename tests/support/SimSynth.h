@@ -110,6 +110,8 @@ class SimSynth {
   void SetFlashPatch(int bank, int program, const std::string& name, const std::vector<Bytes>& bodies);
   void ClearFlash(int bank, int program);
   const FlashEntry& Flash(int bank, int program) const { return fState.banks.at(bank).at(program); }
+  // Every stored name, bank by bank.
+  std::vector<FlashName> FlashNames() const;
   // Names per flash data dump before "more follows".
   void SetNamesPerDump(size_t n) { fNamesPerDump = n; }
 
@@ -160,6 +162,7 @@ class SimSynth {
     std::vector<Bytes> initiated;  // sent before the answer, without the flag
     std::vector<Bytes> bodies;     // the answer; empty: a bare acknowledge
     bool error = false;            // bodies hold 0x7E and the code
+    bool oneMessage = false;       // never cut (a patch coming up from flash)
   };
 
   void HandleMessage(const Bytes& message);
@@ -174,7 +177,7 @@ class SimSynth {
   void FlashCommand(const Bytes& body, Answer& answer);
   void Deliver(Answer answer, int firstId, bool versionAnswer, const Bytes& versionBytes);
   std::vector<Bytes> FrameBodies(unsigned char slot, const std::vector<Bytes>& bodies, bool complete,
-                                 std::optional<unsigned char> session) const;
+                                 std::optional<unsigned char> session, bool oneMessage = false) const;
   void SendNow(const Bytes& bytes, size_t splitAt = 0);
   void FlushDue();
   void Queue(Outgoing out);
@@ -205,6 +208,11 @@ class SimSynth {
   bool fInSysex = false;
   std::vector<Bytes> fBubble;  // raw payload of the bubble being received, per message
   bool fBubbleOpen = false;
+  // The last piece of a several-piece bubble and its answer: the editor
+  // sends a piece again when the answer was lost, and gets it again.
+  Bytes fLastPiece;
+  std::optional<Answer> fLastPieceAnswer;
+  int fLastPieceFirstId = -1;
   uint32_t fAnswered = 0;
   std::deque<Outgoing> fPending;
   std::vector<LoggedMessage> fLog;
