@@ -3,9 +3,8 @@
 // RtMidi service under their names, and it answers a version request sent
 // through them. Skips where JACK cannot run.
 
-#include <gtest/gtest.h>
-
 #include <RtMidi.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>

@@ -75,13 +75,20 @@ int Usage(const char* why) {
 
 bool ParseFault(const std::string& text, FaultInjector& faults) {
   static const std::map<std::string, Fault> kKinds = {
-      {"no-answer", Fault::kNoAnswer},          {"late", Fault::kLate},
-      {"duplicate", Fault::kDuplicate},         {"bad-checksum", Fault::kBadChecksum},
-      {"missing-checksum", Fault::kMissingChecksum}, {"cut", Fault::kCutMessage},
-      {"split", Fault::kSplitMessage},          {"error", Fault::kErrorAnswer},
-      {"unknown-id", Fault::kUnknownId},        {"no-complete", Fault::kNoAnswerComplete},
-      {"ack-only", Fault::kAckWithoutData},     {"wrong-session", Fault::kWrongSession},
-      {"slot-beyond", Fault::kSlotBeyondModel}, {"out-of-order", Fault::kOutOfOrder},
+      {"no-answer", Fault::kNoAnswer},
+      {"late", Fault::kLate},
+      {"duplicate", Fault::kDuplicate},
+      {"bad-checksum", Fault::kBadChecksum},
+      {"missing-checksum", Fault::kMissingChecksum},
+      {"cut", Fault::kCutMessage},
+      {"split", Fault::kSplitMessage},
+      {"error", Fault::kErrorAnswer},
+      {"unknown-id", Fault::kUnknownId},
+      {"no-complete", Fault::kNoAnswerComplete},
+      {"ack-only", Fault::kAckWithoutData},
+      {"wrong-session", Fault::kWrongSession},
+      {"slot-beyond", Fault::kSlotBeyondModel},
+      {"out-of-order", Fault::kOutOfOrder},
       {"ports-gone", Fault::kPortsGone},
   };
   std::stringstream in(text);
@@ -97,13 +104,20 @@ bool ParseFault(const std::string& text, FaultInjector& faults) {
     char* end = nullptr;
     const double value = std::strtod(part.c_str() + eq + 1, &end);
     if (end == part.c_str() + eq + 1 || *end != 0 || value < 0) return false;
-    if (key == "nth") rule.OnNth(static_cast<uint32_t>(value));
-    else if (key == "id") rule.ForId(static_cast<int>(value));
-    else if (key == "p") rule.Probability(value);
-    else if (key == "times") rule.Times(static_cast<int>(value));
-    else if (key == "delay") rule.Delay(static_cast<uint32_t>(value));
-    else if (key == "code") rule.Code(static_cast<unsigned char>(value));
-    else return false;
+    if (key == "nth")
+      rule.OnNth(static_cast<uint32_t>(value));
+    else if (key == "id")
+      rule.ForId(static_cast<int>(value));
+    else if (key == "p")
+      rule.Probability(value);
+    else if (key == "times")
+      rule.Times(static_cast<int>(value));
+    else if (key == "delay")
+      rule.Delay(static_cast<uint32_t>(value));
+    else if (key == "code")
+      rule.Code(static_cast<unsigned char>(value));
+    else
+      return false;
   }
   return true;
 }
@@ -143,15 +157,22 @@ int main(int argc, char** argv) {
       return Usage(("missing value after " + arg).c_str());
     } else if (arg == "--model") {
       const std::string v = value;
-      if (v == "keyboard") model = Model::kKeyboard;
-      else if (v == "rack") model = Model::kRack;
-      else if (v == "small") model = Model::kSmall;
-      else return Usage("unknown model");
+      if (v == "keyboard")
+        model = Model::kKeyboard;
+      else if (v == "rack")
+        model = Model::kRack;
+      else if (v == "small")
+        model = Model::kSmall;
+      else
+        return Usage("unknown model");
     } else if (arg == "--api") {
       const std::string v = value;
-      if (v == "alsa") api = RtMidi::LINUX_ALSA;
-      else if (v == "jack") api = RtMidi::UNIX_JACK;
-      else return Usage("unknown api");
+      if (v == "alsa")
+        api = RtMidi::LINUX_ALSA;
+      else if (v == "jack")
+        api = RtMidi::UNIX_JACK;
+      else
+        return Usage("unknown api");
     } else if (arg == "--name") {
       name = value;
     } else if (arg == "--seed") {

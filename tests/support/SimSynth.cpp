@@ -26,25 +26,43 @@ bool IsRequestWithArea(unsigned char m) {
 
 unsigned char DumpForRequest(unsigned char m) {
   switch (m) {
-    case id::kModuleRequest: return id::kModuleDump;
-    case id::kModuleParamRequest: return id::kModuleParamDump;
-    case id::kModuleNameRequest: return id::kModuleNameDump;
-    case id::kModuleCustomDataRequest: return id::kModuleCustomDataDump;
-    case id::kCableRequest: return id::kCableDump;
-    case id::kKnobMapRequest: return id::kKnobMapDump;
-    case id::kCtrlMapRequest: return id::kCtrlMapDump;
-    case id::kMorphMapRequest: return id::kMorphMapDump;
-    case id::kCurrentNotesRequest: return id::kCurrentNotesDump;
-    case id::kPatchHeaderRequest: return id::kPatchHeaderDump;
-    default: return 0;
+    case id::kModuleRequest:
+      return id::kModuleDump;
+    case id::kModuleParamRequest:
+      return id::kModuleParamDump;
+    case id::kModuleNameRequest:
+      return id::kModuleNameDump;
+    case id::kModuleCustomDataRequest:
+      return id::kModuleCustomDataDump;
+    case id::kCableRequest:
+      return id::kCableDump;
+    case id::kKnobMapRequest:
+      return id::kKnobMapDump;
+    case id::kCtrlMapRequest:
+      return id::kCtrlMapDump;
+    case id::kMorphMapRequest:
+      return id::kMorphMapDump;
+    case id::kCurrentNotesRequest:
+      return id::kCurrentNotesDump;
+    case id::kPatchHeaderRequest:
+      return id::kPatchHeaderDump;
+    default:
+      return 0;
   }
 }
 
 bool IsStoredDump(unsigned char m) {
   switch (m) {
-    case id::kPatchHeaderDump: case id::kModuleDump: case id::kModuleParamDump: case id::kCableDump:
-    case id::kModuleNameDump: case id::kModuleCustomDataDump: case id::kCtrlMapDump: case id::kKnobMapDump:
-    case id::kMorphMapDump: case id::kCurrentNotesDump:
+    case id::kPatchHeaderDump:
+    case id::kModuleDump:
+    case id::kModuleParamDump:
+    case id::kCableDump:
+    case id::kModuleNameDump:
+    case id::kModuleCustomDataDump:
+    case id::kCtrlMapDump:
+    case id::kKnobMapDump:
+    case id::kMorphMapDump:
+    case id::kCurrentNotesDump:
       return true;
     default:
       return false;
@@ -151,8 +169,7 @@ void SimSynth::FlushDue() {
 }
 
 void SimSynth::Queue(Outgoing out) {
-  auto at = std::find_if(fPending.begin(), fPending.end(),
-                         [&](const Outgoing& o) { return o.dueMS - out.dueMS > 0; });
+  auto at = std::find_if(fPending.begin(), fPending.end(), [&](const Outgoing& o) { return o.dueMS - out.dueMS > 0; });
   fPending.insert(at, std::move(out));
 }
 
@@ -274,8 +291,8 @@ void SimSynth::HandleRealTime(unsigned char slot, const FrameInfo& info, const s
   }
 }
 
-void SimSynth::HandleBubble(unsigned char slot, const FrameInfo& info, const std::vector<Bytes>& bodies,
-                            Answer& answer, LoggedMessage& log) {
+void SimSynth::HandleBubble(unsigned char slot, const FrameInfo& info, const std::vector<Bytes>& bodies, Answer& answer,
+                            LoggedMessage& log) {
   if (bodies.empty()) return;
   if (bodies[0][0] == id::kDumpDestination) return HandleDumpBubble(slot, bodies, answer);
   const bool sessionOK = info.voidSession || info.sessionOrCount == fState.slots[slot].session;
@@ -291,7 +308,9 @@ void SimSynth::HandleBubble(unsigned char slot, const FrameInfo& info, const std
       case id::kSlotFocusDump:
         fState.focus = (body[1] & 0x04) ? 4 : (body[1] & 0x03);
         break;
-      case id::kFlashLoad: case id::kFlashStore: case id::kFlashDelete:
+      case id::kFlashLoad:
+      case id::kFlashStore:
+      case id::kFlashDelete:
         FlashCommand(body, answer);
         break;
       case id::kFlashDataRequest:
@@ -312,7 +331,10 @@ void SimSynth::HandleBubble(unsigned char slot, const FrameInfo& info, const std
         answer.oneMessage = true;  // the editor takes marker and patch as one bubble
         break;
       }
-      case id::kPlayNote: case id::kSendCtrlSnap: case id::kFlushBlink: case id::kModuleABCode:
+      case id::kPlayNote:
+      case id::kSendCtrlSnap:
+      case id::kFlushBlink:
+      case id::kModuleABCode:
       case id::kModuleRecolor:
         break;
       default:
@@ -400,17 +422,38 @@ void SimSynth::AnswerRequest(int slot, const Bytes& body, Answer& answer) {
     return;
   }
   switch (dump) {
-    case id::kModuleDump: answer.bodies.push_back(Encode(ModuleDump{area, {}})); break;
-    case id::kModuleParamDump: answer.bodies.push_back(Encode(ParamDump{area, {}}, fTypes)); break;
-    case id::kModuleNameDump: answer.bodies.push_back(Encode(NameDump{area, {}})); break;
-    case id::kModuleCustomDataDump: answer.bodies.push_back(Encode(CustomDump{area, {}})); break;
-    case id::kCableDump: answer.bodies.push_back(Encode(CableDump{area, {}})); break;
-    case id::kKnobMapDump: answer.bodies.push_back(Encode(KnobMap{})); break;
-    case id::kCtrlMapDump: answer.bodies.push_back(Encode(CtrlMap{})); break;
-    case id::kMorphMapDump: answer.bodies.push_back(Encode(MorphMap{})); break;
-    case id::kCurrentNotesDump: answer.bodies.push_back(Encode(CurrentNotes{})); break;
-    case id::kPatchHeaderDump: answer.bodies.push_back(Encode(PatchHeader{})); break;
-    default: break;
+    case id::kModuleDump:
+      answer.bodies.push_back(Encode(ModuleDump{area, {}}));
+      break;
+    case id::kModuleParamDump:
+      answer.bodies.push_back(Encode(ParamDump{area, {}}, fTypes));
+      break;
+    case id::kModuleNameDump:
+      answer.bodies.push_back(Encode(NameDump{area, {}}));
+      break;
+    case id::kModuleCustomDataDump:
+      answer.bodies.push_back(Encode(CustomDump{area, {}}));
+      break;
+    case id::kCableDump:
+      answer.bodies.push_back(Encode(CableDump{area, {}}));
+      break;
+    case id::kKnobMapDump:
+      answer.bodies.push_back(Encode(KnobMap{}));
+      break;
+    case id::kCtrlMapDump:
+      answer.bodies.push_back(Encode(CtrlMap{}));
+      break;
+    case id::kMorphMapDump:
+      answer.bodies.push_back(Encode(MorphMap{}));
+      break;
+    case id::kCurrentNotesDump:
+      answer.bodies.push_back(Encode(CurrentNotes{}));
+      break;
+    case id::kPatchHeaderDump:
+      answer.bodies.push_back(Encode(PatchHeader{}));
+      break;
+    default:
+      break;
   }
 }
 
@@ -504,31 +547,37 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
   const unsigned char m = body[0];
   PatchContent& patch = fState.slots[slot].patch;
   auto modules = [&](unsigned char area, const std::function<void(ModuleDump&)>& f) {
-    Edit<ModuleDump>(slot, id::kModuleDump, area, DecodeModuleDump,
-                     [](const ModuleDump& d) { return Encode(d); }, f);
+    Edit<ModuleDump>(
+        slot, id::kModuleDump, area, DecodeModuleDump, [](const ModuleDump& d) { return Encode(d); }, f);
   };
   auto params = [&](unsigned char area, const std::function<void(ParamDump&)>& f) {
-    Edit<ParamDump>(slot, id::kModuleParamDump, area, [&](const Bytes& b) { return DecodeParamDump(b, fTypes); },
-                    [&](const ParamDump& d) { return Encode(d, fTypes); }, f);
+    Edit<ParamDump>(
+        slot, id::kModuleParamDump, area, [&](const Bytes& b) { return DecodeParamDump(b, fTypes); },
+        [&](const ParamDump& d) { return Encode(d, fTypes); }, f);
   };
   auto names = [&](unsigned char area, const std::function<void(NameDump&)>& f) {
-    Edit<NameDump>(slot, id::kModuleNameDump, area, DecodeNameDump, [](const NameDump& d) { return Encode(d); }, f);
+    Edit<NameDump>(
+        slot, id::kModuleNameDump, area, DecodeNameDump, [](const NameDump& d) { return Encode(d); }, f);
   };
   auto cables = [&](unsigned char area, const std::function<void(CableDump&)>& f) {
-    Edit<CableDump>(slot, id::kCableDump, area, DecodeCableDump, [](const CableDump& d) { return Encode(d); }, f);
+    Edit<CableDump>(
+        slot, id::kCableDump, area, DecodeCableDump, [](const CableDump& d) { return Encode(d); }, f);
   };
   auto custom = [&](unsigned char area, const std::function<void(CustomDump&)>& f) {
-    Edit<CustomDump>(slot, id::kModuleCustomDataDump, area, DecodeCustomDump,
-                     [](const CustomDump& d) { return Encode(d); }, f);
+    Edit<CustomDump>(
+        slot, id::kModuleCustomDataDump, area, DecodeCustomDump, [](const CustomDump& d) { return Encode(d); }, f);
   };
   auto knobs = [&](const std::function<void(KnobMap&)>& f) {
-    Edit<KnobMap>(slot, id::kKnobMapDump, 0, DecodeKnobMap, [](const KnobMap& d) { return Encode(d); }, f);
+    Edit<KnobMap>(
+        slot, id::kKnobMapDump, 0, DecodeKnobMap, [](const KnobMap& d) { return Encode(d); }, f);
   };
   auto ctrls = [&](const std::function<void(CtrlMap&)>& f) {
-    Edit<CtrlMap>(slot, id::kCtrlMapDump, 0, DecodeCtrlMap, [](const CtrlMap& d) { return Encode(d); }, f);
+    Edit<CtrlMap>(
+        slot, id::kCtrlMapDump, 0, DecodeCtrlMap, [](const CtrlMap& d) { return Encode(d); }, f);
   };
   auto morphs = [&](const std::function<void(MorphMap&)>& f) {
-    Edit<MorphMap>(slot, id::kMorphMapDump, 0, DecodeMorphMap, [](const MorphMap& d) { return Encode(d); }, f);
+    Edit<MorphMap>(
+        slot, id::kMorphMapDump, 0, DecodeMorphMap, [](const MorphMap& d) { return Encode(d); }, f);
   };
   try {
     switch (m) {
@@ -561,9 +610,8 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
       }
       case id::kModuleDelete: {
         const unsigned char area = body[1] ? 1 : 0, module = body[2];
-        modules(area, [&](ModuleDump& d) {
-          std::erase_if(d.modules, [&](const ModuleEntry& e) { return e.id == module; });
-        });
+        modules(area,
+                [&](ModuleDump& d) { std::erase_if(d.modules, [&](const ModuleEntry& e) { return e.id == module; }); });
         params(area, [&](ParamDump& d) { d.modules.erase(module); });
         names(area, [&](NameDump& d) { d.names.erase(module); });
         custom(area, [&](CustomDump& d) { d.data.erase(module); });
@@ -586,7 +634,8 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
         cables((body[1] >> 3) & 1, [&](CableDump& d) { d.cables.push_back(cable); });
         break;
       }
-      case id::kCableDelete: case id::kCableRecolor: {
+      case id::kCableDelete:
+      case id::kCableRecolor: {
         const unsigned char area = m == id::kCableDelete ? (body[1] & 1) : ((body[1] >> 3) & 1);
         cables(area, [&](CableDump& d) {
           for (auto it = d.cables.begin(); it != d.cables.end(); ++it) {
@@ -607,7 +656,8 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
       case id::kKnobAssign:
         knobs([&](KnobMap& k) {
           const unsigned knob = body[3] & 0x1F;
-          if (knob < k.knobs.size()) k.knobs[knob] = ParamRef{static_cast<unsigned char>((body[3] >> 5) & 3), body[1], body[2]};
+          if (knob < k.knobs.size())
+            k.knobs[knob] = ParamRef{static_cast<unsigned char>((body[3] >> 5) & 3), body[1], body[2]};
         });
         break;
       case id::kKnobDeassign:
@@ -641,7 +691,8 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
             return e.voiceArea == voice && e.module == body[2] && e.param == body[3];
           });
           if (body[4] < 4)
-            map.entries.push_back(MorphEntry{voice, body[2], body[3], body[4], body[6] ? -static_cast<int>(body[5]) : body[5]});
+            map.entries.push_back(
+                MorphEntry{voice, body[2], body[3], body[4], body[6] ? -static_cast<int>(body[5]) : body[5]});
         });
         break;
       case id::kMorphKeyboardAssign:
@@ -727,7 +778,8 @@ void SimSynth::Deliver(Answer answer, int firstId, bool versionAnswer, const Byt
     unsigned char slot = answer.slot;
     if (find(Fault::kSlotBeyondModel)) slot = static_cast<unsigned char>(std::min(fState.SlotCount(), 3));
     std::optional<unsigned char> session = StampFor(answer.slot, answer.bodies);
-    if (find(Fault::kWrongSession)) session = (fState.slots[std::min<int>(answer.slot, fState.SlotCount() - 1)].session + 1) & 0x3F;
+    if (find(Fault::kWrongSession))
+      session = (fState.slots[std::min<int>(answer.slot, fState.SlotCount() - 1)].session + 1) & 0x3F;
     if (!answer.initiated.empty())
       messages = FrameBodies(slot, answer.initiated, false, StampFor(answer.slot, answer.initiated));
     for (Bytes& m : FrameBodies(slot, answer.bodies, !find(Fault::kNoAnswerComplete), session, answer.oneMessage))
@@ -782,7 +834,8 @@ std::vector<FlashName> SimSynth::FlashNames() const {
   for (int b = 0; b < fState.BankCount(); ++b)
     for (int p = 0; p < kProgramsPerBank; ++p)
       if (fState.banks[b][p].used)
-        names.push_back(FlashName{static_cast<unsigned char>(b), static_cast<unsigned char>(p), fState.banks[b][p].name});
+        names.push_back(
+            FlashName{static_cast<unsigned char>(b), static_cast<unsigned char>(p), fState.banks[b][p].name});
   return names;
 }
 
@@ -812,8 +865,12 @@ CableDump SimSynth::SlotCables(int slot, unsigned char area) const {
 CustomDump SimSynth::SlotCustomData(int slot, unsigned char area) const {
   return Stored<CustomDump>(SlotPatch(slot), id::kModuleCustomDataDump, area, DecodeCustomDump);
 }
-KnobMap SimSynth::SlotKnobs(int slot) const { return Stored<KnobMap>(SlotPatch(slot), id::kKnobMapDump, 0, DecodeKnobMap); }
-CtrlMap SimSynth::SlotCtrls(int slot) const { return Stored<CtrlMap>(SlotPatch(slot), id::kCtrlMapDump, 0, DecodeCtrlMap); }
+KnobMap SimSynth::SlotKnobs(int slot) const {
+  return Stored<KnobMap>(SlotPatch(slot), id::kKnobMapDump, 0, DecodeKnobMap);
+}
+CtrlMap SimSynth::SlotCtrls(int slot) const {
+  return Stored<CtrlMap>(SlotPatch(slot), id::kCtrlMapDump, 0, DecodeCtrlMap);
+}
 MorphMap SimSynth::SlotMorphs(int slot) const {
   return Stored<MorphMap>(SlotPatch(slot), id::kMorphMapDump, 0, DecodeMorphMap);
 }
@@ -833,7 +890,11 @@ void SimSynth::FrontPanelParamChange(int slot, unsigned char context, unsigned c
 
 void SimSynth::FrontPanelMorphChange(int slot, unsigned char area, unsigned char module, unsigned char param,
                                      int range) {
-  const Bytes body{id::kMorphChange, area, module, param, static_cast<unsigned char>(std::abs(range) & 0x7F),
+  const Bytes body{id::kMorphChange,
+                   area,
+                   module,
+                   param,
+                   static_cast<unsigned char>(std::abs(range) & 0x7F),
                    static_cast<unsigned char>(range < 0 ? 1 : 0)};
   ApplyEdit(slot, body);
   SendOwn(slot, {body});
@@ -866,16 +927,16 @@ void SimSynth::FrontPanelModuleDelete(int slot, unsigned char area, unsigned cha
 }
 
 void SimSynth::FrontPanelCableConnect(int slot, unsigned char area, const Cable& c) {
-  ApplyEdit(slot, Bytes{id::kCableConnect, static_cast<unsigned char>(0x10 | (area << 3) | (c.color & 7)), c.fromModule,
-                        static_cast<unsigned char>(c.fromConnector | (c.fromOutput ? 0x40 : 0)), c.toModule,
-                        c.toConnector});
+  ApplyEdit(slot,
+            Bytes{id::kCableConnect, static_cast<unsigned char>(0x10 | (area << 3) | (c.color & 7)), c.fromModule,
+                  static_cast<unsigned char>(c.fromConnector | (c.fromOutput ? 0x40 : 0)), c.toModule, c.toConnector});
   SendOwn(slot, {*SlotPatch(slot).Find(id::kCableDump, area)});
 }
 
 void SimSynth::FrontPanelCableDelete(int slot, unsigned char area, const Cable& c) {
-  ApplyEdit(slot, Bytes{id::kCableDelete, static_cast<unsigned char>(0x02 | area), c.fromModule,
-                        static_cast<unsigned char>(c.fromConnector | (c.fromOutput ? 0x40 : 0)), c.toModule,
-                        c.toConnector});
+  ApplyEdit(slot,
+            Bytes{id::kCableDelete, static_cast<unsigned char>(0x02 | area), c.fromModule,
+                  static_cast<unsigned char>(c.fromConnector | (c.fromOutput ? 0x40 : 0)), c.toModule, c.toConnector});
   SendOwn(slot, {*SlotPatch(slot).Find(id::kCableDump, area)});
 }
 

@@ -37,11 +37,11 @@ struct LoggedMessage {
   int32_t timeMS = 0;
   Bytes raw;
   bool versionRequest = false;
-  bool frame = false;          // a synthesizer frame (else ignored)
-  FrameInfo info;              // of a frame
-  bool checksumOK = false;     // of a frame with a checksum
-  bool realTime = false;       // a frame without checksum
-  std::vector<Bytes> bodies;   // the molecules of a frame (those readable)
+  bool frame = false;            // a synthesizer frame (else ignored)
+  FrameInfo info;                // of a frame
+  bool checksumOK = false;       // of a frame with a checksum
+  bool realTime = false;         // a frame without checksum
+  std::vector<Bytes> bodies;     // the molecules of a frame (those readable)
   bool sessionMismatch = false;  // a patch edit stamped with another session than the slot's
 };
 

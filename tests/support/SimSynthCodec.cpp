@@ -6,9 +6,18 @@ namespace simsynth {
 
 bool NeedsCoding(unsigned char m) {
   switch (m) {
-    case id::kSynthDataDump: case id::kPatchHeaderDump: case id::kCustomData: case id::kModuleDump:
-    case id::kModuleParamDump: case id::kCableDump: case id::kModuleNameDump: case id::kModuleCustomDataDump:
-    case id::kCtrlMapDump: case id::kKnobMapDump: case id::kMorphMapDump: case id::kCurrentNotesDump:
+    case id::kSynthDataDump:
+    case id::kPatchHeaderDump:
+    case id::kCustomData:
+    case id::kModuleDump:
+    case id::kModuleParamDump:
+    case id::kCableDump:
+    case id::kModuleNameDump:
+    case id::kModuleCustomDataDump:
+    case id::kCtrlMapDump:
+    case id::kKnobMapDump:
+    case id::kMorphMapDump:
+    case id::kCurrentNotesDump:
       return true;
     default:
       return false;
@@ -17,11 +26,24 @@ bool NeedsCoding(unsigned char m) {
 
 bool IsPatchKind(unsigned char m) {
   switch (m) {
-    case id::kPatchHeaderDump: case id::kCtrlAssign: case id::kCtrlDeassign: case id::kKnobAssign:
-    case id::kKnobDeassign: case id::kPatchNameDump: case id::kParamFocusDump: case id::kParamChange:
-    case id::kMorphChange: case id::kModuleDump: case id::kModuleParamDump: case id::kCableDump:
-    case id::kModuleNameDump: case id::kModuleCustomDataDump: case id::kCtrlMapDump: case id::kKnobMapDump:
-    case id::kMorphMapDump: case id::kCurrentNotesDump:
+    case id::kPatchHeaderDump:
+    case id::kCtrlAssign:
+    case id::kCtrlDeassign:
+    case id::kKnobAssign:
+    case id::kKnobDeassign:
+    case id::kPatchNameDump:
+    case id::kParamFocusDump:
+    case id::kParamChange:
+    case id::kMorphChange:
+    case id::kModuleDump:
+    case id::kModuleParamDump:
+    case id::kCableDump:
+    case id::kModuleNameDump:
+    case id::kModuleCustomDataDump:
+    case id::kCtrlMapDump:
+    case id::kKnobMapDump:
+    case id::kMorphMapDump:
+    case id::kCurrentNotesDump:
       return true;
     default:
       return false;
@@ -116,8 +138,8 @@ Bytes Pack(const Bytes& payload, const FrameInfo& info) {
 }
 
 bool IsFrame(const Bytes& m) {
-  return m.size() >= 6 && m[0] == 0xF0 && m[1] == frame::kMaker && m[3] == frame::kModel &&
-         (m[2] & 0x80) == 0 && (m[2] & frame::kNewSyntax) != 0 && m.back() == 0xF7;
+  return m.size() >= 6 && m[0] == 0xF0 && m[1] == frame::kMaker && m[3] == frame::kModel && (m[2] & 0x80) == 0 &&
+         (m[2] & frame::kNewSyntax) != 0 && m.back() == 0xF7;
 }
 
 Frame Unpack(const Bytes& m) {
@@ -422,7 +444,8 @@ Bytes Encode(const ParamDump& d, const ModuleTypes& types) {
   for (const auto& [module, e] : d.modules) {
     w.Bits(7, module), w.Bits(7, e.type);
     const std::vector<unsigned char>& maxima = NeedType(types, e.type);
-    for (size_t i = 0; i < maxima.size(); ++i) w.Bits(ModuleTypes::BitsFor(maxima[i]), i < e.values.size() ? e.values[i] : 0);
+    for (size_t i = 0; i < maxima.size(); ++i)
+      w.Bits(ModuleTypes::BitsFor(maxima[i]), i < e.values.size() ? e.values[i] : 0);
   }
   return w.Data();
 }
@@ -592,26 +615,59 @@ size_t BodyLength(const unsigned char* data, size_t size, const ModuleTypes& typ
     return r.UsedBytes();
   };
   switch (m) {
-    case id::kSynthDataRequest: case id::kVoicesRequest: case id::kSlotSelectionRequest:
-    case id::kSlotFocusRequest: case id::kPatchHeaderRequest: case id::kPatchNameRequest:
-    case id::kParamFocusRequest: case id::kSessionNumberRequest: case id::kSendCtrlSnap:
-    case id::kCtrlMapRequest: case id::kKnobMapRequest: case id::kMorphMapRequest: case id::kCurrentNotesRequest:
+    case id::kSynthDataRequest:
+    case id::kVoicesRequest:
+    case id::kSlotSelectionRequest:
+    case id::kSlotFocusRequest:
+    case id::kPatchHeaderRequest:
+    case id::kPatchNameRequest:
+    case id::kParamFocusRequest:
+    case id::kSessionNumberRequest:
+    case id::kSendCtrlSnap:
+    case id::kCtrlMapRequest:
+    case id::kKnobMapRequest:
+    case id::kMorphMapRequest:
+    case id::kCurrentNotesRequest:
     case id::kFlushBlink:
       return 1;
-    case id::kSlotSelectionDump: case id::kSlotFocusDump: case id::kCtrlDeassign: case id::kKnobDeassign:
-    case id::kModuleRequest: case id::kModuleParamRequest: case id::kModuleNameRequest:
-    case id::kModuleCustomDataRequest: case id::kCableRequest: case id::kSessionNumberDump:
+    case id::kSlotSelectionDump:
+    case id::kSlotFocusDump:
+    case id::kCtrlDeassign:
+    case id::kKnobDeassign:
+    case id::kModuleRequest:
+    case id::kModuleParamRequest:
+    case id::kModuleNameRequest:
+    case id::kModuleCustomDataRequest:
+    case id::kCableRequest:
+    case id::kSessionNumberDump:
       return fixed(2);
-    case id::kFlashDataRequest: case id::kFlashDumpRequest: case id::kModuleDelete: case id::kPlayNote:
-    case id::kMorphKeyboardAssign: case id::kFlashUsage: case id::kFlashDeleteDump: case id::kSessionPatchRelease:
+    case id::kFlashDataRequest:
+    case id::kFlashDumpRequest:
+    case id::kModuleDelete:
+    case id::kPlayNote:
+    case id::kMorphKeyboardAssign:
+    case id::kFlashUsage:
+    case id::kFlashDeleteDump:
+    case id::kSessionPatchRelease:
       return fixed(3);
-    case id::kFlashLoad: case id::kFlashStore: case id::kFlashDelete: case id::kKnobAssign: case id::kModuleABCode:
+    case id::kFlashLoad:
+    case id::kFlashStore:
+    case id::kFlashDelete:
+    case id::kKnobAssign:
+    case id::kModuleABCode:
     case id::kModuleRecolor:
       return fixed(4);
-    case id::kCtrlAssign: case id::kParamFocusDump: case id::kModuleMove: case id::kParamChange:
-    case id::kVoicesDump: case id::kFlashCommandResult:
+    case id::kCtrlAssign:
+    case id::kParamFocusDump:
+    case id::kModuleMove:
+    case id::kParamChange:
+    case id::kVoicesDump:
+    case id::kFlashCommandResult:
       return fixed(5);
-    case id::kMorphChange: case id::kCableConnect: case id::kCableDelete: case id::kCableRecolor:
+    case id::kMorphChange:
+    case id::kCableConnect:
+    case id::kCableDelete:
+    case id::kCableRecolor:
       return fixed(6);
     case id::kMorphAssign:
       return fixed(7);
@@ -631,17 +687,39 @@ size_t BodyLength(const unsigned char* data, size_t size, const ModuleTypes& typ
     case id::kFlashDumpMarker:
       if (size < 2) throw DecodeError("body cut short");
       return data[1] == 2 ? bytesThenString(3) : fixed(4);
-    case id::kModuleDump: ReadModuleDump(r); break;
-    case id::kModuleParamDump: ReadParamDump(r, types); break;
-    case id::kModuleNameDump: ReadNameDump(r); break;
-    case id::kModuleCustomDataDump: ReadCustomDump(r); break;
-    case id::kCableDump: ReadCableDump(r); break;
-    case id::kKnobMapDump: ReadKnobMap(r); break;
-    case id::kCtrlMapDump: ReadCtrlMap(r); break;
-    case id::kMorphMapDump: ReadMorphMap(r); break;
-    case id::kCurrentNotesDump: ReadNotes(r); break;
-    case id::kSynthDataDump: ReadSettings(r); break;
-    case id::kFlashDataDump: ReadFlashData(r); break;
+    case id::kModuleDump:
+      ReadModuleDump(r);
+      break;
+    case id::kModuleParamDump:
+      ReadParamDump(r, types);
+      break;
+    case id::kModuleNameDump:
+      ReadNameDump(r);
+      break;
+    case id::kModuleCustomDataDump:
+      ReadCustomDump(r);
+      break;
+    case id::kCableDump:
+      ReadCableDump(r);
+      break;
+    case id::kKnobMapDump:
+      ReadKnobMap(r);
+      break;
+    case id::kCtrlMapDump:
+      ReadCtrlMap(r);
+      break;
+    case id::kMorphMapDump:
+      ReadMorphMap(r);
+      break;
+    case id::kCurrentNotesDump:
+      ReadNotes(r);
+      break;
+    case id::kSynthDataDump:
+      ReadSettings(r);
+      break;
+    case id::kFlashDataDump:
+      ReadFlashData(r);
+      break;
     default:
       throw DecodeError("unknown molecule id " + std::to_string(m));
   }

@@ -30,24 +30,22 @@ class DecodeError : public std::runtime_error {
 // Message ids the simulator reads or writes.
 namespace id {
 constexpr unsigned char kSynthDataRequest = 2, kSynthDataDump = 3, kVoicesRequest = 4, kVoicesDump = 5,
-                        kSlotSelectionRequest = 6, kSlotSelectionDump = 7, kSlotFocusRequest = 8,
-                        kSlotFocusDump = 9, kFlashLoad = 10, kFlashStore = 11, kFlashDelete = 12,
-                        kFlashCommandResult = 13, kFlashUsage = 19, kFlashDataRequest = 20, kFlashDeleteDump = 21,
-                        kFlashDataDump = 22, kFlashDumpRequest = 23, kFlashDumpMarker = 24,
-                        kPatchHeaderRequest = 32, kPatchHeaderDump = 33, kCtrlAssign = 34, kCtrlDeassign = 35,
-                        kKnobAssign = 37, kKnobDeassign = 38, kPatchNameDump = 39, kPatchNameRequest = 40,
-                        kModuleABCode = 42, kParamFocusRequest = 46, kParamFocusDump = 47, kModuleNew = 48,
-                        kModuleRecolor = 49, kModuleDelete = 50, kModuleName = 51, kModuleMove = 52,
+                        kSlotSelectionRequest = 6, kSlotSelectionDump = 7, kSlotFocusRequest = 8, kSlotFocusDump = 9,
+                        kFlashLoad = 10, kFlashStore = 11, kFlashDelete = 12, kFlashCommandResult = 13,
+                        kFlashUsage = 19, kFlashDataRequest = 20, kFlashDeleteDump = 21, kFlashDataDump = 22,
+                        kFlashDumpRequest = 23, kFlashDumpMarker = 24, kPatchHeaderRequest = 32, kPatchHeaderDump = 33,
+                        kCtrlAssign = 34, kCtrlDeassign = 35, kKnobAssign = 37, kKnobDeassign = 38, kPatchNameDump = 39,
+                        kPatchNameRequest = 40, kModuleABCode = 42, kParamFocusRequest = 46, kParamFocusDump = 47,
+                        kModuleNew = 48, kModuleRecolor = 49, kModuleDelete = 50, kModuleName = 51, kModuleMove = 52,
                         kSessionNumberRequest = 53, kSessionNumberDump = 54, kDumpDestination = 55,
                         kSessionPatchRelease = 56, kParamChange = 64, kCustomData = 66, kMorphChange = 67,
                         kModuleDump = 74, kModuleRequest = 75, kModuleParamRequest = 76, kModuleParamDump = 77,
-                        kModuleNameRequest = 78, kModuleCustomDataRequest = 79, kCableConnect = 80,
-                        kCableDelete = 81, kCableDump = 82, kCableRequest = 83, kCableRecolor = 84,
-                        kSendCtrlSnap = 85, kPlayNote = 86, kModuleNameDump = 90, kModuleCustomDataDump = 91,
-                        kCtrlMapDump = 96, kCtrlMapRequest = 97, kKnobMapDump = 98, kKnobMapRequest = 99,
-                        kMorphAssign = 100, kMorphMapDump = 101, kMorphMapRequest = 102,
-                        kMorphKeyboardAssign = 103, kCurrentNotesRequest = 104, kCurrentNotesDump = 105,
-                        kFlushBlink = 112;
+                        kModuleNameRequest = 78, kModuleCustomDataRequest = 79, kCableConnect = 80, kCableDelete = 81,
+                        kCableDump = 82, kCableRequest = 83, kCableRecolor = 84, kSendCtrlSnap = 85, kPlayNote = 86,
+                        kModuleNameDump = 90, kModuleCustomDataDump = 91, kCtrlMapDump = 96, kCtrlMapRequest = 97,
+                        kKnobMapDump = 98, kKnobMapRequest = 99, kMorphAssign = 100, kMorphMapDump = 101,
+                        kMorphMapRequest = 102, kMorphKeyboardAssign = 103, kCurrentNotesRequest = 104,
+                        kCurrentNotesDump = 105, kFlushBlink = 112;
 // Answer tokens inside a payload.
 constexpr unsigned char kException = 0x7E, kAck = 0x7F;
 // LED blink payloads.
@@ -120,9 +118,9 @@ unsigned char Checksum(const unsigned char* bytes, size_t n);  // sum mod 128
 struct FrameInfo {
   unsigned char slot = 0;
   bool begin = true;
-  bool end = true;        // the editor's bubble end; the synthesizer's "answer complete"
-  bool checksum = true;   // every message but a real-time one
-  bool coded = false;     // 8-to-7
+  bool end = true;       // the editor's bubble end; the synthesizer's "answer complete"
+  bool checksum = true;  // every message but a real-time one
+  bool coded = false;    // 8-to-7
   bool voidSession = true;
   unsigned char sessionOrCount = 0;  // 0..63
 };
@@ -239,9 +237,9 @@ struct MorphMap {
 struct PatchHeader {
   unsigned char kbMin = 0, kbMax = 127, velMin = 0, velMax = 127, bendRange = 2, portamentoTime = 0;
   bool portamentoAuto = false, pedalSustain = true;
-  unsigned char voices = 1;  // 1..32
-  unsigned splitter = 600;   // 0..16383
-  int octaveShift = 0;       // -2..2 (the field holds 0..7)
+  unsigned char voices = 1;          // 1..32
+  unsigned splitter = 600;           // 0..16383
+  int octaveShift = 0;               // -2..2 (the field holds 0..7)
   unsigned char cableColors = 0x7F;  // bit i = colour i visible
   bool monoRetrigger = true, polyRetrigger = true;
   unsigned char morphGroups = 0x0F;

@@ -38,21 +38,39 @@ constexpr int kVersionRequestId = 0x100;
 
 struct FaultRule {
   Fault fault = Fault::kNoAnswer;
-  std::optional<int> onlyId;       // first molecule id of the answered message, or kVersionRequestId
-  std::optional<uint32_t> nth;     // 1-based count of answered messages (all kinds)
+  std::optional<int> onlyId;    // first molecule id of the answered message, or kVersionRequestId
+  std::optional<uint32_t> nth;  // 1-based count of answered messages (all kinds)
   double probability = 1.0;
   int times = -1;                  // strikes left; -1 = always
   uint32_t delayMS = 1000;         // kLate
   unsigned char code = 3;          // kErrorAnswer
   unsigned char unknownId = 0x01;  // kUnknownId
 
-  FaultRule& ForId(int moleculeId) { onlyId = moleculeId; return *this; }
-  FaultRule& OnNth(uint32_t n) { nth = n; return *this; }
-  FaultRule& Probability(double p) { probability = p; return *this; }
-  FaultRule& Times(int n) { times = n; return *this; }
+  FaultRule& ForId(int moleculeId) {
+    onlyId = moleculeId;
+    return *this;
+  }
+  FaultRule& OnNth(uint32_t n) {
+    nth = n;
+    return *this;
+  }
+  FaultRule& Probability(double p) {
+    probability = p;
+    return *this;
+  }
+  FaultRule& Times(int n) {
+    times = n;
+    return *this;
+  }
   FaultRule& Once() { return Times(1); }
-  FaultRule& Delay(uint32_t ms) { delayMS = ms; return *this; }
-  FaultRule& Code(unsigned char c) { code = c; return *this; }
+  FaultRule& Delay(uint32_t ms) {
+    delayMS = ms;
+    return *this;
+  }
+  FaultRule& Code(unsigned char c) {
+    code = c;
+    return *this;
+  }
 };
 
 class FaultInjector {

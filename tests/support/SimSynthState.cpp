@@ -20,8 +20,8 @@ bool HasArea(unsigned char m) {
 int DumpRank(unsigned key) {
   const unsigned char m = static_cast<unsigned char>(key / 2);
   const unsigned area = key % 2;
-  static const unsigned char kAreaOrder[] = {id::kModuleDump, id::kCableDump, id::kModuleParamDump,
-                                             id::kModuleNameDump, id::kModuleCustomDataDump};
+  static const unsigned char kAreaOrder[] = {id::kModuleDump, id::kCableDump, id::kModuleParamDump, id::kModuleNameDump,
+                                             id::kModuleCustomDataDump};
   if (m == id::kPatchHeaderDump) return 0;
   for (int i = 0; i < 5; ++i)
     if (kAreaOrder[i] == m) return 10 + (area ? 0 : 10) + i;
@@ -48,7 +48,9 @@ const Bytes* PatchContent::Find(unsigned char moleculeId, unsigned char area) co
   return it == fBodies.end() ? nullptr : &it->second;
 }
 
-void PatchContent::Erase(unsigned char moleculeId, unsigned char area) { fBodies.erase(moleculeId * 2u + (area ? 1u : 0u)); }
+void PatchContent::Erase(unsigned char moleculeId, unsigned char area) {
+  fBodies.erase(moleculeId * 2u + (area ? 1u : 0u));
+}
 
 std::vector<Bytes> PatchContent::Bodies() const {
   std::vector<std::pair<int, const Bytes*>> ranked;
