@@ -69,18 +69,7 @@ class SimSynthProcess {
   }
 
   void Stop() {
-    if (fPid <= 0) return;
-    ::kill(fPid, SIGTERM);
-    int status = 0;
-    const auto limit = Clock::now() + std::chrono::seconds(5);
-    while (::waitpid(fPid, &status, WNOHANG) == 0) {
-      if (Clock::now() > limit) {
-        ::kill(fPid, SIGKILL);
-        ::waitpid(fPid, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    testsupport::StopProcess(fPid);
     fPid = -1;
   }
 

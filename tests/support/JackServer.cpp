@@ -77,19 +77,24 @@ std::string JackServer::Start(const std::filesystem::path& logFile) {
   return "jackd did not answer within 10 seconds";
 }
 
+void StopProcess(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  const auto limit = Clock::now() + std::chrono::seconds(5);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > limit) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 void JackServer::Stop() {
   if (fPid > 0) {
-    ::kill(fPid, SIGTERM);
-    const auto limit = Clock::now() + std::chrono::seconds(5);
-    int status = 0;
-    while (::waitpid(fPid, &status, WNOHANG) == 0) {
-      if (Clock::now() > limit) {
-        ::kill(fPid, SIGKILL);
-        ::waitpid(fPid, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    StopProcess(fPid);
     fPid = -1;
     RemoveLeftovers();
   }

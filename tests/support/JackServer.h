@@ -13,6 +13,8 @@ namespace testsupport {
 
 // The full path of a program on PATH, or empty.
 std::string FindProgram(const char* name);
+// Ends a child process: SIGTERM, then SIGKILL after five seconds; reaps it.
+void StopProcess(pid_t pid);
 
 class JackServer {
  public:

@@ -51,24 +51,6 @@ unsigned char DumpForRequest(unsigned char m) {
   }
 }
 
-bool IsStoredDump(unsigned char m) {
-  switch (m) {
-    case id::kPatchHeaderDump:
-    case id::kModuleDump:
-    case id::kModuleParamDump:
-    case id::kCableDump:
-    case id::kModuleNameDump:
-    case id::kModuleCustomDataDump:
-    case id::kCtrlMapDump:
-    case id::kKnobMapDump:
-    case id::kMorphMapDump:
-    case id::kCurrentNotesDump:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool SameCable(const Cable& c, unsigned char aModule, unsigned char aConnector, bool aOut, unsigned char bModule,
                unsigned char bConnector, bool bOut) {
   const bool forward = c.fromModule == aModule && c.fromConnector == aConnector && c.fromOutput == aOut &&
@@ -359,7 +341,7 @@ void SimSynth::HandleDumpBubble(unsigned char slot, const std::vector<Bytes>& bo
   patch.name = StringAt(head, 4);
   for (size_t i = 1; i < bodies.size(); ++i) {
     if (bodies[i][0] == id::kPatchNameDump) patch.name = DecodePatchName(bodies[i]);
-    if (IsStoredDump(bodies[i][0])) patch.Store(bodies[i]);
+    if (IsPatchDump(bodies[i][0])) patch.Store(bodies[i]);
   }
   if (!toFlash) {
     fState.slots[slot].patch = patch;
@@ -701,7 +683,7 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
         });
         break;
       default:
-        if (IsStoredDump(m)) patch.Store(body);
+        if (IsPatchDump(m)) patch.Store(body);
         break;
     }
   } catch (const DecodeError&) {

@@ -4,51 +4,107 @@
 
 namespace simsynth {
 
+namespace {
+
+// Every kind the synthesizer reads or writes: the body's whole length with
+// its id (0: read it to find out), whether it needs 8-to-7 coding, whether
+// the synthesizer's copy goes to the slot's patch.
+struct KindInfo {
+  unsigned char id;
+  unsigned char length;
+  bool coded;
+  bool patch;
+};
+
+constexpr KindInfo kKinds[] = {
+    {id::kSynthDataRequest, 1, false, false},
+    {id::kSynthDataDump, 0, true, false},
+    {id::kVoicesRequest, 1, false, false},
+    {id::kVoicesDump, 5, false, false},
+    {id::kSlotSelectionRequest, 1, false, false},
+    {id::kSlotSelectionDump, 2, false, false},
+    {id::kSlotFocusRequest, 1, false, false},
+    {id::kSlotFocusDump, 2, false, false},
+    {id::kFlashLoad, 4, false, false},
+    {id::kFlashStore, 4, false, false},
+    {id::kFlashDelete, 4, false, false},
+    {id::kFlashCommandResult, 5, false, false},
+    {id::kFlashUsage, 3, false, false},
+    {id::kFlashDataRequest, 3, false, false},
+    {id::kFlashDeleteDump, 3, false, false},
+    {id::kFlashDataDump, 0, false, false},
+    {id::kFlashDumpRequest, 3, false, false},
+    {id::kFlashDumpMarker, 0, false, false},
+    {id::kPatchHeaderRequest, 1, false, false},
+    {id::kPatchHeaderDump, 11, true, true},
+    {id::kCtrlAssign, 5, false, true},
+    {id::kCtrlDeassign, 2, false, true},
+    {id::kKnobAssign, 4, false, true},
+    {id::kKnobDeassign, 2, false, true},
+    {id::kPatchNameDump, 0, false, true},
+    {id::kPatchNameRequest, 1, false, false},
+    {id::kModuleABCode, 4, false, false},
+    {id::kParamFocusRequest, 1, false, false},
+    {id::kParamFocusDump, 5, false, true},
+    {id::kModuleNew, 0, false, false},
+    {id::kModuleRecolor, 4, false, false},
+    {id::kModuleDelete, 3, false, false},
+    {id::kModuleName, 0, false, false},
+    {id::kModuleMove, 5, false, false},
+    {id::kSessionNumberRequest, 1, false, false},
+    {id::kSessionNumberDump, 2, false, false},
+    {id::kDumpDestination, 0, false, false},
+    {id::kSessionPatchRelease, 3, false, false},
+    {id::kParamChange, 5, false, true},
+    {id::kCustomData, 0, true, false},
+    {id::kMorphChange, 6, false, true},
+    {id::kModuleDump, 0, true, true},
+    {id::kModuleRequest, 2, false, false},
+    {id::kModuleParamRequest, 2, false, false},
+    {id::kModuleParamDump, 0, true, true},
+    {id::kModuleNameRequest, 2, false, false},
+    {id::kModuleCustomDataRequest, 2, false, false},
+    {id::kCableConnect, 6, false, false},
+    {id::kCableDelete, 6, false, false},
+    {id::kCableDump, 0, true, true},
+    {id::kCableRequest, 2, false, false},
+    {id::kCableRecolor, 6, false, false},
+    {id::kSendCtrlSnap, 1, false, false},
+    {id::kPlayNote, 3, false, false},
+    {id::kModuleNameDump, 0, true, true},
+    {id::kModuleCustomDataDump, 0, true, true},
+    {id::kCtrlMapDump, 0, true, true},
+    {id::kCtrlMapRequest, 1, false, false},
+    {id::kKnobMapDump, 0, true, true},
+    {id::kKnobMapRequest, 1, false, false},
+    {id::kMorphAssign, 7, false, false},
+    {id::kMorphMapDump, 0, true, true},
+    {id::kMorphMapRequest, 1, false, false},
+    {id::kMorphKeyboardAssign, 3, false, false},
+    {id::kCurrentNotesRequest, 1, false, false},
+    {id::kCurrentNotesDump, 0, true, true},
+    {id::kFlushBlink, 1, false, false},
+};
+
+const KindInfo* FindKind(unsigned char m) {
+  for (const KindInfo& kind : kKinds)
+    if (kind.id == m) return &kind;
+  return nullptr;
+}
+
+}  // namespace
+
 bool NeedsCoding(unsigned char m) {
-  switch (m) {
-    case id::kSynthDataDump:
-    case id::kPatchHeaderDump:
-    case id::kCustomData:
-    case id::kModuleDump:
-    case id::kModuleParamDump:
-    case id::kCableDump:
-    case id::kModuleNameDump:
-    case id::kModuleCustomDataDump:
-    case id::kCtrlMapDump:
-    case id::kKnobMapDump:
-    case id::kMorphMapDump:
-    case id::kCurrentNotesDump:
-      return true;
-    default:
-      return false;
-  }
+  const KindInfo* kind = FindKind(m);
+  return kind && kind->coded;
 }
 
 bool IsPatchKind(unsigned char m) {
-  switch (m) {
-    case id::kPatchHeaderDump:
-    case id::kCtrlAssign:
-    case id::kCtrlDeassign:
-    case id::kKnobAssign:
-    case id::kKnobDeassign:
-    case id::kPatchNameDump:
-    case id::kParamFocusDump:
-    case id::kParamChange:
-    case id::kMorphChange:
-    case id::kModuleDump:
-    case id::kModuleParamDump:
-    case id::kCableDump:
-    case id::kModuleNameDump:
-    case id::kModuleCustomDataDump:
-    case id::kCtrlMapDump:
-    case id::kKnobMapDump:
-    case id::kMorphMapDump:
-    case id::kCurrentNotesDump:
-      return true;
-    default:
-      return false;
-  }
+  const KindInfo* kind = FindKind(m);
+  return kind && kind->patch;
 }
+
+bool IsPatchDump(unsigned char m) { return NeedsCoding(m) && IsPatchKind(m); }
 
 // ---------------------------------------------------------------------------
 
@@ -603,76 +659,21 @@ std::string DecodePatchName(const Bytes& b) {
 
 size_t BodyLength(const unsigned char* data, size_t size, const ModuleTypes& types) {
   if (size == 0) throw DecodeError("empty body");
-  BitReader r(data, size);
-  const unsigned m = r.Bits(8);
+  const KindInfo* kind = FindKind(data[0]);
+  if (kind == nullptr) throw DecodeError("unknown molecule id " + std::to_string(data[0]));
   auto fixed = [&](size_t n) {
     if (n > size) throw DecodeError("body cut short");
     return n;
   };
+  if (kind->length != 0) return fixed(kind->length);
+  BitReader r(data, size);
+  r.Bits(8);
   auto bytesThenString = [&](unsigned bytes) {
     for (unsigned i = 0; i < bytes; ++i) r.Byte();
     r.String();
     return r.UsedBytes();
   };
-  switch (m) {
-    case id::kSynthDataRequest:
-    case id::kVoicesRequest:
-    case id::kSlotSelectionRequest:
-    case id::kSlotFocusRequest:
-    case id::kPatchHeaderRequest:
-    case id::kPatchNameRequest:
-    case id::kParamFocusRequest:
-    case id::kSessionNumberRequest:
-    case id::kSendCtrlSnap:
-    case id::kCtrlMapRequest:
-    case id::kKnobMapRequest:
-    case id::kMorphMapRequest:
-    case id::kCurrentNotesRequest:
-    case id::kFlushBlink:
-      return 1;
-    case id::kSlotSelectionDump:
-    case id::kSlotFocusDump:
-    case id::kCtrlDeassign:
-    case id::kKnobDeassign:
-    case id::kModuleRequest:
-    case id::kModuleParamRequest:
-    case id::kModuleNameRequest:
-    case id::kModuleCustomDataRequest:
-    case id::kCableRequest:
-    case id::kSessionNumberDump:
-      return fixed(2);
-    case id::kFlashDataRequest:
-    case id::kFlashDumpRequest:
-    case id::kModuleDelete:
-    case id::kPlayNote:
-    case id::kMorphKeyboardAssign:
-    case id::kFlashUsage:
-    case id::kFlashDeleteDump:
-    case id::kSessionPatchRelease:
-      return fixed(3);
-    case id::kFlashLoad:
-    case id::kFlashStore:
-    case id::kFlashDelete:
-    case id::kKnobAssign:
-    case id::kModuleABCode:
-    case id::kModuleRecolor:
-      return fixed(4);
-    case id::kCtrlAssign:
-    case id::kParamFocusDump:
-    case id::kModuleMove:
-    case id::kParamChange:
-    case id::kVoicesDump:
-    case id::kFlashCommandResult:
-      return fixed(5);
-    case id::kMorphChange:
-    case id::kCableConnect:
-    case id::kCableDelete:
-    case id::kCableRecolor:
-      return fixed(6);
-    case id::kMorphAssign:
-      return fixed(7);
-    case id::kPatchHeaderDump:
-      return fixed(11);
+  switch (data[0]) {
     case id::kPatchNameDump:
       return bytesThenString(0);
     case id::kModuleNew:
@@ -682,11 +683,9 @@ size_t BodyLength(const unsigned char* data, size_t size, const ModuleTypes& typ
     case id::kDumpDestination:
       return bytesThenString(3);
     case id::kCustomData:
-      if (size < 4) throw DecodeError("body cut short");
-      return fixed(4u + data[3]);
+      return fixed(4u + (size >= 4 ? data[3] : size));  // count byte, then the bytes
     case id::kFlashDumpMarker:
-      if (size < 2) throw DecodeError("body cut short");
-      return data[1] == 2 ? bytesThenString(3) : fixed(4);
+      return size >= 2 && data[1] == 2 ? bytesThenString(3) : fixed(4);
     case id::kModuleDump:
       ReadModuleDump(r);
       break;
@@ -721,7 +720,7 @@ size_t BodyLength(const unsigned char* data, size_t size, const ModuleTypes& typ
       ReadFlashData(r);
       break;
     default:
-      throw DecodeError("unknown molecule id " + std::to_string(m));
+      throw DecodeError("no length known for molecule id " + std::to_string(data[0]));
   }
   return r.UsedBytes();
 }

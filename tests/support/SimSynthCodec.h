@@ -58,6 +58,9 @@ bool NeedsCoding(unsigned char moleculeId);
 // Whether the synthesizer's copy of this kind goes to the slot's patch
 // (stamped with the slot's session) rather than to the synthesizer model.
 bool IsPatchKind(unsigned char moleculeId);
+// The dumps a slot keeps: coded patch kinds (header, area dumps, maps,
+// notes).
+bool IsPatchDump(unsigned char moleculeId);
 
 // ---------------------------------------------------------------------------
 // Bits, most significant first, as every body is packed.
