@@ -4,7 +4,7 @@
 // "<name> Out:midi" (the editor reads there): two clients, as JACK numbers
 // a repeated client name.
 //
-//   quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack]
+//   quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack]   (default: ALSA, else JACK)
 //                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
 //                    [--update-mode] [--old-answer] [--seed N]
 //                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
@@ -139,7 +139,7 @@ bool ParseBytes(const std::string& text, std::vector<unsigned>& out, size_t coun
 
 int main(int argc, char** argv) {
   Model model = Model::kRack;
-  RtMidi::Api api = RtMidi::LINUX_ALSA;
+  std::vector<RtMidi::Api> apis{RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK};  // the first that opens
   std::string name;
   uint32_t seed = 1;
   std::vector<std::string> faultTexts;
@@ -168,9 +168,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--api") {
       const std::string v = value;
       if (v == "alsa")
-        api = RtMidi::LINUX_ALSA;
+        apis = {RtMidi::LINUX_ALSA};
       else if (v == "jack")
-        api = RtMidi::UNIX_JACK;
+        apis = {RtMidi::UNIX_JACK};
       else
         return Usage("unknown api");
     } else if (arg == "--name") {
@@ -200,15 +200,24 @@ int main(int argc, char** argv) {
   Inbox inbox;
   std::unique_ptr<RtMidiIn> in;
   std::unique_ptr<RtMidiOut> out;
-  try {
-    in = std::make_unique<RtMidiIn>(api, name + " In");
-    in->ignoreTypes(false, true, true);
-    in->setCallback(&Inbox::Callback, &inbox);
-    in->openVirtualPort("midi");
-    out = std::make_unique<RtMidiOut>(api, name + " Out");
-    out->openVirtualPort("midi");
-  } catch (const RtMidiError& error) {
-    std::fprintf(stderr, "quorvex-simsynth: cannot open MIDI ports: %s\n", error.what());
+  std::string failure;
+  for (RtMidi::Api api : apis) {
+    try {
+      in = std::make_unique<RtMidiIn>(api, name + " In");
+      in->ignoreTypes(false, true, true);
+      in->setCallback(&Inbox::Callback, &inbox);
+      in->openVirtualPort("midi");
+      out = std::make_unique<RtMidiOut>(api, name + " Out");
+      out->openVirtualPort("midi");
+      break;
+    } catch (const RtMidiError& error) {
+      failure += std::string(failure.empty() ? "" : "; ") + error.what();
+      in.reset();
+      out.reset();
+    }
+  }
+  if (!in || !out) {
+    std::fprintf(stderr, "quorvex-simsynth: cannot open MIDI ports: %s\n", failure.c_str());
     return 1;
   }
   synth.SetSink([&](const Bytes& bytes) {
