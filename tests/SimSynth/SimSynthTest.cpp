@@ -234,6 +234,29 @@ TEST_F(SimSynthTest, EditsChangeTheSlotsPatch) {
   EXPECT_TRUE(fSynth.SlotCtrls(0).entries.empty());
 }
 
+TEST_F(SimSynthTest, MovesFocusMorphsAndCustomDataFollowTheExamples) {
+  const unsigned char s = fSynth.SlotSession(0);
+  Send(0, {Cat({id::kModuleNew, 7, 0, 3, 1, 1}, Str("M"))}, s);
+  Send(0, {{0x34, 0x00, 0x03, 0x00, 0x05}}, s);  // module 3 of the common area to (0, 5)
+  EXPECT_EQ(fSynth.SlotModules(0, 0).modules, (std::vector<ModuleEntry>{{7, 3, 0, 5}}));
+  Send(0, {Cat({id::kModuleName, 0, 3}, Str("Renamed"))}, s);
+  EXPECT_EQ(fSynth.SlotNames(0, 0).names.at(3), "Renamed");
+
+  SendRealTime(0, {0x2F, 0x00, 0x01, 0x09, 0x03}, s);  // focus on parameter 3 of voice module 9
+  EXPECT_EQ(Only(Send(0, {{id::kParamFocusRequest}}, s)).payload, (Bytes{id::kParamFocusDump, 1, 1, 9, 3}));
+
+  Send(0, {{id::kMorphAssign, 0x03, 5, 2, 1, 5, 1}, {id::kMorphKeyboardAssign, 1, 2}}, s);
+  SendRealTime(0, {id::kMorphChange, 1, 5, 2, 7, 0}, s);
+  MorphMap morph = fSynth.SlotMorphs(0);
+  EXPECT_EQ(morph.entries, (std::vector<MorphEntry>{{true, 5, 2, 1, 7}}));
+  EXPECT_EQ(morph.keyboard[1], 2);
+  Send(0, {{id::kMorphAssign, 0x03, 5, 2, 4, 0, 0}}, s);  // group 4: no group any more
+  EXPECT_TRUE(fSynth.SlotMorphs(0).entries.empty());
+
+  Send(0, {{id::kCustomData, 1, 5, 2, 0xFF, 0x80}}, s);
+  EXPECT_EQ(fSynth.SlotCustomData(0, 1).data.at(5), (Bytes{0xFF, 0x80}));
+}
+
 TEST_F(SimSynthTest, APieceSentAgainAfterALostAnswerIsAnsweredAgain) {
   // Three pieces; the answer to the middle one is lost and the editor sends
   // it again, as it does with a background message.
