@@ -306,6 +306,19 @@ TEST_F(SimSynthTest, BrokenMessagesGetErrorAnswers) {
   EXPECT_EQ(Only(Send(0, {{id::kModuleParamDump, 0x01, 0x0A, 0x20}})).payload,
             (Bytes{id::kException, 5}));  // a type the synthesizer does not know
 
+  // A bubble begun again before its end; after a handshake that is no error.
+  info.end = false;
+  fSynth.Receive(Pack({id::kModuleRequest, 1}, info));
+  fSynth.Pump();
+  info.end = true;
+  EXPECT_EQ(Only(Send(0, {{id::kModuleRequest, 1}})).payload, (Bytes{id::kException, 6}));
+  info.end = false;
+  fSynth.Receive(Pack({id::kModuleRequest, 1}, info));
+  fSynth.Receive(MakeVersionRequest(1, 0));
+  fSynth.Pump();
+  EXPECT_EQ(Only(Send(0, {{id::kModuleRequest, 1}})).payload[0], id::kModuleDump);
+  info.end = true;
+
   // A piece that does not begin a bubble while none is open.
   info.begin = false;
   fSynth.ClearSent();

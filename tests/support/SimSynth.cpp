@@ -185,6 +185,10 @@ void SimSynth::HandleMessage(const Bytes& message) {
 
 void SimSynth::HandleVersionRequest(const Bytes&, LoggedMessage& log) {
   log.versionRequest = true;
+  // A handshake starts the conversation afresh: an editor that gave up in the
+  // middle of a bubble sends it again from its start.
+  fBubbleOpen = false;
+  fLastPieceAnswer.reset();
   ++fAnswered;
   VersionAnswer answer = fVersion;
   if (fUpdateMode) answer.snGroup = 127;
