@@ -1,7 +1,7 @@
 #pragma once
 // A simulated synthesizer: test equipment that answers the editor as the
 // instrument does, over the loopback MIDI service in-process or over real
-// MIDI ports (tests/simsynth/, the standalone program).
+// MIDI ports (tests/simsynth_program/, the standalone program).
 //
 // It never sleeps and starts no thread: bytes from the editor are fed in
 // (Receive, or pulled from an attached loopback peer by Pump), and Pump
@@ -9,10 +9,12 @@
 // at the Pump after their time has come (the framework clock, which a
 // test's TestClock drives).
 //
+//   auto service = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
 //   simsynth::SimSynth synth(simsynth::Model::kRack);
-//   synth.AttachLoopback(backend.AddPeer("Quorvex In", "Quorvex Out"));
-//   ... the editor sends ...
-//   synth.Pump();
+//   synth.AttachLoopback(service->AddPeer("Quorvex Out", "Quorvex In"));  // editor reads Out, writes In
+//   InitCoreMIDI(..., std::move(service));
+//   ... the editor's idle pass sends; the test runs the service's completions ...
+//   synth.Pump();  // answers reach the editor's input on this thread
 //   EXPECT_EQ(synth.SlotModules(0, 1).modules.size(), 3u);
 
 #include <cstdint>
