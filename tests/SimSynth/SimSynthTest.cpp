@@ -591,6 +591,11 @@ TEST_F(SimSynthSmallTest, TheSlotBeyondTheModelFault) {
   EXPECT_EQ(Unpack(Send(0, {{id::kSessionNumberRequest}}).at(0)).info.slot, 1);
 }
 
+TEST_F(SimSynthTest, TheSlotBeyondTheModelFaultOnFourSlotsNamesAnotherSlot) {
+  fSynth.Faults().Add(Fault::kSlotBeyondModel);
+  EXPECT_EQ(Unpack(Send(3, {{id::kSessionNumberRequest}}).at(0)).info.slot, 0);
+}
+
 TEST_F(SimSynthTest, FaultsStrikeByIdByCountAndBySeed) {
   fSynth.Faults().Add(Fault::kNoAnswer).ForId(id::kCableRequest);
   fSynth.Faults().Add(Fault::kErrorAnswer).Code(6).OnNth(3);

@@ -762,7 +762,10 @@ void SimSynth::Deliver(Answer answer, int firstId, bool versionAnswer, const Byt
     if (find(Fault::kOutOfOrder)) std::reverse(answer.bodies.begin(), answer.bodies.end());
     if (const FaultRule* r = find(Fault::kUnknownId)) answer.bodies.insert(answer.bodies.begin(), Bytes{r->unknownId});
     unsigned char slot = answer.slot;
-    if (find(Fault::kSlotBeyondModel)) slot = static_cast<unsigned char>(std::min(fState.SlotCount(), 3));
+    // The one-slot model names slot 1; a four-slot model has no slot beyond
+    // and names the next slot instead of the one asked.
+    if (find(Fault::kSlotBeyondModel))
+      slot = static_cast<unsigned char>(fState.SlotCount() < 4 ? fState.SlotCount() : (answer.slot + 1) & 3);
     std::optional<unsigned char> session = StampFor(answer.slot, answer.bodies);
     if (find(Fault::kWrongSession))
       session = (fState.slots[std::min<int>(answer.slot, fState.SlotCount() - 1)].session + 1) & 0x3F;

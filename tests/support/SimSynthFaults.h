@@ -28,7 +28,7 @@ enum class Fault {
   kNoAnswerComplete,  // the last message lacks the answer-complete flag 0x08
   kAckWithoutData,    // a bare 0x7F instead of the requested data
   kWrongSession,      // the answer carries a session number one above the slot's
-  kSlotBeyondModel,   // the answer names a slot the model does not have
+  kSlotBeyondModel,   // the answer names a slot the model does not have (four slots: another slot)
   kOutOfOrder,        // the answer's molecules come in reverse order
   kPortsGone,         // the synthesizer vanishes instead of answering
 };

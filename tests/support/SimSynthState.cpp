@@ -62,7 +62,7 @@ std::vector<Bytes> PatchContent::Bodies() const {
 }
 
 SynthState::SynthState(Model m) : model(m), slots(simsynth::SlotCount(m)), banks(simsynth::BankCount(m)) {
-  settings.name = "";
+  settings.name = m == Model::kKeyboard ? "Quorvex" : m == Model::kRack ? "Quorvex Rack" : "Pinnet";
   for (int i = 0; i < SlotCount(); ++i) settings.slots[i].midiOn = true, settings.slots[i].channel = i;
 }
 
