@@ -1,0 +1,247 @@
+// quorvex-simsynth: the simulated synthesizer on MIDI ports of its own, for
+// trying the editor without an instrument and for tests over a real MIDI
+// server. Its ports are "<name> In:midi" (the editor sends there) and
+// "<name> Out:midi" (the editor reads there): two clients, as JACK numbers
+// a repeated client name.
+//
+//   quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack]   (default: ALSA, else JACK)
+//                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
+//                    [--update-mode] [--old-answer] [--seed N]
+//                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
+//
+// Once its ports are open it prints "ready NAME" on standard output. It runs
+// until SIGINT or SIGTERM.
+
+#include <RtMidi.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "support/SimSynth.h"
+
+// The framework's maker name, which every program defines.
+const char gRavlinCompanyName[] = "Brelin";
+
+namespace {
+
+using namespace simsynth;
+
+std::atomic<bool> gStop{false};
+
+void OnSignal(int) { gStop = true; }
+
+// Bytes from the MIDI thread to the main loop.
+class Inbox {
+ public:
+  static void Callback(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<Inbox*>(user);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    self->fBytes.insert(self->fBytes.end(), message->begin(), message->end());
+    self->fWake.notify_one();
+  }
+  Bytes Wait(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(fLock);
+    fWake.wait_for(lock, limit, [&] { return !fBytes.empty(); });
+    Bytes taken;
+    taken.swap(fBytes);
+    return taken;
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fWake;
+  Bytes fBytes;
+};
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "quorvex-simsynth: %s\n"
+               "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
+               "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
+               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...\n",
+               why);
+  return 2;
+}
+
+bool ParseFault(const std::string& text, FaultInjector& faults) {
+  static const std::map<std::string, Fault> kKinds = {
+      {"no-answer", Fault::kNoAnswer},
+      {"late", Fault::kLate},
+      {"duplicate", Fault::kDuplicate},
+      {"bad-checksum", Fault::kBadChecksum},
+      {"missing-checksum", Fault::kMissingChecksum},
+      {"cut", Fault::kCutMessage},
+      {"split", Fault::kSplitMessage},
+      {"error", Fault::kErrorAnswer},
+      {"unknown-id", Fault::kUnknownId},
+      {"no-complete", Fault::kNoAnswerComplete},
+      {"ack-only", Fault::kAckWithoutData},
+      {"wrong-session", Fault::kWrongSession},
+      {"slot-beyond", Fault::kSlotBeyondModel},
+      {"out-of-order", Fault::kOutOfOrder},
+      {"ports-gone", Fault::kPortsGone},
+  };
+  std::stringstream in(text);
+  std::string part;
+  std::getline(in, part, ',');
+  auto kind = kKinds.find(part);
+  if (kind == kKinds.end()) return false;
+  FaultRule& rule = faults.Add(kind->second);
+  while (std::getline(in, part, ',')) {
+    const size_t eq = part.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string key = part.substr(0, eq);
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str() + eq + 1, &end);
+    if (end == part.c_str() + eq + 1 || *end != 0 || value < 0) return false;
+    if (key == "nth")
+      rule.OnNth(static_cast<uint32_t>(value));
+    else if (key == "id")
+      rule.ForId(static_cast<int>(value));
+    else if (key == "p")
+      rule.Probability(value);
+    else if (key == "times")
+      rule.Times(static_cast<int>(value));
+    else if (key == "delay")
+      rule.Delay(static_cast<uint32_t>(value));
+    else if (key == "code")
+      rule.Code(static_cast<unsigned char>(value));
+    else
+      return false;
+  }
+  return true;
+}
+
+bool ParseBytes(const std::string& text, std::vector<unsigned>& out, size_t count) {
+  std::stringstream in(text);
+  std::string part;
+  out.clear();
+  while (std::getline(in, part, '.')) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(part.c_str(), &end, 10);
+    if (part.empty() || *end != 0 || v > 127) return false;
+    out.push_back(static_cast<unsigned>(v));
+  }
+  return out.size() == count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Model model = Model::kRack;
+  std::vector<RtMidi::Api> apis{RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK};  // the first that opens
+  std::string name;
+  uint32_t seed = 1;
+  std::vector<std::string> faultTexts;
+  std::vector<unsigned> version, serial;
+  bool updateMode = false, oldAnswer = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* value = nullptr;
+    if (arg == "--update-mode") {
+      updateMode = true;
+    } else if (arg == "--old-answer") {
+      oldAnswer = true;
+    } else if ((value = next()) == nullptr) {
+      return Usage(("missing value after " + arg).c_str());
+    } else if (arg == "--model") {
+      const std::string v = value;
+      if (v == "keyboard")
+        model = Model::kKeyboard;
+      else if (v == "rack")
+        model = Model::kRack;
+      else if (v == "small")
+        model = Model::kSmall;
+      else
+        return Usage("unknown model");
+    } else if (arg == "--api") {
+      const std::string v = value;
+      if (v == "alsa")
+        apis = {RtMidi::LINUX_ALSA};
+      else if (v == "jack")
+        apis = {RtMidi::UNIX_JACK};
+      else
+        return Usage("unknown api");
+    } else if (arg == "--name") {
+      name = value;
+    } else if (arg == "--seed") {
+      seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+    } else if (arg == "--fault") {
+      faultTexts.push_back(value);
+    } else if (arg == "--version") {
+      if (!ParseBytes(value, version, 2)) return Usage("--version wants HIGH.LOW");
+    } else if (arg == "--serial") {
+      if (!ParseBytes(value, serial, 3)) return Usage("--serial wants G.H.L");
+    } else {
+      return Usage(("unknown option " + arg).c_str());
+    }
+  }
+  if (name.empty()) name = model == Model::kKeyboard ? "Quorvex" : model == Model::kRack ? "Quorvex Rack" : "Pinnet";
+
+  SimSynth synth(model, seed);
+  for (const std::string& text : faultTexts)
+    if (!ParseFault(text, synth.Faults())) return Usage(("bad fault " + text).c_str());
+  if (!version.empty()) synth.SetVersion(version[0], version[1]);
+  if (!serial.empty()) synth.SetSerial(serial[0], serial[1], serial[2]);
+  synth.SetUpdateMode(updateMode);
+  synth.SetOldVersionAnswer(oldAnswer);
+
+  Inbox inbox;
+  std::unique_ptr<RtMidiIn> in;
+  std::unique_ptr<RtMidiOut> out;
+  std::string failure;
+  for (RtMidi::Api api : apis) {
+    try {
+      in = std::make_unique<RtMidiIn>(api, name + " In");
+      in->ignoreTypes(false, true, true);
+      in->setCallback(&Inbox::Callback, &inbox);
+      in->openVirtualPort("midi");
+      out = std::make_unique<RtMidiOut>(api, name + " Out");
+      out->openVirtualPort("midi");
+      break;
+    } catch (const RtMidiError& error) {
+      failure += std::string(failure.empty() ? "" : "; ") + error.what();
+      in.reset();
+      out.reset();
+    }
+  }
+  if (!in || !out) {
+    std::fprintf(stderr, "quorvex-simsynth: cannot open MIDI ports: %s\n", failure.c_str());
+    return 1;
+  }
+  synth.SetSink([&](const Bytes& bytes) {
+    if (!out) return;
+    try {
+      out->sendMessage(bytes.data(), bytes.size());
+    } catch (const RtMidiError& error) {
+      std::fprintf(stderr, "quorvex-simsynth: send failed: %s\n", error.what());
+    }
+  });
+  synth.SetPortsGoneHandler([&] {
+    std::fprintf(stderr, "quorvex-simsynth: ports gone\n");
+    in.reset();
+    out.reset();
+  });
+
+  ::signal(SIGINT, OnSignal);
+  ::signal(SIGTERM, OnSignal);
+  std::printf("ready %s\n", name.c_str());
+  std::fflush(stdout);
+  while (!gStop) {
+    const Bytes bytes = inbox.Wait(std::chrono::milliseconds(5));
+    if (in) synth.Receive(bytes);
+    synth.Pump();
+  }
+  return 0;
+}
