@@ -3,6 +3,7 @@
 // applies to its own patch, the dump of every cable of an area (both ways,
 // and a section of the patch file), and the request for that dump.
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -90,12 +91,8 @@ using CMBCableDump = TMoleculeBuilder<CMCableDump, CMCableDump::kId, CMoleculeBu
 
 // Asks for the area's cable dump. The number of cables the area holds now
 // is accepted from the caller but does not travel.
-class CMCableRequest : public CMAreaRequestABC {
+class CMCableRequest : public TMAreaRequest<83> {
  public:
-  static constexpr unsigned char kId = 83;
-
-  explicit CMCableRequest(EContext context) : CMAreaRequestABC(context) {}
-  CMCableRequest(EContext context, uint16_t /*cableCount*/) : CMAreaRequestABC(context) {}
-
-  void WriteStream(CMIDIOutStream& stream) const override { WriteArea(stream, kId); }
+  using TMAreaRequest::TMAreaRequest;
+  CMCableRequest(EContext context, uint16_t /*cableCount*/) : TMAreaRequest(context) {}
 };

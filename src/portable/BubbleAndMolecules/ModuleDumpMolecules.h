@@ -143,36 +143,28 @@ class CMModuleCustomDataDump : public CMolecule {
 };
 
 // Requests for the four dumps: one byte, the area.
-class CMModuleRequest : public CMAreaRequestABC {
+class CMModuleRequest : public TMAreaRequest<75> {
  public:
-  static constexpr unsigned char kId = 75;
-  explicit CMModuleRequest(EContext context) : CMAreaRequestABC(context) {}
-  void WriteStream(CMIDIOutStream& stream) const override { WriteArea(stream, kId); }
+  using TMAreaRequest::TMAreaRequest;
 };
 
 // The module id is accepted from the caller but does not travel.
-class CMModuleParamRequest : public CMAreaRequestABC {
+class CMModuleParamRequest : public TMAreaRequest<76> {
  public:
-  static constexpr unsigned char kId = 76;
-  explicit CMModuleParamRequest(EContext context) : CMAreaRequestABC(context) {}
-  CMModuleParamRequest(EContext context, unsigned char /*moduleID*/) : CMAreaRequestABC(context) {}
-  void WriteStream(CMIDIOutStream& stream) const override { WriteArea(stream, kId); }
+  using TMAreaRequest::TMAreaRequest;
+  CMModuleParamRequest(EContext context, unsigned char /*moduleID*/) : TMAreaRequest(context) {}
 };
 
 // The module id is accepted from the caller but does not travel.
-class CMModuleNameRequest : public CMAreaRequestABC {
+class CMModuleNameRequest : public TMAreaRequest<78> {
  public:
-  static constexpr unsigned char kId = 78;
-  explicit CMModuleNameRequest(EContext context) : CMAreaRequestABC(context) {}
-  CMModuleNameRequest(EContext context, unsigned char /*moduleID*/) : CMAreaRequestABC(context) {}
-  void WriteStream(CMIDIOutStream& stream) const override { WriteArea(stream, kId); }
+  using TMAreaRequest::TMAreaRequest;
+  CMModuleNameRequest(EContext context, unsigned char /*moduleID*/) : TMAreaRequest(context) {}
 };
 
-class CMModuleCustomDataRequest : public CMAreaRequestABC {
+class CMModuleCustomDataRequest : public TMAreaRequest<79> {
  public:
-  static constexpr unsigned char kId = 79;
-  explicit CMModuleCustomDataRequest(EContext context) : CMAreaRequestABC(context) {}
-  void WriteStream(CMIDIOutStream& stream) const override { WriteArea(stream, kId); }
+  using TMAreaRequest::TMAreaRequest;
 };
 
 // The parameter the user works on: sent by the editor in real time, and by
