@@ -128,7 +128,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   ASSERT_EQ(toPatch ? 1u : 0u, patch.fCalls.size());
   if (toPatch) {
     EXPECT_EQ(sample.fPatchHandler, patch.fCalls[0].fHandler);
-    EXPECT_EQ(molecule.get(), patch.fCalls[0].fMolecule);
+    EXPECT_EQ(dynamic_cast<const void*>(molecule.get()), patch.fCalls[0].fMolecule);
   }
   moltest::CRecordingFile file;
   const bool toFile = (row->fAppliedTo & SMessageKind::kToFile) != 0;
@@ -136,7 +136,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   ASSERT_EQ(toFile ? 1u : 0u, file.fCalls.size());
   if (toFile) {
     EXPECT_EQ(sample.fFileHandler, file.fCalls[0].fHandler);
-    EXPECT_EQ(molecule.get(), file.fCalls[0].fMolecule);
+    EXPECT_EQ(dynamic_cast<const void*>(molecule.get()), file.fCalls[0].fMolecule);
   }
   // None of these kinds is applied to the synth model; the base never
   // touches the receiver.

@@ -60,8 +60,8 @@ TEST_F(ModuleDumpTest, ModuleDumpRoundTripReadsNoColourOrCode) {
   for (const EContext context : {kMono, kPoly}) {
     CMModuleDump dump;
     dump.fContext = context;
-    for (unsigned n = 0; n < 127; ++n) {
-      const auto v = static_cast<unsigned char>(n);
+    for (unsigned n = 0; n < 127; ++n) {  // ids, types and positions 0 to 127
+      const auto v = static_cast<unsigned char>(n * 127 / 126);
       dump.ModuleListPushBack({static_cast<unsigned char>(127 - v), v, static_cast<unsigned char>(127 - v), v,
                                kModuleColorBlue, kABCodeForceB2A});
     }

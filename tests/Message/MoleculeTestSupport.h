@@ -140,11 +140,11 @@ class CBitReader {
 // A patch and a file writer that record which handler each molecule calls.
 struct SCall {
   std::string fHandler;
-  const CMolecule* fMolecule;
+  const void* fMolecule;  // the address of the whole molecule
 };
 
 #define MOLTEST_RECORD(Prefix, Name, Class) \
-  void Prefix##Name(const Class& molecule) override { fCalls.push_back({#Prefix #Name, &molecule}); }
+  void Prefix##Name(const Class& molecule) override { fCalls.push_back({#Prefix #Name, static_cast<const void*>(&molecule)}); }
 
 class CRecordingPatch : public CPatchHandlerInterface {
  public:
@@ -172,6 +172,12 @@ class CRecordingPatch : public CPatchHandlerInterface {
   MOLTEST_RECORD(Handle, CtrlDeassign, CMCtrlDeassign)
   MOLTEST_RECORD(Handle, MorphAssign, CMMorphAssign)
   MOLTEST_RECORD(Handle, MorphKeyboardAssign, CMMorphKeyboardAssign)
+  MOLTEST_RECORD(Handle, PatchHeaderDump, CMPatchHeaderDump)
+  MOLTEST_RECORD(Handle, PatchNameDump, CMPatchNameDump)
+  MOLTEST_RECORD(Handle, CurrentNotesDump, CMCurrentNotesDump)
+  MOLTEST_RECORD(Handle, KnobMapDump, CMKnobMapDump)
+  MOLTEST_RECORD(Handle, CtrlMapDump, CMCtrlMapDump)
+  MOLTEST_RECORD(Handle, MorphMapDump, CMMorphMapDump)
 
   std::vector<SCall> fCalls;
 };
@@ -183,6 +189,11 @@ class CRecordingFile : public CPatchFileWriterInterface {
   MOLTEST_RECORD(Write, ParameterDump, CMModuleParamDump)
   MOLTEST_RECORD(Write, NameDump, CMModuleNameDump)
   MOLTEST_RECORD(Write, CustomDataMapDump, CMModuleCustomDataDump)
+  MOLTEST_RECORD(Write, HeaderDump, CMPatchHeaderDump)
+  MOLTEST_RECORD(Write, CurrentNotesDump, CMCurrentNotesDump)
+  MOLTEST_RECORD(Write, KnobDump, CMKnobMapDump)
+  MOLTEST_RECORD(Write, CtrlDump, CMCtrlMapDump)
+  MOLTEST_RECORD(Write, MorphDump, CMMorphMapDump)
 
   std::vector<SCall> fCalls;
 };

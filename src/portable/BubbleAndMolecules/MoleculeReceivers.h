@@ -30,6 +30,12 @@ class CMCtrlAssign;
 class CMCtrlDeassign;
 class CMMorphAssign;
 class CMMorphKeyboardAssign;
+class CMPatchHeaderDump;
+class CMPatchNameDump;
+class CMCurrentNotesDump;
+class CMKnobMapDump;
+class CMCtrlMapDump;
+class CMMorphMapDump;
 
 // Implemented by the patch: applies one molecule to it.
 class CPatchHandlerInterface {
@@ -63,6 +69,13 @@ class CPatchHandlerInterface {
   virtual void HandleCtrlDeassign(const CMCtrlDeassign& molecule) = 0;
   virtual void HandleMorphAssign(const CMMorphAssign& molecule) = 0;
   virtual void HandleMorphKeyboardAssign(const CMMorphKeyboardAssign& molecule) = 0;
+
+  virtual void HandlePatchHeaderDump(const CMPatchHeaderDump& molecule) = 0;
+  virtual void HandlePatchNameDump(const CMPatchNameDump& molecule) = 0;
+  virtual void HandleCurrentNotesDump(const CMCurrentNotesDump& molecule) = 0;
+  virtual void HandleKnobMapDump(const CMKnobMapDump& molecule) = 0;
+  virtual void HandleCtrlMapDump(const CMCtrlMapDump& molecule) = 0;
+  virtual void HandleMorphMapDump(const CMMorphMapDump& molecule) = 0;
 };
 
 // Implemented by the patch file writer: writes one dump as a file section.
@@ -75,4 +88,9 @@ class CPatchFileWriterInterface {
   virtual void WriteParameterDump(const CMModuleParamDump& molecule) = 0;
   virtual void WriteNameDump(const CMModuleNameDump& molecule) = 0;
   virtual void WriteCustomDataMapDump(const CMModuleCustomDataDump& molecule) = 0;
+  virtual void WriteHeaderDump(const CMPatchHeaderDump& molecule) = 0;
+  virtual void WriteCurrentNotesDump(const CMCurrentNotesDump& molecule) = 0;
+  virtual void WriteKnobDump(const CMKnobMapDump& molecule) = 0;
+  virtual void WriteCtrlDump(const CMCtrlMapDump& molecule) = 0;
+  virtual void WriteMorphDump(const CMMorphMapDump& molecule) = 0;
 };
