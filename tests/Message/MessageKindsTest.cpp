@@ -146,43 +146,66 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   EXPECT_FALSE(molecule->IsTerminatingMolecule());
 }
 
+// Frames the body the way its writer declared it and unpacks the frame
+// again; returns the payload that comes out.
+Bytes ThroughTheFrame(const moltest::SWritten& written, bool voidSession) {
+  if (!written.fCoded) {
+    for (const unsigned char byte : written.fBody) EXPECT_LT(byte, 0x80) << "uncoded body byte";
+  }
+  CPortMessage::CMessageInfo info;
+  info.fRawData = written.fBody.data();
+  info.fSize = int32_t(written.fBody.size());
+  info.fChannel = 2;
+  info.fSessionNumber = 17;
+  info.fCompleteMoleculeCount = 1;
+  info.fRealTime = written.fRealTime;
+  info.fRequest = written.fRequest;
+  info.fDo8To7Convert = written.fCoded;
+  info.fBubbleBegin = true;
+  info.fBubbleEnd = true;
+  info.fVoidSession = written.fRealTime ? false : voidSession;
+  const CPortMessage message(info);  // a broken description would assert
+  const Bytes frame(message.GetData(), message.GetData() + message.GetMessageSize());
+  EXPECT_EQ(0xF0, frame.front());
+  EXPECT_EQ(0xF7, frame.back());
+  for (size_t i = 1; i + 1 < frame.size(); ++i) EXPECT_LT(frame[i], 0x80) << "frame byte " << i;
+  if (!written.fRealTime) {
+    EXPECT_TRUE(CSysexFrame::IsCheckSumOK(CSysexReference{frame.data(), int32_t(frame.size())}));
+  }
+  Bytes unpacked(frame.size() + 8);
+  int32_t size = 0;
+  EXPECT_TRUE(
+      CSysexFrame::Unpack(frame.data(), int32_t(frame.size()), unpacked.data(), int32_t(unpacked.size()), size));
+  if (size < CSysexFrame::kHeaderPlusEndingSize) return Bytes();
+  return Bytes(unpacked.begin() + CSysexFrame::kPosMessageStart, unpacked.begin() + size - 1);
+}
+
 // The body goes into a framed message the way its writer declared it, and
 // comes out of Unpack byte for byte.
 TEST_P(MessageKindTest, BodyPassesTheFrameUnchanged) {
   const moltest::SKindSample& sample = GetParam();
   if (!MessageKinds::Find(sample.fId)->IsWritten()) GTEST_SKIP() << "never written";
   const moltest::SWritten written = moltest::Write(*sample.fMake());
-  if (!written.fCoded) {
-    for (const unsigned char byte : written.fBody) EXPECT_LT(byte, 0x80) << "uncoded body byte";
-  }
-  for (const bool voidSession : {false, true}) {
-    CPortMessage::CMessageInfo info;
-    info.fRawData = written.fBody.data();
-    info.fSize = int32_t(written.fBody.size());
-    info.fChannel = 2;
-    info.fSessionNumber = 17;
-    info.fCompleteMoleculeCount = 1;
-    info.fRealTime = written.fRealTime;
-    info.fRequest = written.fRequest;
-    info.fDo8To7Convert = written.fCoded;
-    info.fBubbleBegin = true;
-    info.fBubbleEnd = true;
-    info.fVoidSession = written.fRealTime ? false : voidSession;
-    const CPortMessage message(info);  // a broken description would assert
-    const Bytes frame(message.GetData(), message.GetData() + message.GetMessageSize());
-    EXPECT_EQ(0xF0, frame.front());
-    EXPECT_EQ(0xF7, frame.back());
-    for (size_t i = 1; i + 1 < frame.size(); ++i) EXPECT_LT(frame[i], 0x80) << "frame byte " << i;
-    if (!written.fRealTime) {
-      EXPECT_TRUE(CSysexFrame::IsCheckSumOK(CSysexReference{frame.data(), int32_t(frame.size())}));
-    }
+  for (const bool voidSession : {false, true}) EXPECT_EQ(written.fBody, ThroughTheFrame(written, voidSession));
+}
 
-    Bytes unpacked(frame.size() + 8);
-    int32_t size = 0;
-    ASSERT_TRUE(CSysexFrame::Unpack(frame.data(), int32_t(frame.size()), unpacked.data(), int32_t(unpacked.size()),
-                                    size));
-    const Bytes payload(unpacked.begin() + CSysexFrame::kPosMessageStart, unpacked.begin() + size - 1);
-    EXPECT_EQ(written.fBody, payload);
+TEST(MessageFrameTest, LargestBodiesPassTheFrameUnchanged) {
+  moltest::CTestParamLayout layout;
+  CMCableDump cables;
+  for (unsigned n = 0; n < CMCableDump::kMaxCables; ++n) {
+    cables.CableListPushBack(CCableSegmentSpec(CConnector(127, 63, true), CConnector(127, 63, false),
+                                               static_cast<ECableColor>(n % 7)));
+  }
+  CMModuleParamDump params;
+  CMModuleCustomDataDump customs;
+  for (unsigned id = 1; id <= 127; ++id) {
+    params.AddParam(static_cast<unsigned char>(id), moltest::Values({127, 1}), 127);
+    customs.AddCustomData(static_cast<unsigned char>(id), new CCustomData(moltest::Custom({0xFF, 0x80, 0x7F})));
+  }
+  for (const CMolecule* molecule : std::initializer_list<const CMolecule*>{&cables, &params, &customs}) {
+    const moltest::SWritten written = moltest::Write(*molecule);
+    EXPECT_GT(written.fBody.size(), 300u);
+    EXPECT_EQ(written.fBody, ThroughTheFrame(written, true));
   }
 }
 
