@@ -86,10 +86,8 @@ class CMModuleRecolor : public CMModuleMoleculeABC {
   static constexpr unsigned char kId = 49;
 
   CMModuleRecolor() : fColor(kModuleColorNone) {}
-  CMModuleRecolor(EContext context, unsigned char id, EModuleColor color) : fColor(color) {
-    fContext = context;
-    fID = id;
-  }
+  CMModuleRecolor(EContext context, unsigned char id, EModuleColor color)
+      : CMModuleMoleculeABC(context, id), fColor(color) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void UseOnPatch(CPatchHandlerInterface& patch) const override;
@@ -103,10 +101,7 @@ class CMModuleABCode : public CMModuleMoleculeABC {
 
   CMModuleABCode() : fCodeState(kABCodeNormal) {}
   CMModuleABCode(EContext context, unsigned char id, EModuleABCode codeState)
-      : fCodeState(codeState) {
-    fContext = context;
-    fID = id;
-  }
+      : CMModuleMoleculeABC(context, id), fCodeState(codeState) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void UseOnPatch(CPatchHandlerInterface& patch) const override;
