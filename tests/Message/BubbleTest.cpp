@@ -85,9 +85,9 @@ TEST(MoleculeTest, UnhandledDirectionsAreReportedAndDoNothing) {
   molecule.WriteStream(out);
   molecule.ReadStream(in);
   // The receivers are only ever passed by reference here.
-  molecule.UseOnPatch(*reinterpret_cast<CPatchHandlerInterface*>(&bubble));
+  molecule.UseOnPatch(*reinterpret_cast<CPatch*>(&bubble));
   molecule.UseOnSynth(*reinterpret_cast<CSynth*>(&bubble), bubble);
-  molecule.UseOnFile(*reinterpret_cast<CPatchFileWriterInterface*>(&bubble));
+  molecule.UseOnFile(*reinterpret_cast<CPatchFilePort*>(&bubble));
   EXPECT_EQ(5, rec.Count());
   EXPECT_TRUE(rec.Contains("Molecule"));
   EXPECT_EQ(0x11, buffer[0]);

@@ -124,7 +124,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   // Applying: the kind's own handler, once, with itself; else a report.
   moltest::CRecordingPatch patch;
   const bool toPatch = (row->fAppliedTo & SMessageKind::kToPatch) != 0;
-  EXPECT_EQ(toPatch ? 0 : 1, Reports([&] { molecule->UseOnPatch(patch); }));
+  EXPECT_EQ(toPatch ? 0 : 1, Reports([&] { molecule->UseOnPatch(moltest::StandIn<CPatch>()); }));
   ASSERT_EQ(toPatch ? 1u : 0u, patch.fCalls.size());
   if (toPatch) {
     EXPECT_EQ(sample.fPatchHandler, patch.fCalls[0].fHandler);
@@ -132,7 +132,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   }
   moltest::CRecordingFile file;
   const bool toFile = (row->fAppliedTo & SMessageKind::kToFile) != 0;
-  EXPECT_EQ(toFile ? 0 : 1, Reports([&] { molecule->UseOnFile(file); }));
+  EXPECT_EQ(toFile ? 0 : 1, Reports([&] { molecule->UseOnFile(moltest::StandIn<CPatchFilePort>()); }));
   ASSERT_EQ(toFile ? 1u : 0u, file.fCalls.size());
   if (toFile) {
     EXPECT_EQ(sample.fFileHandler, file.fCalls[0].fHandler);
@@ -142,7 +142,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   // touches the receiver.
   ASSERT_EQ(0, row->fAppliedTo & SMessageKind::kToSynth) << "needs a synth stand-in";
   CBubble bubble;
-  EXPECT_EQ(1, Reports([&] { molecule->UseOnSynth(*reinterpret_cast<CSynth*>(&bubble), bubble); }));
+  EXPECT_EQ(1, Reports([&] { molecule->UseOnSynth(moltest::StandIn<CSynth>(), bubble); }));
   EXPECT_FALSE(molecule->IsTerminatingMolecule());
 }
 
@@ -211,6 +211,17 @@ TEST(MessageFrameTest, LargestBodiesPassTheFrameUnchanged) {
 
 std::string SampleName(const ::testing::TestParamInfo<moltest::SKindSample>& info) {
   return std::string(info.param.fClassName).substr(2) + "_" + std::to_string(info.param.fId);
+}
+
+// Without an installed receiver an applied molecule is reported and does
+// nothing.
+TEST(MessageKindsReceivers, WithoutAnInstalledReceiverApplyingIsReported) {
+  const CMParamChange change;
+  const CMCableDump dump;
+  testsupport::AssertionRecorder recorder;
+  change.UseOnPatch(moltest::StandIn<CPatch>());
+  dump.UseOnFile(moltest::StandIn<CPatchFilePort>());
+  EXPECT_EQ(2, recorder.Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MessageKindTest, ::testing::ValuesIn(moltest::KindSamples()), SampleName);

@@ -20,7 +20,7 @@
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleParamLayout.h"
-#include "portable/BubbleAndMolecules/MoleculeReceivers.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 
 namespace moltest {
@@ -137,63 +137,83 @@ class CBitReader {
   std::size_t fPosition = 0;
 };
 
-// A patch and a file writer that record which handler each molecule calls.
+// Receivers that record which handler each molecule calls, installed while
+// they live. The molecules pass the receiver through untouched, so a stand
+// in of any address does for it.
 struct SCall {
   std::string fHandler;
   const void* fMolecule;  // the address of the whole molecule
 };
 
-#define MOLTEST_RECORD(Prefix, Name, Class) \
-  void Prefix##Name(const Class& molecule) override { fCalls.push_back({#Prefix #Name, static_cast<const void*>(&molecule)}); }
+template <class TReceiver>
+TReceiver& StandIn() {
+  static long storage[4];
+  return *reinterpret_cast<TReceiver*>(storage);
+}
 
-class CRecordingPatch : public CPatchHandlerInterface {
+#define MOLTEST_RECORD(Prefix, Name, Class, Receiver)                          \
+  void Prefix##Name(Receiver&, const Class& molecule) override {              \
+    fCalls.push_back({#Prefix #Name, static_cast<const void*>(&molecule)});   \
+  }
+
+class CRecordingPatch : public CPatchMoleculeHandlerABC {
  public:
-  MOLTEST_RECORD(Handle, CableConnect, CMCableConnect)
-  MOLTEST_RECORD(Handle, CableDelete, CMCableDelete)
-  MOLTEST_RECORD(Handle, CableRecolor, CMCableRecolor)
-  MOLTEST_RECORD(Handle, CableDump, CMCableDump)
-  MOLTEST_RECORD(Handle, ModuleNew, CMModuleNew)
-  MOLTEST_RECORD(Handle, ModuleMove, CMModuleMove)
-  MOLTEST_RECORD(Handle, ModuleDelete, CMModuleDelete)
-  MOLTEST_RECORD(Handle, ModuleName, CMModuleName)
-  MOLTEST_RECORD(Handle, ModuleRecolor, CMModuleRecolor)
-  MOLTEST_RECORD(Handle, ModuleABCode, CMModuleABCode)
-  MOLTEST_RECORD(Handle, ModuleDump, CMModuleDump)
-  MOLTEST_RECORD(Handle, ModuleParamDump, CMModuleParamDump)
-  MOLTEST_RECORD(Handle, ModuleNameDump, CMModuleNameDump)
-  MOLTEST_RECORD(Handle, ModuleCustomDataDump, CMModuleCustomDataDump)
-  MOLTEST_RECORD(Handle, ParamFocusDump, CMParamFocusDump)
-  MOLTEST_RECORD(Handle, ParamChange, CMParamChange)
-  MOLTEST_RECORD(Handle, MorphChange, CMMorphChange)
-  MOLTEST_RECORD(Handle, CustomData, CMCustomData)
-  MOLTEST_RECORD(Handle, KnobAssign, CMKnobAssign)
-  MOLTEST_RECORD(Handle, KnobDeassign, CMKnobDeassign)
-  MOLTEST_RECORD(Handle, CtrlAssign, CMCtrlAssign)
-  MOLTEST_RECORD(Handle, CtrlDeassign, CMCtrlDeassign)
-  MOLTEST_RECORD(Handle, MorphAssign, CMMorphAssign)
-  MOLTEST_RECORD(Handle, MorphKeyboardAssign, CMMorphKeyboardAssign)
-  MOLTEST_RECORD(Handle, PatchHeaderDump, CMPatchHeaderDump)
-  MOLTEST_RECORD(Handle, PatchNameDump, CMPatchNameDump)
-  MOLTEST_RECORD(Handle, CurrentNotesDump, CMCurrentNotesDump)
-  MOLTEST_RECORD(Handle, KnobMapDump, CMKnobMapDump)
-  MOLTEST_RECORD(Handle, CtrlMapDump, CMCtrlMapDump)
-  MOLTEST_RECORD(Handle, MorphMapDump, CMMorphMapDump)
+  CRecordingPatch() { Install(this); }
+  ~CRecordingPatch() override { Install(nullptr); }
+  CRecordingPatch(const CRecordingPatch&) = delete;
+  CRecordingPatch& operator=(const CRecordingPatch&) = delete;
+
+  MOLTEST_RECORD(Handle, KnobMapDump, CMKnobMapDump, CPatch)
+  MOLTEST_RECORD(Handle, CtrlMapDump, CMCtrlMapDump, CPatch)
+  MOLTEST_RECORD(Handle, MorphMapDump, CMMorphMapDump, CPatch)
+  MOLTEST_RECORD(Handle, PatchHeaderDump, CMPatchHeaderDump, CPatch)
+  MOLTEST_RECORD(Handle, PatchNameDump, CMPatchNameDump, CPatch)
+  MOLTEST_RECORD(Handle, CurrentNotesDump, CMCurrentNotesDump, CPatch)
+  MOLTEST_RECORD(Handle, CableConnect, CMCableConnect, CPatch)
+  MOLTEST_RECORD(Handle, CableDelete, CMCableDelete, CPatch)
+  MOLTEST_RECORD(Handle, CableRecolor, CMCableRecolor, CPatch)
+  MOLTEST_RECORD(Handle, CableDump, CMCableDump, CPatch)
+  MOLTEST_RECORD(Handle, ModuleNew, CMModuleNew, CPatch)
+  MOLTEST_RECORD(Handle, ModuleMove, CMModuleMove, CPatch)
+  MOLTEST_RECORD(Handle, ModuleDelete, CMModuleDelete, CPatch)
+  MOLTEST_RECORD(Handle, ModuleName, CMModuleName, CPatch)
+  MOLTEST_RECORD(Handle, ModuleRecolor, CMModuleRecolor, CPatch)
+  MOLTEST_RECORD(Handle, ModuleABCode, CMModuleABCode, CPatch)
+  MOLTEST_RECORD(Handle, ModuleDump, CMModuleDump, CPatch)
+  MOLTEST_RECORD(Handle, ModuleParamDump, CMModuleParamDump, CPatch)
+  MOLTEST_RECORD(Handle, ModuleNameDump, CMModuleNameDump, CPatch)
+  MOLTEST_RECORD(Handle, ModuleCustomDataDump, CMModuleCustomDataDump, CPatch)
+  MOLTEST_RECORD(Handle, ParamFocusDump, CMParamFocusDump, CPatch)
+  MOLTEST_RECORD(Handle, ParamChange, CMParamChange, CPatch)
+  MOLTEST_RECORD(Handle, MorphChange, CMMorphChange, CPatch)
+  MOLTEST_RECORD(Handle, CustomData, CMCustomData, CPatch)
+  MOLTEST_RECORD(Handle, KnobAssign, CMKnobAssign, CPatch)
+  MOLTEST_RECORD(Handle, KnobDeassign, CMKnobDeassign, CPatch)
+  MOLTEST_RECORD(Handle, CtrlAssign, CMCtrlAssign, CPatch)
+  MOLTEST_RECORD(Handle, CtrlDeassign, CMCtrlDeassign, CPatch)
+  MOLTEST_RECORD(Handle, MorphAssign, CMMorphAssign, CPatch)
+  MOLTEST_RECORD(Handle, MorphKeyboardAssign, CMMorphKeyboardAssign, CPatch)
 
   std::vector<SCall> fCalls;
 };
 
-class CRecordingFile : public CPatchFileWriterInterface {
+class CRecordingFile : public CFileMoleculeHandlerABC {
  public:
-  MOLTEST_RECORD(Write, CableDump, CMCableDump)
-  MOLTEST_RECORD(Write, ModuleDump, CMModuleDump)
-  MOLTEST_RECORD(Write, ParameterDump, CMModuleParamDump)
-  MOLTEST_RECORD(Write, NameDump, CMModuleNameDump)
-  MOLTEST_RECORD(Write, CustomDataMapDump, CMModuleCustomDataDump)
-  MOLTEST_RECORD(Write, HeaderDump, CMPatchHeaderDump)
-  MOLTEST_RECORD(Write, CurrentNotesDump, CMCurrentNotesDump)
-  MOLTEST_RECORD(Write, KnobDump, CMKnobMapDump)
-  MOLTEST_RECORD(Write, CtrlDump, CMCtrlMapDump)
-  MOLTEST_RECORD(Write, MorphDump, CMMorphMapDump)
+  CRecordingFile() { Install(this); }
+  ~CRecordingFile() override { Install(nullptr); }
+  CRecordingFile(const CRecordingFile&) = delete;
+  CRecordingFile& operator=(const CRecordingFile&) = delete;
+
+  MOLTEST_RECORD(Write, KnobDump, CMKnobMapDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, CtrlDump, CMCtrlMapDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, MorphDump, CMMorphMapDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, HeaderDump, CMPatchHeaderDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, CurrentNotesDump, CMCurrentNotesDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, CableDump, CMCableDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, ModuleDump, CMModuleDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, ParameterDump, CMModuleParamDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, NameDump, CMModuleNameDump, CPatchFilePort)
+  MOLTEST_RECORD(Write, CustomDataMapDump, CMModuleCustomDataDump, CPatchFilePort)
 
   std::vector<SCall> fCalls;
 };

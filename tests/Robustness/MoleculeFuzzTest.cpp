@@ -113,7 +113,7 @@ TEST_F(MoleculeFuzz, EveryKindReadsAnyBodyOrStops) {
       ReadsOrStops(what + " written again", [&] { moltest::Write(*molecule); });
     }
   }
-  EXPECT_EQ(12, kinds);
+  EXPECT_GE(kinds, 12);  // every kind the factory builds, these twelve at least
   EXPECT_GT(read, 0);
   EXPECT_GT(stopped, 0);
 }

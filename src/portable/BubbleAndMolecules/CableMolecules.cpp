@@ -3,7 +3,7 @@
 #include <string>
 
 #include "portable/BubbleAndMolecules/MIDIStream.h"
-#include "portable/BubbleAndMolecules/MoleculeReceivers.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/Exceptions/XMMalformedMolecule.h"
 #include "portable/Utility/AssortedUtils.h"
 
@@ -45,8 +45,8 @@ void CMCableConnect::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableConnect::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleCableConnect(*this);
+void CMCableConnect::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableConnect(patch, *this);
 }
 
 void CMCableDelete::WriteStream(CMIDIOutStream& stream) const {
@@ -57,8 +57,8 @@ void CMCableDelete::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableDelete::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleCableDelete(*this);
+void CMCableDelete::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableDelete(patch, *this);
 }
 
 void CMCableRecolor::WriteStream(CMIDIOutStream& stream) const {
@@ -69,8 +69,8 @@ void CMCableRecolor::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableRecolor::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleCableRecolor(*this);
+void CMCableRecolor::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableRecolor(patch, *this);
 }
 
 // --------------------------------------------------------------- cable dump
@@ -108,6 +108,10 @@ void CMCableDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMCableDump::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleCableDump(*this); }
+void CMCableDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableDump(patch, *this);
+}
 
-void CMCableDump::UseOnFile(CPatchFileWriterInterface& file) const { file.WriteCableDump(*this); }
+void CMCableDump::UseOnFile(CPatchFilePort& file) const {
+  if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteCableDump(file, *this);
+}

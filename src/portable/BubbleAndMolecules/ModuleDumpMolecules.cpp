@@ -5,7 +5,7 @@
 #include "Core/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/ModuleParamLayout.h"
-#include "portable/BubbleAndMolecules/MoleculeReceivers.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/Exceptions/XMMalformedMolecule.h"
 #include "portable/Utility/AssortedUtils.h"
 
@@ -76,9 +76,13 @@ void CMModuleDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleDump::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleModuleDump(*this); }
+void CMModuleDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleDump(patch, *this);
+}
 
-void CMModuleDump::UseOnFile(CPatchFileWriterInterface& file) const { file.WriteModuleDump(*this); }
+void CMModuleDump::UseOnFile(CPatchFilePort& file) const {
+  if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteModuleDump(file, *this);
+}
 
 // ----------------------------------------------------------- parameter dump
 
@@ -155,12 +159,12 @@ void CMModuleParamDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleParamDump::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleParamDump(*this);
+void CMModuleParamDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleParamDump(patch, *this);
 }
 
-void CMModuleParamDump::UseOnFile(CPatchFileWriterInterface& file) const {
-  file.WriteParameterDump(*this);
+void CMModuleParamDump::UseOnFile(CPatchFilePort& file) const {
+  if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteParameterDump(file, *this);
 }
 
 // ---------------------------------------------------------------- name dump
@@ -182,11 +186,13 @@ void CMModuleNameDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleNameDump::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleNameDump(*this);
+void CMModuleNameDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleNameDump(patch, *this);
 }
 
-void CMModuleNameDump::UseOnFile(CPatchFileWriterInterface& file) const { file.WriteNameDump(*this); }
+void CMModuleNameDump::UseOnFile(CPatchFilePort& file) const {
+  if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteNameDump(file, *this);
+}
 
 // --------------------------------------------------------- custom data dump
 
@@ -219,12 +225,12 @@ void CMModuleCustomDataDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleCustomDataDump::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleCustomDataDump(*this);
+void CMModuleCustomDataDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleCustomDataDump(patch, *this);
 }
 
-void CMModuleCustomDataDump::UseOnFile(CPatchFileWriterInterface& file) const {
-  file.WriteCustomDataMapDump(*this);
+void CMModuleCustomDataDump::UseOnFile(CPatchFilePort& file) const {
+  if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteCustomDataMapDump(file, *this);
 }
 
 // ---------------------------------------------------------- parameter focus
@@ -245,8 +251,8 @@ void CMParamFocusDump::ReadStream(CMIDIInStream& stream) {
   fParam = stream.GetUByte() & 0x7F;
 }
 
-void CMParamFocusDump::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleParamFocusDump(*this);
+void CMParamFocusDump::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleParamFocusDump(patch, *this);
 }
 
 void CMParamFocusRequest::WriteStream(CMIDIOutStream& stream) const {

@@ -46,8 +46,8 @@ class CMModuleDump : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatchHandlerInterface& patch) const override;
-  void UseOnFile(CPatchFileWriterInterface& file) const override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
   std::list<CModuleDumpItem> fList;
@@ -84,8 +84,8 @@ class CMModuleParamDump : public CMolecule {
   // Throws XMMalformedMolecule when the dump names a type that is not
   // known: the rest cannot be taken apart.
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatchHandlerInterface& patch) const override;
-  void UseOnFile(CPatchFileWriterInterface& file) const override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
   // Both maps hold the same ids.
@@ -108,8 +108,8 @@ class CMModuleNameDump : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatchHandlerInterface& patch) const override;
-  void UseOnFile(CPatchFileWriterInterface& file) const override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
   std::map<unsigned char, std::string> fMap;
@@ -135,8 +135,8 @@ class CMModuleCustomDataDump : public CMolecule {
   // more bytes than its count field holds.
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatchHandlerInterface& patch) const override;
-  void UseOnFile(CPatchFileWriterInterface& file) const override;
+  void UseOnPatch(CPatch& patch) const override;
+  void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
   std::map<unsigned char, std::unique_ptr<CCustomData>> fMap;
@@ -182,7 +182,7 @@ class CMParamFocusDump : public CMolecule {
   // The editor always sends the response flag as 0.
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatchHandlerInterface& patch) const override;
+  void UseOnPatch(CPatch& patch) const override;
 
   bool fResponseToRequest;
   EContext fContext;

@@ -1,7 +1,7 @@
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 
 #include "portable/BubbleAndMolecules/MIDIStream.h"
-#include "portable/BubbleAndMolecules/MoleculeReceivers.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ void CMModuleNew::WriteStream(CMIDIOutStream& stream) const {
   stream.PutString(fName, kMaxNameLength);
 }
 
-void CMModuleNew::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleModuleNew(*this); }
+void CMModuleNew::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleNew(patch, *this);
+}
 
 void CMModuleMove::Offset(short dx, short dy) {
   fXPos = static_cast<unsigned char>(fXPos + dx);
@@ -41,12 +43,14 @@ void CMModuleMove::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(fYPos);
 }
 
-void CMModuleMove::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleModuleMove(*this); }
+void CMModuleMove::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleMove(patch, *this);
+}
 
 void CMModuleDelete::WriteStream(CMIDIOutStream& stream) const { PutHead(stream, kId, fContext, fID); }
 
-void CMModuleDelete::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleDelete(*this);
+void CMModuleDelete::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleDelete(patch, *this);
 }
 
 void CMModuleName::WriteStream(CMIDIOutStream& stream) const {
@@ -54,15 +58,17 @@ void CMModuleName::WriteStream(CMIDIOutStream& stream) const {
   stream.PutString(fName, kMaxNameLength);
 }
 
-void CMModuleName::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleModuleName(*this); }
+void CMModuleName::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleName(patch, *this);
+}
 
 void CMModuleRecolor::WriteStream(CMIDIOutStream& stream) const {
   PutHead(stream, kId, fContext, fID);
   stream.PutUByteWithMSBZero(fColor);
 }
 
-void CMModuleRecolor::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleRecolor(*this);
+void CMModuleRecolor::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleRecolor(patch, *this);
 }
 
 void CMModuleABCode::WriteStream(CMIDIOutStream& stream) const {
@@ -70,6 +76,6 @@ void CMModuleABCode::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(fCodeState);
 }
 
-void CMModuleABCode::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleModuleABCode(*this);
+void CMModuleABCode::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleABCode(patch, *this);
 }

@@ -14,12 +14,12 @@ void CMolecule::WriteStream(CMIDIOutStream&) const { ReportUnhandledDirection(__
 
 void CMolecule::ReadStream(CMIDIInStream&) { ReportUnhandledDirection(__LINE__); }
 
-void CMolecule::UseOnPatch(CPatchHandlerInterface&) const { ReportUnhandledDirection(__LINE__); }
+void CMolecule::UseOnPatch(CPatch&) const { ReportUnhandledDirection(__LINE__); }
 
 void CMolecule::UseOnSynth(CSynth&, const CBubble&) const {
   ReportUnhandledDirection(__LINE__);
 }
 
-void CMolecule::UseOnFile(CPatchFileWriterInterface&) const { ReportUnhandledDirection(__LINE__); }
+void CMolecule::UseOnFile(CPatchFilePort&) const { ReportUnhandledDirection(__LINE__); }
 
 bool CMolecule::IsTerminatingMolecule() const { return false; }

@@ -13,12 +13,10 @@ class CMIDIInStream;
 class CBubble;
 
 // The receivers live in higher layers (the patch document, the synth model
-// and the patch file writer); this layer only passes them by reference. The
-// patch and the file writer are reached through the interfaces they
-// implement (MoleculeReceivers.h).
-class CPatchHandlerInterface;
+// and the patch file writer); this layer only passes them by reference.
+class CPatch;
 class CSynth;
-class CPatchFileWriterInterface;
+class CPatchFilePort;
 
 class CMolecule {
  public:
@@ -54,9 +52,9 @@ class CMolecule {
   // versions report the misuse and do nothing.
   virtual void WriteStream(CMIDIOutStream& stream) const;
   virtual void ReadStream(CMIDIInStream& stream);
-  virtual void UseOnPatch(CPatchHandlerInterface& patch) const;
+  virtual void UseOnPatch(CPatch& patch) const;
   virtual void UseOnSynth(CSynth& synth, const CBubble& bubble) const;
-  virtual void UseOnFile(CPatchFileWriterInterface& file) const;
+  virtual void UseOnFile(CPatchFilePort& file) const;
   // True only for a kind after which the synth model stops applying the
   // rest of its bubble.
   virtual bool IsTerminatingMolecule() const;

@@ -5,7 +5,7 @@
 
 #include "Core/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
-#include "portable/BubbleAndMolecules/MoleculeReceivers.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/Exceptions/XMMalformedMolecule.h"
 #include "portable/Utility/AssortedUtils.h"
 
@@ -54,7 +54,9 @@ void CMParamChange::ReadStream(CMIDIInStream& stream) {
   fValue = stream.GetUByte();
 }
 
-void CMParamChange::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleParamChange(*this); }
+void CMParamChange::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleParamChange(patch, *this);
+}
 
 void CMMorphChange::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kRealTime, kMSBNotUsed);
@@ -70,7 +72,9 @@ void CMMorphChange::ReadStream(CMIDIInStream& stream) {
   fDelta = GetMorphRange(stream);
 }
 
-void CMMorphChange::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleMorphChange(*this); }
+void CMMorphChange::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphChange(patch, *this);
+}
 
 // -------------------------------------------------------------- custom data
 
@@ -88,7 +92,9 @@ void CMCustomData::WriteStream(CMIDIOutStream& stream) const {
   for (const unsigned char byte : fData.GetBytes()) stream.PutUByte(byte);
 }
 
-void CMCustomData::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleCustomData(*this); }
+void CMCustomData::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCustomData(patch, *this);
+}
 
 // -------------------------------------------------------------- assignments
 
@@ -110,7 +116,9 @@ void CMKnobAssign::ReadStream(CMIDIInStream& stream) {
   fKnob = stream.GetUBits(5);
 }
 
-void CMKnobAssign::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleKnobAssign(*this); }
+void CMKnobAssign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleKnobAssign(patch, *this);
+}
 
 void CMKnobDeassign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -124,8 +132,8 @@ void CMKnobDeassign::ReadStream(CMIDIInStream& stream) {
   fKnob = stream.GetUBits(5);
 }
 
-void CMKnobDeassign::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleKnobDeassign(*this);
+void CMKnobDeassign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleKnobDeassign(patch, *this);
 }
 
 void CMCtrlAssign::WriteStream(CMIDIOutStream& stream) const {
@@ -144,7 +152,9 @@ void CMCtrlAssign::ReadStream(CMIDIInStream& stream) {
   fCtrl = stream.GetUBits(kCtrlNumberDumpSize);
 }
 
-void CMCtrlAssign::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleCtrlAssign(*this); }
+void CMCtrlAssign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCtrlAssign(patch, *this);
+}
 
 void CMCtrlDeassign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -158,8 +168,8 @@ void CMCtrlDeassign::ReadStream(CMIDIInStream& stream) {
   fCtrl = stream.GetUBits(kCtrlNumberDumpSize);
 }
 
-void CMCtrlDeassign::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleCtrlDeassign(*this);
+void CMCtrlDeassign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCtrlDeassign(patch, *this);
 }
 
 void CMMorphAssign::WriteStream(CMIDIOutStream& stream) const {
@@ -173,7 +183,9 @@ void CMMorphAssign::WriteStream(CMIDIOutStream& stream) const {
   PutMorphRange(stream, fDelta);
 }
 
-void CMMorphAssign::UseOnPatch(CPatchHandlerInterface& patch) const { patch.HandleMorphAssign(*this); }
+void CMMorphAssign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphAssign(patch, *this);
+}
 
 void CMMorphKeyboardAssign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -181,6 +193,6 @@ void CMMorphKeyboardAssign::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(Utils::KeyboardMorphAssignToUByte(fKeybMode));
 }
 
-void CMMorphKeyboardAssign::UseOnPatch(CPatchHandlerInterface& patch) const {
-  patch.HandleMorphKeyboardAssign(*this);
+void CMMorphKeyboardAssign::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphKeyboardAssign(patch, *this);
 }

@@ -1,0 +1,24 @@
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
+
+#include "Core/Debug.h"
+
+namespace {
+CPatchMoleculeHandlerABC* gPatchHandler = nullptr;
+CSynthMoleculeHandlerABC* gSynthHandler = nullptr;
+CFileMoleculeHandlerABC* gFileHandler = nullptr;
+
+template <typename Handler>
+Handler* Checked(Handler* handler, unsigned int line) {
+  if (handler == nullptr) _Assert("MoleculeHandlers", line);
+  return handler;
+}
+}  // namespace
+
+CPatchMoleculeHandlerABC* CPatchMoleculeHandlerABC::Get() { return Checked(gPatchHandler, __LINE__); }
+void CPatchMoleculeHandlerABC::Install(CPatchMoleculeHandlerABC* handler) { gPatchHandler = handler; }
+
+CSynthMoleculeHandlerABC* CSynthMoleculeHandlerABC::Get() { return Checked(gSynthHandler, __LINE__); }
+void CSynthMoleculeHandlerABC::Install(CSynthMoleculeHandlerABC* handler) { gSynthHandler = handler; }
+
+CFileMoleculeHandlerABC* CFileMoleculeHandlerABC::Get() { return Checked(gFileHandler, __LINE__); }
+void CFileMoleculeHandlerABC::Install(CFileMoleculeHandlerABC* handler) { gFileHandler = handler; }
