@@ -39,6 +39,25 @@ TEST(MoleculeFactoryTest, RegisteredIdsGiveTheirDestinationAndAnEmptyMoleculeOfT
   EXPECT_EQ(12, registered);
 }
 
+// Every incoming kind of the table, and nothing else, has its builder with
+// the table's destination; kinds built elsewhere join when they are
+// registered.
+TEST(MoleculeFactoryTest, TheIncomingKindsOfTheTableAreRegisteredWithTheirDestinations) {
+  CMoleculeFactory factory;
+  for (const SMessageKind& kind : MessageKinds::All()) {
+    SCOPED_TRACE(kind.fClassName);
+    testsupport::AssertionRecorder assertions;
+    std::unique_ptr<CMolecule> molecule(factory.CreateMoleculeFromID(kind.fId));
+    if (!kind.IsRead() || (moltest::IsBuiltElsewhere(kind.fId) && molecule == nullptr)) {
+      EXPECT_EQ(nullptr, molecule);
+      continue;
+    }
+    ASSERT_NE(nullptr, molecule);
+    EXPECT_EQ(kind.fDestination, factory.GetDestination(kind.fId));
+    EXPECT_TRUE(assertions.None());
+  }
+}
+
 TEST(MoleculeFactoryTest, EveryOtherIdIsUnknownWithTraceAndReport) {
   CMoleculeFactory factory;
   for (unsigned id = 0; id < 256; ++id) {
