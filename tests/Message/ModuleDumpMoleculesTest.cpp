@@ -291,6 +291,19 @@ TEST_F(ModuleDumpTest, ParamFocusDumpBytes) {
   EXPECT_EQ((Bytes{0x2F, 0x00, 0x02, 0x01, 0x02}), Body(answer));
 }
 
+TEST_F(ModuleDumpTest, ParamFocusDumpRoundTrip) {
+  for (const EContext context : {kMono, kPoly, kToolbar}) {
+    for (const unsigned char low : {0, 127}) {
+      const auto high = static_cast<unsigned char>(127 - low);
+      const auto read = Read<CMParamFocusDump>(Body(CMParamFocusDump(CParamSpec(context, low, high))));
+      EXPECT_FALSE(read->fResponseToRequest);
+      EXPECT_EQ(context, read->fContext);
+      EXPECT_EQ(low, read->fID);
+      EXPECT_EQ(high, read->fParam);
+    }
+  }
+}
+
 TEST_F(ModuleDumpTest, ParamFocusDumpReading) {
   const struct {
     Bytes fBody;
