@@ -34,6 +34,30 @@ class CMSynthDataDump;
 class CMFlashDataDump;
 class CMFlashDeleteDump;
 class CMFlashCommandResult;
+class CMCableConnect;
+class CMCableDelete;
+class CMCableRecolor;
+class CMCableDump;
+class CMModuleNew;
+class CMModuleMove;
+class CMModuleDelete;
+class CMModuleName;
+class CMModuleRecolor;
+class CMModuleABCode;
+class CMModuleDump;
+class CMModuleParamDump;
+class CMModuleNameDump;
+class CMModuleCustomDataDump;
+class CMParamFocusDump;
+class CMParamChange;
+class CMMorphChange;
+class CMCustomData;
+class CMKnobAssign;
+class CMKnobDeassign;
+class CMCtrlAssign;
+class CMCtrlDeassign;
+class CMMorphAssign;
+class CMMorphKeyboardAssign;
 
 // Filled in by the patch layer: CPatch's handlers.
 class CPatchMoleculeHandlerABC {
@@ -46,6 +70,34 @@ class CPatchMoleculeHandlerABC {
   virtual void HandlePatchHeaderDump(CPatch& patch, const CMPatchHeaderDump& dump) = 0;
   virtual void HandlePatchNameDump(CPatch& patch, const CMPatchNameDump& dump) = 0;
   virtual void HandleCurrentNotesDump(CPatch& patch, const CMCurrentNotesDump& dump) = 0;
+
+  virtual void HandleCableConnect(CPatch& patch, const CMCableConnect& molecule) = 0;
+  virtual void HandleCableDelete(CPatch& patch, const CMCableDelete& molecule) = 0;
+  virtual void HandleCableRecolor(CPatch& patch, const CMCableRecolor& molecule) = 0;
+  virtual void HandleCableDump(CPatch& patch, const CMCableDump& dump) = 0;
+
+  virtual void HandleModuleNew(CPatch& patch, const CMModuleNew& molecule) = 0;
+  virtual void HandleModuleMove(CPatch& patch, const CMModuleMove& molecule) = 0;
+  virtual void HandleModuleDelete(CPatch& patch, const CMModuleDelete& molecule) = 0;
+  virtual void HandleModuleName(CPatch& patch, const CMModuleName& molecule) = 0;
+  virtual void HandleModuleRecolor(CPatch& patch, const CMModuleRecolor& molecule) = 0;
+  virtual void HandleModuleABCode(CPatch& patch, const CMModuleABCode& molecule) = 0;
+
+  virtual void HandleModuleDump(CPatch& patch, const CMModuleDump& dump) = 0;
+  virtual void HandleModuleParamDump(CPatch& patch, const CMModuleParamDump& dump) = 0;
+  virtual void HandleModuleNameDump(CPatch& patch, const CMModuleNameDump& dump) = 0;
+  virtual void HandleModuleCustomDataDump(CPatch& patch, const CMModuleCustomDataDump& dump) = 0;
+  virtual void HandleParamFocusDump(CPatch& patch, const CMParamFocusDump& dump) = 0;
+
+  virtual void HandleParamChange(CPatch& patch, const CMParamChange& molecule) = 0;
+  virtual void HandleMorphChange(CPatch& patch, const CMMorphChange& molecule) = 0;
+  virtual void HandleCustomData(CPatch& patch, const CMCustomData& molecule) = 0;
+  virtual void HandleKnobAssign(CPatch& patch, const CMKnobAssign& molecule) = 0;
+  virtual void HandleKnobDeassign(CPatch& patch, const CMKnobDeassign& molecule) = 0;
+  virtual void HandleCtrlAssign(CPatch& patch, const CMCtrlAssign& molecule) = 0;
+  virtual void HandleCtrlDeassign(CPatch& patch, const CMCtrlDeassign& molecule) = 0;
+  virtual void HandleMorphAssign(CPatch& patch, const CMMorphAssign& molecule) = 0;
+  virtual void HandleMorphKeyboardAssign(CPatch& patch, const CMMorphKeyboardAssign& molecule) = 0;
 
   // The installed handler; reports and answers null when there is none.
   static CPatchMoleculeHandlerABC* Get();
@@ -92,6 +144,11 @@ class CFileMoleculeHandlerABC {
   virtual void WriteMorphDump(CPatchFilePort& file, const CMMorphMapDump& dump) = 0;
   virtual void WriteHeaderDump(CPatchFilePort& file, const CMPatchHeaderDump& dump) = 0;
   virtual void WriteCurrentNotesDump(CPatchFilePort& file, const CMCurrentNotesDump& dump) = 0;
+  virtual void WriteCableDump(CPatchFilePort& file, const CMCableDump& dump) = 0;
+  virtual void WriteModuleDump(CPatchFilePort& file, const CMModuleDump& dump) = 0;
+  virtual void WriteParameterDump(CPatchFilePort& file, const CMModuleParamDump& dump) = 0;
+  virtual void WriteNameDump(CPatchFilePort& file, const CMModuleNameDump& dump) = 0;
+  virtual void WriteCustomDataMapDump(CPatchFilePort& file, const CMModuleCustomDataDump& dump) = 0;
 
   static CFileMoleculeHandlerABC* Get();
   static void Install(CFileMoleculeHandlerABC* handler);

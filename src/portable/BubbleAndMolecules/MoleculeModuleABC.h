@@ -6,6 +6,7 @@
 class CMModuleMoleculeABC : public CMolecule {
  public:
   CMModuleMoleculeABC() : fContext(kPoly), fID(0) {}
+  CMModuleMoleculeABC(EContext context, unsigned char id) : fContext(context), fID(id) {}
   // From a module's panel: its area and id. A template because the panel
   // toolkit lives above this layer.
   template <typename Panel>

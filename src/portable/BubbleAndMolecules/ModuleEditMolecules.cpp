@@ -1,0 +1,81 @@
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
+
+#include "portable/BubbleAndMolecules/MIDIStream.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
+
+namespace {
+
+// Names travel as at most 16 characters, zero-terminated when shorter.
+constexpr unsigned char kMaxNameLength = 16;
+
+// Every module edit starts alike: id, then area and module id as bytes.
+void PutHead(CMIDIOutStream& stream, unsigned char id, EContext context, unsigned char moduleID) {
+  stream.Initialize(id, CMolecule::kNormal, CMolecule::kMSBNotUsed);
+  stream.PutUByteWithMSBZero(static_cast<unsigned char>(context));
+  stream.PutUByteWithMSBZero(moduleID);
+}
+
+}  // namespace
+
+void CMModuleNew::WriteStream(CMIDIOutStream& stream) const {
+  // The type comes before the area.
+  stream.Initialize(kId, kNormal, kMSBNotUsed);
+  stream.PutUByteWithMSBZero(fType);
+  stream.PutUByteWithMSBZero(static_cast<unsigned char>(fContext));
+  stream.PutUByteWithMSBZero(fID);
+  stream.PutUByteWithMSBZero(fXPos);
+  stream.PutUByteWithMSBZero(fYPos);
+  stream.PutString(fName, kMaxNameLength);
+}
+
+void CMModuleNew::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleNew(patch, *this);
+}
+
+void CMModuleMove::Offset(short dx, short dy) {
+  fXPos = static_cast<unsigned char>(fXPos + dx);
+  fYPos = static_cast<unsigned char>(fYPos + dy);
+}
+
+void CMModuleMove::WriteStream(CMIDIOutStream& stream) const {
+  PutHead(stream, kId, fContext, fID);
+  stream.PutUByteWithMSBZero(fXPos);
+  stream.PutUByteWithMSBZero(fYPos);
+}
+
+void CMModuleMove::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleMove(patch, *this);
+}
+
+void CMModuleDelete::WriteStream(CMIDIOutStream& stream) const { PutHead(stream, kId, fContext, fID); }
+
+void CMModuleDelete::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleDelete(patch, *this);
+}
+
+void CMModuleName::WriteStream(CMIDIOutStream& stream) const {
+  PutHead(stream, kId, fContext, fID);
+  stream.PutString(fName, kMaxNameLength);
+}
+
+void CMModuleName::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleName(patch, *this);
+}
+
+void CMModuleRecolor::WriteStream(CMIDIOutStream& stream) const {
+  PutHead(stream, kId, fContext, fID);
+  stream.PutUByteWithMSBZero(fColor);
+}
+
+void CMModuleRecolor::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleRecolor(patch, *this);
+}
+
+void CMModuleABCode::WriteStream(CMIDIOutStream& stream) const {
+  PutHead(stream, kId, fContext, fID);
+  stream.PutUByteWithMSBZero(fCodeState);
+}
+
+void CMModuleABCode::UseOnPatch(CPatch& patch) const {
+  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleABCode(patch, *this);
+}
