@@ -280,8 +280,10 @@ void CPortManager::DefocusPort(TPortNumber port) {
       CSynthModelABC* model = fPort[other].fSynthPort->GetSynth();
       unsigned char slot = 0;
       while (slot < model->GetNumberOfSlots() && !model->IsSlotEnabled(slot)) ++slot;
+      // No slot selected there, or the selection not yet received (also
+      // the normal case while ports close at quit): its first slot.
       if (slot >= model->GetNumberOfSlots()) {
-        _Assert(__FILE__, __LINE__);  // no slot selected there
+        _Trace("CPortManager::DefocusPort: no selected slot on port %d", int(other));
         slot = 0;
       }
       SetFocusedSlot(other, slot);
