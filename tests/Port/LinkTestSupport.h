@@ -209,7 +209,8 @@ class ScriptedPeer {
   enum class ECheckSum { kGood, kWrong, kNone };
   // A framed message from the synthesizer; `complete` sets the flag that
   // ends the answer to the outstanding request.
-  static Bytes Reply(const Bytes& payload, bool complete, ECheckSum checksum = ECheckSum::kGood, unsigned char slot = 0) {
+  static Bytes Reply(const Bytes& payload, bool complete, ECheckSum checksum = ECheckSum::kGood,
+                     unsigned char slot = 0) {
     Bytes framed(payload.size() + 8);
     const int32_t size = CSysexFrame::Pack(payload.data(), static_cast<int32_t>(payload.size()), framed.data(),
                                            static_cast<int32_t>(framed.size()), false, checksum != ECheckSum::kNone,

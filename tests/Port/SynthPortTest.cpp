@@ -152,9 +152,13 @@ TEST_F(SynthPortTest, HandshakePerModelAndVersion) {
        "Synth is in update mode"},
       {ScriptedPeer::VersionAnswer(9, 99, 0, 127), CSynthPort::kUpdateMode, CSynthPort::kUnknown,
        "Synth is in update mode"},
-      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 0xF7}, CSynthPort::kMessageError, CSynthPort::kUnknown,
+      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 0xF7},
+       CSynthPort::kMessageError,
+       CSynthPort::kUnknown,
        "Bad version message"},
-      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 3, 0, 0, 0xF7}, CSynthPort::kMessageError, CSynthPort::kUnknown,
+      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 3, 0, 0, 0xF7},
+       CSynthPort::kMessageError,
+       CSynthPort::kUnknown,
        "Bad version message"},
   };
   for (const auto& c : cases) {
@@ -357,7 +361,7 @@ TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
   } cases[] = {
       {Check::kWrong, true, CSynthPort::kErrorRetry},
       {Check::kNone, true, CSynthPort::kErrorRetry},  // no checksum is as bad as a wrong one
-      {Check::kWrong, false, 0},                       // a user message is never sent again
+      {Check::kWrong, false, 0},                      // a user message is never sent again
   };
   for (const auto& c : cases) {
     Reopen();
@@ -394,7 +398,8 @@ TEST_F(SynthPortTest, ErrorAnswersAndUnknownMoleculesStopThePort) {
   } cases[] = {
       {{0x7E, 3}, CSynthPort::kSynthException, "Error in synth."},
       {{0x7E, 4}, CSynthPort::kSynthException, "Down link check sum error."},
-      {{0x7E, 5}, CSynthPort::kSynthException,
+      {{0x7E, 5},
+       CSynthPort::kSynthException,
        "Stream execute error. Synth may be corrupted. Please turn it off and on."},
       {{0x7E, 6}, CSynthPort::kSynthException, "Unfinished bubble error."},
       {{0x7D, 1}, CSynthPort::kOutOfMemory, ""},

@@ -32,7 +32,8 @@ CSynthPort::TSynthModelCreator& Creator() {
 
 // A version answer from our maker and product; any other is not ours.
 bool IsOurVersionAnswer(const CSysexReference& message) {
-  return CSysexFrame::IsVersionMessage(message) && message.fData[CSysexFrame::kPosManufactor] == CSysexFrame::kMidiBrelin &&
+  return CSysexFrame::IsVersionMessage(message) &&
+         message.fData[CSysexFrame::kPosManufactor] == CSysexFrame::kMidiBrelin &&
          message.fData[CSysexFrame::kPosModel] == CSysexFrame::kMidiQuorvexId;
 }
 
@@ -59,11 +60,12 @@ void CSynthPort::CTimeoutManager::ResponseReceived() {
   fNoResponseYet = false;
 }
 
-CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(
-    bool waitingForData) const {
+CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(bool waitingForData) const {
   const int32_t now = NSRavlin::CTimer::GetSystemMS();
   // Differences wrap with the clock: compared as signed 32-bit numbers.
-  auto since = [now](int32_t then) { return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then)); };
+  auto since = [now](int32_t then) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+  };
   if (waitingForData) return since(fLastSentRequest) > kRequestResponseTimeout ? kResponseTimedOut : kNone;
   if (fNoResponseYet || since(fLastRecievedResponse) > kSafeConnectionTimeout) return kHandShake;
   if (since(fLastRecievedResponse) > kCleanUpTimeout) return kDoCleanUp;
@@ -74,8 +76,7 @@ void CSynthPort::SetSynthModelCreator(TSynthModelCreator creator) { Creator() = 
 
 // ---------------------------------------------------------------- life
 
-CSynthPort::CSynthPort(TPortNumber portNumber, uint16_t inputIndex, uint16_t outputIndex)
-    : kPortNumber(portNumber) {
+CSynthPort::CSynthPort(TPortNumber portNumber, uint16_t inputIndex, uint16_t outputIndex) : kPortNumber(portNumber) {
   NSRavlin::CMIDIInputRegistry* inputs = NSRavlin::CMIDIInputRegistry::gRegistry;
   NSRavlin::CMIDIOutputRegistry* outputs = NSRavlin::CMIDIOutputRegistry::gRegistry;
   if (inputs == nullptr || outputs == nullptr || inputs->Count() == 0 || outputs->Count() == 0) {
@@ -156,9 +157,7 @@ void CSynthPort::SetInfoString() {
   int32_t textID = kStatusTextInitializing;
   switch (fStatus) {
     case kVersionError: fInfoString = "Ver err V" + VersionText(fSynthInfo.fVerHigh, fSynthInfo.fVerLow); return;
-    case kFoundOK:
-      fInfoString = GetModelString() + " V" + VersionText(fSynthInfo.fVerHigh, fSynthInfo.fVerLow);
-      return;
+    case kFoundOK: fInfoString = GetModelString() + " V" + VersionText(fSynthInfo.fVerHigh, fSynthInfo.fVerLow); return;
     case kLooking: textID = kStatusTextLooking; break;
     case kLookingAgain: textID = kStatusTextLookingAgain; break;
     case kModelError: textID = kStatusTextModelError; break;
