@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "Core/Timer.h"
 #include "MoreAPI/MIDIBackend.h"
@@ -513,6 +515,45 @@ TEST_F(SynthPortTest, BlinkDataIsDecodedOnTheMIDIThreadOnlyForTheSlotsOfTheModel
   fPort->Idle();
   fPeer->Send(Blink(0, {0, 9, 0}));
   EXPECT_FALSE(fPort->fLedBlinkData[0].IsChanged());
+}
+
+TEST_F(SynthPortTest, BlinkDataKeepsComingWhileTheModelComesAndGoes) {
+  // The peer's thread is the receive thread: it alone writes into the port,
+  // one burst per turn of the main thread, which meanwhile takes the
+  // answers and makes and deletes the model.
+  std::atomic<bool> stop{false};
+  std::atomic<int> turn{0};
+  std::atomic<int> started{0};
+  std::thread receiver([&] {
+    const Bytes answer = ScriptedPeer::VersionAnswer(2, 30, 0);
+    const Bytes blink = Blink(2, {0, 1, 0, 2, 0});
+    int seen = 0;
+    while (!stop.load()) {
+      const int now = turn.load();
+      if (now == seen) {
+        std::this_thread::yield();
+        continue;
+      }
+      seen = now;
+      started = now;
+      fPeer->Send(answer);
+      for (int i = 0; i < 4; ++i) fPeer->Send(blink);
+    }
+  });
+  int connects = 0;
+  for (int i = 0; i < 100000 && connects < 50; ++i) {
+    const int now = ++turn;
+    while (started.load() != now) std::this_thread::yield();  // the burst has begun
+    fPort->Idle();
+    if (fPort->HasSynth()) {
+      ++connects;
+      fPort->FatalExceptionHandler();  // the model goes at the next turn
+    }
+    fLoopback->RunCompletions();
+  }
+  stop = true;
+  receiver.join();
+  EXPECT_EQ(connects, 50);
 }
 
 }  // namespace

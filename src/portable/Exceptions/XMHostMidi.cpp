@@ -8,6 +8,9 @@ std::string XMHostMidi::GetErrorDescription() const {
     case 4: return "Down link check sum error.";
     case 5: return "Stream execute error. Synth may be corrupted. Please turn it off and on.";
     case 6: return "Unfinished bubble error.";
-    default: _Assert(__FILE__, __LINE__); return std::string();
+    default:
+      // The number comes from the synthesizer: no text, but no fault here.
+      _Trace("XMHostMidi: unknown error number %d", int(fErrorNumber));
+      return std::string();
   }
 }
