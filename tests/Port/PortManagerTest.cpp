@@ -256,6 +256,20 @@ TEST_F(PortManagerTest, ASavedDeviceThatIsGoneKeepsItsPortClosedAndItsNames) {
   EXPECT_EQ(fPreferences.fOut[0], "Synth B in");
 }
 
+TEST_F(PortManagerTest, ASavedDeviceThatRefusesToOpenKeepsItsSetting) {
+  // Listed, but gone from the MIDI service before it is opened.
+  CMIDIInputRegistry::gRegistry->Register(new CBackendRegisteredInput(gCoreMIDI, "Phantom out"));
+  fPreferences.Set(1, true, "Phantom out", "Synth B in");
+  fManager->InitFromPreferences();
+  EXPECT_FALSE(fManager->fPort[1].IsOpen());
+  EXPECT_EQ(fManager->fPort[1].fInDevSel, 4);
+  EXPECT_EQ(fManager->fPort[1].fOutDevSel, 1);
+  fManager->SavePreferences();
+  EXPECT_TRUE(fPreferences.fOn[1]);
+  EXPECT_EQ(fPreferences.fIn[1], "Phantom out");
+  EXPECT_EQ(fPreferences.fOut[1], "Synth B in");
+}
+
 TEST_F(PortManagerTest, APortThatCannotOpenStaysClosedAndRecordsNothing) {
   fManager->SetMidiPortSelection(2, 1, 1);
   testsupport::AssertionRecorder assertions;

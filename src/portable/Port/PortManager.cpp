@@ -345,16 +345,21 @@ void CPortManager::InitFromPreferences() {
       uint16_t output = 0;
       const bool found = fInputRegistry->GetIndexFromName(inName.c_str(), input) &&
                          fOutputRegistry->GetIndexFromName(outName.c_str(), output);
-      if (!found) {
-        // A device that is gone: opening another in its place would let the
-        // handshake reach a wrong or shared synthesizer. The port stays
-        // closed and its saved setting is kept for when the device is back.
-        SetMidiPortSelection(port, 0, 0);
+      // The setting as saved, kept for a port that cannot open now, so that
+      // saving writes it back unchanged.
+      auto keepSavedSetting = [&](uint16_t inputSel, uint16_t outputSel) {
+        SetMidiPortSelection(port, inputSel, outputSel);
         CPortData& data = fPort[port];
         data.fKeepsSavedSetting = true;
         data.fSavedOn = on;
         data.fSavedInName = inName;
         data.fSavedOutName = outName;
+      };
+      if (!found) {
+        // A device that is gone: opening another in its place would let the
+        // handshake reach a wrong or shared synthesizer. The port stays
+        // closed until the device is back.
+        keepSavedSetting(0, 0);
         continue;
       }
       bool open = on;
@@ -363,7 +368,11 @@ void CPortManager::InitFromPreferences() {
         if (other.IsOpen() && (other.fInDevSel == input || other.fOutDevSel == output)) open = false;
       }
       if (open) {
-        CreateMidiPort(port, input, output);
+        try {
+          CreateMidiPort(port, input, output);
+        } catch (...) {
+          keepSavedSetting(input, output);  // listed, but it would not open
+        }
       } else {
         SetMidiPortSelection(port, input, output);
       }
