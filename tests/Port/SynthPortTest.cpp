@@ -404,6 +404,7 @@ TEST_F(SynthPortTest, ErrorAnswersAndUnknownMoleculesStopThePort) {
        CSynthPort::kSynthException,
        "Stream execute error. Synth may be corrupted. Please turn it off and on."},
       {{0x7E, 6}, CSynthPort::kSynthException, "Unfinished bubble error."},
+      {{0x7E, 9}, CSynthPort::kSynthException, ""},  // a number without a text
       {{0x7D, 1}, CSynthPort::kOutOfMemory, ""},
   };
   for (const auto& c : cases) {
