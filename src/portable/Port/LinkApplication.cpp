@@ -1,0 +1,36 @@
+#include "portable/Port/LinkApplication.h"
+
+#include "Core/LowApplication.h"
+#include "Core/PortAlert.h"
+#include "Core/PortApplication.h"
+
+namespace {
+
+class CFrameworkLinkApplication : public CLinkApplicationABC {
+ public:
+  bool IsActive() const override {
+    // Without an application object nothing stands in the user's way.
+    if (!NSRavlin::CLowLevelApplication::IsCreated()) return true;
+    auto* application = dynamic_cast<NSRavlin::CApplication*>(NSRavlin::CLowLevelApplication::Get());
+    return application == nullptr || application->IsActive();
+  }
+  void ForceSetup() override { NSRavlin::CApplication::ForceSetup(); }
+  void ShowAlert(const std::string& script) override { NSRavlin::CAlertBox::DoDefaultAlert(script.c_str()); }
+  NSRavlin::CRavlinFileVersion GetVersion() const override {
+    if (!NSRavlin::CLowLevelApplication::IsCreated()) return NSRavlin::CRavlinFileVersion();
+    return NSRavlin::CLowLevelApplication::Get()->GetVersion();
+  }
+};
+
+CLinkApplicationABC* gInstalled = nullptr;
+
+}  // namespace
+
+CLinkApplicationABC::~CLinkApplicationABC() = default;
+
+CLinkApplicationABC& CLinkApplicationABC::Get() {
+  static CFrameworkLinkApplication framework;
+  return gInstalled != nullptr ? *gInstalled : framework;
+}
+
+void CLinkApplicationABC::Install(CLinkApplicationABC* application) { gInstalled = application; }

@@ -1,0 +1,28 @@
+#pragma once
+// What the synthesizer link needs of the application: whether it is the
+// active program (handshakes go out only then), the update cycle after a
+// change of state, an alert shown at once, and the program's version (the
+// protocol version the synthesizer must match).
+//
+// By default these are the framework application's own; the editor's
+// application may install its own, and tests install a stand-in.
+
+#include <string>
+
+#include "Core/Version.h"
+
+class CLinkApplicationABC {
+ public:
+  virtual ~CLinkApplicationABC();
+
+  virtual bool IsActive() const = 0;
+  virtual void ForceSetup() = 0;
+  // Shows the alert script at once, not deferred.
+  virtual void ShowAlert(const std::string& script) = 0;
+  virtual NSRavlin::CRavlinFileVersion GetVersion() const = 0;
+
+  // The installed application, else the framework's.
+  static CLinkApplicationABC& Get();
+  // Not owned; null returns to the framework's.
+  static void Install(CLinkApplicationABC* application);
+};

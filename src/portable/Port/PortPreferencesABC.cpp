@@ -1,0 +1,5 @@
+#include "portable/Port/PortPreferencesABC.h"
+
+CPortPreferencesABC* CPortPreferencesABC::gPreferences = nullptr;
+
+CPortPreferencesABC::~CPortPreferencesABC() = default;

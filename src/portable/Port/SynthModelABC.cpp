@@ -1,0 +1,3 @@
+#include "portable/Port/SynthModelABC.h"
+
+CSynthModelABC::~CSynthModelABC() = default;

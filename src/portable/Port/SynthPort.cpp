@@ -1,0 +1,469 @@
+#include "portable/Port/SynthPort.h"
+
+#include <cstdio>
+
+#include "Core/Debug.h"
+#include "Core/Timer.h"
+#include "portable/Exceptions/XBrelinBase.h"
+#include "portable/Exceptions/XMHostMidi.h"
+#include "portable/Exceptions/XNoMidiPorts.h"
+#include "portable/Port/LinkApplication.h"
+#include "portable/Port/PortManager.h"
+#include "portable/Port/PortMessage.h"
+#include "portable/Port/RawSysex.h"
+#include "portable/Port/SynthModelABC.h"
+#include "portable/Utility/AssortedUtils.h"
+
+unsigned char CSynthPort::kAcceptedVersionMajor = 0;
+unsigned char CSynthPort::kAcceptedVersionMinor = 0;
+unsigned char CSynthPort::kResVersionRequest[kResLenVersionRequest] = {
+    kMidiSysex, kMidiBrelin, 0x00, kMidiQuorvexId, kMesVersionRequest, 0, 0, kMidiEofSysex};
+std::string CSynthPort::kQuorvexModelString;
+std::string CSynthPort::kRackModelString;
+std::string CSynthPort::kPinnetModelString;
+std::string CSynthPort::kUnknownModelString;
+
+namespace {
+
+CSynthPort::TSynthModelCreator& Creator() {
+  static CSynthPort::TSynthModelCreator creator;
+  return creator;
+}
+
+// A version answer from our maker and product; any other is not ours.
+bool IsOurVersionAnswer(const CSysexReference& message) {
+  return CSysexFrame::IsVersionMessage(message) &&
+         message.fData[CSysexFrame::kPosManufactor] == CSysexFrame::kMidiBrelin &&
+         message.fData[CSysexFrame::kPosModel] == CSysexFrame::kMidiQuorvexId;
+}
+
+// "1.05": the minor part always in two digits.
+std::string VersionText(unsigned char high, unsigned char low) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%02d", high, low);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parts
+
+bool CSynthPort::CSynthInfo::Same(const CSynthInfo& other) const {
+  return fVerHigh == other.fVerHigh && fVerLow == other.fVerLow && fSNGroup == other.fSNGroup &&
+         fSNHigh == other.fSNHigh && fSNLow == other.fSNLow;
+}
+
+void CSynthPort::CTimeoutManager::RequestSent() { fLastSentRequest = NSRavlin::CTimer::GetSystemMS(); }
+
+void CSynthPort::CTimeoutManager::ResponseReceived() {
+  fLastRecievedResponse = NSRavlin::CTimer::GetSystemMS();
+  fNoResponseYet = false;
+}
+
+CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(bool waitingForData) const {
+  const int32_t now = NSRavlin::CTimer::GetSystemMS();
+  // Differences wrap with the clock: compared as signed 32-bit numbers.
+  auto since = [now](int32_t then) {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+  };
+  if (waitingForData) return since(fLastSentRequest) > kRequestResponseTimeout ? kResponseTimedOut : kNone;
+  if (fNoResponseYet || since(fLastRecievedResponse) > kSafeConnectionTimeout) return kHandShake;
+  if (since(fLastRecievedResponse) > kCleanUpTimeout) return kDoCleanUp;
+  return kNone;
+}
+
+void CSynthPort::SetSynthModelCreator(TSynthModelCreator creator) { Creator() = std::move(creator); }
+
+// ---------------------------------------------------------------- life
+
+CSynthPort::CSynthPort(TPortNumber portNumber, uint16_t inputIndex, uint16_t outputIndex) : kPortNumber(portNumber) {
+  NSRavlin::CMIDIInputRegistry* inputs = NSRavlin::CMIDIInputRegistry::gRegistry;
+  NSRavlin::CMIDIOutputRegistry* outputs = NSRavlin::CMIDIOutputRegistry::gRegistry;
+  if (inputs == nullptr || outputs == nullptr || inputs->Count() == 0 || outputs->Count() == 0) {
+    throw XNoMidiPorts();
+  }
+  if (inputIndex >= inputs->Count() || outputIndex >= outputs->Count()) {
+    _Assert(__FILE__, __LINE__);
+    throw XBrelinBase("MIDI device not found");
+  }
+  InitializeStaticData();
+  try {
+    fMIDIIn = inputs->GetRegistered(inputIndex)->Create(this);
+    fMIDIOut = outputs->GetRegistered(outputIndex)->Create();
+  } catch (...) {
+    Close();
+    throw;
+  }
+  SetInfoString();
+  EnableInterruptHandleSysex(true);
+}
+
+CSynthPort::~CSynthPort() {
+  EnableInterruptHandleSysex(false);
+  DisposeSynth();
+  Close();
+}
+
+void CSynthPort::Close() {
+  // Once the input is gone the MIDI thread calls this port no more.
+  delete fMIDIIn;
+  fMIDIIn = nullptr;
+  delete fMIDIOut;
+  fMIDIOut = nullptr;
+}
+
+void CSynthPort::InitializeStaticData() {
+  // Read at every construction: the program's version and texts do not
+  // change, and a fresh read costs nothing beside opening a port.
+  const NSRavlin::CRavlinFileVersion version = CLinkApplicationABC::Get().GetVersion();
+  kAcceptedVersionMajor = static_cast<unsigned char>(version.GetMajor() & 0x7F);
+  kAcceptedVersionMinor = static_cast<unsigned char>(version.GetMinor() & 0x7F);
+  kResVersionRequest[kPosVersionRequestHigh] = kAcceptedVersionMajor;
+  kResVersionRequest[kPosVersionRequestLow] =
+      static_cast<unsigned char>((version.GetMinor() * 10 + version.GetRevision()) & 0x7F);
+  kQuorvexModelString = Utils::GetResourceString(kModelTextQuorvex);
+  kRackModelString = Utils::GetResourceString(kModelTextRack);
+  kPinnetModelString = Utils::GetResourceString(kModelTextPinnet);
+  kUnknownModelString = Utils::GetResourceString(kModelTextUnknown);
+}
+
+// ---------------------------------------------------------------- status
+
+bool CSynthPort::IsErrorStatus(EStatus status) {
+  switch (status) {
+    case kLooking:
+    case kLookingAgain:
+    case kModelError:
+    case kVersionError:
+    case kUpdateMode:
+    case kFoundOK: return false;
+    default: return true;
+  }
+}
+
+bool CSynthPort::IsInErrorMode() const { return IsErrorStatus(fStatus); }
+
+std::string CSynthPort::GetModelString() const {
+  if (fSynthInfo.fIsDirty) _Assert(__FILE__, __LINE__);
+  switch (fSynthInfo.fModel) {
+    case kQuorvex: return kQuorvexModelString;
+    case kRack: return kRackModelString;
+    case kPinnet: return kPinnetModelString;
+    default: return kUnknownModelString;
+  }
+}
+
+void CSynthPort::SetInfoString() {
+  int32_t textID = kStatusTextInitializing;
+  switch (fStatus) {
+    case kVersionError: fInfoString = "Ver err V" + VersionText(fSynthInfo.fVerHigh, fSynthInfo.fVerLow); return;
+    case kFoundOK: fInfoString = GetModelString() + " V" + VersionText(fSynthInfo.fVerHigh, fSynthInfo.fVerLow); return;
+    case kLooking: textID = kStatusTextLooking; break;
+    case kLookingAgain: textID = kStatusTextLookingAgain; break;
+    case kModelError: textID = kStatusTextModelError; break;
+    case kNewSynth: textID = kStatusTextNewSynth; break;
+    case kMessageError: textID = kStatusTextMessageError; break;
+    case kTimeOut: textID = kStatusTextTimeOut; break;
+    case kUpdateMode: textID = kStatusTextUpdateMode; break;
+    case kOutOfMemory: textID = kStatusTextOutOfMemory; break;
+    case kCheckSumError: textID = kStatusTextCheckSumError; break;
+    case kSynthException: textID = kStatusTextSynthException; break;
+    default: break;
+  }
+  fInfoString = Utils::GetResourceString(textID);
+}
+
+void CSynthPort::SetStatus(EStatus status) {
+  if (status == fStatus) return;
+  fStatus = status;
+  SetInfoString();
+  CLinkApplicationABC::Get().ForceSetup();
+}
+
+std::string CSynthPort::GetInfoString() const {
+  if (fSynth != nullptr && fSynth->IsSynthNameAvailable()) return fSynth->GetSynthName();
+  return fInfoString;
+}
+
+CSynthModelABC* CSynthPort::GetSynth() const {
+  if (fSynth == nullptr) _Assert(__FILE__, __LINE__);
+  return fSynth;
+}
+
+CFlashData* CSynthPort::GetFlashData() const {
+  CSynthModelABC* synth = GetSynth();
+  return synth != nullptr ? synth->GetFlashData() : nullptr;
+}
+
+CFlashDumper* CSynthPort::GetFlashDumper() const {
+  CSynthModelABC* synth = GetSynth();
+  return synth != nullptr ? synth->GetFlashDumper() : nullptr;
+}
+
+// ---------------------------------------------------------------- MIDI thread
+
+void CSynthPort::InterruptHandleSysex(NSRavlin::CMIDIInput*, int32_t, const unsigned char* sysex, int32_t size) {
+  InterruptAddSysexFragment(sysex, size);
+}
+
+bool CSynthPort::InterruptKeepSysex(const CSysexReference& message) {
+  if (IsVersionMessage(message)) return IsOurVersionAnswer(message);
+  if (!IsQuorvexSysex(message)) return false;
+  if (!IsBlinkData(message)) return true;
+  const int slotCount = fSynthSlotCount.load(std::memory_order_acquire);
+  if (slotCount > 0 && InterruptIsCheckSumOK(message)) {
+    CLedBlinkData::InterruptDecode(message, fLedBlinkData, slotCount);
+  }
+  return false;
+}
+
+void CSynthPort::SafeHandleReceiveError(NSRavlin::CMIDIInput*) { FatalExceptionHandler(); }
+
+bool CSynthPort::IsBufferEmptyBitSet(const CRawSysex* message) {
+  if (message == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  return message->GetSize() > kPosChannel && (message->GetBinary()[kPosChannel] & kSysexBufferEmptyFlag) != 0;
+}
+
+// ---------------------------------------------------------------- idle
+
+void CSynthPort::Idle() {
+  if (fFatalErrorFlag.exchange(false)) MajorError(kOutOfMemory, std::string());
+  HandleRecievedData();
+  switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
+    case CTimeoutManager::kNone: break;
+    case CTimeoutManager::kDoCleanUp: CleanDirtyData(); break;
+    case CTimeoutManager::kHandShake:
+      if (CLinkApplicationABC::Get().IsActive()) SendVersionRequest();
+      break;
+    case CTimeoutManager::kResponseTimedOut:
+      if (fStatus == kFoundOK) {
+        // A lost keep-alive answer is never retried: the synthesizer is gone.
+        if (fVersionRequestOutstanding) {
+          MajorError(kTimeOut, std::string());
+        } else {
+          CountFailure(kTimeOut);
+        }
+      } else if (fStatus == kLooking || fStatus == kLookingAgain) {
+        StopUsingPort(kLookingAgain);
+      } else {
+        StopUsingPort(kTimeOut);
+      }
+      break;
+  }
+}
+
+void CSynthPort::HandleRecievedData() {
+  while (IsMessageAvailable()) {
+    std::unique_ptr<CRawSysex> message(PopNextCompleteSysex());
+    if (!message) break;
+    try {
+      HandleMessage(message.get());
+    } catch (const XMHostMidi& error) {
+      message.reset();
+      MajorError(kSynthException, error.GetErrorDescription());
+    } catch (...) {
+      message.reset();
+      MajorError(kOutOfMemory, std::string());
+    }
+  }
+}
+
+void CSynthPort::HandleMessage(CRawSysex* message) {
+  const CSysexReference reference(message->GetBinary(), message->GetSize());
+  if (IsVersionMessage(reference)) {
+    if (!IsOurVersionAnswer(reference)) return;
+    fOutData.fWaitingForData = false;
+    fVersionRequestOutstanding = false;
+    fTimeoutManager.ResponseReceived();
+    CheckVersionMessage(reference);
+    if (fSynth != nullptr) fSynth->SendPendingMessages();
+    return;
+  }
+  if (fSynth == nullptr) return;
+  // A message without checksum is as bad as a wrong one: only the version
+  // answer travels unprotected.
+  if (!InterruptIsCheckSumOK(reference)) {
+    _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
+    CountFailure(kCheckSumError);
+    return;
+  }
+  fChecksumErrorCount = 0;
+  if (IsBufferEmptyBitSet(message)) {
+    fOutData.fWaitingForData = false;
+    fVersionRequestOutstanding = false;
+    fTimeoutManager.ResponseReceived();
+    fSynth->HandleRequestedData(message);
+  } else {
+    fSynth->HandleSynthInitiatedData(message);
+  }
+}
+
+void CSynthPort::CountFailure(EStatus fatalStatus) {
+  ++fChecksumErrorCount;
+  if (fChecksumErrorCount > kErrorRetry) {
+    MajorError(fatalStatus, std::string());
+    return;
+  }
+  // A failed re-send that already stopped the port keeps its own status.
+  if (!ReSendBubble() && !IsInErrorMode()) MajorError(fatalStatus, std::string());
+}
+
+void CSynthPort::CheckVersionMessage(const CSysexReference& message) {
+  if (message.fSize != kLenOldVersionInfo && message.fSize != kLenVersionInfo) {
+    MajorError(kMessageError, std::string());
+    return;
+  }
+  const unsigned char* bytes = message.fData;
+  CSynthInfo info;
+  info.fVerHigh = bytes[kPosVersionInfoHigh];
+  info.fVerLow = bytes[kPosVersionInfoLow];
+  info.fSNGroup = bytes[kPosVersionInfoSNGroup];
+  info.fSNHigh = bytes[kPosVersionInfoSNHigh];
+  info.fSNLow = bytes[kPosVersionInfoSNLow];
+  info.fModel = kQuorvex;
+  if (message.fSize == kLenVersionInfo) {
+    switch (bytes[kPosVersionInfoModel]) {
+      case kVersionModelQuorvex: info.fModel = kQuorvex; break;
+      case kVersionModelRack: info.fModel = kRack; break;
+      case kVersionModelPinnet: info.fModel = kPinnet; break;
+      default: info.fModel = kUnknown; break;
+    }
+  }
+  info.fIsDirty = false;
+
+  if (fStatus == kFoundOK && !fSynthInfo.fIsDirty) {
+    if (info.Same(fSynthInfo)) return;  // the keep-alive found the same synthesizer
+    fSynthInfo = info;
+    StopUsingPort(kNewSynth);
+    return;
+  }
+  fSynthInfo = info;
+  if (info.fModel == kUnknown) {
+    StopUsingPort(kModelError);
+  } else if (info.fSNGroup == kUpdateModeSNGroup) {
+    StopUsingPort(kUpdateMode);
+  } else if (info.fVerHigh == kAcceptedVersionMajor && info.fVerLow / 10 == kAcceptedVersionMinor) {
+    try {
+      StartUsingPort();
+    } catch (...) {
+      MajorError(kOutOfMemory, std::string());
+    }
+  } else {
+    StopUsingPort(kVersionError);
+  }
+}
+
+void CSynthPort::StartUsingPort() {
+  if (fSynth != nullptr) return;
+  if (fSynthInfo.fIsDirty) _Assert(__FILE__, __LINE__);
+  for (CLedBlinkData& data : fLedBlinkData) data.Clear();
+  CSynthModelABC* model = Creator() ? Creator()(*this, fSynthInfo.fModel) : nullptr;
+  if (model == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    throw XBrelinBase("No synth model");
+  }
+  fSynth = model;
+  const int slots = model->GetNumberOfSlots();
+  fSynthSlotCount.store(slots < CLedBlinkData::kNumberOfSlots ? slots : CLedBlinkData::kNumberOfSlots,
+                        std::memory_order_release);
+  SetStatus(kFoundOK);
+}
+
+void CSynthPort::DisposeSynth() {
+  if (fSynth == nullptr) return;
+  // The MIDI thread stops decoding for the model before it goes; the
+  // decoding touches only this port's own LED data.
+  fSynthSlotCount.store(0, std::memory_order_release);
+  CSynthModelABC* model = fSynth;
+  fSynth = nullptr;
+  delete model;
+  if (CPortManager::gManager != nullptr) CPortManager::gManager->DefocusPort(kPortNumber);
+}
+
+void CSynthPort::StopUsingPort(EStatus status) {
+  if (status == kFoundOK) _Assert(__FILE__, __LINE__);
+  DisposeSynth();
+  SetStatus(status);
+  Flush();
+  fOutData.fWaitingForData = false;
+  fVersionRequestOutstanding = false;
+}
+
+void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
+  fSynthInfo.fIsDirty = true;
+  fErrorExtraInfo = extraInfo;
+  StopUsingPort(status);
+  fChecksumErrorCount = 0;
+  fOutData.fWaitingForData = false;
+  _Trace("Major error: %s", fInfoString.c_str());
+}
+
+void CSynthPort::CleanDirtyData() {
+  if (fOutData.fWaitingForData) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  try {
+    if (fSynthInfo.fIsDirty) {
+      SendVersionRequest();
+    } else if (fSynth != nullptr) {
+      fSynth->CleanDirtyData();
+    }
+  } catch (...) {
+    MajorError(kOutOfMemory, std::string());
+  }
+}
+
+bool CSynthPort::ReSendBubble() {
+  if (fSynth == nullptr) return false;
+  const bool waiting = fOutData.fWaitingForData;
+  fOutData.fWaitingForData = false;
+  bool sent = false;
+  try {
+    sent = fSynth->ReSendBubble();
+  } catch (...) {
+    fOutData.fWaitingForData = waiting;
+    MajorError(kOutOfMemory, std::string());
+    return false;
+  }
+  fOutData.fWaitingForData = waiting;
+  return sent;
+}
+
+// ---------------------------------------------------------------- sending
+
+void CSynthPort::SendVersionRequest() {
+  if (fOutData.fWaitingForData) _Assert(__FILE__, __LINE__);
+  Output(kResVersionRequest, kResLenVersionRequest);
+  fTimeoutManager.RequestSent();
+  fOutData.fWaitingForData = true;
+  fVersionRequestOutstanding = true;
+}
+
+void CSynthPort::SendMessage(CPortMessage* message) {
+  if (message == nullptr || message->IsRealTime()) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  if (fOutData.fWaitingForData) _Assert(__FILE__, __LINE__);
+  Output(message->GetData(), message->GetMessageSize());
+  fTimeoutManager.RequestSent();
+  fOutData.fWaitingForData = true;
+  fVersionRequestOutstanding = false;
+}
+
+void CSynthPort::SendRealTimeMessage(CPortMessage* message) {
+  if (message == nullptr || !message->IsRealTime()) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  Output(message->GetData(), message->GetMessageSize());
+}
+
+void CSynthPort::Output(const unsigned char* bytes, int32_t size) {
+  // A refused send is not looked at: the answer time-out handles it.
+  if (fMIDIOut != nullptr) fMIDIOut->OutputSync(bytes, size);
+}

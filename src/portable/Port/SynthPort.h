@@ -1,0 +1,234 @@
+#pragma once
+// One connection to a synthesizer over one MIDI input and one MIDI output.
+//
+// The port finds out by a version handshake, repeated while nothing else
+// answers, whether a synthesizer of a known model and of the editor's own
+// protocol version is connected, and then creates its synth model. It
+// sends framed messages for the model's bubble port: real-time messages at
+// once, every other message one at a time, each answered before the next.
+// It watches the answer time, retries what may be retried and turns every
+// unrecoverable condition into a status with a text; the port manager
+// closes a port whose status is an error.
+//
+// Threads: the MIDI thread enters only through InterruptHandleSysex and
+// InterruptKeepSysex (assembly, LED blink decoding, the receive ring);
+// everything else runs on the main thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "MoreAPI/MIDIPort.h"
+#include "portable/Port/LedBlinkData.h"
+#include "portable/Port/SysexFrame.h"
+#include "portable/Port/SysexMIDIInput.h"
+#include "portable/Utility/CheckedEnum.h"
+
+class CFlashData;
+class CFlashDumper;
+class CPortMessage;
+class CSynthModelABC;
+
+class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, public CSysexFrame {
+ public:
+  enum ESynthModel : uint8_t { kUnknown = 0, kQuorvex = 1, kRack = 2, kPinnet = 3 };
+
+  enum EStatus : uint8_t {
+    kInitializing = 0,
+    kLooking = 1,
+    kLookingAgain = 2,
+    kModelError = 3,
+    kVersionError = 4,
+    kNewSynth = 5,
+    kMessageError = 6,
+    kTimeOut = 7,
+    kUpdateMode = 8,
+    kOutOfMemory = 9,
+    kCheckSumError = 10,
+    kSynthException = 11,
+    kFoundOK = 12
+  };
+
+  class COutData {
+   public:
+    // From the sending of a request until its answer is complete.
+    bool fWaitingForData = false;
+  };
+
+  // Identity of the synthesizer from its last version answer.
+  class CSynthInfo {
+   public:
+    // Version and serial number; the model takes no part.
+    bool Same(const CSynthInfo& other) const;
+
+    unsigned char fVerHigh = 0;
+    unsigned char fVerLow = 0;
+    unsigned char fSNGroup = 0;
+    unsigned char fSNHigh = 0;
+    unsigned char fSNLow = 0;
+    ESynthModel fModel = kUnknown;
+    // The identity must be established again by a version answer.
+    bool fIsDirty = true;
+  };
+
+  // Answer and silence timing on the system clock (differences taken as
+  // signed 32-bit numbers, so the clock may wrap).
+  class CTimeoutManager {
+   public:
+    enum ESuggestedAction : uint8_t { kNone = 0, kDoCleanUp = 1, kHandShake = 2, kResponseTimedOut = 3 };
+
+    static constexpr int32_t kRequestResponseTimeout = 5000;
+    static constexpr int32_t kSafeConnectionTimeout = 2000;
+    static constexpr int32_t kCleanUpTimeout = 0;
+
+    void RequestSent();
+    void ResponseReceived();
+    ESuggestedAction GetSuggestion(bool waitingForData) const;
+
+    int32_t fLastSentRequest = 0;
+    int32_t fLastRecievedResponse = 0;
+    // No answer has been completed yet: the first suggestion is a handshake
+    // whatever the clock reads.
+    bool fNoResponseYet = true;
+  };
+
+  // Makes the synth model for a model the handshake found; installed by the
+  // synth layer. The port owns the result.
+  using TSynthModelCreator = std::function<CSynthModelABC*(CSynthPort& port, ESynthModel model)>;
+  static void SetSynthModelCreator(TSynthModelCreator creator);
+
+  // --- the version handshake
+  static constexpr int32_t kResLenVersionRequest = 8;
+  static constexpr int32_t kLenOldVersionInfo = 11;  // no model byte: the keyboard model
+  static constexpr int32_t kLenVersionInfo = 12;
+  static constexpr unsigned char kMesVersionRequest = 0x00;
+  static constexpr int32_t kPosVersionRequestHigh = 5;
+  static constexpr int32_t kPosVersionRequestLow = 6;
+  static constexpr int32_t kPosVersionInfoHigh = 5;
+  static constexpr int32_t kPosVersionInfoLow = 6;
+  static constexpr int32_t kPosVersionInfoSNGroup = 7;
+  static constexpr int32_t kPosVersionInfoSNHigh = 8;
+  static constexpr int32_t kPosVersionInfoSNLow = 9;
+  static constexpr int32_t kPosVersionInfoModel = 10;
+  static constexpr unsigned char kVersionModelQuorvex = 0;
+  static constexpr unsigned char kVersionModelRack = 1;
+  static constexpr unsigned char kVersionModelPinnet = 2;
+  static constexpr unsigned char kUpdateModeSNGroup = 127;
+
+  // --- answer tokens inside a payload
+  static constexpr unsigned char kMesAck = 0x7F;
+  static constexpr unsigned char kMesException = 0x7E;
+
+  // Consecutive failures retried; the next one is fatal.
+  static constexpr int32_t kErrorRetry = 3;
+
+  // --- status and model texts (string list 128)
+  static constexpr int32_t kStatusTextLooking = 400128020;
+  static constexpr int32_t kStatusTextLookingAgain = 400128021;
+  static constexpr int32_t kStatusTextModelError = 400128022;
+  static constexpr int32_t kStatusTextMessageError = 400128023;
+  static constexpr int32_t kStatusTextNewSynth = 400128024;
+  static constexpr int32_t kStatusTextTimeOut = 400128025;
+  static constexpr int32_t kStatusTextUpdateMode = 400128026;
+  static constexpr int32_t kStatusTextOutOfMemory = 400128027;
+  static constexpr int32_t kStatusTextCheckSumError = 400128028;
+  static constexpr int32_t kStatusTextSynthException = 400128029;
+  static constexpr int32_t kStatusTextInitializing = 400128030;
+  static constexpr int32_t kModelTextQuorvex = 400128031;
+  static constexpr int32_t kModelTextRack = 400128032;
+  static constexpr int32_t kModelTextPinnet = 400128033;
+  static constexpr int32_t kModelTextUnknown = 400128034;
+
+  // The editor's own protocol version, from the program's version.
+  static unsigned char kAcceptedVersionMajor;
+  static unsigned char kAcceptedVersionMinor;
+  static unsigned char kResVersionRequest[kResLenVersionRequest];
+  static std::string kQuorvexModelString;
+  static std::string kRackModelString;
+  static std::string kPinnetModelString;
+  static std::string kUnknownModelString;
+
+  // Opens the input and output at these registry indexes. Throws
+  // XNoMidiPorts when either registry is empty, and passes on what opening
+  // throws (nothing stays open then).
+  CSynthPort(TPortNumber portNumber, uint16_t inputIndex, uint16_t outputIndex);
+  // Disposes of the synth model, then closes the input and output.
+  ~CSynthPort() override;
+
+  // Main thread: received messages, time-outs, retries, handshake and the
+  // model's background clean-up.
+  void Idle();
+
+  // A non-real-time message; the answer is awaited from now.
+  void SendMessage(CPortMessage* message);
+  // A real-time message, sent at once; nothing is awaited.
+  void SendRealTimeMessage(CPortMessage* message);
+
+  bool HasSynth() const { return fSynth != nullptr; }
+  CSynthModelABC* GetSynth() const;
+  TPortNumber GetPortNumber() const { return kPortNumber; }
+  // The synthesizer's own name once known, else the status text.
+  std::string GetInfoString() const;
+  CFlashData* GetFlashData() const;
+  CFlashDumper* GetFlashDumper() const;
+  EStatus GetStatus() const { return fStatus; }
+  const CSynthInfo& GetSynthInfo() const { return fSynthInfo; }
+  std::string GetModelString() const;
+  bool IsInErrorMode() const;
+  static bool IsErrorStatus(EStatus status);
+
+  // Only sets a flag: the port stops at its next Idle, outside the caller.
+  void FatalExceptionHandler() { fFatalErrorFlag.store(true); }
+
+  // Flag 0x08 of a received message: the answer is complete.
+  static bool IsBufferEmptyBitSet(const CRawSysex* message);
+
+  // --- MIDI thread
+  void InterruptHandleSysex(NSRavlin::CMIDIInput* input, int32_t time, const unsigned char* sysex,
+                            int32_t size) override;
+  bool InterruptKeepSysex(const CSysexReference& message) override;
+  // Main thread: receiving failed on the MIDI thread.
+  void SafeHandleReceiveError(NSRavlin::CMIDIInput* input) override;
+
+  // --- read by neighbours
+  COutData fOutData;
+  CLedBlinkData fLedBlinkData[CLedBlinkData::kNumberOfSlots];
+  std::string fErrorExtraInfo;
+
+ private:
+  static void InitializeStaticData();
+  void SetStatus(EStatus status);
+  void SetInfoString();
+  void HandleRecievedData();
+  void HandleMessage(CRawSysex* message);
+  void CheckVersionMessage(const CSysexReference& message);
+  void StartUsingPort();
+  void StopUsingPort(EStatus status);
+  void DisposeSynth();
+  void MajorError(EStatus status, const std::string& extraInfo);
+  void CleanDirtyData();
+  bool ReSendBubble();
+  // A time-out or a checksum error: retried while allowed, else fatal.
+  void CountFailure(EStatus fatalStatus);
+  void SendVersionRequest();
+  void Output(const unsigned char* bytes, int32_t size);
+  void Close();
+
+  std::atomic<bool> fFatalErrorFlag{false};
+  EStatus fStatus = kLooking;
+  uint16_t fChecksumErrorCount = 0;
+  CSynthModelABC* fSynth = nullptr;
+  // The model's slot count for the blink decoding on the MIDI thread; 0
+  // while there is no model. Cleared before the model is deleted.
+  std::atomic<int> fSynthSlotCount{0};
+  // The outstanding request is a version request: it is never re-sent.
+  bool fVersionRequestOutstanding = false;
+  const TPortNumber kPortNumber;
+  CTimeoutManager fTimeoutManager;
+  CSynthInfo fSynthInfo;
+  std::string fInfoString;
+  NSRavlin::CMIDIInput* fMIDIIn = nullptr;
+  NSRavlin::CMIDIOutput* fMIDIOut = nullptr;
+};

@@ -1,0 +1,560 @@
+// The synth port on the loopback MIDI service with a scripted peer and the
+// test clock: the version handshake per model, one request at a time,
+// answer time-outs, keep-alive, re-sends and their limit, checksum errors,
+// the synthesizer's error answers, status texts and LED blink data.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "Core/Timer.h"
+#include "MoreAPI/MIDIBackend.h"
+#include "Port/LinkTestSupport.h"
+#include "portable/Exceptions/XNoMidiPorts.h"
+#include "portable/Utility/AssortedUtils.h"
+#include "support/AssertionRecorder.h"
+#include "support/TestClock.h"
+#include "support/TestResources.h"
+
+namespace {
+
+using namespace NSRavlin;
+using namespace linktest;
+using Check = ScriptedPeer::ECheckSum;
+
+constexpr uint32_t kAnswerTimeOut = CSynthPort::CTimeoutManager::kRequestResponseTimeout;
+constexpr uint32_t kKeepAlive = CSynthPort::CTimeoutManager::kSafeConnectionTimeout;
+
+class SynthPortTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+    auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
+    fLoopback = loopback.get();
+    fPeer = std::make_unique<ScriptedPeer>(fLoopback, &loopback->AddPeer("Synth A out", "Synth A in"));
+    InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+    CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
+      const uint8_t slots = model == CSynthPort::kPinnet ? 1 : 4;
+      fModel = new StandInModel(port, model, slots, [this] {
+        fModel = nullptr;
+        ++fDeletedModels;
+      });
+      return fModel;
+    });
+    fPort = std::make_unique<CSynthPort>(TPortNumber(0), 0, 0);
+  }
+  void TearDown() override {
+    fLoopback->RunCompletions();
+    fPort.reset();
+    CSynthPort::SetSynthModelCreator(nullptr);
+    DeinitCoreMIDI();
+  }
+
+  // A fresh port on the same devices, after everything sent has gone out.
+  void Reopen() {
+    fPeer->TakeMessages();
+    fPort.reset();
+    fPort = std::make_unique<CSynthPort>(TPortNumber(0), 0, 0);
+  }
+  // The first idle asks; the peer answers; the next idle takes the answer.
+  void Connect(const Bytes& answer = ScriptedPeer::VersionAnswer(2, 30, 0)) {
+    fPort->Idle();
+    EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+    fPeer->Send(answer);
+    fPort->Idle();
+  }
+  // Lets the time pass, then one idle pass.
+  void IdleAfter(uint32_t ms) {
+    fClock.AdvanceMS(ms);
+    fPort->Idle();
+  }
+  // Connected, with one cleaner message out and awaited.
+  void SendCleaner(const Bytes& payload = {0x11, 0x22}) {
+    fModel->fCleanerPayload = payload;
+    IdleAfter(1);
+    ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+    ASSERT_TRUE(fPort->fOutData.fWaitingForData);
+  }
+
+  testsupport::TestClock fClock;
+  StandInApplication fApplication;
+  CMIDIInputRegistry fInputs;
+  CMIDIOutputRegistry fOutputs;
+  CLoopbackBackend* fLoopback = nullptr;
+  std::unique_ptr<ScriptedPeer> fPeer;
+  std::unique_ptr<CSynthPort> fPort;
+  StandInModel* fModel = nullptr;
+  int fDeletedModels = 0;
+};
+
+// ------------------------------------------------------------ handshake
+
+TEST_F(SynthPortTest, FirstIdleAsksAtOnceWhateverTheClockReads) {
+  // The clock may read anything when the port opens, also a value whose
+  // difference to 0 is negative as a 32-bit number.
+  for (uint32_t start : {1000u, 0x80000100u, 0xFFFFFF00u}) {
+    fPort.reset();
+    fPeer->TakeMessages();
+    fClock.SetMS(start);
+    fPort = std::make_unique<CSynthPort>(TPortNumber(0), 0, 0);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLooking);
+    EXPECT_EQ(fPort->GetInfoString(), "Looking for synth");
+    fPort->Idle();
+    EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()}) << start;
+    EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  }
+}
+
+TEST_F(SynthPortTest, AnInactiveApplicationDoesNotAsk) {
+  fApplication.fActive = false;
+  fPort->Idle();
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  fApplication.fActive = true;
+  fPort->Idle();
+  EXPECT_EQ(fPeer->TakeMessages().size(), 1u);
+}
+
+TEST_F(SynthPortTest, UnansweredRequestLooksAgainAndAsksAgain) {
+  fPort->Idle();
+  fPeer->TakeMessages();
+  IdleAfter(kAnswerTimeOut);  // not yet more than 5000 ms
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLooking);
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLookingAgain);
+  EXPECT_FALSE(fPort->IsInErrorMode());
+  EXPECT_EQ(fPort->GetInfoString(), "Looking for synth again");
+  IdleAfter(1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  // Across the wrap of the 32-bit clock as well.
+  fClock.SetMS(0xFFFFF000u);
+  Reopen();
+  fPort->Idle();
+  IdleAfter(0x2000);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLookingAgain);
+}
+
+TEST_F(SynthPortTest, HandshakePerModelAndVersion) {
+  struct {
+    Bytes fAnswer;
+    CSynthPort::EStatus fStatus;
+    CSynthPort::ESynthModel fModel;  // of a created model
+    const char* fText;
+  } cases[] = {
+      {ScriptedPeer::VersionAnswer(2, 30), CSynthPort::kFoundOK, CSynthPort::kQuorvex, "Quorvex V2.30"},
+      {ScriptedPeer::VersionAnswer(2, 35, 0), CSynthPort::kFoundOK, CSynthPort::kQuorvex, "Quorvex V2.35"},
+      {ScriptedPeer::VersionAnswer(2, 39, 1), CSynthPort::kFoundOK, CSynthPort::kRack, "Quorvex Rack V2.39"},
+      {ScriptedPeer::VersionAnswer(2, 31, 2), CSynthPort::kFoundOK, CSynthPort::kPinnet, "Pinnet V2.31"},
+      {ScriptedPeer::VersionAnswer(2, 30, 5), CSynthPort::kModelError, CSynthPort::kUnknown, "Unknown synth model"},
+      {ScriptedPeer::VersionAnswer(2, 40, 0), CSynthPort::kVersionError, CSynthPort::kUnknown, "Ver err V2.40"},
+      {ScriptedPeer::VersionAnswer(2, 29, 0), CSynthPort::kVersionError, CSynthPort::kUnknown, "Ver err V2.29"},
+      {ScriptedPeer::VersionAnswer(3, 5, 0), CSynthPort::kVersionError, CSynthPort::kUnknown, "Ver err V3.05"},
+      {ScriptedPeer::VersionAnswer(2, 30, 0, 127), CSynthPort::kUpdateMode, CSynthPort::kUnknown,
+       "Synth is in update mode"},
+      {ScriptedPeer::VersionAnswer(9, 99, 0, 127), CSynthPort::kUpdateMode, CSynthPort::kUnknown,
+       "Synth is in update mode"},
+      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 0xF7},
+       CSynthPort::kMessageError,
+       CSynthPort::kUnknown,
+       "Bad version message"},
+      {{0xF0, 0x33, 0x00, 0x06, 0x01, 2, 30, 1, 2, 3, 0, 0, 0xF7},
+       CSynthPort::kMessageError,
+       CSynthPort::kUnknown,
+       "Bad version message"},
+  };
+  for (const auto& c : cases) {
+    Reopen();
+    Connect(c.fAnswer);
+    const bool found = c.fStatus == CSynthPort::kFoundOK;
+    EXPECT_EQ(fPort->GetStatus(), c.fStatus) << c.fText;
+    EXPECT_EQ(fPort->GetInfoString(), c.fText);
+    EXPECT_EQ(fPort->HasSynth(), found) << c.fText;
+    EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+    EXPECT_EQ(fPort->IsInErrorMode(), c.fStatus == CSynthPort::kMessageError) << c.fText;
+    if (found) {
+      ASSERT_NE(fModel, nullptr);
+      EXPECT_EQ(fModel->fModel, c.fModel);
+      EXPECT_EQ(fModel->fSendPendingCount, 1);
+      EXPECT_EQ(fModel->GetNumberOfSlots(), c.fModel == CSynthPort::kPinnet ? 1 : 4);
+    }
+  }
+}
+
+TEST_F(SynthPortTest, VersionAnswerOfAnotherMakerOrProductIsDropped) {
+  for (const Bytes& answer : {Bytes{0xF0, 0x34, 0x00, 0x06, 0x01, 2, 30, 1, 2, 3, 0xF7},
+                              Bytes{0xF0, 0x33, 0x00, 0x07, 0x01, 2, 30, 1, 2, 3, 0, 0xF7}}) {
+    Reopen();
+    Connect(answer);
+    EXPECT_FALSE(fPort->HasSynth());
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLooking);
+    EXPECT_TRUE(fPort->fOutData.fWaitingForData);  // still waiting for our synthesizer
+    IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLookingAgain);
+  }
+}
+
+TEST_F(SynthPortTest, NotFoundStatesKeepAskingAndFindAnUpdatedSynth) {
+  Connect(ScriptedPeer::VersionAnswer(2, 30, 0, 127));
+  ASSERT_EQ(fPort->GetStatus(), CSynthPort::kUpdateMode);
+  IdleAfter(kKeepAlive);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  IdleAfter(1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30, 0));
+  fPort->Idle();
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+
+  // An unanswered request in such a state stops the port.
+  Reopen();
+  Connect(ScriptedPeer::VersionAnswer(2, 30, 9));
+  IdleAfter(kKeepAlive + 1);
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_TRUE(fPort->IsInErrorMode());
+}
+
+// ------------------------------------------------------------ keep-alive
+
+TEST_F(SynthPortTest, KeepAliveAfterTwoSecondsWithoutAnAnswer) {
+  Connect();
+  StandInModel* model = fModel;
+  IdleAfter(1);
+  EXPECT_EQ(model->fCleanCount, 1);
+  IdleAfter(kKeepAlive - 1);  // 2000 ms since the answer: still clean-up
+  EXPECT_EQ(model->fCleanCount, 2);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  IdleAfter(1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  EXPECT_EQ(model->fCleanCount, 2);
+
+  // The same synthesizer answers: nothing changes.
+  const int setups = fApplication.fForceSetupCount;
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30, 0));
+  fPort->Idle();
+  EXPECT_EQ(fModel, model);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_EQ(fApplication.fForceSetupCount, setups);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+}
+
+TEST_F(SynthPortTest, AnotherSynthAnsweringTheKeepAliveStopsThePort) {
+  Connect();
+  IdleAfter(kKeepAlive + 1);
+  fPeer->TakeMessages();
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30, 0, 1, 2, 4));  // another serial number
+  fPort->Idle();
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kNewSynth);
+  EXPECT_TRUE(fPort->IsInErrorMode());
+  EXPECT_EQ(fPort->GetInfoString(), "Another synth was connected");
+  EXPECT_FALSE(fPort->HasSynth());
+  EXPECT_EQ(fDeletedModels, 1);
+}
+
+TEST_F(SynthPortTest, LostKeepAliveAnswerStopsThePortWithoutReSending) {
+  Connect();
+  SendCleaner();
+  fPeer->Send(ScriptedPeer::Reply({0x7F}, true));
+  IdleAfter(1);
+  IdleAfter(kKeepAlive + 1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_EQ(fPort->GetInfoString(), "Synth does not answer");
+  EXPECT_EQ(fDeletedModels, 1);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());  // neither the request nor the cleaner again
+}
+
+// ------------------------------------------------------------ requests
+
+TEST_F(SynthPortTest, OneRequestOutstandingUntilItsAnswerIsComplete) {
+  Connect();
+  SendCleaner({0x11, 0x22});
+  // While the answer is awaited the model is not asked for more.
+  const int cleans = fModel->fCleanCount;
+  IdleAfter(100);
+  IdleAfter(100);
+  EXPECT_EQ(fModel->fCleanCount, cleans);
+
+  // Data the synthesizer sends on its own does not end the wait.
+  const Bytes own = ScriptedPeer::Reply({0x05, 0x01}, false);
+  fPeer->Send(own);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fInitiated, std::vector<Bytes>{own});
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fModel->fCleanCount, cleans);
+
+  const Bytes answer = ScriptedPeer::Reply({0x06, 0x02}, true);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fCleanCount, cleans + 1);
+}
+
+TEST_F(SynthPortTest, RealTimeMessagesLeaveAtOnceAndAwaitNothing) {
+  Connect();
+  SendCleaner();
+  fModel->SendRealTime({0x40, 0x01, 0x02});
+  const std::vector<Bytes> sent = fPeer->TakeMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][2] & 0x1C, 0x0C);  // begin and end, no checksum
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+}
+
+TEST_F(SynthPortTest, MessagesBeforeASynthIsFoundAreDropped) {
+  fPort->Idle();
+  fPeer->TakeMessages();
+  fPeer->Send(ScriptedPeer::Reply({0x06}, true));
+  fPort->Idle();
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kLooking);
+}
+
+// ------------------------------------------------------------ time-outs and retries
+
+TEST_F(SynthPortTest, CleanerMessageIsReSentThreeTimesAndTheFourthTimeOutIsFatal) {
+  Connect();
+  SendCleaner({0x11, 0x22});
+  for (int retry = 1; retry <= CSynthPort::kErrorRetry; ++retry) {
+    IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << retry;
+    const std::vector<Bytes> again = fPeer->TakeMessages();
+    ASSERT_EQ(again.size(), 1u) << retry;
+    EXPECT_EQ(Bytes(again[0].begin() + 5, again[0].end() - 2), (Bytes{0x11, 0x22}));
+    EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  }
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_TRUE(fPort->IsInErrorMode());
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  EXPECT_EQ(fDeletedModels, 1);
+}
+
+TEST_F(SynthPortTest, AGoodMessageStartsTheFailureCountAgain) {
+  Connect();
+  SendCleaner();
+  for (int i = 0; i < CSynthPort::kErrorRetry; ++i) IdleAfter(kAnswerTimeOut + 1);
+  fPeer->Send(ScriptedPeer::Reply({0x05}, false));
+  fPort->Idle();
+  for (int i = 0; i < CSynthPort::kErrorRetry; ++i) IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+}
+
+TEST_F(SynthPortTest, UserMessageTimeOutStopsThePort) {
+  Connect();
+  fModel->SendUser({0x21});
+  fPeer->TakeMessages();
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  EXPECT_FALSE(fPort->HasSynth());
+}
+
+TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
+  struct {
+    Check fCheck;
+    bool fCleaner;
+    int fFailuresBeforeStop;  // answers with errors that are retried
+  } cases[] = {
+      {Check::kWrong, true, CSynthPort::kErrorRetry},
+      {Check::kNone, true, CSynthPort::kErrorRetry},  // no checksum is as bad as a wrong one
+      {Check::kWrong, false, 0},                      // a user message is never sent again
+  };
+  for (const auto& c : cases) {
+    Reopen();
+    Connect();
+    if (c.fCleaner) {
+      SendCleaner({0x31});
+    } else {
+      fModel->SendUser({0x31});
+      fPeer->TakeMessages();
+    }
+    testsupport::AssertionRecorder assertions;
+    for (int i = 0; i < c.fFailuresBeforeStop; ++i) {
+      fPeer->Send(ScriptedPeer::Reply({0x06}, true, c.fCheck));
+      IdleAfter(1);
+      EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+      EXPECT_EQ(fPeer->TakeMessages().size(), 1u);  // sent again
+      EXPECT_TRUE(fModel->fRequested.empty());
+    }
+    fPeer->Send(ScriptedPeer::Reply({0x06}, true, c.fCheck));
+    IdleAfter(1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kCheckSumError);
+    EXPECT_EQ(fPort->GetInfoString(), "Too many check sum errors");
+    EXPECT_TRUE(assertions.None());
+  }
+}
+
+// ------------------------------------------------------------ the synthesizer's answers
+
+TEST_F(SynthPortTest, ErrorAnswersAndUnknownMoleculesStopThePort) {
+  struct {
+    Bytes fPayload;
+    CSynthPort::EStatus fStatus;
+    const char* fExtra;
+  } cases[] = {
+      {{0x7E, 3}, CSynthPort::kSynthException, "Error in synth."},
+      {{0x7E, 4}, CSynthPort::kSynthException, "Down link check sum error."},
+      {{0x7E, 5},
+       CSynthPort::kSynthException,
+       "Stream execute error. Synth may be corrupted. Please turn it off and on."},
+      {{0x7E, 6}, CSynthPort::kSynthException, "Unfinished bubble error."},
+      {{0x7E, 9}, CSynthPort::kSynthException, ""},  // a number without a text
+      {{0x7D, 1}, CSynthPort::kOutOfMemory, ""},
+  };
+  for (const auto& c : cases) {
+    Reopen();
+    Connect();
+    SendCleaner();
+    fPeer->Send(ScriptedPeer::Reply(c.fPayload, true));
+    fPeer->Send(ScriptedPeer::Reply({0x05}, false));  // flushed with the ring
+    IdleAfter(1);
+    EXPECT_EQ(fPort->GetStatus(), c.fStatus);
+    EXPECT_EQ(fPort->fErrorExtraInfo, c.fExtra);
+    EXPECT_TRUE(fPort->IsInErrorMode());
+    EXPECT_FALSE(fPort->HasSynth());
+    EXPECT_FALSE(fPort->IsMessageAvailable());
+  }
+  EXPECT_EQ(fPort->GetInfoString(), "Internal error");
+}
+
+TEST_F(SynthPortTest, AnAcknowledgeEndsTheRequestQuietly) {
+  Connect();
+  SendCleaner();
+  fPeer->Send(ScriptedPeer::Reply({0x7F}, true));
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_EQ(fModel->fRequested.size(), 1u);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+}
+
+TEST_F(SynthPortTest, FailuresOutsideIdleStopThePortAtItsNextIdle) {
+  Connect();
+  fPort->FatalExceptionHandler();
+  EXPECT_TRUE(fPort->HasSynth());
+  fPort->Idle();
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kOutOfMemory);
+  EXPECT_EQ(fPort->fErrorExtraInfo, "");
+
+  Reopen();
+  Connect();
+  fPort->SafeHandleReceiveError(nullptr);  // the MIDI thread caught an exception
+  fPort->Idle();
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kOutOfMemory);
+}
+
+// ------------------------------------------------------------ status
+
+TEST_F(SynthPortTest, StatusTextIsRebuiltOnChangeAndTheSynthNamePrevails) {
+  const int setups = fApplication.fForceSetupCount;
+  fPort->Idle();
+  EXPECT_EQ(fApplication.fForceSetupCount, setups);  // still looking
+  fPeer->TakeMessages();
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30, 1));
+  fPort->Idle();
+  EXPECT_EQ(fApplication.fForceSetupCount, setups + 1);
+  EXPECT_EQ(fPort->GetInfoString(), "Quorvex Rack V2.30");
+  fModel->fName = "Stage left";
+  EXPECT_EQ(fPort->GetInfoString(), "Stage left");
+}
+
+TEST_F(SynthPortTest, EveryStatusHasItsTextAndErrorFlag) {
+  EXPECT_TRUE(CSynthPort::IsErrorStatus(CSynthPort::kInitializing));
+  EXPECT_TRUE(CSynthPort::IsErrorStatus(static_cast<CSynthPort::EStatus>(13)));
+  for (auto status : {CSynthPort::kLooking, CSynthPort::kLookingAgain, CSynthPort::kModelError,
+                      CSynthPort::kVersionError, CSynthPort::kUpdateMode, CSynthPort::kFoundOK}) {
+    EXPECT_FALSE(CSynthPort::IsErrorStatus(status)) << int(status);
+  }
+  for (int32_t id = CSynthPort::kStatusTextLooking; id <= CSynthPort::kModelTextUnknown; ++id) {
+    EXPECT_FALSE(Utils::GetResourceString(id).empty()) << id;
+  }
+}
+
+TEST(SynthPortDevices, NoDevicesAtAllThrows) {
+  CMIDIInputRegistry inputs;
+  CMIDIOutputRegistry outputs;
+  InitCoreMIDI("QvxI", "QvxO", std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual));
+  try {
+    CSynthPort port(TPortNumber(1), 0, 0);
+    ADD_FAILURE() << "no exception";
+  } catch (const XNoMidiPorts& error) {
+    EXPECT_STREQ(error.what(), "No MIDI ports installed");
+    EXPECT_STREQ(error.GetTypeChain(), "!XBrelinBase!!XNoMidiPorts!!");
+  }
+  DeinitCoreMIDI();
+}
+
+// ------------------------------------------------------------ LED blink data
+
+Bytes Blink(unsigned char slot, Bytes values, Check check = Check::kGood) {
+  Bytes payload = {CSysexFrame::kMesBlinkMultiBit};
+  payload.insert(payload.end(), values.begin(), values.end());
+  return ScriptedPeer::Reply(payload, false, check, slot);
+}
+
+TEST_F(SynthPortTest, BlinkDataIsDecodedOnTheMIDIThreadOnlyForTheSlotsOfTheModel) {
+  const Bytes slot0 = Blink(0, {38, 5, 1});  // value 38 = 5 + 128
+  fPeer->Send(slot0);
+  EXPECT_FALSE(fPort->fLedBlinkData[0].IsChanged());  // no model yet
+
+  Connect(ScriptedPeer::VersionAnswer(2, 30, 2));  // one slot
+  fPeer->Send(slot0);
+  EXPECT_EQ(fPort->fLedBlinkData[0].GetMultiLed(38), 133u);
+  fPeer->Send(Blink(1, {0, 7, 0}));
+  EXPECT_FALSE(fPort->fLedBlinkData[1].IsChanged());
+  fPeer->Send(Blink(0, {0, 9, 0}, Check::kWrong));
+  EXPECT_FALSE(fPort->fLedBlinkData[0].IsChanged());
+  EXPECT_FALSE(fPort->IsMessageAvailable());  // never queued for the main thread
+
+  // Once the model is gone, nothing is decoded.
+  fPort->FatalExceptionHandler();
+  fPort->Idle();
+  fPeer->Send(Blink(0, {0, 9, 0}));
+  EXPECT_FALSE(fPort->fLedBlinkData[0].IsChanged());
+}
+
+TEST_F(SynthPortTest, BlinkDataKeepsComingWhileTheModelComesAndGoes) {
+  // The peer's thread is the receive thread: it alone writes into the port,
+  // one burst per turn of the main thread, which meanwhile takes the
+  // answers and makes and deletes the model.
+  std::atomic<bool> stop{false};
+  std::atomic<int> turn{0};
+  std::atomic<int> started{0};
+  std::thread receiver([&] {
+    const Bytes answer = ScriptedPeer::VersionAnswer(2, 30, 0);
+    const Bytes blink = Blink(2, {0, 1, 0, 2, 0});
+    int seen = 0;
+    while (!stop.load()) {
+      const int now = turn.load();
+      if (now == seen) {
+        std::this_thread::yield();
+        continue;
+      }
+      seen = now;
+      started = now;
+      fPeer->Send(answer);
+      for (int i = 0; i < 4; ++i) fPeer->Send(blink);
+    }
+  });
+  int connects = 0;
+  for (int i = 0; i < 100000 && connects < 50; ++i) {
+    const int now = ++turn;
+    while (started.load() != now) std::this_thread::yield();  // the burst has begun
+    fPort->Idle();
+    if (fPort->HasSynth()) {
+      ++connects;
+      fPort->FatalExceptionHandler();  // the model goes at the next turn
+    }
+    fLoopback->RunCompletions();
+  }
+  stop = true;
+  receiver.join();
+  EXPECT_EQ(connects, 50);
+}
+
+}  // namespace
