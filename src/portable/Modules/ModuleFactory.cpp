@@ -12,7 +12,7 @@ CModuleFactory* CModuleFactory::gFactory = nullptr;
 CModuleFactory::CModuleFactory() : CModuleFactory(CModuleTypeCatalog()) {}
 
 CModuleFactory::CModuleFactory(const CModuleTypeCatalogABC& catalog)
-    : fBuilder(kTypeIdCount, nullptr) {
+    : fBuilder(kTypeIdCount, nullptr), fOuterLayout(gLayout) {
   try {
     RegisterPalette(catalog);
   } catch (...) {
@@ -23,7 +23,7 @@ CModuleFactory::CModuleFactory(const CModuleTypeCatalogABC& catalog)
 }
 
 CModuleFactory::~CModuleFactory() {
-  if (gLayout == this) gLayout = nullptr;
+  if (gLayout == this) gLayout = fOuterLayout;
   Dispose();
 }
 

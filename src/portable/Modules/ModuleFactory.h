@@ -8,6 +8,8 @@
 // Type ids come from outside (messages, files): a query for a type that is
 // not registered throws XPOutOfRange (kModuleType), one for a parameter the
 // type does not have XPDontExist (kParam).
+//
+// While it exists, the factory is the installed parameter layout.
 
 #include <cstdint>
 #include <deque>
@@ -68,4 +70,6 @@ class CModuleFactory : public CModuleParamLayoutInterface {
   std::vector<CBuildModule*> fBuilder;
   std::deque<std::string> fCategoryName;
   std::deque<unsigned char> fCategorySize;
+  // The layout installed before this factory installed itself.
+  const CModuleParamLayoutInterface* fOuterLayout;
 };
