@@ -3,8 +3,6 @@
 // every place, queries on types and parameters that do not exist, the
 // parameter layout it installs, and registration that fails part-way.
 
-#include "portable/Modules/ModuleFactory.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -13,6 +11,7 @@
 
 #include "Modules/TestModuleTypes.h"
 #include "portable/Exceptions/XPatchError.h"
+#include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/ModulePalette.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
@@ -119,7 +118,8 @@ TEST_F(ModuleFactory, UnregisteredTypesGiveErrors) {
 TEST_F(ModuleFactory, ParameterBeyondTheCountDoesNotExist) {
   for (auto [type, paramNo] : {std::pair{7, 6}, std::pair{53, 0}, std::pair{2, 255}}) {
     try {
-      fFactory.GetMaxParamValue(static_cast<unsigned char>(type), static_cast<unsigned char>(paramNo));
+      fFactory.GetMaxParamValue(static_cast<unsigned char>(type),
+                                static_cast<unsigned char>(paramNo));
       ADD_FAILURE() << type << " " << paramNo;
     } catch (const XPDontExist& e) {
       EXPECT_EQ(e.fType, XPDontExist::kParam);
@@ -179,11 +179,10 @@ TEST(ModuleFactoryPalette, EveryPlaceHoldsItsTypeOnceAndMorphIsNeverRegistered) 
     uint16_t fType;
   };
   // The first and last place of every category.
-  const SPlace ends[] = {{0, 0, 1},   {0, 12, 100}, {1, 0, 97},  {1, 18, 58}, {2, 0, 24},
-                         {2, 16, 99}, {3, 0, 20},   {3, 6, 71},  {4, 0, 86},  {4, 13, 104},
-                         {5, 0, 19},  {5, 18, 81},  {6, 0, 61},  {6, 18, 118}, {7, 0, 43},
-                         {7, 12, 115}, {8, 0, 36},  {8, 13, 77}, {9, 0, 17},  {9, 5, 90},
-                         {0, 5, 127}};
+  const SPlace ends[] = {
+      {0, 0, 1},  {0, 12, 100}, {1, 0, 97},   {1, 18, 58}, {2, 0, 24},  {2, 16, 99}, {3, 0, 20},
+      {3, 6, 71}, {4, 0, 86},   {4, 13, 104}, {5, 0, 19},  {5, 18, 81}, {6, 0, 61},  {6, 18, 118},
+      {7, 0, 43}, {7, 12, 115}, {8, 0, 36},   {8, 13, 77}, {9, 0, 17},  {9, 5, 90},  {0, 5, 127}};
   for (const SPlace& place : ends) {
     uint16_t type = 0;
     uint32_t icon = 0;

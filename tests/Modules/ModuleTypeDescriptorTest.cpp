@@ -4,14 +4,13 @@
 // with its DSP share, the completeness check, and faulty tables reported and
 // made safe.
 
-#include "portable/Modules/ModuleTypeDescriptor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Modules/TestModuleTypes.h"
+#include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Patch/PatchLoad.h"
 #include "support/AssertionRecorder.h"
@@ -143,12 +142,12 @@ TEST(ModuleTypeDescriptor, PaletteHintShowsTheCycleShareWithDecimalsBySize) {
   };
   // 100 * (A + B / 4) / 787 percent.
   const SCase cases[] = {
-      {0, 0, "Osc (0.00%)"},   {4, 0, "Osc (0.51%)"},    {0, 16, "Osc (0.51%)"},
-      {40, 0, "Osc (5.1%)"},   {94, 0, "Osc (12%)"},     {787, 0, "Osc (100%)"},
+      {0, 0, "Osc (0.00%)"}, {4, 0, "Osc (0.51%)"}, {0, 16, "Osc (0.51%)"},
+      {40, 0, "Osc (5.1%)"}, {94, 0, "Osc (12%)"},  {787, 0, "Osc (100%)"},
   };
   for (const SCase& c : cases) {
-    const SModuleTypeTable table = {9, 0, "Osc", "Osc", 1, {.fACyc = c.fACyc, .fBCyc = c.fBCyc, .fDynMem = 1},
-                                    {}, {}};
+    const SModuleTypeTable table = {
+        9, 0, "Osc", "Osc", 1, {.fACyc = c.fACyc, .fBCyc = c.fBCyc, .fDynMem = 1}, {}, {}};
     const CModuleTypeDescriptor descriptor(table);
     std::string hint;
     descriptor.GetToolbarHintText(hint);
@@ -170,8 +169,8 @@ TEST(ModuleTypeDescriptor, CompletenessCheckNamesEveryUnsetFieldInOrder) {
   testsupport::TraceRecorder trace;
   EXPECT_FALSE(descriptor.DebugCheckInited());
   const std::vector<std::string> expected = {
-      "BuildModule: Load not initialized.",         "BuildModule: Param spec not initialized.",
-      "BuildModule: Type not initialized.",         "BuildModule: Hint text not initialized.",
+      "BuildModule: Load not initialized.",           "BuildModule: Param spec not initialized.",
+      "BuildModule: Type not initialized.",           "BuildModule: Hint text not initialized.",
       "BuildModule: Default params not initialized.", "BuildModule: Panel height not initialized.",
       "BuildModule: ParamEditOrder not initialized."};
   EXPECT_EQ(Texts(trace), expected);
@@ -211,8 +210,8 @@ TEST(ModuleTypeDescriptor, BuildsThroughTheTypesModuleBuilder) {
 
 TEST(ModuleTypeDescriptor, FaultyTableIsReportedAndMadeSafe) {
   const SModuleParamRow rows[] = {
-      {"Much too long name", 3, 9},                                   // name cut, default held
-      {"Dep", 127, 0, BindText(ParamText::OscFreq, 7)},               // other parameter missing
+      {"Much too long name", 3, 9},                      // name cut, default held
+      {"Dep", 127, 0, BindText(ParamText::OscFreq, 7)},  // other parameter missing
       {"Ok", 127, 5},
   };
   const unsigned char order[] = {0, 0, 2};  // not every parameter once

@@ -28,10 +28,11 @@ inline const SModuleParamRow kOscRows[] = {
     {"Polarity", 1, 0, BindText(ParamText::Polarity), kNotMorphable},
     {"Amount", 127, 0},
 };
-inline const unsigned char kOscEditOrder[] = {kWaveform, kCoarse, kFine, kAmount, kLevel, kPolarity};
+inline const unsigned char kOscEditOrder[] = {kWaveform, kCoarse, kFine,
+                                              kAmount,   kLevel,  kPolarity};
 inline const TLinkedParams kOscLinked[] = {{kCoarse, kFine}};
 inline const SModuleTypeTable kOsc = {
-    7, 406, "OSC A", "OscA", 6, {.fACyc = 40, .fCustom = 2, .fDynMem = 10},
+    7,        406,           "OSC A",   "OscA", 6, {.fACyc = 40, .fCustom = 2, .fDynMem = 10},
     kOscRows, kOscEditOrder, kOscLinked};
 
 inline const SModuleTypeTable kSh = {
@@ -61,8 +62,14 @@ class CEveryTypeCatalog : public CModuleTypeCatalogABC {
       for (unsigned i = 0; i < paramCount; ++i) {
         fRows[type].push_back({"Param", static_cast<unsigned char>(1 + type % 127), 0});
       }
-      fTables[type] = {static_cast<unsigned char>(type), 0, "Type", "Type", 1,
-                       {.fACyc = 1, .fDynMem = 1}, fRows[type], EditOrder(paramCount)};
+      fTables[type] = {static_cast<unsigned char>(type),
+                       0,
+                       "Type",
+                       "Type",
+                       1,
+                       {.fACyc = 1, .fDynMem = 1},
+                       fRows[type],
+                       EditOrder(paramCount)};
     }
   }
   CBuildModule* MakeDescriptor(unsigned char type) const override {

@@ -37,7 +37,8 @@ void CModuleTypeDescriptor::ReadParams() {
     const SModuleParamRow& row = fTable.fParams[i];
     SParameterSpec& spec = fParamStore[i];
     const char* name = row.fName != nullptr ? row.fName : "";
-    if (std::strlen(name) > SParameterSpec::kMaxNameLength) _Assert("ModuleTypeDescriptor", __LINE__);
+    if (std::strlen(name) > SParameterSpec::kMaxNameLength)
+      _Assert("ModuleTypeDescriptor", __LINE__);
     std::memset(spec.fName, 0, sizeof spec.fName);
     std::strncpy(spec.fName, name, SParameterSpec::kMaxNameLength);
     spec.fMax = row.fMax;
