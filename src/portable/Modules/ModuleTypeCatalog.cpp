@@ -1,0 +1,24 @@
+#include "portable/Modules/ModuleTypeCatalog.h"
+
+#include "portable/Modules/ModuleTypeDescriptor.h"
+
+namespace {
+// Each type's source file defines its table; list it here, in any order.
+const SModuleTypeTable* const kTypeTables[] = {
+    nullptr,  // keeps the list valid while it has no type
+};
+}  // namespace
+
+const std::span<const SModuleTypeTable* const> CModuleTypeCatalog::kEditorTypes = kTypeTables;
+
+CModuleTypeCatalog::CModuleTypeCatalog() : fTables(kEditorTypes) {}
+
+CModuleTypeCatalog::CModuleTypeCatalog(std::span<const SModuleTypeTable* const> tables)
+    : fTables(tables) {}
+
+CBuildModule* CModuleTypeCatalog::MakeDescriptor(unsigned char type) const {
+  for (const SModuleTypeTable* table : fTables) {
+    if (table != nullptr && table->fType == type) return new CModuleTypeDescriptor(*table);
+  }
+  return nullptr;
+}
