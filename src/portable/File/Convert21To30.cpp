@@ -93,8 +93,6 @@ unsigned char CConvert21To30::AdjustParamNoForBitParams(unsigned char moduleType
 // Reading
 
 bool CConvert21To30::NextKey(std::string& key) {
-  std::string rest;
-  fFileManager->GetValue(rest);  // what the line holds after its value
   key.clear();
   if (fFileManager->IsAnyMarker() || fFileManager->IsEOF()) return false;
   fFileManager->GetKey(key);
@@ -103,6 +101,11 @@ bool CConvert21To30::NextKey(std::string& key) {
 
 void CConvert21To30::RequiredKey(std::string& key) {
   if (!NextKey(key)) Corrupt();
+}
+
+void CConvert21To30::SkipValue() {
+  std::string value;
+  fFileManager->GetValue(value);
 }
 
 unsigned char CConvert21To30::ModuleNumber() {
@@ -142,7 +145,6 @@ void CConvert21To30::ReadHeader(File30::TDumpMolecules& dumps) {
   CPatchHeader& header = dumps.headerDumpMolecule->fHeader;
   CFileManager2& file = *fFileManager;
   std::string key;
-  // The version line's own rest is empty; NextKey passes over it.
   while (NextKey(key)) {
     if (key == "KbRangeMin") {
       header.SetKBRangeMin(file.GetNumAsUByte());
@@ -168,8 +170,9 @@ void CConvert21To30::ReadHeader(File30::TDumpMolecules& dumps) {
       header.SetVisibleCableColor(uint8_t(key[5] - '0'), file.GetBool());
     } else if (key.size() == 6 && StartsWith(key, "Morph") && key[5] >= '0' && key[5] <= '3') {
       header.SetVisibleMorphGroup(uint8_t(key[5] - '0'), file.GetBool());
+    } else {
+      SkipValue();  // "Sustain" and unknown keys
     }
-    // "Sustain" and unknown keys: the value is passed over.
   }
   header.SetMonoVoiceRetrig(false);
   header.SetSplitterPos(4000);
@@ -208,8 +211,9 @@ void CConvert21To30::ReadModule(File30::TDumpMolecules& dumps, unsigned char id)
     values->push_back(value);
   };
   while (NextKey(key)) {
-    if (key.empty()) continue;
-    if (key[0] == 'P') {
+    if (key.empty()) {
+      SkipValue();
+    } else if (key[0] == 'P') {
       const unsigned char value = file.GetNumAsUByte();
       if (value > 127) Corrupt();
       append(value);
@@ -228,6 +232,8 @@ void CConvert21To30::ReadModule(File30::TDumpMolecules& dumps, unsigned char id)
       if (file.IsFailed()) Corrupt();
       dumps.polyCableDumpMolecule->CableListPushBack(
           CCableSegmentSpec(CConnector(id, input, false), CConnector(source, sourceConnector, false), color));
+    } else {
+      SkipValue();
     }
   }
   if (file.IsFailed()) Corrupt();
@@ -247,7 +253,10 @@ CParamSpec CConvert21To30::AssignedParam() {
 void CConvert21To30::ReadControllers(File30::TDumpMolecules& dumps) {
   std::string key;
   while (NextKey(key)) {
-    if (key.empty() || key[0] != 'M') continue;
+    if (key.empty() || key[0] != 'M') {
+      SkipValue();
+      continue;
+    }
     const int32_t ctrl = GetIndexLong(key, 1);
     if (ctrl >= 0 && ctrl <= 120) {
       const CParamSpec param = AssignedParam();
@@ -258,6 +267,8 @@ void CConvert21To30::ReadControllers(File30::TDumpMolecules& dumps) {
       RequiredKey(key);
       const TMorphGroup group(std::min<unsigned char>(fFileManager->GetNumAsUByte(), 4));
       dumps.morphDumpMolecule->SetKeyboardMorphAssign(group, ctrl == 126 ? kNote : kVelocity);
+    } else {
+      SkipValue();
     }
   }
 }
@@ -266,7 +277,10 @@ void CConvert21To30::ReadMorphs(File30::TDumpMolecules& dumps) {
   CFileManager2& file = *fFileManager;
   std::string key;
   while (NextKey(key)) {
-    if (key.empty() || key[0] != 'M') continue;
+    if (key.empty() || key[0] != 'M') {
+      SkipValue();
+      continue;
+    }
     const unsigned char module = file.GetNumAsUByte();
     RequiredKey(key);
     const unsigned char param = file.GetNumAsUByte();
@@ -282,7 +296,10 @@ void CConvert21To30::ReadMorphs(File30::TDumpMolecules& dumps) {
 void CConvert21To30::ReadKnobs(File30::TDumpMolecules& dumps) {
   std::string key;
   while (NextKey(key)) {
-    if (key.empty() || key[0] != 'M') continue;
+    if (key.empty() || key[0] != 'M') {
+      SkipValue();
+      continue;
+    }
     const int32_t knob = std::clamp<int32_t>(GetIndexLong(key, 1), 0, CKnobMap::kKnobCount);
     const CParamSpec param = AssignedParam();
     if (fFileManager->IsFailed()) Corrupt();

@@ -49,9 +49,11 @@ class CConvert21To30 : public CFileConverter {
   void ReadVoices(File30::TDumpMolecules& dumps);
   void ReadNotes(std::string& notes);
 
-  // The key of the next key=value line, past the rest of the current one;
-  // false at a marker line or the end of the text.
+  // The key of the next key=value line; false at a marker line or the end
+  // of the text. A value left unread before it is passed over.
   bool NextKey(std::string& key);
+  // Passes over the value of the key just read.
+  void SkipValue();
   // The same for a line that must follow: "File Corrupt" when none does.
   void RequiredKey(std::string& key);
   // A module number that indexes the type table.
