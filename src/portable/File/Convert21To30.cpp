@@ -124,7 +124,7 @@ void CConvert21To30::Convert(File30::TDumpMolecules& dumps, std::string& notes) 
       while (end < marker.size() && marker[end] >= '0' && marker[end] <= '9') ++end;
       if (end == 8 || end + 1 != marker.size() || marker[end] != ']') continue;
       const int32_t number = GetIndexLong(marker, 8);
-      if (end - 8 > 3 || number >= int32_t(kModuleNumbers)) Corrupt();
+      if (number >= int32_t(kModuleNumbers)) Corrupt();
       ReadModule(dumps, uint8_t(number));
     } else if (marker == "[Controllers]") {
       ReadControllers(dumps);
