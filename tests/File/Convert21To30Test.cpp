@@ -254,6 +254,8 @@ TEST(Convert21To30Sections, Notes) {
 TEST(Convert21To30Sections, ModuleNumbersAboveTheOldTableWork) {
   const auto d = Converted(V210(Module(100, 15) + "[Knobs]\r\nM2=100\r\nP=35\r\n"));
   EXPECT_EQ(d[kKnobs], "knobs: 1.100.21>2");
+  EXPECT_EQ(Converted(V210("[Module 0000127]\r\nType=2\r\nName=z\r\nX=0\r\nY=1\r\n"))[kPolyModules],
+            "modules 1: 127/2/0/2/0/0");
 }
 
 TEST(Convert21To30, AdjustParamNoForBitParams) {

@@ -211,6 +211,13 @@ TEST(PatchFileWrite, NameLines) {
   EXPECT_EQ(Describe(*std::next(loaded.fBubble.begin(), 13)), "names 1: 3=\"Osc 2\" 4=\"\"");
 }
 
+// A line end in a name would leave a file that cannot be read back.
+TEST(PatchFileWrite, LineEndsInNamesBecomeSpaces) {
+  auto names = new CMModuleNameDump();
+  names->AddName(2, "a\rb\nc");
+  EXPECT_EQ(SaveOne(names), "[NameDump]\r\n1 \r\n2 a b c\r\n[/NameDump]\r\n");
+}
+
 TEST(PatchFileWrite, MoleculeOfAnotherKindAsserts) {
   testsupport::TempDir dir;
   SContainer container;

@@ -363,8 +363,12 @@ void CPatchFilePort::WriteNameDump(const CMModuleNameDump& dump) {
   Put(Utils::PolyPartToBool(dump.fContext));
   PutNewLine();
   for (const auto& [id, name] : dump.fMap) {
+    // A line end inside a name would cut its line in two and make the file
+    // unreadable; names the synthesizer sends may hold any 7-bit byte.
+    std::string line = name;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     Put(uint8_t(id));
-    PutLine(name);
+    PutLine(line);
   }
   PutEndMarker(kNameSection);
 }
