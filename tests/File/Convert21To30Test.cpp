@@ -64,6 +64,12 @@ TEST(Convert21To30Header, SustainChangesNothing) {
   EXPECT_EQ(header.GetPedalMode(), CPatchHeader().GetPedalMode());
 }
 
+// A value left unread never takes the marker line after it along.
+TEST(Convert21To30Header, UnreadValueBeforeAMarker) {
+  const auto d = Converted(V210("Sustain=1\r\n" + Module(1, 2)));
+  EXPECT_EQ(d[kPolyModules], "modules 1: 1/2/1/0/0/0");
+}
+
 TEST(Convert21To30Header, VoicesOnlyGivesDefaultsWithTheConvertersFixedValues) {
   CPatchHeader expected;
   expected.SetVoiceCount(4);
