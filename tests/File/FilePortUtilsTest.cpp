@@ -1,0 +1,72 @@
+// The patch file dialogs over a stand-in chooser: what they ask and what
+// a choice or a cancel leaves in the caller's spec.
+
+#include "portable/File/FilePortUtils.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/QtFileDialogs.h"
+#include "File/PatchFileTestSupport.h"
+#include "support/AssertionRecorder.h"
+#include "support/TempHome.h"
+
+using NSRavlin::CFileDialogChooser;
+using NSRavlin::CFileSpec;
+using NSRavlin::SFileDialogAnswer;
+using NSRavlin::SFileDialogRequest;
+
+namespace {
+
+class CScriptedChooser : public CFileDialogChooser {
+ public:
+  CScriptedChooser() { fPrevious = Install(this); }
+  ~CScriptedChooser() override { Install(fPrevious); }
+  SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
+    fRequest = request;
+    return fAnswer;
+  }
+
+  SFileDialogRequest fRequest;
+  SFileDialogAnswer fAnswer;
+
+ private:
+  CFileDialogChooser* fPrevious = nullptr;
+};
+
+TEST(FilePortUtils, SaveDialogOffersTheNameAndGivesTheChosenSpec) {
+  testsupport::TempDir dir;
+  CScriptedChooser chooser;
+  chooser.fAnswer.fConfirmed = true;
+  chooser.fAnswer.fPath = (dir / "Bass.pch").string();
+  std::unique_ptr<CFileSpec> spec;
+  testsupport::AssertionRecorder recorder;  // no prompt texts in the test resources
+  EXPECT_NE(CFilePortUtils::SaveAsPatchDialog(spec, "Bass"), 0);
+  EXPECT_EQ(chooser.fRequest.fKind, SFileDialogRequest::kSaveFile);
+  EXPECT_EQ(chooser.fRequest.fTemplateName, "Bass");
+  ASSERT_EQ(chooser.fRequest.fFilters.size(), 1u);
+  EXPECT_EQ(chooser.fRequest.fFilters[0].fExtensions, std::vector<std::string>{".pch"});
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->MacGetPath(), (dir / "Bass.pch").string());
+
+  chooser.fAnswer = SFileDialogAnswer();
+  EXPECT_EQ(CFilePortUtils::SaveAsPatchDialog(spec, "Lead"), 0);
+  EXPECT_EQ(spec, nullptr);
+}
+
+TEST(FilePortUtils, LoadDialogCopiesTheChoiceOrKeepsTheSpec) {
+  testsupport::TempDir dir;
+  filetest::WriteFixture(dir / "Pad.pch", "x");
+  CScriptedChooser chooser;
+  testsupport::AssertionRecorder recorder;
+  CFileSpec spec = patchfiletest::SpecOf(dir / "Old.pch");
+  EXPECT_EQ(CFilePortUtils::LoadPatchDialog(spec), 0);
+  EXPECT_EQ(chooser.fRequest.fKind, SFileDialogRequest::kOpenFile);
+  EXPECT_EQ(spec.MacGetPath(), (dir / "Old.pch").string());
+
+  chooser.fAnswer.fConfirmed = true;
+  chooser.fAnswer.fPath = (dir / "Pad.pch").string();
+  EXPECT_NE(CFilePortUtils::LoadPatchDialog(spec), 0);
+  EXPECT_EQ(spec.MacGetPath(), (dir / "Pad.pch").string());
+}
+
+}  // namespace
