@@ -213,6 +213,31 @@ class RecordingHandlers : public CPatchMoleculeHandlerABC,
     Note("HandleCurrentNotesDump", &m);
   }
 
+  void HandleCableConnect(CPatch&, const CMCableConnect& m) override { Note("HandleCableConnect", &m); }
+  void HandleCableDelete(CPatch&, const CMCableDelete& m) override { Note("HandleCableDelete", &m); }
+  void HandleCableRecolor(CPatch&, const CMCableRecolor& m) override { Note("HandleCableRecolor", &m); }
+  void HandleCableDump(CPatch&, const CMCableDump& m) override { Note("HandleCableDump", &m); }
+  void HandleModuleNew(CPatch&, const CMModuleNew& m) override { Note("HandleModuleNew", &m); }
+  void HandleModuleMove(CPatch&, const CMModuleMove& m) override { Note("HandleModuleMove", &m); }
+  void HandleModuleDelete(CPatch&, const CMModuleDelete& m) override { Note("HandleModuleDelete", &m); }
+  void HandleModuleName(CPatch&, const CMModuleName& m) override { Note("HandleModuleName", &m); }
+  void HandleModuleRecolor(CPatch&, const CMModuleRecolor& m) override { Note("HandleModuleRecolor", &m); }
+  void HandleModuleABCode(CPatch&, const CMModuleABCode& m) override { Note("HandleModuleABCode", &m); }
+  void HandleModuleDump(CPatch&, const CMModuleDump& m) override { Note("HandleModuleDump", &m); }
+  void HandleModuleParamDump(CPatch&, const CMModuleParamDump& m) override { Note("HandleModuleParamDump", &m); }
+  void HandleModuleNameDump(CPatch&, const CMModuleNameDump& m) override { Note("HandleModuleNameDump", &m); }
+  void HandleModuleCustomDataDump(CPatch&, const CMModuleCustomDataDump& m) override { Note("HandleModuleCustomDataDump", &m); }
+  void HandleParamFocusDump(CPatch&, const CMParamFocusDump& m) override { Note("HandleParamFocusDump", &m); }
+  void HandleParamChange(CPatch&, const CMParamChange& m) override { Note("HandleParamChange", &m); }
+  void HandleMorphChange(CPatch&, const CMMorphChange& m) override { Note("HandleMorphChange", &m); }
+  void HandleCustomData(CPatch&, const CMCustomData& m) override { Note("HandleCustomData", &m); }
+  void HandleKnobAssign(CPatch&, const CMKnobAssign& m) override { Note("HandleKnobAssign", &m); }
+  void HandleKnobDeassign(CPatch&, const CMKnobDeassign& m) override { Note("HandleKnobDeassign", &m); }
+  void HandleCtrlAssign(CPatch&, const CMCtrlAssign& m) override { Note("HandleCtrlAssign", &m); }
+  void HandleCtrlDeassign(CPatch&, const CMCtrlDeassign& m) override { Note("HandleCtrlDeassign", &m); }
+  void HandleMorphAssign(CPatch&, const CMMorphAssign& m) override { Note("HandleMorphAssign", &m); }
+  void HandleMorphKeyboardAssign(CPatch&, const CMMorphKeyboardAssign& m) override { Note("HandleMorphKeyboardAssign", &m); }
+
   void HandleSessionNumberDump(CSynth&, const CMSessionNumberDump& m, TSlotOrNone slot) override {
     Note("HandleSessionNumberDump", &m);
     fSlot = slot;
@@ -255,6 +280,12 @@ class RecordingHandlers : public CPatchMoleculeHandlerABC,
   void WriteCurrentNotesDump(CPatchFilePort&, const CMCurrentNotesDump& m) override {
     Note("WriteCurrentNotesDump", &m);
   }
+
+  void WriteCableDump(CPatchFilePort&, const CMCableDump& m) override { Note("WriteCableDump", &m); }
+  void WriteModuleDump(CPatchFilePort&, const CMModuleDump& m) override { Note("WriteModuleDump", &m); }
+  void WriteParameterDump(CPatchFilePort&, const CMModuleParamDump& m) override { Note("WriteParameterDump", &m); }
+  void WriteNameDump(CPatchFilePort&, const CMModuleNameDump& m) override { Note("WriteNameDump", &m); }
+  void WriteCustomDataMapDump(CPatchFilePort&, const CMModuleCustomDataDump& m) override { Note("WriteCustomDataMapDump", &m); }
 
   std::vector<std::string> fCalls;
   const void* fLast = nullptr;
