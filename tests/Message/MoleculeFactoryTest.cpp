@@ -127,6 +127,9 @@ TEST(MoleculeFactoryTest, DefaultMoleculesOfTheIncomingKinds) {
   EXPECT_TRUE(dynamic_cast<CMModuleNameDump&>(*names).fMap.empty());
   auto customs = make(CMModuleCustomDataDump::kId);
   EXPECT_TRUE(dynamic_cast<CMModuleCustomDataDump&>(*customs).fMap.empty());
+
+  auto result = make(CMFlashCommandResult::kId);
+  EXPECT_EQ(CMFlashCommandResult::kUnknown, dynamic_cast<CMFlashCommandResult&>(*result).fResult);
 }
 
 TEST(MoleculeFactoryTest, AfterDisposeEveryIdIsUnknown) {
