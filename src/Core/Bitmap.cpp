@@ -1,6 +1,7 @@
 #include "Core/Bitmap.h"
 
 #include <QRect>
+#include <algorithm>
 #include <new>
 
 #include "Core/GraphicDebug.h"
@@ -79,6 +80,23 @@ CBitmap16::~CBitmap16() = default;
 CBitmap32::CBitmap32(int16_t width, int16_t height)
     : CABCBitmap(MacCreateDirectGWorld(width, height, 32)) {}
 CBitmap32::~CBitmap32() = default;
+
+void CBitmap32::CopyFromImage(const QImage& image) {
+  const QImage source = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  const int width = std::min(source.width(), static_cast<int>(GetWidth()));
+  const int height = std::min(source.height(), static_cast<int>(GetHeight()));
+  unsigned char* pixels = OpenEdit();
+  const int32_t rowBytes = GetRowBytes();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<CPixel32*>(pixels + y * rowBytes);
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      row[x] = CPixel32{0, static_cast<uint8_t>(qRed(in[x])), static_cast<uint8_t>(qGreen(in[x])),
+                        static_cast<uint8_t>(qBlue(in[x]))};
+    }
+  }
+  CloseEdit(&pixels);
+}
 
 // --- geometry and format
 

@@ -454,16 +454,7 @@ void MacDrawStandardAlertIcon(CABCCanvas* canvas, const CLocalRect& rect, int16_
     painter.drawPixmap((width - pixmap.width()) / 2, (height - pixmap.height()) / 2, pixmap);
   }
   CBitmap32 bitmap(static_cast<int16_t>(width), static_cast<int16_t>(height));
-  unsigned char* pixels = bitmap.OpenEdit();
-  const int32_t rowBytes = bitmap.GetRowBytes();
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<CPixel32*>(pixels + y * rowBytes);
-    const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < width; ++x)
-      row[x] = CPixel32{0, static_cast<uint8_t>(qRed(source[x])), static_cast<uint8_t>(qGreen(source[x])),
-                        static_cast<uint8_t>(qBlue(source[x]))};
-  }
-  bitmap.CloseEdit(&pixels);
+  bitmap.CopyFromImage(image);
   canvas->DrawBitmap(rect.fLeft, rect.fTop, &bitmap);
 }
 

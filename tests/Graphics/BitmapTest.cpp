@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <QImage>
 
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
@@ -50,6 +53,32 @@ TEST(BitmapLayout, PixelFormatsInMemory) {
   const unsigned char* m = b1.OpenRead();
   EXPECT_EQ(m[0], 0x80);
   b1.CloseRead(&m);
+}
+
+// An image's colours land pixel for pixel; a smaller image leaves the rest,
+// and an image of another depth is converted first.
+TEST(BitmapLayout, CopyFromImageTakesTheImagesColours) {
+  CBitmap32 bitmap(3, 2);
+  bitmap.Erase(CRGBColor(0x1200, 0x3400, 0x5600));
+  QImage image(2, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, qRgba(0xAB, 0xCD, 0xEF, 0x80));
+  image.setPixel(1, 0, qRgb(1, 2, 3));
+  bitmap.CopyFromImage(image);
+  QImage indexed(1, 2, QImage::Format_Mono);
+  indexed.fill(0);
+  const unsigned char* p = bitmap.OpenRead();
+  const int32_t rowBytes = bitmap.GetRowBytes();
+  EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3], p[5], p[6], p[7], p[9], p[10], p[11]}),
+            (std::vector<int>{0, 0xAB, 0xCD, 0xEF, 1, 2, 3, 0x12, 0x34, 0x56}));
+  EXPECT_EQ((std::vector<int>{p[rowBytes + 1], p[rowBytes + 2], p[rowBytes + 3]}),
+            (std::vector<int>{0x12, 0x34, 0x56}));
+  bitmap.CloseRead(&p);
+  CBitmap32 small(1, 1);
+  small.CopyFromImage(indexed);
+  const unsigned char* q = small.OpenRead();
+  const QRgb first = indexed.pixel(0, 0);
+  EXPECT_EQ((std::vector<int>{q[1], q[2], q[3]}), (std::vector<int>{qRed(first), qGreen(first), qBlue(first)}));
+  small.CloseRead(&q);
 }
 
 TEST(BitmapAccess, OpenCloseProtocol) {

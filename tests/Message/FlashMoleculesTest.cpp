@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "Message/MoleculeCodecSupport.h"
+#include "Message/MoleculeTestSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 #include "support/AssertionRecorder.h"
 
 namespace {
 
-using codec::Bytes;
+using moltest::Bytes;
 
 struct Named {
   std::string name;
@@ -56,12 +56,12 @@ TEST(FlashMolecules, RequestsAndCommandsAreTheirBytes) {
   };
   for (const auto& example : examples) {
     std::unique_ptr<CMolecule> molecule(example.make());
-    const codec::Written written = codec::Write(*molecule);
-    EXPECT_EQ(codec::After(written.body), example.body) << example.what;
-    EXPECT_EQ(written.request, example.request) << example.what;
-    EXPECT_FALSE(written.needs8To7) << example.what;
-    const Bytes received = codec::ThroughFrame(written.body, false);
-    EXPECT_EQ(Bytes(received.begin(), received.end() - 1), written.body) << example.what;
+    const moltest::SWritten written = moltest::Write(*molecule);
+    EXPECT_EQ(moltest::After(written.fBody), example.body) << example.what;
+    EXPECT_EQ(written.fRequest, example.request) << example.what;
+    EXPECT_FALSE(written.fCoded) << example.what;
+    const Bytes received = moltest::ThroughFrame(written.fBody, false);
+    EXPECT_EQ(moltest::Payload(received), written.fBody) << example.what;
   }
 }
 
@@ -93,7 +93,7 @@ TEST(FlashMolecules, NameListWalksThroughThePlaces) {
   for (const auto& c : cases) {
     CMFlashDataDump dump;
     testsupport::AssertionRecorder none;
-    EXPECT_EQ(codec::Read(dump, c.body), c.body.size()) << c.what;
+    EXPECT_EQ(moltest::ReadInto(dump, c.body), c.body.size()) << c.what;
     EXPECT_TRUE(none.None()) << c.what;
     EXPECT_EQ(dump.fResponseToRequest, c.response) << c.what;
     EXPECT_EQ(dump.fEndOfData, c.endOfData) << c.what;
@@ -104,14 +104,14 @@ TEST(FlashMolecules, NameListWalksThroughThePlaces) {
 TEST(FlashMolecules, PlacesBeyondTheMemoryAreReportedAndBounded) {
   CMFlashDataDump dump;
   testsupport::AssertionRecorder recorder;
-  codec::Read(dump, {22, 1, 0x03, 9, 120, 'A', 0, 0x01, 99, 'B', 0, 0x04});
+  moltest::ReadInto(dump, {22, 1, 0x03, 9, 120, 'A', 0, 0x01, 99, 'B', 0, 0x04});
   EXPECT_EQ(recorder.Count(), 3);
   EXPECT_EQ(Names(dump), (std::vector<Named>{{"A", 8, 98}, {"B", 8, 98}}));
 }
 
 TEST(FlashMolecules, NameListWithoutEndMarkRunsIntoTheBound) {
   CMFlashDataDump dump;
-  EXPECT_THROW(codec::Read(dump, {22, 1, 'A', 0, 'B', 0, 0x02}), XMStreamOverflow);
+  EXPECT_THROW(moltest::ReadInto(dump, {22, 1, 'A', 0, 'B', 0, 0x02}), XMStreamOverflow);
 }
 
 // ---------------------------------------------------- the other reports
@@ -125,7 +125,7 @@ TEST(FlashMolecules, UsageIsHighTimes128PlusLowAndBoundedAt1000) {
                         Case{{19, 105, 7}, 1000, 1}, Case{{19, 0xFF, 0xFF}, 1000, 1}}) {
     CMFlashUsageDump dump;
     testsupport::AssertionRecorder recorder;
-    EXPECT_EQ(codec::Read(dump, c.body), 3u);
+    EXPECT_EQ(moltest::ReadInto(dump, c.body), 3u);
     EXPECT_EQ(dump.fUsage, c.usage);
     EXPECT_EQ(recorder.Count(), c.asserts);
   }
@@ -133,11 +133,11 @@ TEST(FlashMolecules, UsageIsHighTimes128PlusLowAndBoundedAt1000) {
 
 TEST(FlashMolecules, DeleteDumpReadsItsPlace) {
   CMFlashDeleteDump dump;
-  EXPECT_EQ(codec::Read(dump, {21, 8, 98}), 3u);
+  EXPECT_EQ(moltest::ReadInto(dump, {21, 8, 98}), 3u);
   EXPECT_EQ(dump.fEntry, CFlashEntry(8, 98));
   CMFlashDeleteDump beyond;
   testsupport::AssertionRecorder recorder;
-  codec::Read(beyond, {21, 9, 99});
+  moltest::ReadInto(beyond, {21, 9, 99});
   EXPECT_EQ(recorder.Count(), 2);
   EXPECT_EQ(beyond.fEntry, CFlashEntry(8, 98));
 }
@@ -160,7 +160,7 @@ TEST(FlashMolecules, CommandResultMapsOriginAndResultWithFallbacks) {
     CMFlashCommandResult result;
     EXPECT_EQ(result.fResult, CMFlashCommandResult::kUnknown);
     testsupport::AssertionRecorder recorder;
-    EXPECT_EQ(codec::Read(result, c.body), 5u);
+    EXPECT_EQ(moltest::ReadInto(result, c.body), 5u);
     EXPECT_EQ(result.fIndex, CFlashEntry(1, 2));
     EXPECT_EQ(result.fOrigin, c.origin);
     EXPECT_EQ(result.fResult, c.result);
@@ -186,13 +186,13 @@ TEST(FlashMolecules, DumpMarkerCodesAreOneBelowTheResults) {
       {{24, 4, 1, 2}, CMFlashDumpMarker::kEntryEmpty, "HandleEntryEmpty", "", 0},
       {{24, 5, 1, 2}, CMFlashDumpMarker::kMemoryProtected, "HandleMemoryProtected", "", 1},
   };
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   for (const auto& c : cases) {
     CMFlashDumpMarker marker;
     EXPECT_EQ(marker.fResult, CMFlashDumpMarker::kUnitialized);
     {
       testsupport::AssertionRecorder recorder;
-      EXPECT_EQ(codec::Read(marker, c.body), c.body.size());
+      EXPECT_EQ(moltest::ReadInto(marker, c.body), c.body.size());
       EXPECT_EQ(recorder.Count(), c.asserts);
     }
     EXPECT_EQ(marker.fResult, c.result);
@@ -201,7 +201,7 @@ TEST(FlashMolecules, DumpMarkerCodesAreOneBelowTheResults) {
     EXPECT_EQ(marker.IsTerminatingMolecule(), c.result == CMFlashDumpMarker::kDumpUp);
     CBubble bubble;
     handlers.fCalls.clear();
-    marker.UseOnSynth(codec::StandIn<CSynth>(), bubble);
+    marker.UseOnSynth(moltest::StandIn<CSynth>(), bubble);
     EXPECT_EQ(handlers.fCalls, std::vector<std::string>{c.handler});
     if (c.result == CMFlashDumpMarker::kDumpUp) {
       EXPECT_EQ(handlers.fBubble, &bubble);
@@ -214,17 +214,17 @@ TEST(FlashMolecules, DumpMarkerCodesAreOneBelowTheResults) {
 }
 
 TEST(FlashMolecules, UninitializedMarkerIsReportedAndGoesNowhere) {
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   CMFlashDumpMarker marker;
   CBubble bubble;
   testsupport::AssertionRecorder recorder;
-  marker.UseOnSynth(codec::StandIn<CSynth>(), bubble);
+  marker.UseOnSynth(moltest::StandIn<CSynth>(), bubble);
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_TRUE(handlers.fCalls.empty());
 }
 
 TEST(FlashMolecules, ReportsPassTheFrameAndReachTheirHandlers) {
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   CBubble bubble;
   struct Case {
     Bytes body;
@@ -240,11 +240,11 @@ TEST(FlashMolecules, ReportsPassTheFrameAndReachTheirHandlers) {
   for (const auto& c : cases) {
     // The synthesizer sends these 8-to-7 coded or not; both come back unchanged.
     for (bool coded : {false, true}) {
-      const Bytes received = codec::ThroughFrame(c.body, coded);
+      const Bytes received = moltest::ThroughFrame(c.body, coded);
       std::unique_ptr<CMolecule> molecule(c.make());
-      EXPECT_EQ(codec::Read(*molecule, Bytes(received.begin(), received.end() - 1)), c.body.size());
+      EXPECT_EQ(moltest::ReadInto(*molecule, moltest::Payload(received)), c.body.size());
       handlers.fCalls.clear();
-      molecule->UseOnSynth(codec::StandIn<CSynth>(), bubble);
+      molecule->UseOnSynth(moltest::StandIn<CSynth>(), bubble);
       EXPECT_EQ(handlers.fCalls, std::vector<std::string>{c.handler});
     }
   }
@@ -252,14 +252,14 @@ TEST(FlashMolecules, ReportsPassTheFrameAndReachTheirHandlers) {
 }
 
 TEST(FlashMolecules, TruncatedBodiesThrowStreamOverflow) {
-  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
+  const std::vector<std::pair<Bytes, moltest::Maker>> cases = {
       {{22, 1, 0x03, 2, 5, 'N', 'a', 'm', 'e', 0, 0x02, 0x01, 9, 0x04}, [] { return new CMFlashDataDump(); }},
       {{19, 104, 7}, [] { return new CMFlashUsageDump(); }},
       {{21, 3, 4}, [] { return new CMFlashDeleteDump(); }},
       {{24, 2, 3, 4, 'N', 0}, [] { return new CMFlashDumpMarker(); }},
       {{13, 3, 4, 1, 5}, [] { return new CMFlashCommandResult(); }},
   };
-  codec::ExpectEveryCutThrows(cases);
+  moltest::ExpectEveryCutThrows(cases);
 }
 
 }  // namespace

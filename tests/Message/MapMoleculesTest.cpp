@@ -11,15 +11,15 @@
 #include <tuple>
 #include <vector>
 
-#include "Message/MoleculeCodecSupport.h"
+#include "Message/MoleculeTestSupport.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 #include "support/AssertionRecorder.h"
 
 namespace {
 
-using codec::BitReader;
-using codec::BitWriter;
-using codec::Bytes;
+using moltest::CBitReader;
+using moltest::CBitWriter;
+using moltest::Bytes;
 
 // Every field of a map, in iterator order.
 std::vector<std::tuple<int, int, int, int>> Entries(const CKnobMap& map) {
@@ -51,7 +51,7 @@ void ExpectSameMorphSettings(const CMorphMap& a, const CMorphMap& b) {
 
 
 TEST(MapMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<codec::BodyExample> examples = {
+  const std::vector<moltest::BodyExample> examples = {
       {"empty knob map: 23 zero bits", [] { return new CMKnobMapDump(); }, {0, 0, 0}},
       {"knob 0 on common module 1 parameter 0",
        [] {
@@ -67,29 +67,29 @@ TEST(MapMolecules, BodiesAreBitForBitAsSpecified) {
       {"morph map request", [] { return new CMMorphMapRequest(); }, {}},
       {"flush blink", [] { return new CMFlushBlink(); }, {}},
   };
-  codec::ExpectBodies(examples);
+  moltest::ExpectBodies(examples);
 }
 
 TEST(MapMolecules, KnobAndControllerEntriesFollowTheTableField) {
   CMKnobMapDump knobs;
   knobs.fMap.AddKnob(CParamSpec(kPoly, 127, 99), 22);
   knobs.fMap.AddKnob(CParamSpec(kToolbar, 1, 3), 5);
-  BitWriter expected;
+  CBitWriter expected;
   for (int knob = 0; knob < 23; ++knob) {
     if (knob == 5) expected.Put(1, 1).Put(2, 2).Put(7, 1).Put(7, 3);
     else if (knob == 22) expected.Put(1, 1).Put(2, 1).Put(7, 127).Put(7, 99);
     else expected.Put(1, 0);
   }
-  EXPECT_EQ(codec::After(codec::Write(knobs).body), expected.Result());
+  EXPECT_EQ(moltest::After(moltest::Body(knobs)), expected.Result());
 
   CMCtrlMapDump ctrls;
   ctrls.fMap.AddCtrl(CParamSpec(kPoly, 4, 2), 120);
   ctrls.fMap.AddCtrl(CParamSpec(kMono, 9, 0), 7);
-  BitWriter expectedCtrls;
+  CBitWriter expectedCtrls;
   expectedCtrls.Put(7, 2);
   expectedCtrls.Put(7, 7).Put(2, 0).Put(7, 9).Put(7, 0);  // key order: common area first
   expectedCtrls.Put(7, 120).Put(2, 1).Put(7, 4).Put(7, 2);
-  EXPECT_EQ(codec::After(codec::Write(ctrls).body), expectedCtrls.Result());
+  EXPECT_EQ(moltest::After(moltest::Body(ctrls)), expectedCtrls.Result());
 }
 
 TEST(MapMolecules, MorphEntryRangeIsTwosComplement) {
@@ -98,25 +98,25 @@ TEST(MapMolecules, MorphEntryRangeIsTwosComplement) {
   dump.fMap.SetKeyboardMorphAssign(2, kNote);
   dump.fMap.SetKeyboardMorphAssign(3, kVelocity);
   dump.MorphMapAdd(CParamSpec(kPoly, 5, 3), CMorphSpec(2, -1));
-  const Bytes body = codec::Write(dump).body;
-  BitReader bits(body);
-  EXPECT_EQ(bits.Get(7), 0u);
-  EXPECT_EQ(bits.Get(7), 127u);
-  EXPECT_EQ(bits.Get(14), 0u);
-  EXPECT_EQ(bits.Get(2), 0u);
-  EXPECT_EQ(bits.Get(2), 0u);
-  EXPECT_EQ(bits.Get(2), 2u);
-  EXPECT_EQ(bits.Get(2), 1u);
-  EXPECT_EQ(bits.Get(5), 1u);
-  EXPECT_EQ(bits.Get(1), 1u);
-  EXPECT_EQ(bits.Get(7), 5u);
-  EXPECT_EQ(bits.Get(7), 3u);
-  EXPECT_EQ(bits.Get(2), 2u);
-  EXPECT_EQ(bits.Get(8), 0xFFu);
-  EXPECT_EQ(body.size(), (bits.Bit() + 7) / 8);
+  const Bytes body = moltest::Body(dump);
+  CBitReader bits(body, 8);
+  EXPECT_EQ(bits.Bits(7), 0u);
+  EXPECT_EQ(bits.Bits(7), 127u);
+  EXPECT_EQ(bits.Bits(14), 0u);
+  EXPECT_EQ(bits.Bits(2), 0u);
+  EXPECT_EQ(bits.Bits(2), 0u);
+  EXPECT_EQ(bits.Bits(2), 2u);
+  EXPECT_EQ(bits.Bits(2), 1u);
+  EXPECT_EQ(bits.Bits(5), 1u);
+  EXPECT_EQ(bits.Bits(1), 1u);
+  EXPECT_EQ(bits.Bits(7), 5u);
+  EXPECT_EQ(bits.Bits(7), 3u);
+  EXPECT_EQ(bits.Bits(2), 2u);
+  EXPECT_EQ(bits.Bits(8), 0xFFu);
+  EXPECT_EQ(body.size(), (bits.Position() + 7) / 8);
 
   CMMorphMapDump read;
-  codec::RoundTrip(dump, read);
+  moltest::RoundTrip(dump, read);
   CMorphSpec spec;
   ASSERT_TRUE(read.fMap.FindMorphFromParam(CParamSpec(kPoly, 5, 3), spec));
   EXPECT_EQ(spec.fDelta, -1);
@@ -134,9 +134,9 @@ TEST(MapMolecules, KnobMapRoundTripsEmptySparseAndFull) {
                   static_cast<unsigned char>(22 - knob));
     }
     CMKnobMapDump read;
-    codec::RoundTrip(CMKnobMapDump(map), read);
+    moltest::RoundTrip(CMKnobMapDump(map), read);
     EXPECT_EQ(Entries(read.fMap), Entries(map)) << assigned;
-    EXPECT_EQ(codec::Write(CMKnobMapDump(map)).body.size(), 1 + (23 + 16 * assigned + 7) / 8u);
+    EXPECT_EQ(moltest::Body(CMKnobMapDump(map)).size(), 1 + (23 + 16 * assigned + 7) / 8u);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(MapMolecules, ControllerMapRoundTripsUpToEveryController) {
                   static_cast<unsigned char>(120 - ctrl));
     }
     CMCtrlMapDump read;
-    codec::RoundTrip(CMCtrlMapDump(map), read);
+    moltest::RoundTrip(CMCtrlMapDump(map), read);
     EXPECT_EQ(Entries(read.fMap), Entries(map)) << count;
     EXPECT_EQ(read.fMap.size(), size_t(count));
   }
@@ -168,7 +168,7 @@ TEST(MapMolecules, MorphMapRoundTripsToTheCountFieldsEnd) {
     map.SetKeyboardMorphAssign(1, kVelocity);
     CMMorphMapDump read;
     testsupport::AssertionRecorder none;
-    codec::RoundTrip(CMMorphMapDump(map), read);
+    moltest::RoundTrip(CMMorphMapDump(map), read);
     EXPECT_TRUE(none.None());
     EXPECT_EQ(Entries(read.fMap), Entries(map)) << count;
     ExpectSameMorphSettings(read.fMap, map);
@@ -181,7 +181,7 @@ TEST(MapMolecules, MorphMapBeyondTheCountFieldSendsItsFirst31Entries) {
   CMMorphMapDump read;
   {
     testsupport::AssertionRecorder recorder;
-    codec::RoundTrip(CMMorphMapDump(map), read);
+    moltest::RoundTrip(CMMorphMapDump(map), read);
     EXPECT_EQ(recorder.Count(), 1);
   }
   EXPECT_EQ(read.fMap.size(), 31u);
@@ -204,11 +204,11 @@ TEST(MapMolecules, DumpsCarryACopyOfTheMapWithItsDirtyFlag) {
 // -------------------------------------------------------- damaged bodies
 
 TEST(MapMolecules, KeyboardSourceThreeIsReportedAndReadAsOff) {
-  BitWriter body;
+  CBitWriter body;
   body.Put(8, 101).Put(28, 0).Put(2, 3).Put(2, 1).Put(2, 0).Put(2, 2).Put(5, 0);
   CMMorphMapDump dump;
   testsupport::AssertionRecorder recorder;
-  EXPECT_EQ(codec::Read(dump, body.Result()), body.Result().size());
+  EXPECT_EQ(moltest::ReadInto(dump, body.Result()), body.Result().size());
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(dump.fMap.GetKeybAssignFromGroup(0), kOff);
   EXPECT_EQ(dump.fMap.GetKeybAssignFromGroup(1), kVelocity);
@@ -219,38 +219,38 @@ TEST(MapMolecules, KeyboardSourceOutsideItsValuesIsWrittenAsOff) {
   CMMorphMapDump dump;
   dump.fMap.fKeyboardAssign[2] = static_cast<EKeyboardMorphAssign>(3);
   testsupport::AssertionRecorder recorder;
-  const Bytes body = codec::Write(dump).body;
+  const Bytes body = moltest::Body(dump);
   EXPECT_EQ(recorder.Count(), 1);
-  BitReader bits(body, 8 + 28 + 4);
-  EXPECT_EQ(bits.Get(2), 0u);
+  CBitReader bits(body, 8 + 28 + 4);
+  EXPECT_EQ(bits.Bits(2), 0u);
 }
 
 TEST(MapMolecules, ConflictingReceivedEntriesAreRefusedByTheMap) {
   // Knobs 0 and 1 on one parameter: the parameter keeps knob 0.
-  BitWriter knobs;
+  CBitWriter knobs;
   knobs.Put(8, 98);
   for (int knob = 0; knob < 23; ++knob) {
     if (knob < 2) knobs.Put(1, 1).Put(2, 1).Put(7, 8).Put(7, 2);
     else knobs.Put(1, 0);
   }
   CMKnobMapDump knobDump;
-  codec::Read(knobDump, knobs.Result());
+  moltest::ReadInto(knobDump, knobs.Result());
   EXPECT_EQ(Entries(knobDump.fMap), (std::vector<std::tuple<int, int, int, int>>{{1, 8, 2, 0}}));
 
   // One controller on two parameters: the first one read keeps it.
-  BitWriter ctrls;
+  CBitWriter ctrls;
   ctrls.Put(8, 96).Put(7, 2).Put(7, 7).Put(2, 1).Put(7, 9).Put(7, 1).Put(7, 7).Put(2, 0).Put(7, 3).Put(7, 0);
   CMCtrlMapDump ctrlDump;
-  codec::Read(ctrlDump, ctrls.Result());
+  moltest::ReadInto(ctrlDump, ctrls.Result());
   EXPECT_EQ(Entries(ctrlDump.fMap), (std::vector<std::tuple<int, int, int, int>>{{1, 9, 1, 7}}));
 }
 
 TEST(MapMolecules, ContextCodeThreeIsReportedAndReadAsVoiceArea) {
-  BitWriter knobs;
+  CBitWriter knobs;
   knobs.Put(8, 98).Put(1, 1).Put(2, 3).Put(7, 8).Put(7, 2).Put(22, 0);
   CMKnobMapDump dump;
   testsupport::AssertionRecorder recorder;
-  codec::Read(dump, knobs.Result());
+  moltest::ReadInto(dump, knobs.Result());
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(Entries(dump.fMap), (std::vector<std::tuple<int, int, int, int>>{{1, 8, 2, 0}}));
 }
@@ -262,23 +262,23 @@ TEST(MapMolecules, TruncatedBodiesThrowStreamOverflow) {
   ctrls.AddCtrl(CParamSpec(kPoly, 1, 1), 1);
   CMorphMap morphs;
   morphs.AddMorph(CParamSpec(kPoly, 1, 1), CMorphSpec(1, 1));
-  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
-      {codec::Write(CMKnobMapDump(knobs)).body, [] { return new CMKnobMapDump(); }},
-      {codec::Write(CMCtrlMapDump(ctrls)).body, [] { return new CMCtrlMapDump(); }},
-      {codec::Write(CMMorphMapDump(morphs)).body, [] { return new CMMorphMapDump(); }},
+  const std::vector<std::pair<Bytes, moltest::Maker>> cases = {
+      {moltest::Body(CMKnobMapDump(knobs)), [] { return new CMKnobMapDump(); }},
+      {moltest::Body(CMCtrlMapDump(ctrls)), [] { return new CMCtrlMapDump(); }},
+      {moltest::Body(CMMorphMapDump(morphs)), [] { return new CMMorphMapDump(); }},
   };
-  codec::ExpectEveryCutThrows(cases);
+  moltest::ExpectEveryCutThrows(cases);
 }
 
 TEST(MapMolecules, DumpsCallTheirPatchAndFileHandlers) {
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   const CMKnobMapDump knobs;
   const CMCtrlMapDump ctrls;
   const CMMorphMapDump morphs;
   for (const CMolecule* m : std::vector<const CMolecule*>{&knobs, &ctrls, &morphs}) {
-    m->UseOnPatch(codec::StandIn<CPatch>());
+    m->UseOnPatch(moltest::StandIn<CPatch>());
     EXPECT_EQ(handlers.fLast, m);
-    m->UseOnFile(codec::StandIn<CPatchFilePort>());
+    m->UseOnFile(moltest::StandIn<CPatchFilePort>());
     EXPECT_EQ(handlers.fLast, m);
   }
   EXPECT_EQ(handlers.fCalls, (std::vector<std::string>{"HandleKnobMapDump", "WriteKnobDump", "HandleCtrlMapDump",

@@ -1,20 +1,20 @@
-// Every message kind against the protocol's id table: id, class, message
-// kind, coding, the directions each kind overrides (the others report),
-// and that every body passes the sysex frame unchanged.
+// Every message kind against the protocol's id table, stated in the test's
+// own rows: id, class, direction, message kind, coding, destination, the
+// receivers each kind is applied to (the others report), and that every
+// body passes the sysex frame unchanged.
 
 #include "portable/BubbleAndMolecules/MessageKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Message/MoleculeTestSupport.h"
+#include "Message/MessageKindSamples.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
-#include "portable/Port/PortMessage.h"
-#include "portable/Port/SysexFrame.h"
 #include "support/AssertionRecorder.h"
 
 namespace {
@@ -61,13 +61,27 @@ TEST(MessageKindsTable, PointsThatHoldExactlyAsStated) {
   EXPECT_EQ(CMoleculeBuilder::kPatch, MessageKinds::Find(47)->fDestination);
 }
 
-// Every row of the table has a sample kind, or is built on another branch.
-TEST(MessageKindsTable, EveryKindHasASample) {
-  for (const SMessageKind& kind : MessageKinds::All()) {
-    const bool sampled = moltest::FindSample(kind.fId) != nullptr;
-    EXPECT_NE(sampled, moltest::IsBuiltElsewhere(kind.fId)) << kind.fClassName;
+// The stated table and the program's agree, row by row.
+TEST(MessageKindsTable, EveryKindHasARowStatedHereThatAgrees) {
+  std::set<unsigned> ids;
+  int incoming = 0;
+  for (const moltest::SKindSample& sample : moltest::KindSamples()) {
+    SCOPED_TRACE(sample.fClassName);
+    EXPECT_TRUE(ids.insert(sample.fId).second) << "id twice";
+    if (sample.IsRead()) ++incoming;
+    const SMessageKind* kind = MessageKinds::Find(sample.fId);
+    ASSERT_NE(nullptr, kind);
+    EXPECT_STREQ(kind->fClassName, sample.fClassName);
+    EXPECT_EQ(kind->fDirection, sample.fDirection);
+    if (sample.IsWritten()) {
+      EXPECT_EQ(kind->fMessageType, sample.fMessageType);
+      EXPECT_EQ(kind->fMSBUsage == CMolecule::kMSBUsed, sample.fCoded);
+    }
+    EXPECT_EQ(kind->fDestination, sample.fDestination);
+    EXPECT_EQ(kind->fAppliedTo, sample.fAppliedTo);
   }
-  EXPECT_EQ(MessageKinds::kCount, moltest::KindSamples().size() + moltest::KindsBuiltElsewhere().size());
+  EXPECT_EQ(MessageKinds::kCount, moltest::KindSamples().size());
+  EXPECT_EQ(29, incoming);
 }
 
 // Calls `use` with assertions recorded; returns how many fired.
@@ -80,113 +94,99 @@ int Reports(Use&& use) {
 
 class MessageKindTest : public ::testing::TestWithParam<moltest::SKindSample> {
  protected:
+  std::unique_ptr<CMolecule> Sample(const moltest::SKindSample& sample) {
+    if (sample.fMake) return sample.fMake();
+    return std::unique_ptr<CMolecule>(fFactory.CreateMoleculeFromID(sample.fId));
+  }
+
   moltest::CTestParamLayout fLayout;
   CMoleculeFactory fFactory;
 };
 
 TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   const moltest::SKindSample& sample = GetParam();
-  const SMessageKind* row = MessageKinds::Find(sample.fId);
-  ASSERT_NE(nullptr, row);
-  EXPECT_STREQ(row->fClassName, sample.fClassName);
-  const std::unique_ptr<CMolecule> molecule = sample.fMake();
+  const std::unique_ptr<CMolecule> molecule = Sample(sample);
+  ASSERT_NE(nullptr, molecule);
   EXPECT_EQ(sample.fType, std::type_index(typeid(*molecule)));
 
   // Writing: the id first, the declared message kind and coding.
   moltest::SWritten written;
   const int writeReports = Reports([&] { written = moltest::Write(*molecule); });
-  if (row->IsWritten()) {
+  if (sample.IsWritten()) {
     EXPECT_EQ(0, writeReports);
     ASSERT_FALSE(written.fBody.empty());
     EXPECT_EQ(sample.fId, written.fBody[0]);
-    EXPECT_EQ(row->fMessageType == CMolecule::kRealTime, written.fRealTime);
-    EXPECT_EQ(row->fMessageType == CMolecule::kRequest, written.fRequest);
-    EXPECT_EQ(row->fMSBUsage == CMolecule::kMSBUsed, written.fCoded);
+    EXPECT_EQ(sample.fMessageType == CMolecule::kRealTime, written.fRealTime);
+    EXPECT_EQ(sample.fMessageType == CMolecule::kRequest, written.fRequest);
+    EXPECT_EQ(sample.fCoded, written.fCoded);
   } else {
     EXPECT_EQ(1, writeReports);
     EXPECT_TRUE(written.fBody.empty());
   }
 
-  // Reading: an incoming kind reads its own body back to the last byte; an
-  // outgoing one reports and reads nothing.
-  if (row->IsRead()) {
-    std::unique_ptr<CMolecule> read(fFactory.CreateMoleculeFromID(sample.fId));
-    ASSERT_NE(nullptr, read);
-    EXPECT_EQ(written.fBody.size(), moltest::ReadInto(*read, written.fBody));
-    EXPECT_EQ(written.fBody, moltest::Body(*read)) << "read back and written again";
+  // Reading: an incoming kind reads a valid body to its last byte as the
+  // synthesizer sends it, 8-to-7 coded, and plain when no byte needs the
+  // coding; an outgoing one reports and reads nothing.
+  std::unique_ptr<CMolecule> applied;
+  if (sample.IsRead()) {
+    const Bytes body = moltest::SentBody(sample);
+    const bool plainFits = std::all_of(body.begin(), body.end(), [](unsigned char b) { return b < 0x80; });
+    for (const bool coded : {false, true}) {
+      if (!coded && !plainFits) continue;
+      const Bytes received = moltest::ThroughFrame(body, coded);
+      ASSERT_EQ(received.size(), body.size() + 1);
+      std::unique_ptr<CMolecule> read(fFactory.CreateMoleculeFromID(sample.fId));
+      ASSERT_NE(nullptr, read);
+      uint32_t used = 0;
+      EXPECT_EQ(0, Reports([&] { used = moltest::ReadInto(*read, received, false); }));
+      EXPECT_EQ(body.size(), used);
+      if (sample.fSent.empty()) {
+        EXPECT_EQ(body, moltest::Body(*read)) << "read back and written again";
+      }
+      applied = std::move(read);
+    }
   } else {
     Bytes body = {sample.fId, 0, 0, 0};
     uint32_t used = 99;
     EXPECT_EQ(1, Reports([&] { used = moltest::ReadInto(*molecule, body); }));
     EXPECT_EQ(0u, used);
+    applied = Sample(sample);
   }
 
   // Applying: the kind's own handler, once, with itself; else a report.
-  moltest::CRecordingPatch patch;
-  const bool toPatch = (row->fAppliedTo & SMessageKind::kToPatch) != 0;
-  EXPECT_EQ(toPatch ? 0 : 1, Reports([&] { molecule->UseOnPatch(moltest::StandIn<CPatch>()); }));
-  ASSERT_EQ(toPatch ? 1u : 0u, patch.fCalls.size());
-  if (toPatch) {
-    EXPECT_EQ(sample.fPatchHandler, patch.fCalls[0].fHandler);
-    EXPECT_EQ(dynamic_cast<const void*>(molecule.get()), patch.fCalls[0].fMolecule);
-  }
-  moltest::CRecordingFile file;
-  const bool toFile = (row->fAppliedTo & SMessageKind::kToFile) != 0;
-  EXPECT_EQ(toFile ? 0 : 1, Reports([&] { molecule->UseOnFile(moltest::StandIn<CPatchFilePort>()); }));
-  ASSERT_EQ(toFile ? 1u : 0u, file.fCalls.size());
-  if (toFile) {
-    EXPECT_EQ(sample.fFileHandler, file.fCalls[0].fHandler);
-    EXPECT_EQ(dynamic_cast<const void*>(molecule.get()), file.fCalls[0].fMolecule);
-  }
-  // None of these kinds is applied to the synth model; the base never
-  // touches the receiver.
-  ASSERT_EQ(0, row->fAppliedTo & SMessageKind::kToSynth) << "needs a synth stand-in";
+  moltest::CRecordingHandlers handlers;
+  auto expectApplied = [&](unsigned char receiver, const char* handler, bool passesItself, auto&& use) {
+    handlers.fCalls.clear();
+    handlers.fLast = nullptr;
+    const bool appliedThere = (sample.fAppliedTo & receiver) != 0;
+    EXPECT_EQ(appliedThere ? 0 : 1, Reports(use)) << "receiver " << int(receiver);
+    const std::string name = appliedThere ? handler : "";
+    ASSERT_EQ(name.empty() ? 0u : 1u, handlers.fCalls.size()) << "receiver " << int(receiver);
+    if (name.empty()) return;
+    EXPECT_EQ(name, handlers.fCalls[0]);
+    if (passesItself) {
+      EXPECT_EQ(dynamic_cast<const void*>(applied.get()), handlers.fLast);
+    }
+  };
+  expectApplied(SMessageKind::kToPatch, sample.fPatchHandler, true,
+                [&] { applied->UseOnPatch(moltest::StandIn<CPatch>()); });
+  expectApplied(SMessageKind::kToFile, sample.fFileHandler, true,
+                [&] { applied->UseOnFile(moltest::StandIn<CPatchFilePort>()); });
   CBubble bubble;
-  EXPECT_EQ(1, Reports([&] { molecule->UseOnSynth(moltest::StandIn<CSynth>(), bubble); }));
-  EXPECT_FALSE(molecule->IsTerminatingMolecule());
-}
-
-// Frames the body the way its writer declared it and unpacks the frame
-// again; returns the payload that comes out.
-Bytes ThroughTheFrame(const moltest::SWritten& written, bool voidSession) {
-  if (!written.fCoded) {
-    for (const unsigned char byte : written.fBody) EXPECT_LT(byte, 0x80) << "uncoded body byte";
-  }
-  CPortMessage::CMessageInfo info;
-  info.fRawData = written.fBody.data();
-  info.fSize = int32_t(written.fBody.size());
-  info.fChannel = 2;
-  info.fSessionNumber = 17;
-  info.fCompleteMoleculeCount = 1;
-  info.fRealTime = written.fRealTime;
-  info.fRequest = written.fRequest;
-  info.fDo8To7Convert = written.fCoded;
-  info.fBubbleBegin = true;
-  info.fBubbleEnd = true;
-  info.fVoidSession = written.fRealTime ? false : voidSession;
-  const CPortMessage message(info);  // a broken description would assert
-  const Bytes frame(message.GetData(), message.GetData() + message.GetMessageSize());
-  EXPECT_EQ(0xF0, frame.front());
-  EXPECT_EQ(0xF7, frame.back());
-  for (size_t i = 1; i + 1 < frame.size(); ++i) EXPECT_LT(frame[i], 0x80) << "frame byte " << i;
-  if (!written.fRealTime) {
-    EXPECT_TRUE(CSysexFrame::IsCheckSumOK(CSysexReference{frame.data(), int32_t(frame.size())}));
-  }
-  Bytes unpacked(frame.size() + 8);
-  int32_t size = 0;
-  EXPECT_TRUE(
-      CSysexFrame::Unpack(frame.data(), int32_t(frame.size()), unpacked.data(), int32_t(unpacked.size()), size));
-  if (size < CSysexFrame::kHeaderPlusEndingSize) return Bytes();
-  return Bytes(unpacked.begin() + CSysexFrame::kPosMessageStart, unpacked.begin() + size - 1);
+  expectApplied(SMessageKind::kToSynth, sample.fSynthHandler, false,
+                [&] { applied->UseOnSynth(moltest::StandIn<CSynth>(), bubble); });
+  EXPECT_FALSE(applied->IsTerminatingMolecule());
 }
 
 // The body goes into a framed message the way its writer declared it, and
 // comes out of Unpack byte for byte.
 TEST_P(MessageKindTest, BodyPassesTheFrameUnchanged) {
   const moltest::SKindSample& sample = GetParam();
-  if (!MessageKinds::Find(sample.fId)->IsWritten()) GTEST_SKIP() << "never written";
-  const moltest::SWritten written = moltest::Write(*sample.fMake());
-  for (const bool voidSession : {false, true}) EXPECT_EQ(written.fBody, ThroughTheFrame(written, voidSession));
+  if (!sample.IsWritten()) GTEST_SKIP() << "never written";
+  const moltest::SWritten written = moltest::Write(*Sample(sample));
+  for (const bool voidSession : {false, true}) {
+    EXPECT_EQ(written.fBody, moltest::Payload(moltest::ThroughFrame(written, voidSession)));
+  }
 }
 
 TEST(MessageFrameTest, LargestBodiesPassTheFrameUnchanged) {
@@ -205,7 +205,7 @@ TEST(MessageFrameTest, LargestBodiesPassTheFrameUnchanged) {
   for (const CMolecule* molecule : std::initializer_list<const CMolecule*>{&cables, &params, &customs}) {
     const moltest::SWritten written = moltest::Write(*molecule);
     EXPECT_GT(written.fBody.size(), 300u);
-    EXPECT_EQ(written.fBody, ThroughTheFrame(written, true));
+    EXPECT_EQ(written.fBody, moltest::Payload(moltest::ThroughFrame(written, true)));
   }
 }
 
@@ -219,9 +219,11 @@ TEST(MessageKindsReceivers, WithoutAnInstalledReceiverApplyingIsReported) {
   const CMParamChange change;
   const CMCableDump dump;
   testsupport::AssertionRecorder recorder;
+  const CMKnobMapDump knobs;
   change.UseOnPatch(moltest::StandIn<CPatch>());
   dump.UseOnFile(moltest::StandIn<CPatchFilePort>());
-  EXPECT_EQ(2, recorder.Count());
+  knobs.UseOnPatch(moltest::StandIn<CPatch>());
+  EXPECT_EQ(3, recorder.Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MessageKindTest, ::testing::ValuesIn(moltest::KindSamples()), SampleName);

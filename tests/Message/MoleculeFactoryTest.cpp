@@ -1,5 +1,6 @@
-// The molecule factory: registered ids, their destinations and empty
-// molecules; every other id, 128..255 included, is unknown.
+// The molecule factory: exactly the ids of the kinds the synthesizer sends
+// are registered, with their destinations and empty molecules; every other
+// id, 128..255 included, is unknown.
 
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
 
@@ -8,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Message/MoleculeTestSupport.h"
-#include "portable/BubbleAndMolecules/MessageKinds.h"
+#include "Message/MessageKindSamples.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 
@@ -17,51 +17,33 @@ namespace {
 
 using moltest::Bytes;
 
-// Ids the factory of this branch registers: the incoming kinds with a
-// sample (kinds built elsewhere register when the branches meet).
-bool IsRegisteredHere(unsigned id) {
-  const SMessageKind* kind = MessageKinds::Find(id);
-  return kind != nullptr && kind->IsRead() && moltest::FindSample(id) != nullptr;
+// The ids the factory registers: the kinds the synthesizer sends.
+bool IsRegistered(unsigned id) {
+  const moltest::SKindSample* sample = moltest::FindSample(id);
+  return sample != nullptr && sample->IsRead();
 }
 
 TEST(MoleculeFactoryTest, RegisteredIdsGiveTheirDestinationAndAnEmptyMoleculeOfTheirKind) {
   CMoleculeFactory factory;
   int registered = 0;
   for (unsigned id = 0; id < 256; ++id) {
-    if (!IsRegisteredHere(id)) continue;
+    if (!IsRegistered(id)) continue;
     SCOPED_TRACE(id);
     ++registered;
-    EXPECT_EQ(MessageKinds::Find(id)->fDestination, factory.GetDestination(static_cast<unsigned char>(id)));
+    testsupport::AssertionRecorder assertions;
+    EXPECT_EQ(moltest::FindSample(id)->fDestination, factory.GetDestination(static_cast<unsigned char>(id)));
     std::unique_ptr<CMolecule> molecule(factory.CreateMoleculeFromID(static_cast<unsigned char>(id)));
     ASSERT_NE(nullptr, molecule);
     EXPECT_EQ(moltest::FindSample(id)->fType, std::type_index(typeid(*molecule)));
-  }
-  EXPECT_EQ(12, registered);
-}
-
-// Every incoming kind of the table, and nothing else, has its builder with
-// the table's destination; kinds built elsewhere join when they are
-// registered.
-TEST(MoleculeFactoryTest, TheIncomingKindsOfTheTableAreRegisteredWithTheirDestinations) {
-  CMoleculeFactory factory;
-  for (const SMessageKind& kind : MessageKinds::All()) {
-    SCOPED_TRACE(kind.fClassName);
-    testsupport::AssertionRecorder assertions;
-    std::unique_ptr<CMolecule> molecule(factory.CreateMoleculeFromID(kind.fId));
-    if (!kind.IsRead() || (moltest::IsBuiltElsewhere(kind.fId) && molecule == nullptr)) {
-      EXPECT_EQ(nullptr, molecule);
-      continue;
-    }
-    ASSERT_NE(nullptr, molecule);
-    EXPECT_EQ(kind.fDestination, factory.GetDestination(kind.fId));
     EXPECT_TRUE(assertions.None());
   }
+  EXPECT_EQ(29, registered);
 }
 
 TEST(MoleculeFactoryTest, EveryOtherIdIsUnknownWithTraceAndReport) {
   CMoleculeFactory factory;
   for (unsigned id = 0; id < 256; ++id) {
-    if (IsRegisteredHere(id) || moltest::IsBuiltElsewhere(id)) continue;
+    if (IsRegistered(id)) continue;
     SCOPED_TRACE(id);
     testsupport::AssertionRecorder assertions;
     testsupport::TraceRecorder trace;
@@ -145,6 +127,9 @@ TEST(MoleculeFactoryTest, DefaultMoleculesOfTheIncomingKinds) {
   EXPECT_TRUE(dynamic_cast<CMModuleNameDump&>(*names).fMap.empty());
   auto customs = make(CMModuleCustomDataDump::kId);
   EXPECT_TRUE(dynamic_cast<CMModuleCustomDataDump&>(*customs).fMap.empty());
+
+  auto result = make(CMFlashCommandResult::kId);
+  EXPECT_EQ(CMFlashCommandResult::kUnknown, dynamic_cast<CMFlashCommandResult&>(*result).fResult);
 }
 
 TEST(MoleculeFactoryTest, AfterDisposeEveryIdIsUnknown) {

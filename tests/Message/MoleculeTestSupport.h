@@ -1,8 +1,9 @@
 #pragma once
-// Helpers of the molecule tests: writing and reading bodies, a plain bit
-// reader that decodes bodies independently of the editor's streams,
-// recording receivers, a small module type table for the parameter dump,
-// and one sample molecule of every kind.
+// Helpers of the molecule tests: writing and reading bodies, passing a body
+// through the sysex frame, plain bit arithmetic that builds and decodes
+// bodies independently of the editor's streams, receivers that record which
+// handler a molecule called, and a small module type table for the
+// parameter dump.
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,18 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
-#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleParamLayout.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
-#include "portable/BubbleAndMolecules/PanelEditMolecules.h"
+#include "portable/Exceptions/XMStreamOverflow.h"
+#include "portable/Port/PortMessage.h"
+#include "portable/Port/SysexFrame.h"
+#include "portable/Port/SysexReference.h"
 
 namespace moltest {
 
@@ -52,14 +54,18 @@ inline SWritten Write(const CMolecule& molecule) {
 
 inline Bytes Body(const CMolecule& molecule) { return Write(molecule).fBody; }
 
-// Reads `body` as the bubble port does: the stream reaches to the end of
-// the unpacked data, one trailing byte past the payload. The buffer is a
-// heap block of exactly that size. Returns the bytes the molecule used.
-inline uint32_t ReadInto(CMolecule& molecule, const Bytes& body, unsigned char trailing = 0xF7) {
-  const std::size_t size = body.size() + 1;
-  std::unique_ptr<unsigned char[]> data(new unsigned char[size]);
+// The body after the id byte.
+inline Bytes After(const Bytes& body) { return Bytes(body.begin() + 1, body.end()); }
+
+// Reads `body` from a heap block of exactly its size, so the address
+// sanitizer sees any read past it. By default the block holds one trailing
+// byte past the body, as the bubble port's stream reaches to the end of the
+// unpacked data. Returns the bytes the molecule used.
+inline uint32_t ReadInto(CMolecule& molecule, const Bytes& body, bool trailingByte = true) {
+  const std::size_t size = body.size() + (trailingByte ? 1 : 0);
+  std::unique_ptr<unsigned char[]> data(new unsigned char[size == 0 ? 1 : size]);
   std::copy(body.begin(), body.end(), data.get());
-  data[body.size()] = trailing;
+  if (trailingByte) data[body.size()] = 0xF7;
   CMIDIInStream stream(uint32_t(size), data.get());
   molecule.ReadStream(stream);
   return stream.GetUsedBytes();
@@ -70,6 +76,97 @@ std::unique_ptr<TMolecule> Read(const Bytes& body) {
   auto molecule = std::make_unique<TMolecule>();
   EXPECT_EQ(body.size(), ReadInto(*molecule, body)) << "bytes used";
   return molecule;
+}
+
+// Frames `body` as its writer declared it (a real-time message carries no
+// checksum), checks the frame, unpacks it and returns what a reader gets:
+// the payload and the trailing byte.
+inline Bytes ThroughFrame(const Bytes& body, bool coded, bool realTime = false, bool request = false,
+                          bool voidSession = false) {
+  if (!coded) {
+    for (const unsigned char byte : body) EXPECT_LT(byte, 0x80) << "uncoded body byte";
+  }
+  CPortMessage::CMessageInfo info;
+  info.fRawData = body.data();
+  info.fSize = int32_t(body.size());
+  info.fChannel = 2;
+  info.fSessionNumber = 17;
+  info.fCompleteMoleculeCount = 1;
+  info.fRealTime = realTime;
+  info.fRequest = request;
+  info.fDo8To7Convert = coded;
+  info.fBubbleBegin = true;
+  info.fBubbleEnd = true;
+  info.fVoidSession = realTime ? false : voidSession;
+  const CPortMessage message(info);  // a broken description would assert
+  // A block of exactly the frame's size.
+  const int32_t frameSize = message.GetMessageSize();
+  std::unique_ptr<unsigned char[]> frame(new unsigned char[size_t(frameSize)]);
+  std::copy(message.GetData(), message.GetData() + frameSize, frame.get());
+  EXPECT_EQ(0xF0, frame[0]);
+  EXPECT_EQ(0xF7, frame[size_t(frameSize) - 1]);
+  for (int32_t i = 1; i + 1 < frameSize; ++i) EXPECT_LT(frame[size_t(i)], 0x80) << "frame byte " << i;
+  if (!realTime) {
+    EXPECT_TRUE(CSysexFrame::IsCheckSumOK(CSysexReference{frame.get(), frameSize}));
+  }
+  Bytes unpacked(size_t(frameSize) + 8);
+  int32_t size = 0;
+  EXPECT_TRUE(CSysexFrame::Unpack(frame.get(), frameSize, unpacked.data(), int32_t(unpacked.size()), size));
+  if (size < CSysexFrame::kHeaderPlusEndingSize) return Bytes();
+  return Bytes(unpacked.begin() + CSysexFrame::kPosMessageStart, unpacked.begin() + size);
+}
+
+inline Bytes ThroughFrame(const SWritten& written, bool voidSession = false) {
+  return ThroughFrame(written.fBody, written.fCoded, written.fRealTime, written.fRequest, voidSession);
+}
+
+// The payload a frame gave, without its trailing byte.
+inline Bytes Payload(const Bytes& received) {
+  return received.empty() ? received : Bytes(received.begin(), received.end() - 1);
+}
+
+// Writes, frames and reads back into `into`; the payload must come back
+// unchanged and be read to its end.
+inline void RoundTrip(const CMolecule& from, CMolecule& into) {
+  const SWritten written = Write(from);
+  const Bytes received = ThroughFrame(written);
+  ASSERT_EQ(received.size(), written.fBody.size() + 1);
+  EXPECT_EQ(Payload(received), written.fBody);
+  EXPECT_EQ(ReadInto(into, received, false), written.fBody.size());
+}
+
+using Maker = std::function<CMolecule*()>;
+using MakeMolecule = std::function<std::unique_ptr<CMolecule>()>;
+
+template <class TMolecule, class... TArgs>
+MakeMolecule Make(TArgs... args) {
+  return [=] { return std::unique_ptr<CMolecule>(new TMolecule(args...)); };
+}
+
+// A molecule and the body it must write, after the id byte.
+struct BodyExample {
+  const char* what;
+  Maker make;
+  Bytes body;
+};
+
+inline void ExpectBodies(const std::vector<BodyExample>& examples) {
+  for (const auto& example : examples) {
+    std::unique_ptr<CMolecule> molecule(example.make());
+    EXPECT_EQ(After(Body(*molecule)), example.body) << example.what;
+  }
+}
+
+// Every cut of each valid body (id first), read by a new molecule without
+// the trailing byte, throws XMStreamOverflow.
+inline void ExpectEveryCutThrows(const std::vector<std::pair<Bytes, Maker>>& cases) {
+  for (const auto& [body, make] : cases) {
+    for (size_t cut = 1; cut < body.size(); ++cut) {
+      std::unique_ptr<CMolecule> molecule(make());
+      EXPECT_THROW(ReadInto(*molecule, Bytes(body.begin(), body.begin() + long(cut)), false), XMStreamOverflow)
+          << int(body[0]) << " cut " << cut;
+    }
+  }
 }
 
 // Bytes from a text of bits ("1 0000001 ..."; spaces ignored), the last
@@ -96,17 +193,45 @@ inline Bytes Concat(Bytes a, const Bytes& b) {
 
 inline Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// Takes a body apart field by field as the protocol describes it, without
-// the editor's streams. Reading past the body fails the test and gives 0.
+// Builds a body field by field, most significant bit first.
+class CBitWriter {
+ public:
+  CBitWriter& Put(unsigned width, unsigned value) {
+    for (unsigned k = width; k-- > 0;) {
+      if (fBits % 8 == 0) fBytes.push_back(0);
+      if ((value >> k) & 1u) fBytes.back() |= static_cast<unsigned char>(0x80u >> (fBits % 8));
+      ++fBits;
+    }
+    return *this;
+  }
+  CBitWriter& Byte(unsigned value) {
+    fBits = (fBits + 7) / 8 * 8;
+    return Put(8, value);
+  }
+  CBitWriter& Text(const std::string& text, bool terminator) {
+    for (char c : text) Byte(static_cast<unsigned char>(c));
+    if (terminator) Byte(0);
+    return *this;
+  }
+  const Bytes& Result() const { return fBytes; }
+  size_t BitCount() const { return fBits; }
+
+ private:
+  Bytes fBytes;
+  size_t fBits = 0;
+};
+
+// Takes a body apart field by field as the protocol describes it, from
+// `startBit` on. Reading past the body fails the test and gives 0.
 class CBitReader {
  public:
-  explicit CBitReader(const Bytes& body) : fBody(body) {}
+  explicit CBitReader(const Bytes& body, std::size_t startBit = 0) : fBody(body), fPosition(startBit) {}
 
   unsigned Bits(unsigned width) {
     unsigned value = 0;
     for (unsigned k = 0; k < width; ++k) {
       if (fPosition / 8 >= fBody.size()) {
-        ADD_FAILURE() << "decoder ran past the body";
+        ADD_FAILURE() << "decoder ran past the body at bit " << fPosition;
         return 0;
       }
       value = (value << 1) | ((fBody[fPosition / 8] >> (7 - fPosition % 8)) & 1u);
@@ -129,39 +254,45 @@ class CBitReader {
     }
     return text;
   }
+  std::size_t Position() const { return fPosition; }
   // Every byte of the body was taken.
   bool AtEnd() const { return (fPosition + 7) / 8 == fBody.size(); }
 
  private:
   const Bytes& fBody;
-  std::size_t fPosition = 0;
+  std::size_t fPosition;
 };
 
-// Receivers that record which handler each molecule calls, installed while
-// they live. The molecules pass the receiver through untouched, so a stand
-// in of any address does for it.
-struct SCall {
-  std::string fHandler;
-  const void* fMolecule;  // the address of the whole molecule
-};
-
+// Receivers exist only as names below the patch and synth layers; the
+// molecules pass them on untouched, so any address stands in for one.
 template <class TReceiver>
 TReceiver& StandIn() {
-  static long storage[4];
+  alignas(16) static unsigned char storage[64];
   return *reinterpret_cast<TReceiver*>(storage);
 }
 
-#define MOLTEST_RECORD(Prefix, Name, Class, Receiver)                          \
-  void Prefix##Name(Receiver&, const Class& molecule) override {              \
-    fCalls.push_back({#Prefix #Name, static_cast<const void*>(&molecule)});   \
-  }
+#define MOLTEST_RECORD(Prefix, Name, Class, Receiver) \
+  void Prefix##Name(Receiver&, const Class& molecule) override { Note(#Prefix #Name, &molecule); }
 
-class CRecordingPatch : public CPatchMoleculeHandlerABC {
+// Records every handler call of the patch, the synth model and the patch
+// file writer by name, with the molecule it was given; installed while it
+// lives.
+class CRecordingHandlers : public CPatchMoleculeHandlerABC,
+                           public CSynthMoleculeHandlerABC,
+                           public CFileMoleculeHandlerABC {
  public:
-  CRecordingPatch() { Install(this); }
-  ~CRecordingPatch() override { Install(nullptr); }
-  CRecordingPatch(const CRecordingPatch&) = delete;
-  CRecordingPatch& operator=(const CRecordingPatch&) = delete;
+  CRecordingHandlers() {
+    CPatchMoleculeHandlerABC::Install(this);
+    CSynthMoleculeHandlerABC::Install(this);
+    CFileMoleculeHandlerABC::Install(this);
+  }
+  ~CRecordingHandlers() override {
+    CPatchMoleculeHandlerABC::Install(nullptr);
+    CSynthMoleculeHandlerABC::Install(nullptr);
+    CFileMoleculeHandlerABC::Install(nullptr);
+  }
+  CRecordingHandlers(const CRecordingHandlers&) = delete;
+  CRecordingHandlers& operator=(const CRecordingHandlers&) = delete;
 
   MOLTEST_RECORD(Handle, KnobMapDump, CMKnobMapDump, CPatch)
   MOLTEST_RECORD(Handle, CtrlMapDump, CMCtrlMapDump, CPatch)
@@ -194,15 +325,34 @@ class CRecordingPatch : public CPatchMoleculeHandlerABC {
   MOLTEST_RECORD(Handle, MorphAssign, CMMorphAssign, CPatch)
   MOLTEST_RECORD(Handle, MorphKeyboardAssign, CMMorphKeyboardAssign, CPatch)
 
-  std::vector<SCall> fCalls;
-};
-
-class CRecordingFile : public CFileMoleculeHandlerABC {
- public:
-  CRecordingFile() { Install(this); }
-  ~CRecordingFile() override { Install(nullptr); }
-  CRecordingFile(const CRecordingFile&) = delete;
-  CRecordingFile& operator=(const CRecordingFile&) = delete;
+  void HandleSessionNumberDump(CSynth&, const CMSessionNumberDump& m, TSlotOrNone slot) override {
+    Note("HandleSessionNumberDump", &m);
+    fSlot = slot;
+  }
+  MOLTEST_RECORD(Handle, SessionPatchRelease, CMSessionPatchRelease, CSynth)
+  MOLTEST_RECORD(Handle, SlotSelectionDump, CMSlotSelectionDump, CSynth)
+  MOLTEST_RECORD(Handle, SlotFocusDump, CMSlotFocusDump, CSynth)
+  MOLTEST_RECORD(Handle, NumberOfVoicesDump, CMNumberOfVoicesDump, CSynth)
+  MOLTEST_RECORD(Handle, SynthDataDump, CMSynthDataDump, CSynth)
+  MOLTEST_RECORD(Handle, FlashDataDump, CMFlashDataDump, CSynth)
+  MOLTEST_RECORD(Handle, FlashDeleteDump, CMFlashDeleteDump, CSynth)
+  MOLTEST_RECORD(Handle, FlashCommandResult, CMFlashCommandResult, CSynth)
+  void HandleFlashUsageDump(CSynth&, uint16_t usage) override {
+    Note("HandleFlashUsageDump", nullptr);
+    fUsage = usage;
+  }
+  void HandleDumpDownOK(CSynth&) override { Note("HandleDumpDownOK", nullptr); }
+  void HandleMemoryProtected(CSynth&) override { Note("HandleMemoryProtected", nullptr); }
+  void HandleDumpUp(CSynth&, const CBubble& bubble, const std::string& name) override {
+    Note("HandleDumpUp", nullptr);
+    fBubble = &bubble;
+    fName = name;
+  }
+  void HandleMemoryFull(CSynth&) override { Note("HandleMemoryFull", nullptr); }
+  void HandleEntryEmpty(CSynth&, const CFlashEntry& entry) override {
+    Note("HandleEntryEmpty", nullptr);
+    fEntry = &entry;
+  }
 
   MOLTEST_RECORD(Write, KnobDump, CMKnobMapDump, CPatchFilePort)
   MOLTEST_RECORD(Write, CtrlDump, CMCtrlMapDump, CPatchFilePort)
@@ -215,7 +365,19 @@ class CRecordingFile : public CFileMoleculeHandlerABC {
   MOLTEST_RECORD(Write, NameDump, CMModuleNameDump, CPatchFilePort)
   MOLTEST_RECORD(Write, CustomDataMapDump, CMModuleCustomDataDump, CPatchFilePort)
 
-  std::vector<SCall> fCalls;
+  std::vector<std::string> fCalls;
+  const void* fLast = nullptr;  // the molecule of the last call (the whole molecule)
+  TSlotOrNone fSlot;
+  uint16_t fUsage = 0;
+  const CBubble* fBubble = nullptr;
+  std::string fName;
+  const CFlashEntry* fEntry = nullptr;
+
+ private:
+  void Note(const char* name, const void* molecule) {
+    fCalls.emplace_back(name);
+    fLast = molecule;
+  }
 };
 
 #undef MOLTEST_RECORD
@@ -259,172 +421,6 @@ inline CCustomData Custom(std::initializer_list<unsigned char> bytes) {
   CCustomData data;
   for (const unsigned char b : bytes) data.WriteCustomData(b);
   return data;
-}
-
-// One molecule of a kind, filled with values off the defaults, and the
-// handlers it calls when applied (empty when it is not applied there).
-struct SKindSample {
-  unsigned char fId;
-  const char* fClassName;
-  std::function<std::unique_ptr<CMolecule>()> fMake;
-  std::type_index fType;
-  const char* fPatchHandler;
-  const char* fFileHandler;
-};
-
-template <class TMolecule>
-SKindSample Sample(const char* className, std::function<std::unique_ptr<CMolecule>()> make,
-                   const char* patchHandler, const char* fileHandler = "") {
-  return {TMolecule::kId, className, std::move(make), std::type_index(typeid(TMolecule)), patchHandler,
-          fileHandler};
-}
-
-template <class TMolecule, class... TArgs>
-std::function<std::unique_ptr<CMolecule>()> Make(TArgs... args) {
-  return [=] { return std::unique_ptr<CMolecule>(new TMolecule(args...)); };
-}
-
-// The kinds built so far. Kinds built elsewhere add their rows here.
-inline const std::vector<SKindSample>& KindSamples() {
-  static const CConnector kOut52(5, 2, true), kIn70(7, 0, false);
-  static const std::vector<SKindSample> samples = {
-      // Cables.
-      Sample<CMCableConnect>("CMCableConnect",
-                             Make<CMCableConnect>(kPoly, kOut52, kIn70, kCableColorControl, CMCableABC::kAction),
-                             "HandleCableConnect"),
-      Sample<CMCableDelete>("CMCableDelete", Make<CMCableDelete>(kPoly, kOut52, kIn70, CMCableABC::kDump),
-                            "HandleCableDelete"),
-      Sample<CMCableRecolor>("CMCableRecolor", Make<CMCableRecolor>(kMono, kOut52, kIn70, kCableColorUser2),
-                             "HandleCableRecolor"),
-      Sample<CMCableDump>("CMCableDump",
-                          [] {
-                            auto dump = std::make_unique<CMCableDump>();
-                            dump->fContext = kMono;
-                            dump->CableListPushBack(CCableSegmentSpec(kIn70, kOut52, kCableColorLogic));
-                            dump->CableListPushBack(
-                                CCableSegmentSpec(CConnector(127, 63, true), CConnector(0, 0, false),
-                                                  kCableColorNoSignal));
-                            return std::unique_ptr<CMolecule>(std::move(dump));
-                          },
-                          "HandleCableDump", "WriteCableDump"),
-      Sample<CMCableRequest>("CMCableRequest", Make<CMCableRequest>(kMono, uint16_t(300)), ""),
-      // Module edits.
-      Sample<CMModuleNew>("CMModuleNew",
-                          [] {
-                            auto m = std::make_unique<CMModuleNew>();
-                            m->fType = 7;
-                            m->fID = 3;
-                            m->fXPos = 2;
-                            m->fYPos = 10;
-                            m->fColor = kModuleColorRed;
-                            m->fName = "OSC A";
-                            return std::unique_ptr<CMolecule>(std::move(m));
-                          },
-                          "HandleModuleNew"),
-      Sample<CMModuleMove>("CMModuleMove",
-                           [] {
-                             auto m = std::make_unique<CMModuleMove>();
-                             m->fContext = kMono;
-                             m->fID = 3;
-                             m->fYPos = 5;
-                             return std::unique_ptr<CMolecule>(std::move(m));
-                           },
-                           "HandleModuleMove"),
-      Sample<CMModuleDelete>("CMModuleDelete", Make<CMModuleDelete>(), "HandleModuleDelete"),
-      Sample<CMModuleName>("CMModuleName", Make<CMModuleName>(kMono, (unsigned char)12, std::string("Filter")),
-                           "HandleModuleName"),
-      Sample<CMModuleRecolor>("CMModuleRecolor",
-                              Make<CMModuleRecolor>(kPoly, (unsigned char)4, kModuleColorYellow),
-                              "HandleModuleRecolor"),
-      Sample<CMModuleABCode>("CMModuleABCode", Make<CMModuleABCode>(kPoly, (unsigned char)4, kABCodeForceB2A),
-                             "HandleModuleABCode"),
-      // Module dumps.
-      Sample<CMModuleDump>("CMModuleDump",
-                           [] {
-                             auto dump = std::make_unique<CMModuleDump>();
-                             dump->ModuleListPushBack({7, 1, 2, 3, kModuleColorNone, kABCodeNormal});
-                             dump->ModuleListPushBack({127, 127, 127, 127, kModuleColorNone, kABCodeNormal});
-                             return std::unique_ptr<CMolecule>(std::move(dump));
-                           },
-                           "HandleModuleDump", "WriteModuleDump"),
-      Sample<CMModuleRequest>("CMModuleRequest", Make<CMModuleRequest>(kPoly), ""),
-      Sample<CMModuleParamRequest>("CMModuleParamRequest",
-                                   Make<CMModuleParamRequest>(kMono, (unsigned char)9), ""),
-      Sample<CMModuleParamDump>("CMModuleParamDump",
-                                [] {
-                                  auto dump = std::make_unique<CMModuleParamDump>();
-                                  dump->AddParam(4, Values({1, 100, 2}), 7);
-                                  dump->AddParam(9, Values({127, 0}), 127);
-                                  return std::unique_ptr<CMolecule>(std::move(dump));
-                                },
-                                "HandleModuleParamDump", "WriteParameterDump"),
-      Sample<CMModuleNameRequest>("CMModuleNameRequest", Make<CMModuleNameRequest>(kPoly, (unsigned char)3),
-                                  ""),
-      Sample<CMModuleCustomDataRequest>("CMModuleCustomDataRequest",
-                                        Make<CMModuleCustomDataRequest>(kMono), ""),
-      Sample<CMModuleNameDump>("CMModuleNameDump",
-                               [] {
-                                 auto dump = std::make_unique<CMModuleNameDump>();
-                                 dump->AddName(12, "Filter");
-                                 dump->AddName(3, "");
-                                 return std::unique_ptr<CMolecule>(std::move(dump));
-                               },
-                               "HandleModuleNameDump", "WriteNameDump"),
-      Sample<CMModuleCustomDataDump>("CMModuleCustomDataDump",
-                                     [] {
-                                       auto dump = std::make_unique<CMModuleCustomDataDump>();
-                                       dump->AddCustomData(5, new CCustomData(Custom({0xFF, 0x80})));
-                                       return std::unique_ptr<CMolecule>(std::move(dump));
-                                     },
-                                     "HandleModuleCustomDataDump", "WriteCustomDataMapDump"),
-      Sample<CMParamFocusDump>("CMParamFocusDump", Make<CMParamFocusDump>(CParamSpec(kPoly, 9, 3)),
-                               "HandleParamFocusDump"),
-      Sample<CMParamFocusRequest>("CMParamFocusRequest", Make<CMParamFocusRequest>(), ""),
-      // Panel edits.
-      Sample<CMParamChange>("CMParamChange",
-                            Make<CMParamChange>(kToolbar, (unsigned char)1, (unsigned char)3, TParamValue(99)),
-                            "HandleParamChange"),
-      Sample<CMMorphChange>("CMMorphChange",
-                            Make<CMMorphChange>(kPoly, (unsigned char)8, (unsigned char)2, int8_t(-5)),
-                            "HandleMorphChange"),
-      Sample<CMCustomData>("CMCustomData", Make<CMCustomData>(kPoly, (unsigned char)6, Custom({0xF0, 0x01})),
-                           "HandleCustomData"),
-      Sample<CMKnobAssign>("CMKnobAssign", Make<CMKnobAssign>(CParamSpec(kPoly, 5, 2), TKnob(3)),
-                           "HandleKnobAssign"),
-      Sample<CMKnobDeassign>("CMKnobDeassign", Make<CMKnobDeassign>(TKnob(22)), "HandleKnobDeassign"),
-      Sample<CMCtrlAssign>("CMCtrlAssign", Make<CMCtrlAssign>(CParamSpec(kMono, 4, 1), TMIDICtrlNumber(7)),
-                           "HandleCtrlAssign"),
-      Sample<CMCtrlDeassign>("CMCtrlDeassign", Make<CMCtrlDeassign>(TMIDICtrlNumber(7)), "HandleCtrlDeassign"),
-      Sample<CMMorphAssign>("CMMorphAssign",
-                            Make<CMMorphAssign>(CParamSpec(kPoly, 2, 1), TMorphGroup(3), int8_t(-100),
-                                                CMMorphAssign::kAction),
-                            "HandleMorphAssign"),
-      Sample<CMMorphKeyboardAssign>("CMMorphKeyboardAssign",
-                                    Make<CMMorphKeyboardAssign>(TMorphGroup(2), kNote),
-                                    "HandleMorphKeyboardAssign"),
-  };
-  return samples;
-}
-
-inline const SKindSample* FindSample(unsigned id) {
-  for (const SKindSample& sample : KindSamples()) {
-    if (sample.fId == id) return &sample;
-  }
-  return nullptr;
-}
-
-// Ids of kinds whose classes are built on another branch; their rows join
-// KindSamples when the branches meet, and the id leaves this list.
-inline const std::vector<unsigned char>& KindsBuiltElsewhere() {
-  static const std::vector<unsigned char> ids = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 19,
-                                                 20, 21, 22, 23, 24, 32, 33, 39, 40, 53, 54, 55, 56,
-                                                 85, 86, 96, 97, 98, 99, 101, 102, 104, 105, 112};
-  return ids;
-}
-
-inline bool IsBuiltElsewhere(unsigned id) {
-  const auto& ids = KindsBuiltElsewhere();
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 }  // namespace moltest

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "Message/MoleculeCodecSupport.h"
+#include "Message/MoleculeTestSupport.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 #include "support/AssertionRecorder.h"
 
 namespace {
 
-using codec::BitWriter;
-using codec::Bytes;
+using moltest::CBitWriter;
+using moltest::Bytes;
 
 // The header body as the field table lays it out.
 Bytes HeaderBody(const CPatchHeader& h) {
-  BitWriter w;
+  CBitWriter w;
   w.Put(8, 33);
   w.Put(7, h.fKBRangeMin).Put(7, h.fKBRangeMax).Put(7, h.fVelRangeMin).Put(7, h.fVelRangeMax);
   w.Put(5, h.fBendRange).Put(7, h.fPortamentoTime);
@@ -41,7 +41,7 @@ void ExpectSameHeader(const CPatchHeader& a, const CPatchHeader& b) {
 
 
 TEST(PatchSettingsMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<codec::BodyExample> examples = {
+  const std::vector<moltest::BodyExample> examples = {
       {"default header", [] { return new CMPatchHeaderDump(); },
        {0x01, 0xFC, 0x07, 0xF1, 0x00, 0x40, 0x12, 0xC2, 0xFF, 0xF8}},
       {"16-character name without terminator", [] { return new CMPatchNameDump("ABCDEFGHIJKLMNOP"); },
@@ -55,14 +55,14 @@ TEST(PatchSettingsMolecules, BodiesAreBitForBitAsSpecified) {
       {"name request", [] { return new CMPatchNameRequest(); }, {}},
       {"notes request", [] { return new CMCurrentNotesRequest(); }, {}},
   };
-  codec::ExpectBodies(examples);
+  moltest::ExpectBodies(examples);
 }
 
 TEST(PatchSettingsMolecules, DefaultHeaderSplitterTravelsInTwoSevenBitParts) {
-  const Bytes body = codec::Write(CMPatchHeaderDump()).body;
-  codec::BitReader bits(body, 8 + 7 * 4 + 5 + 7 + 1 + 1 + 5);
-  EXPECT_EQ(bits.Get(7), 4u);
-  EXPECT_EQ(bits.Get(7), 88u);
+  const Bytes body = moltest::Body(CMPatchHeaderDump());
+  moltest::CBitReader bits(body, 8 + 7 * 4 + 5 + 7 + 1 + 1 + 5);
+  EXPECT_EQ(bits.Bits(7), 4u);
+  EXPECT_EQ(bits.Bits(7), 88u);
   EXPECT_EQ(body, HeaderBody(CPatchHeader()));
 }
 
@@ -101,20 +101,20 @@ TEST(PatchSettingsMolecules, HeaderRoundTripsAtTheEndsOfEveryField) {
   for (const CPatchHeader* header : {&low, &high}) {
     CMPatchHeaderDump read;
     testsupport::AssertionRecorder none;
-    codec::RoundTrip(CMPatchHeaderDump(*header), read);
+    moltest::RoundTrip(CMPatchHeaderDump(*header), read);
     EXPECT_TRUE(none.None());
     ExpectSameHeader(read.fHeader, *header);
-    EXPECT_EQ(codec::Write(CMPatchHeaderDump(*header)).body, HeaderBody(*header));
+    EXPECT_EQ(moltest::Body(CMPatchHeaderDump(*header)), HeaderBody(*header));
   }
 }
 
 TEST(PatchSettingsMolecules, ReceivedHeaderValuesOutOfRangeFallBack) {
   // Bend range field 31 (reported, 0) and octave shift field 7 (quietly 0).
-  codec::BitWriter w;
+  moltest::CBitWriter w;
   w.Put(8, 33).Put(28, 0).Put(5, 31).Put(7, 0).Put(2, 0).Put(5, 31).Put(14, 0).Put(3, 7).Put(13, 0);
   CMPatchHeaderDump read;
   testsupport::AssertionRecorder recorder;
-  codec::Read(read, w.Result());
+  moltest::ReadInto(read, w.Result());
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(read.fHeader.GetBendRange(), 0);
   EXPECT_EQ(read.fHeader.GetOctaveShift(), 0);
@@ -126,7 +126,7 @@ TEST(PatchSettingsMolecules, HeaderWithShiftOutsideItsRangeIsReportedAndSentUnsh
   CMPatchHeaderDump dump;
   dump.fHeader.fOctaveShift = 3;
   testsupport::AssertionRecorder recorder;
-  const Bytes body = codec::Write(dump).body;
+  const Bytes body = moltest::Body(dump);
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(body, HeaderBody(CPatchHeader()));
 }
@@ -135,15 +135,15 @@ TEST(PatchSettingsMolecules, NamesRoundTripAtEveryLength) {
   for (const std::string& name : {std::string(), std::string("A"), std::string("ABCDEFGHIJKLMNO"),
                                   std::string("ABCDEFGHIJKLMNOP"), std::string("ABCDEFGHIJKLMNOPQ")}) {
     CMPatchNameDump read;
-    codec::RoundTrip(CMPatchNameDump(name), read);
+    moltest::RoundTrip(CMPatchNameDump(name), read);
     EXPECT_EQ(read.fPatchName, name.substr(0, 16));
-    EXPECT_EQ(codec::Write(CMPatchNameDump(name)).body.size(), 1 + std::min<size_t>(name.size() + 1, 16));
+    EXPECT_EQ(moltest::Body(CMPatchNameDump(name)).size(), 1 + std::min<size_t>(name.size() + 1, 16));
   }
 }
 
 TEST(PatchSettingsMolecules, NameCharacterAbove127IsReported) {
   testsupport::AssertionRecorder recorder;
-  codec::Write(CMPatchNameDump("Caf\x8E"));
+  moltest::Write(CMPatchNameDump("Caf\x8E"));
   EXPECT_GE(recorder.Count(), 1);
 }
 
@@ -160,9 +160,9 @@ TEST(PatchSettingsMolecules, NotesRoundTripWithOneAndAllVoices) {
       list.fPoly[v].SetVelOff(v);
     }
     const CMCurrentNotesDump dump(list);
-    EXPECT_EQ(codec::Write(dump).body.size(), 1 + (26 + 21 * count + 7) / 8u);
+    EXPECT_EQ(moltest::Body(dump).size(), 1 + (26 + 21 * count + 7) / 8u);
     CMCurrentNotesDump read;
-    codec::RoundTrip(dump, read);
+    moltest::RoundTrip(dump, read);
     EXPECT_EQ(read.fList.GetCount(), count);
     EXPECT_EQ(read.fList.fMono.fNote, 127);
     EXPECT_EQ(read.fList.fMono.fVelOn, 1);
@@ -181,7 +181,7 @@ TEST(PatchSettingsMolecules, NotesCountOutsideTheListIsReportedAndBoundedOnWriti
   dump.fList.fCount = 40;
   testsupport::AssertionRecorder recorder;
   CMCurrentNotesDump read;
-  codec::RoundTrip(dump, read);
+  moltest::RoundTrip(dump, read);
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(read.fList.GetCount(), 32);
 }
@@ -189,31 +189,31 @@ TEST(PatchSettingsMolecules, NotesCountOutsideTheListIsReportedAndBoundedOnWriti
 TEST(PatchSettingsMolecules, TruncatedBodiesThrowStreamOverflow) {
   CVoiceList list;
   list.SetCount(3);
-  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
-      {codec::Write(CMPatchHeaderDump()).body, [] { return new CMPatchHeaderDump(); }},
-      {codec::Write(CMPatchNameDump("ABC")).body, [] { return new CMPatchNameDump(); }},
-      {codec::Write(CMCurrentNotesDump(list)).body, [] { return new CMCurrentNotesDump(); }},
+  const std::vector<std::pair<Bytes, moltest::Maker>> cases = {
+      {moltest::Body(CMPatchHeaderDump()), [] { return new CMPatchHeaderDump(); }},
+      {moltest::Body(CMPatchNameDump("ABC")), [] { return new CMPatchNameDump(); }},
+      {moltest::Body(CMCurrentNotesDump(list)), [] { return new CMCurrentNotesDump(); }},
   };
-  codec::ExpectEveryCutThrows(cases);
+  moltest::ExpectEveryCutThrows(cases);
 }
 
 TEST(PatchSettingsMolecules, DumpsCallTheirHandlersAndTheSnapshotChangesNothing) {
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   CMPatchHeaderDump header;
   CMPatchNameDump name("N");
   CMCurrentNotesDump notes;
-  header.UseOnPatch(codec::StandIn<CPatch>());
-  header.UseOnFile(codec::StandIn<CPatchFilePort>());
-  name.UseOnPatch(codec::StandIn<CPatch>());
+  header.UseOnPatch(moltest::StandIn<CPatch>());
+  header.UseOnFile(moltest::StandIn<CPatchFilePort>());
+  name.UseOnPatch(moltest::StandIn<CPatch>());
   EXPECT_EQ(handlers.fLast, &name);
-  notes.UseOnPatch(codec::StandIn<CPatch>());
-  notes.UseOnFile(codec::StandIn<CPatchFilePort>());
-  CMSendCtrlSnap().UseOnPatch(codec::StandIn<CPatch>());
+  notes.UseOnPatch(moltest::StandIn<CPatch>());
+  notes.UseOnFile(moltest::StandIn<CPatchFilePort>());
+  CMSendCtrlSnap().UseOnPatch(moltest::StandIn<CPatch>());
   EXPECT_EQ(handlers.fCalls,
             (std::vector<std::string>{"HandlePatchHeaderDump", "WriteHeaderDump", "HandlePatchNameDump",
                                       "HandleCurrentNotesDump", "WriteCurrentNotesDump"}));
   testsupport::AssertionRecorder recorder;
-  name.UseOnFile(codec::StandIn<CPatchFilePort>());  // the name has no file section
+  name.UseOnFile(moltest::StandIn<CPatchFilePort>());  // the name has no file section
   EXPECT_EQ(recorder.Count(), 1);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Message/MoleculeCodecSupport.h"
+#include "Message/MoleculeTestSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/SessionMolecules.h"
 #include "portable/BubbleAndMolecules/SynthDataMolecules.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-using codec::BitWriter;
-using codec::Bytes;
+using moltest::CBitWriter;
+using moltest::Bytes;
 
 
 CMDumpBubbleDestination* Destination(CMDumpBubbleDestination::EDestination to, CFlashEntry place,
@@ -44,7 +44,7 @@ CMSynthDataDump* AllMidiOff(signed char tune, const std::string& name) {
 }
 
 TEST(SessionAndSynthMolecules, BodiesAreBitForBitAsSpecified) {
-  const std::vector<codec::BodyExample> examples = {
+  const std::vector<moltest::BodyExample> examples = {
       {"focus on no slot", [] { return new CMSlotFocusDump(4); }, {0x04}},
       {"focus on slot 2", [] { return new CMSlotFocusDump(2); }, {0x02}},
       {"slots 0 and 3 selected", [] { return Selection(4, {0, 3}); }, {0x09}},
@@ -69,15 +69,15 @@ TEST(SessionAndSynthMolecules, BodiesAreBitForBitAsSpecified) {
       {"note on, middle C", [] { return new CMPlayNote(CMPlayNote::kNoteOn, 60); }, {0, 60}},
       {"note off, middle C", [] { return new CMPlayNote(CMPlayNote::kNoteOff, 60); }, {1, 60}},
   };
-  codec::ExpectBodies(examples);
+  moltest::ExpectBodies(examples);
 }
 
 TEST(SessionAndSynthMolecules, DestinationNameEndsWithAZeroOnlyBelow16Characters) {
   for (const char* name : {"", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ"}) {
     std::unique_ptr<CMolecule> molecule(Destination(CMDumpBubbleDestination::kSlot, {}, name));
-    const Bytes body = codec::Write(*molecule).body;
+    const Bytes body = moltest::Body(*molecule);
     const std::string text(name);
-    BitWriter expected;
+    CBitWriter expected;
     expected.Byte(55).Byte(0).Byte(0).Byte(0).Text(text.substr(0, 16), text.size() < 16);
     EXPECT_EQ(body, expected.Result()) << name;
   }
@@ -93,9 +93,9 @@ TEST(SessionAndSynthMolecules, EveryWrittenBodyPassesTheFrame) {
   };
   for (const auto& make : writers) {
     std::unique_ptr<CMolecule> molecule(make());
-    const codec::Written written = codec::Write(*molecule);
-    const Bytes received = codec::ThroughFrame(written.body, written.needs8To7);
-    EXPECT_EQ(Bytes(received.begin(), received.end() - 1), written.body) << int(written.body[0]);
+    const moltest::SWritten written = moltest::Write(*molecule);
+    const Bytes received = moltest::ThroughFrame(written.fBody, written.fCoded);
+    EXPECT_EQ(moltest::Payload(received), written.fBody) << int(written.fBody[0]);
   }
 }
 
@@ -103,12 +103,12 @@ TEST(SessionAndSynthMolecules, EveryWrittenBodyPassesTheFrame) {
 
 TEST(SessionAndSynthMolecules, SessionNumberGoesToTheSynthWithTheBubblesSlot) {
   CMSessionNumberDump dump;
-  EXPECT_EQ(codec::Read(dump, {54, 63}), 2u);
+  EXPECT_EQ(moltest::ReadInto(dump, {54, 63}), 2u);
   EXPECT_EQ(dump.GetSessionNumber(), 63);
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   CBubble bubble;
   bubble.fSlot = 2;
-  dump.UseOnSynth(codec::StandIn<CSynth>(), bubble);
+  dump.UseOnSynth(moltest::StandIn<CSynth>(), bubble);
   EXPECT_EQ(handlers.fCalls, std::vector<std::string>{"HandleSessionNumberDump"});
   EXPECT_EQ(handlers.fSlot, 2);
   EXPECT_EQ(handlers.fLast, &dump);
@@ -123,7 +123,7 @@ TEST(SessionAndSynthMolecules, PatchReleaseReadsSlotThenSessionAndBoundsTheSlot)
                         Case{{56, 0xFF, 200}, 3, 200, 1}}) {
     CMSessionPatchRelease release;
     testsupport::AssertionRecorder recorder;
-    EXPECT_EQ(codec::Read(release, c.body), 3u);
+    EXPECT_EQ(moltest::ReadInto(release, c.body), 3u);
     EXPECT_EQ(release.fSlotNumber, c.slot);
     EXPECT_EQ(release.GetSessionNumber(), c.session);
     EXPECT_EQ(recorder.Count(), c.asserts);
@@ -138,11 +138,11 @@ TEST(SessionAndSynthMolecules, SelectionRoundTripsEveryCombination) {
     for (int slot = 0; slot < 4; ++slot)
       if (mask & (1 << slot)) selected.push_back(slot);
     std::unique_ptr<CMSlotSelectionDump> dump(Selection(4, selected));
-    EXPECT_EQ(codec::After(codec::Write(*dump).body), Bytes{static_cast<unsigned char>(
+    EXPECT_EQ(moltest::After(moltest::Body(*dump)), Bytes{static_cast<unsigned char>(
                                                           ((mask & 1) << 3) | ((mask & 2) << 1) | ((mask & 4) >> 1) |
                                                           ((mask & 8) >> 3))});
     CMSlotSelectionDump read;
-    codec::RoundTrip(*dump, read);
+    moltest::RoundTrip(*dump, read);
     for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(read.fSlotInfo.GetStatus(slot), bool(mask & (1 << slot)));
   }
 }
@@ -150,7 +150,7 @@ TEST(SessionAndSynthMolecules, SelectionRoundTripsEveryCombination) {
 TEST(SessionAndSynthMolecules, FocusRoundTripsEverySlotAndNone) {
   for (unsigned char slot = 0; slot <= 4; ++slot) {
     CMSlotFocusDump read(1);
-    codec::RoundTrip(CMSlotFocusDump(slot), read);
+    moltest::RoundTrip(CMSlotFocusDump(slot), read);
     EXPECT_EQ(read.fSlot, slot);
   }
   CMSlotFocusDump fromBuilder;
@@ -160,7 +160,7 @@ TEST(SessionAndSynthMolecules, FocusRoundTripsEverySlotAndNone) {
 TEST(SessionAndSynthMolecules, VoiceCountsAreReadPerSlotAndBoundedAt32) {
   CMNumberOfVoicesDump dump;
   testsupport::AssertionRecorder recorder;
-  EXPECT_EQ(codec::Read(dump, {5, 1, 32, 33, 0}), 5u);
+  EXPECT_EQ(moltest::ReadInto(dump, {5, 1, 32, 33, 0}), 5u);
   EXPECT_EQ(recorder.Count(), 1);
   EXPECT_EQ(dump.fVoices.GetNumber(0), 1);
   EXPECT_EQ(dump.fVoices.GetNumber(1), 32);
@@ -220,14 +220,14 @@ TEST(SessionAndSynthMolecules, SettingsRoundTripAtTheEndsOfEveryField) {
   for (const auto& info : cases) {
     CMSynthDataDump read;
     testsupport::AssertionRecorder none;
-    codec::RoundTrip(CMSynthDataDump(info), read);
+    moltest::RoundTrip(CMSynthDataDump(info), read);
     EXPECT_TRUE(none.None());
     // A slot with MIDI off comes back on channel 0.
     CSynthDataSystemInfo expected = info;
     for (unsigned char slot = 0; slot < 4; ++slot)
       if (!expected.IsMidiEnabled(slot)) expected.SetChannel(slot, 0);
     EXPECT_TRUE(read.fSystemInfo == expected) << info.GetName();
-    EXPECT_EQ(codec::Write(CMSynthDataDump(info)).body.size(),
+    EXPECT_EQ(moltest::Body(CMSynthDataDump(info)).size(),
               1 + 6 + std::min<size_t>(info.GetName().size() + 1, 16) + 8);
   }
 }
@@ -236,7 +236,7 @@ TEST(SessionAndSynthMolecules, SeventeenCharacterNameIsCutTo16) {
   CMSynthDataDump dump;
   dump.fSystemInfo.fName = "ABCDEFGHIJKLMNOPQ";
   CMSynthDataDump read;
-  codec::RoundTrip(dump, read);
+  moltest::RoundTrip(dump, read);
   EXPECT_EQ(read.fSystemInfo.GetName(), "ABCDEFGHIJKLMNOP");
 }
 
@@ -246,7 +246,7 @@ TEST(SessionAndSynthMolecules, ReceivedSettingsOutOfRangeFallBack) {
   const Bytes body{3, 0x00, 0x00, 30, 0x00, 101, 0x00, 0x00, 16, 0xFF, 200, 0x00, 15, 0x1B, 0, 0x1B};
   CMSynthDataDump read;
   testsupport::AssertionRecorder recorder;
-  EXPECT_EQ(codec::Read(read, body), body.size());
+  EXPECT_EQ(moltest::ReadInto(read, body), body.size());
   EXPECT_EQ(recorder.Count(), 2);
   const CSynthDataSystemInfo& info = read.fSystemInfo;
   EXPECT_EQ(info.GetInternalClockRate(), 128);
@@ -267,23 +267,23 @@ TEST(SessionAndSynthMolecules, NoteAbove127IsReportedAndSentAs127) {
   testsupport::AssertionRecorder recorder;
   const CMPlayNote note(CMPlayNote::kNoteOn, 200);
   EXPECT_EQ(recorder.Count(), 1);
-  EXPECT_EQ(codec::Write(note).body, (Bytes{86, 0, 127}));
+  EXPECT_EQ(moltest::Body(note), (Bytes{86, 0, 127}));
 }
 
 TEST(SessionAndSynthMolecules, TruncatedBodiesThrowStreamOverflow) {
-  const std::vector<std::pair<Bytes, codec::Maker>> cases = {
-      {codec::Write(CMSynthDataDump(HighSettings("NAME"))).body, [] { return new CMSynthDataDump(); }},
+  const std::vector<std::pair<Bytes, moltest::Maker>> cases = {
+      {moltest::Body(CMSynthDataDump(HighSettings("NAME"))), [] { return new CMSynthDataDump(); }},
       {{54, 5}, [] { return new CMSessionNumberDump(); }},
       {{56, 1, 5}, [] { return new CMSessionPatchRelease(); }},
       {{5, 1, 2, 3, 4}, [] { return new CMNumberOfVoicesDump(); }},
       {{7, 0x0F}, [] { return new CMSlotSelectionDump(); }},
       {{9, 0x04}, [] { return new CMSlotFocusDump(); }},
   };
-  codec::ExpectEveryCutThrows(cases);
+  moltest::ExpectEveryCutThrows(cases);
 }
 
 TEST(SessionAndSynthMolecules, DumpsCallTheirSynthHandlers) {
-  codec::RecordingHandlers handlers;
+  moltest::CRecordingHandlers handlers;
   CBubble bubble;
   CMSessionPatchRelease release;
   CMSlotSelectionDump selection;
@@ -291,7 +291,7 @@ TEST(SessionAndSynthMolecules, DumpsCallTheirSynthHandlers) {
   CMNumberOfVoicesDump voices;
   CMSynthDataDump settings;
   for (const CMolecule* m : std::vector<const CMolecule*>{&release, &selection, &focus, &voices, &settings}) {
-    m->UseOnSynth(codec::StandIn<CSynth>(), bubble);
+    m->UseOnSynth(moltest::StandIn<CSynth>(), bubble);
     EXPECT_EQ(handlers.fLast, m);
   }
   EXPECT_EQ(handlers.fCalls,

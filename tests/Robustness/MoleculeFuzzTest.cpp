@@ -1,22 +1,24 @@
 // Molecule bodies of any content, for every id 0..255: each kind the
 // factory builds reads them or stops with a documented error (the stream
 // bound, a malformed dump), never reading a byte past the body, and what it
-// read can be written again. Whole payloads of several molecules are read
-// the way the bubble port reads them, into a bubble that owns what was
-// read.
+// read can be written again or applied to its receivers. Whole payloads of
+// several molecules are read the way the bubble port reads them, into a
+// bubble that owns what was read.
 //
 // Every body is a heap block of exactly its size, so the address sanitizer
 // catches a single byte read past it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "Message/MoleculeTestSupport.h"
+#include "Message/MessageKindSamples.h"
 #include "Robustness/FuzzSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
@@ -51,20 +53,91 @@ std::unique_ptr<CMolecule> Build(const CMoleculeFactory& factory, unsigned id) {
   return std::unique_ptr<CMolecule>(factory.CreateMoleculeFromID(static_cast<unsigned char>(id)));
 }
 
-// Valid bodies of the kind: its sample, and a copy of the sample read back.
+// Valid bodies of kinds the synthesizer sends, at the large end of their
+// ranges.
+std::map<unsigned char, std::vector<Bytes>> RichBodies() {
+  std::map<unsigned char, std::vector<Bytes>> bodies;
+  CKnobMap knobs;
+  for (int knob = 0; knob < 23; ++knob)
+    knobs.AddKnob(CParamSpec(static_cast<EContext>(knob % 3), static_cast<unsigned char>(knob + 100), 127), knob);
+  bodies[98].push_back(moltest::Body(CMKnobMapDump(knobs)));
+  CCtrlMap ctrls;
+  for (int ctrl = 0; ctrl < 121; ++ctrl) ctrls.AddCtrl(CParamSpec(kPoly, static_cast<unsigned char>(ctrl), 1), ctrl);
+  bodies[96].push_back(moltest::Body(CMCtrlMapDump(ctrls)));
+  CMorphMap morphs;
+  for (int i = 0; i < 25; ++i)
+    morphs.AddMorph(CParamSpec(kMono, static_cast<unsigned char>(i + 1), 2), CMorphSpec(i % 4, static_cast<int8_t>(-i)));
+  morphs.SetKeyboardMorphAssign(1, kNote);
+  bodies[101].push_back(moltest::Body(CMMorphMapDump(morphs)));
+  CPatchHeader header;
+  header.SetVoiceCount(32);
+  header.SetSplitterPos(16383);
+  bodies[33].push_back(moltest::Body(CMPatchHeaderDump(header)));
+  bodies[39].push_back(moltest::Body(CMPatchNameDump("ABCDEFGHIJKLMNOP")));
+  CVoiceList voices;
+  voices.SetCount(32);
+  bodies[105].push_back(moltest::Body(CMCurrentNotesDump(voices)));
+  CSynthDataSystemInfo settings;
+  settings.SetName("ABCDEFGHIJKLMNOP");
+  settings.SetMidiEnabled(1, true);
+  bodies[3].push_back(moltest::Body(CMSynthDataDump(settings)));
+  bodies[9].push_back({9, 0x04});
+  bodies[22].push_back({22, 1, 0x03, 8, 97, 'A', 'B', 0, 0x02, 0x01, 3, 'C', 0, 0x03, 1, 1, 'D', 0, 0x05});
+  bodies[24].push_back({24, 2, 8, 98, 'N', 'a', 'm', 'e', 0});
+  return bodies;
+}
+
+// Valid bodies of the kind: its sample's, the rich ones, and the id alone.
 std::vector<Bytes> Seeds(unsigned id) {
+  static const std::map<unsigned char, std::vector<Bytes>> rich = RichBodies();
   std::vector<Bytes> seeds;
-  if (const moltest::SKindSample* sample = moltest::FindSample(id)) {
-    seeds.push_back(moltest::Body(*sample->fMake()));
+  const moltest::SKindSample* sample = moltest::FindSample(id);
+  if (sample != nullptr && sample->IsRead()) seeds.push_back(moltest::SentBody(*sample));
+  if (const auto found = rich.find(static_cast<unsigned char>(id)); found != rich.end()) {
+    seeds.insert(seeds.end(), found->second.begin(), found->second.end());
   }
   seeds.push_back(Bytes{static_cast<unsigned char>(id)});
   return seeds;
 }
 
+// The kinds the synthesizer sends.
+std::vector<moltest::SKindSample> IncomingKinds() {
+  std::vector<moltest::SKindSample> kinds;
+  for (const moltest::SKindSample& sample : moltest::KindSamples()) {
+    if (sample.IsRead()) kinds.push_back(sample);
+  }
+  return kinds;
+}
+
 class MoleculeFuzz : public ::testing::Test {
  protected:
+  // Reads `body` from a heap block of exactly its size into a new molecule
+  // of the kind; on success applies it to its receivers. Only the
+  // parameter dump, whose body names module types, may also refuse a
+  // malformed molecule.
+  void ReadAndApply(const moltest::SKindSample& kind, const Bytes& body, const std::string& what) {
+    std::unique_ptr<CMolecule> molecule = Build(fFactory, kind.fId);
+    ASSERT_NE(nullptr, molecule) << what;
+    std::unique_ptr<unsigned char[]> exact(new unsigned char[body.empty() ? 1 : body.size()]);
+    std::copy(body.begin(), body.end(), exact.get());
+    CMIDIInStream stream(static_cast<uint32_t>(body.size()), exact.get());
+    const auto read = [&] { molecule->ReadStream(stream); };
+    const bool ok = kind.fId == CMModuleParamDump::kId ? ReadsOrStops(what, read)
+                                                       : fuzz::SucceedsOrThrows<XMStreamOverflow>(what, read);
+    if (!ok) return;
+    EXPECT_LE(stream.GetUsedBytes(), body.size()) << what;
+    fuzz::NeverThrows(what + " applied", [&] {
+      CBubble bubble;
+      if (kind.fAppliedTo & SMessageKind::kToPatch) molecule->UseOnPatch(moltest::StandIn<CPatch>());
+      if (kind.fAppliedTo & SMessageKind::kToSynth) molecule->UseOnSynth(moltest::StandIn<CSynth>(), bubble);
+      if (kind.fAppliedTo & SMessageKind::kToFile) molecule->UseOnFile(moltest::StandIn<CPatchFilePort>());
+    });
+  }
+
   moltest::CTestParamLayout fLayout;
   CMoleculeFactory fFactory;
+  moltest::CRecordingHandlers fHandlers;
+  const std::vector<moltest::SKindSample> fIncoming = IncomingKinds();
 };
 
 TEST_F(MoleculeFuzz, EveryKindReadsAnyBodyOrStops) {
@@ -113,7 +186,7 @@ TEST_F(MoleculeFuzz, EveryKindReadsAnyBodyOrStops) {
       ReadsOrStops(what + " written again", [&] { moltest::Write(*molecule); });
     }
   }
-  EXPECT_GE(kinds, 12);  // every kind the factory builds, these twelve at least
+  EXPECT_EQ(kinds, 29);  // every kind the factory builds
   EXPECT_GT(read, 0);
   EXPECT_GT(stopped, 0);
 }
@@ -142,8 +215,8 @@ void ReadPayload(const CMoleculeFactory& factory, const Bytes& payload, CBubble&
 TEST_F(MoleculeFuzz, PayloadsOfSeveralMolecules) {
   fuzz::CRandom random(0x5EED4103);
   std::vector<Bytes> bodies;
-  for (const moltest::SKindSample& sample : moltest::KindSamples()) {
-    if (Build(fFactory, sample.fId)) bodies.push_back(moltest::Body(*sample.fMake()));
+  for (const moltest::SKindSample& sample : fIncoming) {
+    if (sample.fDestination == CMoleculeBuilder::kPatch) bodies.push_back(moltest::SentBody(sample));
   }
   ASSERT_FALSE(bodies.empty());
   int complete = 0;
@@ -160,8 +233,9 @@ TEST_F(MoleculeFuzz, PayloadsOfSeveralMolecules) {
       CBubble bubble;  // owns every molecule read, also when reading stops
       ReadPayload(fFactory, payload, bubble);
       molecules = bubble.size();
+      // A damaged first byte may name a kind the synth model takes.
       if (!bubble.empty()) {
-        EXPECT_EQ(CMoleculeBuilder::kPatch, bubble.fDestination) << what;
+        EXPECT_EQ(moltest::FindSample(payload[0])->fDestination, bubble.fDestination) << what;
       }
     });
     if (intact) {
@@ -171,6 +245,43 @@ TEST_F(MoleculeFuzz, PayloadsOfSeveralMolecules) {
     if (ok) ++complete;
   }
   EXPECT_GT(complete, 0);
+}
+
+TEST_F(MoleculeFuzz, RandomBodiesAfterTheIdAreReadAndApplied) {
+  fuzz::CRandom random(0x5EED4110);
+  for (const auto& kind : fIncoming) {
+    for (int i = 0; i < 400; ++i) {
+      Bytes body = random.RandomBytes(random.Below(64));
+      body.insert(body.begin(), kind.fId);
+      ReadAndApply(kind, body, std::string(kind.fClassName) + " random " + std::to_string(i));
+    }
+  }
+}
+
+TEST_F(MoleculeFuzz, EveryTruncationOfValidBodies) {
+  for (const auto& kind : fIncoming) {
+    for (const Bytes& seed : Seeds(kind.fId)) {
+      for (size_t size = 0; size <= seed.size() + 1; ++size) {
+        Bytes body(seed.begin(), seed.begin() + long(std::min(size, seed.size())));
+        if (size > seed.size()) body.push_back(0);  // with the frame's trailing byte
+        ReadAndApply(kind, body, std::string(kind.fClassName) + " cut to " + std::to_string(size));
+      }
+    }
+  }
+}
+
+TEST_F(MoleculeFuzz, MutatedValidBodiesAreReadAndApplied) {
+  fuzz::CRandom random(0x5EED4114);
+  for (const auto& kind : fIncoming) {
+    const std::vector<Bytes> seeds = Seeds(kind.fId);
+    for (int i = 0; i < 600; ++i) {
+      Bytes body = fuzz::Mutated(random.Pick(seeds), random);
+      // The bubble port chose the kind by the first byte; a changed first
+      // byte is still read (and reported) to test the reader's check.
+      if (!body.empty() && random.Below(8) != 0) body[0] = kind.fId;
+      ReadAndApply(kind, body, std::string(kind.fClassName) + " mutated " + std::to_string(i));
+    }
+  }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/Molecule.h"
 
-template <unsigned char kId, CMolecule::EMessageType kMessageType>
+template <unsigned char Id, CMolecule::EMessageType kMessageType>
 class TEmptyBodyMolecule : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = kId;
+  static constexpr unsigned char kId = Id;
 
   void WriteStream(CMIDIOutStream& stream) const override {
     stream.Initialize(kId, kMessageType, kMSBNotUsed);

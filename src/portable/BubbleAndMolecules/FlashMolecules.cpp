@@ -6,7 +6,7 @@
 // ---------------------------------------------------------------- commands
 
 void CMFlashDeleteCommand::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBNotUsed);
+  stream.Initialize(kId, kNormal, kMSBNotUsed);
   WriteFlashEntry(stream, fIndex);
   stream.PutUByteWithMSBZero(fOrigin == kFlashDumper ? 1 : 0);
 }
@@ -14,7 +14,7 @@ void CMFlashDeleteCommand::WriteStream(CMIDIOutStream& stream) const {
 // ------------------------------------------------------------------- names
 
 void CMFlashDataDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fResponseToRequest = stream.GetUByte() != 0;
   CFlashEntry place;
   // Each item consumes at least one byte, so a list without an end mark
@@ -50,7 +50,7 @@ void CMFlashDataDump::UseOnSynth(CSynth& synth, const CBubble&) const {
 }
 
 void CMFlashUsageDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   const unsigned char low = stream.GetUByte();
   const unsigned char high = stream.GetUByte();
   fUsage = static_cast<uint16_t>(high * 128 + low);
@@ -65,7 +65,7 @@ void CMFlashUsageDump::UseOnSynth(CSynth& synth, const CBubble&) const {
 }
 
 void CMFlashDeleteDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fEntry = ReadFlashEntry(stream);
 }
 
@@ -76,7 +76,7 @@ void CMFlashDeleteDump::UseOnSynth(CSynth& synth, const CBubble&) const {
 // -------------------------------------------------------------- transfers
 
 void CMFlashDumpMarker::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   // The wire codes are the results one below their enumeration values.
   const unsigned char code = stream.GetUByte();
   fIndex = ReadFlashEntry(stream);
@@ -114,7 +114,7 @@ void CMFlashDumpMarker::UseOnSynth(CSynth& synth, const CBubble& bubble) const {
 }
 
 void CMFlashCommandResult::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fIndex = ReadFlashEntry(stream);
   const unsigned char origin = stream.GetUByte();
   if (origin == kFlashDumper) {

@@ -16,10 +16,10 @@
 enum EFlashCommandOrigin : unsigned char { kFlashData = 0, kFlashDumper = 1 };
 
 // A request that names a flash place: bank, program.
-template <unsigned char kId>
+template <unsigned char Id>
 class TFlashPlaceRequest : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = kId;
+  static constexpr unsigned char kId = Id;
 
   explicit TFlashPlaceRequest(const CFlashEntry& entry) : fEntryIndex(entry) {}
 
@@ -45,10 +45,10 @@ class CMFlashDumpRequest final : public TFlashPlaceRequest<23> {
 
 // Load a stored patch into a slot, or store a slot's patch: slot, bank,
 // program.
-template <unsigned char kId>
+template <unsigned char Id>
 class TFlashSlotCommand : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = kId;
+  static constexpr unsigned char kId = Id;
 
   TFlashSlotCommand(TSlotNumber slot, const CFlashEntry& index) : fSlot(slot), fIndex(index) {}
 
@@ -75,7 +75,7 @@ class CMFlashStoreCommand final : public TFlashSlotCommand<11> {
 // Bank, program, origin.
 class CMFlashDeleteCommand final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 12;
+  static constexpr unsigned char kId = 12;
 
   CMFlashDeleteCommand(const CFlashEntry& index, EFlashCommandOrigin origin)
       : fIndex(index), fOrigin(origin) {}
@@ -99,7 +99,7 @@ class CFlashNameDumpEntry {
 // and name the occupied ones, up to an end mark.
 class CMFlashDataDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 22;
+  static constexpr unsigned char kId = 22;
   static constexpr unsigned char kMaxNameLength = 16;
 
   // The first byte of each item; any other starts a name.
@@ -122,7 +122,7 @@ class CMFlashDataDump final : public CMolecule {
 // Flash usage 0..1000: low part, high part of 7 bits each.
 class CMFlashUsageDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 19;
+  static constexpr unsigned char kId = 19;
   static constexpr uint16_t kMaxUsage = 1000;
 
   void ReadStream(CMIDIInStream& stream) override;
@@ -134,7 +134,7 @@ class CMFlashUsageDump final : public CMolecule {
 // A stored patch was deleted on the synthesizer: bank, program.
 class CMFlashDeleteDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 21;
+  static constexpr unsigned char kId = 21;
 
   void ReadStream(CMIDIInStream& stream) override;
   void UseOnSynth(CSynth& synth, const CBubble& bubble) const override;
@@ -146,7 +146,7 @@ class CMFlashDeleteDump final : public CMolecule {
 // after an upload the name of the patch whose dumps follow in the bubble.
 class CMFlashDumpMarker final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 24;
+  static constexpr unsigned char kId = 24;
   static constexpr unsigned char kMaxNameLength = 16;
 
   enum EResult : unsigned char {
@@ -172,7 +172,7 @@ class CMFlashDumpMarker final : public CMolecule {
 // The answer to a load, store or delete: bank, program, origin, result.
 class CMFlashCommandResult final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 13;
+  static constexpr unsigned char kId = 13;
 
   enum EResult : unsigned char {
     kLoadOK = 0,
@@ -192,8 +192,9 @@ class CMFlashCommandResult final : public CMolecule {
   EResult fResult = kUnknown;
 };
 
-using CMBFlashDataDump = TMoleculeBuilder<CMFlashDataDump, 22, CMoleculeBuilder::kSynth>;
-using CMBFlashUsageDump = TMoleculeBuilder<CMFlashUsageDump, 19, CMoleculeBuilder::kSynth>;
-using CMBFlashDeleteDump = TMoleculeBuilder<CMFlashDeleteDump, 21, CMoleculeBuilder::kSynth>;
-using CMBFlashDumpMarker = TMoleculeBuilder<CMFlashDumpMarker, 24, CMoleculeBuilder::kSynth>;
-using CMBFlashCommandResult = TMoleculeBuilder<CMFlashCommandResult, 13, CMoleculeBuilder::kSynth>;
+using CMBFlashDataDump = TMoleculeBuilder<CMFlashDataDump, CMFlashDataDump::kId, CMoleculeBuilder::kSynth>;
+using CMBFlashUsageDump = TMoleculeBuilder<CMFlashUsageDump, CMFlashUsageDump::kId, CMoleculeBuilder::kSynth>;
+using CMBFlashDeleteDump = TMoleculeBuilder<CMFlashDeleteDump, CMFlashDeleteDump::kId, CMoleculeBuilder::kSynth>;
+using CMBFlashDumpMarker = TMoleculeBuilder<CMFlashDumpMarker, CMFlashDumpMarker::kId, CMoleculeBuilder::kSynth>;
+using CMBFlashCommandResult =
+    TMoleculeBuilder<CMFlashCommandResult, CMFlashCommandResult::kId, CMoleculeBuilder::kSynth>;

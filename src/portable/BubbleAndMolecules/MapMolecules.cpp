@@ -39,7 +39,7 @@ void CMKnobMapDump::WriteStream(CMIDIOutStream& stream) const {
     }
     onKnob[knob] = *it;
   }
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   for (const CParamSpec& param : onKnob) {
     const bool assigned = param.fModuleID != 0;
     stream.PutBit(assigned);
@@ -48,7 +48,7 @@ void CMKnobMapDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMKnobMapDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   for (unsigned char knob = 0; knob < CKnobMap::kKnobCount; ++knob) {
     if (stream.GetBit()) fMap.AddKnob(GetParam(stream), knob);
   }
@@ -65,7 +65,7 @@ void CMKnobMapDump::UseOnFile(CPatchFilePort& file) const {
 // ------------------------------------------------------------ controllers
 
 void CMCtrlMapDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   // At most 122 distinct controllers fit a map, so the count always fits.
   stream.PutUBits(kCtrlCountDumpSize, static_cast<unsigned char>(fMap.size()));
   for (CCtrlMap::CParamIterator it(fMap); !it.IsAtEnd(); ++it) {
@@ -75,7 +75,7 @@ void CMCtrlMapDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMCtrlMapDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   const unsigned char count = stream.GetUBits(kCtrlCountDumpSize);
   for (unsigned char i = 0; i < count; ++i) {
     const unsigned char ctrl = stream.GetUBits(kCtrlNumberDumpSize);
@@ -95,7 +95,7 @@ void CMCtrlMapDump::UseOnFile(CPatchFilePort& file) const {
 // ------------------------------------------------------------------ morphs
 
 void CMMorphMapDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   for (unsigned char group = 0; group < CMorphMap::kGroupCount; ++group) {
     stream.PutUBits(kParamValueDumpSize, fMap.GetMorphValue(group));
   }
@@ -130,7 +130,7 @@ void CMMorphMapDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMMorphMapDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   for (unsigned char group = 0; group < CMorphMap::kGroupCount; ++group) {
     fMap.SetMorphValue(group, stream.GetUBits(kParamValueDumpSize));
   }

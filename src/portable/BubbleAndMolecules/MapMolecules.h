@@ -18,7 +18,7 @@ class CMFlushBlink final : public TEmptyBodyMolecule<112, CMolecule::kNormal> {}
 // context, module id and parameter number.
 class CMKnobMapDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 98;
+  static constexpr unsigned char kId = 98;
 
   CMKnobMapDump() = default;
   explicit CMKnobMapDump(const CKnobMap& map) : fMap(map) {}
@@ -35,7 +35,7 @@ class CMKnobMapDump final : public CMolecule {
 // of each assignment.
 class CMCtrlMapDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 96;
+  static constexpr unsigned char kId = 96;
 
   CMCtrlMapDump() = default;
   explicit CMCtrlMapDump(const CCtrlMap& map) : fMap(map) {}
@@ -52,7 +52,7 @@ class CMCtrlMapDump final : public CMolecule {
 // area, module id, parameter number, group and signed range of each morph.
 class CMMorphMapDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 101;
+  static constexpr unsigned char kId = 101;
   // The most assignments the count field can carry.
   static constexpr unsigned char kMaxCount = 31;
 
@@ -72,6 +72,6 @@ class CMMorphMapDump final : public CMolecule {
   CMorphMap fMap;
 };
 
-using CMBKnobMapDump = TMoleculeBuilder<CMKnobMapDump, 98, CMoleculeBuilder::kPatch>;
-using CMBCtrlMapDump = TMoleculeBuilder<CMCtrlMapDump, 96, CMoleculeBuilder::kPatch>;
-using CMBMorphMapDump = TMoleculeBuilder<CMMorphMapDump, 101, CMoleculeBuilder::kPatch>;
+using CMBKnobMapDump = TMoleculeBuilder<CMKnobMapDump, CMKnobMapDump::kId, CMoleculeBuilder::kPatch>;
+using CMBCtrlMapDump = TMoleculeBuilder<CMCtrlMapDump, CMCtrlMapDump::kId, CMoleculeBuilder::kPatch>;
+using CMBMorphMapDump = TMoleculeBuilder<CMMorphMapDump, CMMorphMapDump::kId, CMoleculeBuilder::kPatch>;

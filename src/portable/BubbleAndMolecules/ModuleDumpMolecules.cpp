@@ -255,6 +255,3 @@ void CMParamFocusDump::UseOnPatch(CPatch& patch) const {
   if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleParamFocusDump(patch, *this);
 }
 
-void CMParamFocusRequest::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kId, kRequest, kMSBNotUsed);
-}

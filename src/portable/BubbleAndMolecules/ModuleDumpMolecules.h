@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
 #include "portable/BubbleAndMolecules/MoleculeAreaRequestABC.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
 #include "portable/Patch/ParamSpec.h"
@@ -191,11 +192,7 @@ class CMParamFocusDump : public CMolecule {
 };
 
 // Asks for the synthesizer's parameter focus; no body.
-class CMParamFocusRequest : public CMolecule {
- public:
-  static constexpr unsigned char kId = 46;
-  void WriteStream(CMIDIOutStream& stream) const override;
-};
+class CMParamFocusRequest final : public TEmptyBodyMolecule<46, CMolecule::kRequest> {};
 
 using CMBModuleDump = TMoleculeBuilder<CMModuleDump, CMModuleDump::kId, CMoleculeBuilder::kPatch>;
 using CMBModuleParamDump =

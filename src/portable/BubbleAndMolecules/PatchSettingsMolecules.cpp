@@ -32,7 +32,7 @@ void GetVoice(CMIDIInStream& stream, CLastUsedVoice& voice) {
 // ------------------------------------------------------------------ header
 
 void CMPatchHeaderDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   stream.PutUBits(kRangeDumpSize, fHeader.GetKBRangeMin());
   stream.PutUBits(kRangeDumpSize, fHeader.GetKBRangeMax());
   stream.PutUBits(kRangeDumpSize, fHeader.GetVelRangeMin());
@@ -63,7 +63,7 @@ void CMPatchHeaderDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMPatchHeaderDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fHeader.SetKBRangeMin(stream.GetUBits(kRangeDumpSize));
   fHeader.SetKBRangeMax(stream.GetUBits(kRangeDumpSize));
   fHeader.SetVelRangeMin(stream.GetUBits(kRangeDumpSize));
@@ -99,12 +99,12 @@ void CMPatchHeaderDump::UseOnFile(CPatchFilePort& file) const {
 // -------------------------------------------------------------------- name
 
 void CMPatchNameDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBNotUsed);
+  stream.Initialize(kId, kNormal, kMSBNotUsed);
   stream.PutString(fPatchName, kMaxNameLength);
 }
 
 void CMPatchNameDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fPatchName = stream.GetString(kMaxNameLength);
 }
 
@@ -122,14 +122,14 @@ void CMCurrentNotesDump::WriteStream(CMIDIOutStream& stream) const {
     _Assert("PatchSettingsMolecules", __LINE__);
     count = count < 1 ? 1 : CVoiceList::kMaxVoices;
   }
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   PutVoice(stream, fList.fMono);
   stream.PutUBits(kVoiceCountDumpSize, static_cast<unsigned char>(count - 1));
   for (unsigned char voice = 0; voice < count; ++voice) PutVoice(stream, fList.fPoly[voice]);
 }
 
 void CMCurrentNotesDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   GetVoice(stream, fList.fMono);
   fList.SetCount(static_cast<unsigned char>(stream.GetUBits(kVoiceCountDumpSize) + 1));
   for (unsigned char voice = 0; voice < fList.GetCount(); ++voice) GetVoice(stream, fList.fPoly[voice]);

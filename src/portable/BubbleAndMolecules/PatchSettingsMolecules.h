@@ -25,7 +25,7 @@ class CMSendCtrlSnap final : public TEmptyBodyMolecule<85, CMolecule::kNormal> {
 // 77 bits of settings, packed without alignment.
 class CMPatchHeaderDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 33;
+  static constexpr unsigned char kId = 33;
 
   CMPatchHeaderDump() = default;
   explicit CMPatchHeaderDump(const CPatchHeader& header) : fHeader(header) {}
@@ -42,7 +42,7 @@ class CMPatchHeaderDump final : public CMolecule {
 // shorter.
 class CMPatchNameDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 39;
+  static constexpr unsigned char kId = 39;
   static constexpr unsigned char kMaxNameLength = 16;
 
   CMPatchNameDump() = default;
@@ -59,7 +59,7 @@ class CMPatchNameDump final : public CMolecule {
 // velocities, 7 bits each.
 class CMCurrentNotesDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 105;
+  static constexpr unsigned char kId = 105;
 
   CMCurrentNotesDump() = default;
   explicit CMCurrentNotesDump(const CVoiceList& list) : fList(list) {}
@@ -72,6 +72,6 @@ class CMCurrentNotesDump final : public CMolecule {
   CVoiceList fList;
 };
 
-using CMBPatchHeaderDump = TMoleculeBuilder<CMPatchHeaderDump, 33, CMoleculeBuilder::kPatch>;
-using CMBPatchNameDump = TMoleculeBuilder<CMPatchNameDump, 39, CMoleculeBuilder::kPatch>;
-using CMBCurrentNotesDump = TMoleculeBuilder<CMCurrentNotesDump, 105, CMoleculeBuilder::kPatch>;
+using CMBPatchHeaderDump = TMoleculeBuilder<CMPatchHeaderDump, CMPatchHeaderDump::kId, CMoleculeBuilder::kPatch>;
+using CMBPatchNameDump = TMoleculeBuilder<CMPatchNameDump, CMPatchNameDump::kId, CMoleculeBuilder::kPatch>;
+using CMBCurrentNotesDump = TMoleculeBuilder<CMCurrentNotesDump, CMCurrentNotesDump::kId, CMoleculeBuilder::kPatch>;

@@ -14,7 +14,7 @@ constexpr unsigned char kNoSlot = 4;
 // ---------------------------------------------------------------- sessions
 
 void CMSessionNumberDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fSessionNumber = stream.GetUByte();
 }
 
@@ -25,7 +25,7 @@ void CMSessionNumberDump::UseOnSynth(CSynth& synth, const CBubble& bubble) const
 }
 
 void CMSessionPatchRelease::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   fSlotNumber = stream.GetUByte();
   fSessionNumber = stream.GetUByte();
 }
@@ -35,7 +35,7 @@ void CMSessionPatchRelease::UseOnSynth(CSynth& synth, const CBubble&) const {
 }
 
 void CMDumpBubbleDestination::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kRequest, kMSBNotUsed);
+  stream.Initialize(kId, kRequest, kMSBNotUsed);
   stream.PutUByteWithMSBZero(fDestination == kFlash ? 1 : 0);
   WriteFlashEntry(stream, fFlashIndex);
   stream.PutString(fPatchName, kMaxNameLength);
@@ -44,7 +44,7 @@ void CMDumpBubbleDestination::WriteStream(CMIDIOutStream& stream) const {
 // ------------------------------------------------------------------- slots
 
 void CMSlotSelectionDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBNotUsed);
+  stream.Initialize(kId, kNormal, kMSBNotUsed);
   stream.ZeroPad(kSelectionPadding);
   for (unsigned char slot = 0; slot < CSlotSelectionInfo::kMaxSlots; ++slot) {
     stream.PutBit(slot < fSlotInfo.kSlotCount && fSlotInfo.GetStatus(slot));
@@ -52,7 +52,7 @@ void CMSlotSelectionDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMSlotSelectionDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   stream.SkipBits(kSelectionPadding);
   for (unsigned char slot = 0; slot < CSlotSelectionInfo::kMaxSlots; ++slot) {
     fSlotInfo.SetStatus(slot, stream.GetBit());
@@ -64,7 +64,7 @@ void CMSlotSelectionDump::UseOnSynth(CSynth& synth, const CBubble&) const {
 }
 
 void CMSlotFocusDump::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kRequest, kMSBNotUsed);
+  stream.Initialize(kId, kRequest, kMSBNotUsed);
   stream.ZeroPad(kFocusPadding);
   if (fSlot == kNoSlot) {
     stream.PutBit(true);
@@ -76,7 +76,7 @@ void CMSlotFocusDump::WriteStream(CMIDIOutStream& stream) const {
 }
 
 void CMSlotFocusDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   stream.SkipBits(kFocusPadding);
   if (stream.GetBit()) {
     fSlot = kNoSlot;
@@ -91,7 +91,7 @@ void CMSlotFocusDump::UseOnSynth(CSynth& synth, const CBubble&) const {
 }
 
 void CMNumberOfVoicesDump::ReadStream(CMIDIInStream& stream) {
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   for (unsigned char slot = 0; slot < CCurrentVoiceInfo::kMaxSlots; ++slot) {
     fVoices.SetNumber(slot, stream.GetUByte());
   }

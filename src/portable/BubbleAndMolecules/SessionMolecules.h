@@ -20,7 +20,7 @@ class CMNumberOfVoicesRequest final : public TEmptyBodyMolecule<4, CMolecule::kR
 // The slot's session number; the slot is the bubble's.
 class CMSessionNumberDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 54;
+  static constexpr unsigned char kId = 54;
 
   unsigned char GetSessionNumber() const { return fSessionNumber; }
 
@@ -34,7 +34,7 @@ class CMSessionNumberDump final : public CMolecule {
 // session number.
 class CMSessionPatchRelease final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 56;
+  static constexpr unsigned char kId = 56;
 
   unsigned char GetSessionNumber() const { return fSessionNumber; }
 
@@ -49,7 +49,7 @@ class CMSessionPatchRelease final : public CMolecule {
 // flash place under a name. A request, so the whole bubble is answered.
 class CMDumpBubbleDestination final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 55;
+  static constexpr unsigned char kId = 55;
   static constexpr unsigned char kMaxNameLength = 16;
 
   enum EDestination : unsigned char { kSlot = 0, kFlash = 1 };
@@ -64,7 +64,7 @@ class CMDumpBubbleDestination final : public CMolecule {
 // Four zero bits, then one bit per slot 0..3, 1 = selected.
 class CMSlotSelectionDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 7;
+  static constexpr unsigned char kId = 7;
 
   CMSlotSelectionDump() : fSlotInfo(CSlotSelectionInfo::kMaxSlots) {}
   // Keeps the source's slot count: slots beyond it go out as not selected.
@@ -81,7 +81,7 @@ class CMSlotSelectionDump final : public CMolecule {
 // when none). Written as a request: the editor waits for the answer.
 class CMSlotFocusDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 9;
+  static constexpr unsigned char kId = 9;
 
   CMSlotFocusDump() : fSlot(0) {}
   explicit CMSlotFocusDump(TSlotOrNone slot) : fSlot(slot) {}
@@ -96,7 +96,7 @@ class CMSlotFocusDump final : public CMolecule {
 // Four bytes: the voice count of slot 0, 1, 2, 3.
 class CMNumberOfVoicesDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 5;
+  static constexpr unsigned char kId = 5;
 
   CMNumberOfVoicesDump() : fVoices(CCurrentVoiceInfo::kMaxSlots) {}
 
@@ -106,8 +106,10 @@ class CMNumberOfVoicesDump final : public CMolecule {
   CCurrentVoiceInfo fVoices;
 };
 
-using CMBSessionNumberDump = TMoleculeBuilder<CMSessionNumberDump, 54, CMoleculeBuilder::kSynth>;
-using CMBSessionPatchRelease = TMoleculeBuilder<CMSessionPatchRelease, 56, CMoleculeBuilder::kSynth>;
-using CMBSlotSelectionDump = TMoleculeBuilder<CMSlotSelectionDump, 7, CMoleculeBuilder::kSynth>;
-using CMBSlotFocusDump = TMoleculeBuilder<CMSlotFocusDump, 9, CMoleculeBuilder::kSynth>;
-using CMBNumberOfVoicesDump = TMoleculeBuilder<CMNumberOfVoicesDump, 5, CMoleculeBuilder::kSynth>;
+using CMBSessionNumberDump = TMoleculeBuilder<CMSessionNumberDump, CMSessionNumberDump::kId, CMoleculeBuilder::kSynth>;
+using CMBSessionPatchRelease =
+    TMoleculeBuilder<CMSessionPatchRelease, CMSessionPatchRelease::kId, CMoleculeBuilder::kSynth>;
+using CMBSlotSelectionDump = TMoleculeBuilder<CMSlotSelectionDump, CMSlotSelectionDump::kId, CMoleculeBuilder::kSynth>;
+using CMBSlotFocusDump = TMoleculeBuilder<CMSlotFocusDump, CMSlotFocusDump::kId, CMoleculeBuilder::kSynth>;
+using CMBNumberOfVoicesDump =
+    TMoleculeBuilder<CMNumberOfVoicesDump, CMNumberOfVoicesDump::kId, CMoleculeBuilder::kSynth>;

@@ -14,7 +14,7 @@ constexpr unsigned char kHighestNote = 127;
 
 void CMSynthDataDump::WriteStream(CMIDIOutStream& stream) const {
   const CSynthDataSystemInfo& info = fSystemInfo;
-  stream.Initialize(kMoleculeId, kNormal, kMSBUsed);
+  stream.Initialize(kId, kNormal, kMSBUsed);
   stream.PutBit(info.GetMidiClockSource() == CSynthDataSystemInfo::kInternal);
   stream.PutUBits(kVelSenseDumpSize, info.GetMorphVelSenseMin());
   stream.PutBit(info.IsBlinkOn());
@@ -40,7 +40,7 @@ void CMSynthDataDump::WriteStream(CMIDIOutStream& stream) const {
 
 void CMSynthDataDump::ReadStream(CMIDIInStream& stream) {
   CSynthDataSystemInfo& info = fSystemInfo;
-  stream.CheckId(kMoleculeId);
+  stream.CheckId(kId);
   info.SetMidiClockSource(stream.GetBit() ? CSynthDataSystemInfo::kInternal
                                           : CSynthDataSystemInfo::kExternal);
   info.SetMorphVelSenseMin(stream.GetUBits(kVelSenseDumpSize));
@@ -81,7 +81,7 @@ CMPlayNote::CMPlayNote(EAction action, unsigned char noteNr) : fNoteNr(noteNr), 
 }
 
 void CMPlayNote::WriteStream(CMIDIOutStream& stream) const {
-  stream.Initialize(kMoleculeId, kNormal, kMSBNotUsed);
+  stream.Initialize(kId, kNormal, kMSBNotUsed);
   stream.PutUByteWithMSBZero(fAction == kNoteOff ? 1 : 0);
   stream.PutUByteWithMSBZero(fNoteNr);
 }

@@ -12,7 +12,7 @@ class CMSynthDataRequest final : public TEmptyBodyMolecule<2, CMolecule::kReques
 // byte (16 = MIDI off) and four 2-bit routes.
 class CMSynthDataDump final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 3;
+  static constexpr unsigned char kId = 3;
   static constexpr unsigned char kMaxNameLength = 16;
   // The channel byte of a slot whose MIDI is off.
   static constexpr unsigned char kMidiOff = 16;
@@ -30,7 +30,7 @@ class CMSynthDataDump final : public CMolecule {
 // The action byte (0 note on, 1 note off), then the note number.
 class CMPlayNote final : public CMolecule {
  public:
-  static constexpr unsigned char kMoleculeId = 86;
+  static constexpr unsigned char kId = 86;
 
   enum EAction : unsigned char { kNoteOn = 0, kNoteOff = 1 };
 
@@ -46,4 +46,4 @@ class CMPlayNote final : public CMolecule {
   EAction fAction;
 };
 
-using CMBSynthDataDump = TMoleculeBuilder<CMSynthDataDump, 3, CMoleculeBuilder::kSynth>;
+using CMBSynthDataDump = TMoleculeBuilder<CMSynthDataDump, CMSynthDataDump::kId, CMoleculeBuilder::kSynth>;

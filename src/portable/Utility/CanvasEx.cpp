@@ -13,7 +13,6 @@ using NSRavlin::CBitmap32;
 using NSRavlin::CFontSpec;
 using NSRavlin::CGrafPort;
 using NSRavlin::CLocalRect;
-using NSRavlin::CPixel32;
 using NSRavlin::CRGBColor;
 
 namespace {
@@ -116,16 +115,6 @@ void CCanvasEx::DrawImage(const CLocalRect& rect, const QImage& image) {
     QPainter painter(&composed);
     painter.drawImage(QRect(0, 0, width, height), image);
   }
-  unsigned char* pixels = below.OpenEdit();
-  const int32_t rowBytes = below.GetRowBytes();
-  for (int row = 0; row < height; ++row) {
-    auto* out = reinterpret_cast<CPixel32*>(pixels + row * rowBytes);
-    const auto* in = reinterpret_cast<const QRgb*>(composed.constScanLine(row));
-    for (int column = 0; column < width; ++column)
-      out[column] = CPixel32{0, static_cast<uint8_t>(qRed(in[column])),
-                             static_cast<uint8_t>(qGreen(in[column])),
-                             static_cast<uint8_t>(qBlue(in[column]))};
-  }
-  below.CloseEdit(&pixels);
+  below.CopyFromImage(composed);
   DrawBitmap(rect.fLeft, rect.fTop, &below);
 }
