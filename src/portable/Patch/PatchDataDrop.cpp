@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "Core/Debug.h"
+#include "portable/BubbleAndMolecules/CableMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
+#include "portable/BubbleAndMolecules/UndoRedo.h"
+#include "portable/Patch/ModuleMolecules.h"
 #include "portable/Patch/PatchData.h"
 
 namespace {
@@ -223,4 +228,50 @@ bool CPatchData::InsertSpace(unsigned char column, unsigned char rows, unsigned 
     nextFree += module->fHeight;
   }
   return fits;
+}
+
+// ---------------------------------------------------------------- the drop's molecules
+
+void CPatchData::GetMakeRoomForMolecules(CUndoRedoPair& pair, CPatchData& placedSet) {
+  std::vector<SModuleMove> moves;
+  GetMakeRoomMoves(placedSet, moves);
+  for (const SModuleMove& move : moves) {
+    auto* redo = new CMModuleMove;
+    redo->fContext = fContext;
+    redo->fID = move.fID;
+    redo->fXPos = move.fNewX;
+    redo->fYPos = move.fNewY;
+    pair.PushRedoMolecule(redo);
+    auto* undo = new CMModuleMove;
+    undo->fContext = fContext;
+    undo->fID = move.fID;
+    undo->fXPos = move.fOldX;
+    undo->fYPos = move.fOldY;
+    pair.PushUndoMolecule(undo);
+  }
+}
+
+void CPatchData::GetMoveModulesMolecules(CUndoRedoPair& pair, const TPixel& offset) {
+  for (const CPatchModuleABC* module : *this) {
+    pair.PushRedoMolecule(NewModuleMoveMolecule(*module));
+    CMModuleMove* back = NewModuleMoveMolecule(*module);
+    back->Offset(static_cast<short>(-offset.x), static_cast<short>(-offset.y));
+    pair.PushUndoMolecule(back);
+  }
+}
+
+void CPatchData::GetNewModulesMolecules(CUndoRedoPair& pair) {
+  if (empty()) return;
+  for (const CPatchModuleABC* module : *this) {
+    pair.PushRedoMolecule(NewModuleNewMolecule(*module));
+    pair.PushUndoMolecule(NewModuleDeleteMolecule(*module));
+  }
+  pair.PushRedoMolecule(new CMCableDump(this));
+  for (CCableSegmentIterator it(*this); !it.IsAtEnd(); ++it) {
+    const CCableSegmentSpec segment = *it;
+    pair.PushUndoMolecule(new CMCableDelete(fContext, segment.fA, segment.fB, CMCableABC::kDump));
+  }
+  pair.PushRedoMolecule(new CMModuleParamDump(this));
+  pair.PushRedoMolecule(new CMModuleCustomDataDump(this));
+  pair.PushRedoMolecule(new CMModuleNameDump(this));
 }
