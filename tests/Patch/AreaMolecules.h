@@ -36,8 +36,8 @@ inline std::string Param(EContext context, unsigned char id, unsigned char param
 
 inline std::string Describe(const CMolecule* m) {
   auto cable = [](const char* verb, const CMCableABC* c, bool dump, bool color) {
-    std::string text = std::string(verb) + (dump ? "* " : " ") + End(c->fSegment.fA) + "-" +
-                       End(c->fSegment.fB);
+    std::string text =
+        std::string(verb) + (dump ? "* " : " ") + End(c->fSegment.fA) + "-" + End(c->fSegment.fB);
     if (color) text += "/" + std::to_string(c->fSegment.fColor);
     return text;
   };

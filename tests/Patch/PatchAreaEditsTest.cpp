@@ -87,8 +87,8 @@ TEST(PatchAreaEdits, Disconnect) {
       {"output joins its neighbours without signal", "1o(2 3)", disconnect(Out(1)),
        "rec 2-1o/6, rec 3-1o/6, del 2-1o, del 3-1o, con 2-3/6",
        "del 2-3, con 3-1o/0, con 2-1o/0, rec 3-1o/0, rec 2-1o/0"},
-      {"base input: the child toward the output takes its place", "2(3 4(1o))",
-       disconnect(In(2)), "del 3-2, con 4-3/0, del 4-2", "con 4-2/0, del 4-3, con 3-2/0"},
+      {"base input: the child toward the output takes its place", "2(3 4(1o))", disconnect(In(2)),
+       "del 3-2, con 4-3/0, del 4-2", "con 4-2/0, del 4-3, con 3-2/0"},
       {"inner node with the output below it", "5(2(1o) 3)", disconnect(In(2)),
        "del 2-5, con 1o-5/0, del 1o-2", "con 1o-2/0, del 1o-5, con 2-5/0"},
       {"no cables", "1o(2)", disconnect(In(4)), "", ""},
@@ -109,8 +109,8 @@ TEST(PatchAreaEdits, NewCableColours) {
        "del 1o#1-4"},
       {"output recolours a net without output", "2(3)", connect(Out(1, 1), In(3)),
        "rec 3-2/1, con 1o#1-3/1", "del 1o#1-3, rec 3-2/0"},
-      {"input of a net with output, first end", "1o#1(2/1)", connect(In(2), In(5)),
-       "con 2-5/1", "del 2-5"},
+      {"input of a net with output, first end", "1o#1(2/1)", connect(In(2), In(5)), "con 2-5/1",
+       "del 2-5"},
       {"input of a net with output, second end", "1o#1(2/1) 6(7/4)", connect(In(6), In(2)),
        "rec 7-6/1, con 6-2/1", "del 6-2, rec 7-6/4"},
   };
@@ -120,10 +120,14 @@ TEST(PatchAreaEdits, NewCableColours) {
 TEST(PatchAreaEdits, RecolourAndDeleteChain) {
   const std::vector<Case> cases = {
       {"recolour the branch of an inner node", "1o(2(3) 4)",
-       [](CPatchData& d, CUndoRedoPair& p) { d.GetRecolorCableMolecules(p, In(3), kCableColorUser1); },
+       [](CPatchData& d, CUndoRedoPair& p) {
+         d.GetRecolorCableMolecules(p, In(3), kCableColorUser1);
+       },
        "rec 2-1o/4, rec 3-2/4", "rec 3-2/0, rec 2-1o/0"},
       {"recolour at the base: the whole net", "1o(2 4)",
-       [](CPatchData& d, CUndoRedoPair& p) { d.GetRecolorCableMolecules(p, Out(1), kCableColorUser1); },
+       [](CPatchData& d, CUndoRedoPair& p) {
+         d.GetRecolorCableMolecules(p, Out(1), kCableColorUser1);
+       },
        "rec 2-1o/4, rec 4-1o/4", "rec 4-1o/0, rec 2-1o/0"},
       {"delete the branch of an inner node", "1o(2(3) 4)",
        [](CPatchData& d, CUndoRedoPair& p) { d.GetDeleteCableChainMolecules(p, In(3)); },
@@ -144,8 +148,8 @@ TEST(PatchAreaEdits, MoveCableEnd) {
   const std::vector<Case> cases = {
       {"e: to a free input keeps the colours", "1o(2/1(3/4))", move(In(2), In(5)),
        "del 2-1o, con 5-1o/1, del 2-3, con 5-3/4", "del 5-3, con 2-3/4, del 5-1o, con 2-1o/1"},
-      {"a: onto an output", "2(3/4)", move(In(2), Out(1, 1)),
-       "rec 3-2/1, del 2-3, con 1o#1-3/1", "del 1o#1-3, con 2-3/4, rec 3-2/4"},
+      {"a: onto an output", "2(3/4)", move(In(2), Out(1, 1)), "rec 3-2/1, del 2-3, con 1o#1-3/1",
+       "del 1o#1-3, con 2-3/4, rec 3-2/4"},
       {"b: onto a net with an output", "1o#1(2/1) 5(6/4)", move(In(5), In(2)),
        "rec 6-5/1, del 5-6, con 2-6/1", "del 2-6, con 5-6/4, rec 6-5/4"},
       {"c: an output's cables lose their signal", "1o(2 3)", move(Out(1), In(4)),

@@ -84,7 +84,8 @@ std::string MorphText(const CMorphMap& map) {
 // Runs the knob molecules of a bubble on a map as the patch does.
 void ApplyKnobs(const CBubble& bubble, CKnobMap& map) {
   for (const CMolecule* m : bubble) {
-    if (auto* a = dynamic_cast<const CMKnobAssign*>(m)) map.AddKnob(P(a->fID, a->fParam, a->fContext), a->fKnob);
+    if (auto* a = dynamic_cast<const CMKnobAssign*>(m))
+      map.AddKnob(P(a->fID, a->fParam, a->fContext), a->fKnob);
     if (auto* d = dynamic_cast<const CMKnobDeassign*>(m)) map.RemoveKnob(d->fKnob);
   }
 }
@@ -114,14 +115,34 @@ TEST(PatchMaps, AssignKnob) {
   };
   const std::vector<Case> cases = {
       {"free knob", {}, P(1, 2), 5, "ka 1.2>5", "kd 5", "1.2>5 "},
-      {"knob 23 only takes the present one away", {{P(1, 2), 5}}, P(1, 2), 23, "kd 5",
-       "ka 1.2>5", ""},
-      {"the knob it already has", {{P(1, 2), 5}}, P(1, 2), 5, "kd 5, kd 5, ka 1.2>5",
-       "kd 5, ka 1.2>5, ka 1.2>5", "1.2>5 "},
-      {"the knob of another parameter", {{P(1, 3), 5}}, P(1, 2), 5, "kd 5, ka 1.2>5",
-       "kd 5, ka 1.3>5", "1.2>5 "},
-      {"both", {{P(1, 2), 3}, {P(1, 3), 5}}, P(1, 2), 5, "kd 3, kd 5, ka 1.2>5",
-       "kd 5, ka 1.3>5, ka 1.2>3", "1.2>5 "},
+      {"knob 23 only takes the present one away",
+       {{P(1, 2), 5}},
+       P(1, 2),
+       23,
+       "kd 5",
+       "ka 1.2>5",
+       ""},
+      {"the knob it already has",
+       {{P(1, 2), 5}},
+       P(1, 2),
+       5,
+       "kd 5, kd 5, ka 1.2>5",
+       "kd 5, ka 1.2>5, ka 1.2>5",
+       "1.2>5 "},
+      {"the knob of another parameter",
+       {{P(1, 3), 5}},
+       P(1, 2),
+       5,
+       "kd 5, ka 1.2>5",
+       "kd 5, ka 1.3>5",
+       "1.2>5 "},
+      {"both",
+       {{P(1, 2), 3}, {P(1, 3), 5}},
+       P(1, 2),
+       5,
+       "kd 3, kd 5, ka 1.2>5",
+       "kd 5, ka 1.3>5, ka 1.2>3",
+       "1.2>5 "},
   };
   for (const Case& c : cases) {
     CKnobMap map;
@@ -172,14 +193,34 @@ TEST(PatchMaps, AssignMorph) {
   };
   const std::vector<Case> cases = {
       {"new morph", {}, P(0, 0), 1, 10, "ma 1.2>g1/10", "ma 1.2>g4/0"},
-      {"another group keeps the delta", {{P(1, 2), CMorphSpec(0, -20)}}, P(0, 0), 2, 10,
-       "ma 1.2>g4/0, ma 1.2>g2/-20", "ma 1.2>g4/0, ma 1.2>g0/-20"},
-      {"group 4 removes both", {{P(1, 2), CMorphSpec(0, -20)}, {P(1, 3), CMorphSpec(0, 5)}},
-       P(1, 3), 4, 10, "ma 1.2>g4/0, ma 1.3>g4/0", "ma 1.3>g0/5, ma 1.2>g0/-20"},
-      {"linked parameter starts at delta 0", {}, P(1, 3), 1, 7, "ma 1.3>g1/0, ma 1.2>g1/7",
+      {"another group keeps the delta",
+       {{P(1, 2), CMorphSpec(0, -20)}},
+       P(0, 0),
+       2,
+       10,
+       "ma 1.2>g4/0, ma 1.2>g2/-20",
+       "ma 1.2>g4/0, ma 1.2>g0/-20"},
+      {"group 4 removes both",
+       {{P(1, 2), CMorphSpec(0, -20)}, {P(1, 3), CMorphSpec(0, 5)}},
+       P(1, 3),
+       4,
+       10,
+       "ma 1.2>g4/0, ma 1.3>g4/0",
+       "ma 1.3>g0/5, ma 1.2>g0/-20"},
+      {"linked parameter starts at delta 0",
+       {},
+       P(1, 3),
+       1,
+       7,
+       "ma 1.3>g1/0, ma 1.2>g1/7",
        "ma 1.2>g4/0, ma 1.3>g4/0"},
-      {"linked parameter keeps its delta", {{P(1, 3), CMorphSpec(3, 9)}}, P(1, 3), 1, 7,
-       "ma 1.3>g4/0, ma 1.3>g1/9, ma 1.2>g1/7", "ma 1.2>g4/0, ma 1.3>g4/0, ma 1.3>g3/9"},
+      {"linked parameter keeps its delta",
+       {{P(1, 3), CMorphSpec(3, 9)}},
+       P(1, 3),
+       1,
+       7,
+       "ma 1.3>g4/0, ma 1.3>g1/9, ma 1.2>g1/7",
+       "ma 1.2>g4/0, ma 1.3>g4/0, ma 1.3>g3/9"},
   };
   for (const Case& c : cases) {
     CMorphMap map;
@@ -231,12 +272,24 @@ TEST(PatchMaps, KeyboardAssign) {
     const char* undo;
   };
   const std::vector<Case> cases = {
-      {"velocity moves to another group", {kOff, kOff, kOff, kVelocity}, 1, kVelocity,
-       "kb g3=0, kb g1=1", "kb g1=0, kb g3=1"},
-      {"a group changes from note to velocity", {kNote, kOff, kOff, kOff}, 0, kVelocity,
-       "kb g0=0, kb g0=1", "kb g0=0, kb g0=2"},
-      {"off: every off group is set off too", {kNote, kOff, kVelocity, kOff}, 0, kOff,
-       "kb g0=0, kb g1=0, kb g3=0, kb g0=0", "kb g0=0, kb g3=0, kb g1=0, kb g0=2"},
+      {"velocity moves to another group",
+       {kOff, kOff, kOff, kVelocity},
+       1,
+       kVelocity,
+       "kb g3=0, kb g1=1",
+       "kb g1=0, kb g3=1"},
+      {"a group changes from note to velocity",
+       {kNote, kOff, kOff, kOff},
+       0,
+       kVelocity,
+       "kb g0=0, kb g0=1",
+       "kb g0=0, kb g0=2"},
+      {"off: every off group is set off too",
+       {kNote, kOff, kVelocity, kOff},
+       0,
+       kOff,
+       "kb g0=0, kb g1=0, kb g3=0, kb g0=0",
+       "kb g0=0, kb g3=0, kb g1=0, kb g0=2"},
   };
   for (const Case& c : cases) {
     CMorphMap map;
@@ -363,7 +416,8 @@ TEST(PatchMaps, RepairAfterADump) {
          map.SetKeyboardMorphAssign(3, kVelocity);
          map.SetKeyboardMorphAssign(0, kNote);
          int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         for (unsigned char g = 0; g < 4; ++g) after += std::to_string(map.GetKeybAssignFromGroup(g));
+         for (unsigned char g = 0; g < 4; ++g)
+           after += std::to_string(map.GetKeybAssignFromGroup(g));
          return error;
        },
        XPMapError::kMorphMap, "2100"},
@@ -373,7 +427,8 @@ TEST(PatchMaps, RepairAfterADump) {
          map.SetKeyboardMorphAssign(0, kNote);
          map.SetKeyboardMorphAssign(2, kNote);
          int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         for (unsigned char g = 0; g < 4; ++g) after += std::to_string(map.GetKeybAssignFromGroup(g));
+         for (unsigned char g = 0; g < 4; ++g)
+           after += std::to_string(map.GetKeybAssignFromGroup(g));
          return error;
        },
        XPMapError::kMorphMap, "2000"},

@@ -31,22 +31,23 @@ unsigned KeyOf(const CConnector& c) {
   return (unsigned{c.fModuleID} << 16) | (unsigned{c.fConnectorNo} << 8) | (c.fIsOutput ? 1u : 0u);
 }
 
-// The cables by their two ends, and the modules present.
+// The cables by their two ends (with their colours when asked), and the
+// modules present.
 struct Snapshot {
-  std::set<std::tuple<unsigned, unsigned>> fCables;
+  std::set<std::tuple<unsigned, unsigned, unsigned>> fCables;
   std::set<unsigned> fModules;
   bool operator==(const Snapshot& other) const {
     return fCables == other.fCables && fModules == other.fModules;
   }
 };
 
-Snapshot Take(CPatchData& data) {
+Snapshot Take(CPatchData& data, bool withColours) {
   Snapshot snapshot;
   for (CPatchData::CCableSegmentIterator it(data); !it.IsAtEnd(); ++it) {
     CCableSegmentSpec cable = *it;
     unsigned a = KeyOf(cable.fA);
     unsigned b = KeyOf(cable.fB);
-    snapshot.fCables.insert({std::min(a, b), std::max(a, b)});
+    snapshot.fCables.insert({std::min(a, b), std::max(a, b), withColours ? cable.fColor : 0u});
   }
   for (const CPatchModuleABC* module : data) snapshot.fModules.insert(module->fID);
   return snapshot;
@@ -75,6 +76,19 @@ CTree::CNode* NetOf(CPatchData& data, const CConnector& c) {
   return node == data.fCableTree.end() ? nullptr : node.get_base().fCurrentNode;
 }
 
+// The outputs of the connector's net, not counting `except`; a connector
+// without cables counts itself.
+int OutputsOf(CPatchData& data, const CConnector& c, const CConnector& except) {
+  CTree::CIterator node = data.fCableTree.find(CConnectorSpec(c));
+  if (node == data.fCableTree.end()) return c.fIsOutput && c != except ? 1 : 0;
+  CTree::CIterator base = node.get_base();
+  int count = 0;
+  for (CTree::CIterator it = base, stop = data.fCableTree.next_tree(base); it != stop; ++it) {
+    if (it->fIsOutput && CConnector(*it) != except) ++count;
+  }
+  return count;
+}
+
 bool InOtherNets(CPatchData& data, const CConnector& a, const CConnector& b) {
   if (a == b) return false;
   CTree::CNode* netA = NetOf(data, a);
@@ -92,17 +106,21 @@ bool OtherConnector(fuzz::CRandom& random, CPatchData& data, const CConnector& a
 }
 
 enum EEdit { kConnect, kDisconnect, kMove, kBreak, kDeleteChain, kRecolour, kDeleteSelection };
-const char* const kEditNames[] = {"connect", "disconnect", "move", "break",
-                                  "delete chain", "recolour", "delete selection"};
+const char* const kEditNames[] = {"connect",  "disconnect",      "move", "break", "delete chain",
+                                  "recolour", "delete selection"};
 
-// Builds one random edit on the area; false when none fits.
-bool BuildEdit(fuzz::CRandom& random, CPatchData& data, EEdit edit, CUndoRedoPair& pair) {
+// Builds one random edit on the area; false when none fits. With
+// `oneSource` no net gets a second output.
+bool BuildEdit(fuzz::CRandom& random, CPatchData& data, EEdit edit, bool oneSource,
+               CUndoRedoPair& pair) {
+  const CConnector none(0, 0, false);
   CConnector a = ConnectorInTree(random, data);
   CConnector b;
   switch (edit) {
     case kConnect:
       if (random.OneIn(3)) a = RandomConnector(random, data);
       if (!OtherConnector(random, data, a, b)) return false;
+      if (oneSource && OutputsOf(data, a, none) + OutputsOf(data, b, none) > 1) return false;
       data.GetNewCableMolecules(pair, CCableSegmentSpec(a, b, kCableColorUser1));
       return true;
     case kDisconnect:
@@ -110,6 +128,7 @@ bool BuildEdit(fuzz::CRandom& random, CPatchData& data, EEdit edit, CUndoRedoPai
       return true;
     case kMove:
       if (!OtherConnector(random, data, a, b)) return false;
+      if (oneSource && OutputsOf(data, a, a) + OutputsOf(data, b, none) > 1) return false;
       data.GetMoveCableNodeMolecules(pair, a, b);
       return true;
     case kBreak:
@@ -144,10 +163,10 @@ void ExpectForest(CPatchData& data, const std::string& where) {
   }
 }
 
-}  // namespace
-
-TEST(AreaEditFuzz, RedoThenUndoRestoresTheArea) {
-  fuzz::CRandom random(0xA4EAED17);
+// Random edits on 150 areas; cables compared by their ends, and by their
+// colours when asked.
+void RunEdits(uint64_t seed, bool withColours) {
+  fuzz::CRandom random(seed);
   int applied = 0;
   for (int area = 0; area < 150; ++area) {
     standin::CArea canvas(random.OneIn(2) ? kPoly : kMono);
@@ -158,23 +177,26 @@ TEST(AreaEditFuzz, RedoThenUndoRestoresTheArea) {
       // Areas first grow by connections, then take every kind of edit.
       const EEdit edit = step < 12 ? kConnect : static_cast<EEdit>(random.Below(7));
       if (edit == kDeleteSelection && !random.OneIn(4)) continue;
+      // A recoloured branch is no longer the colour of its net's signal.
+      if (withColours && edit == kRecolour) continue;
       const std::string where = "area " + std::to_string(area) + " step " + std::to_string(step) +
                                 " " + kEditNames[edit] + " on " + cabletext::Text(data.fCableTree);
       CUndoRedoPair pair(false);
-      if (!BuildEdit(random, data, edit, pair)) continue;
+      if (!BuildEdit(random, data, edit, withColours, pair)) continue;
 
-      const Snapshot before = Take(data);
+      const Snapshot before = Take(data, withColours);
       try {
         areamolecules::Apply(*pair.fRedo, data);
         ExpectForest(data, where + " after redo");
-        const Snapshot after = Take(data);
+        const Snapshot after = Take(data, withColours);
         areamolecules::Apply(*pair.fUndo, data);
         ExpectForest(data, where + " after undo");
-        EXPECT_TRUE(Take(data) == before) << where << "\nredo: " << areamolecules::Text(*pair.fRedo)
-                                          << "\nundo: " << areamolecules::Text(*pair.fUndo);
+        EXPECT_TRUE(Take(data, withColours) == before)
+            << where << "\nredo: " << areamolecules::Text(*pair.fRedo)
+            << "\nundo: " << areamolecules::Text(*pair.fUndo);
         areamolecules::Apply(*pair.fRedo, data);
         ExpectForest(data, where + " after redo again");
-        EXPECT_TRUE(Take(data) == after) << where;
+        EXPECT_TRUE(Take(data, withColours) == after) << where;
       } catch (const XPatchError& error) {
         ADD_FAILURE() << where << ": " << error.GetErrorString()
                       << "\nredo: " << areamolecules::Text(*pair.fRedo)
@@ -191,5 +213,13 @@ TEST(AreaEditFuzz, RedoThenUndoRestoresTheArea) {
       }
     }
   }
-  EXPECT_GT(applied, 3000);
+  EXPECT_GT(applied, 2500);
 }
+
+}  // namespace
+
+TEST(AreaEditFuzz, RedoThenUndoRestoresTheCables) { RunEdits(0xA4EAED17, false); }
+
+// With at most one output per net and no user colours, as the cable
+// gestures leave an area, the colours come back too.
+TEST(AreaEditFuzz, RedoThenUndoRestoresTheColours) { RunEdits(0x5EEDC0105, true); }

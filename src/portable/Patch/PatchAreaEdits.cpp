@@ -20,9 +20,13 @@ namespace {
 
 constexpr const char* kSource = "PatchData";
 
-CMCableABC::EPartOfDump Mark(bool isDump) { return isDump ? CMCableABC::kDump : CMCableABC::kAction; }
+CMCableABC::EPartOfDump Mark(bool isDump) {
+  return isDump ? CMCableABC::kDump : CMCableABC::kAction;
+}
 
-std::vector<CTree::CNode*> ChildrenOf(CTree::CIterator node) { return node.fCurrentNode->fChildren; }
+std::vector<CTree::CNode*> ChildrenOf(CTree::CIterator node) {
+  return node.fCurrentNode->fChildren;
+}
 
 }  // namespace
 
@@ -54,13 +58,14 @@ void CPatchData::PushCableConnect(CUndoRedoPair& pair, const CConnector& a, cons
 
 void CPatchData::GetRecolorCableMolecules(CUndoRedoPair& pair, const CConnector& connector,
                                           ECableColor color) {
-  PushRecolorMolecules(pair, CCableTree::CCompleteBranchIterator(fCableTree, CConnectorSpec(connector)),
-                       color);
+  PushRecolorMolecules(
+      pair, CCableTree::CCompleteBranchIterator(fCableTree, CConnectorSpec(connector)), color);
 }
 
 ECableColor CPatchData::GetConnectRecolorMolecules(CUndoRedoPair& pair, const CConnector& source,
                                                    const CConnector& target) {
-  ECableColor color = source.fIsOutput ? MapConnectorColorToCableColor(source) : GetNodeColor(source);
+  ECableColor color =
+      source.fIsOutput ? MapConnectorColorToCableColor(source) : GetNodeColor(source);
   if (!IsInTree(CConnectorSpec(target))) return color;
   PushRecolorMolecules(pair, CCableTree::CCompleteTreeIterator(fCableTree, CConnectorSpec(target)),
                        color);
@@ -120,8 +125,8 @@ void CPatchData::GetDisconnectCableNodeMolecules(CUndoRedoPair& pair, const CCon
     CTree::CNode* parent = node.fCurrentNode->fParent;
     PushCableDelete(pair, *node, parent->fKey, node->fColor, false);
     if (anchor != parent) {
-      PushCableConnect(pair, anchor->fKey, parent->fKey, noSignal ? kCableColorNoSignal : node->fColor,
-                       false);
+      PushCableConnect(pair, anchor->fKey, parent->fKey,
+                       noSignal ? kCableColorNoSignal : node->fColor, false);
     }
   }
   for (CTree::CNode* child : ChildrenOf(node)) {
@@ -237,8 +242,9 @@ void CPatchData::GetDeleteSelectionMolecules(CUndoRedoPair& pair,
         continue;
       }
       const bool isWorkBase = w.IsBase();
-      const bool sameParent = isWorkBase ? original.IsBase()
-                                         : !original.IsBase() && *original.get_parent() == *w.get_parent();
+      const bool sameParent = isWorkBase
+                                  ? original.IsBase()
+                                  : !original.IsBase() && *original.get_parent() == *w.get_parent();
       if (sameParent) continue;
       const ECableColor color = noSignal ? kCableColorNoSignal : w->fColor;
       if (isWorkBase) {

@@ -83,8 +83,8 @@ bool ValidateItems(CPatchMapABC<CParamSpec, Item>& map, const CPatchMapOwnerABC&
 }
 
 template <typename Kinds>
-void DeleteModuleAssignments(const typename Kinds::TMap& map, CUndoRedoPair& pair,
-                             EContext context, unsigned char moduleID) {
+void DeleteModuleAssignments(const typename Kinds::TMap& map, CUndoRedoPair& pair, EContext context,
+                             unsigned char moduleID) {
   Building(pair, [&] {
     for (const auto& [param, item] : map) {
       if (param.fContext != context || param.fModuleID != moduleID) continue;
@@ -126,8 +126,7 @@ int8_t RemoveOneMorph(const CMorphMap& map, CUndoRedoPair& pair, const CParamSpe
   return present.fDelta;
 }
 
-void AssignOneMorph(CUndoRedoPair& pair, const CParamSpec& param, TMorphGroup group,
-                    int8_t delta) {
+void AssignOneMorph(CUndoRedoPair& pair, const CParamSpec& param, TMorphGroup group, int8_t delta) {
   if (static_cast<unsigned char>(group) == kNoGroup) return;
   pair.PushRedoMolecule(new CMMorphAssign(param, group, delta, CMMorphAssign::kAction));
   pair.PushUndoMolecule(new CMMorphAssign(param, kNoGroup, 0, CMMorphAssign::kAction));
@@ -260,8 +259,8 @@ void GetAssignMorphToParamMolecules(const CMorphMap& map, CUndoRedoPair& pair,
   });
 }
 
-void GetAssignGroupToKeyboardMolecules(const CMorphMap& map, CUndoRedoPair& pair,
-                                       TMorphGroup group, EKeyboardMorphAssign assign) {
+void GetAssignGroupToKeyboardMolecules(const CMorphMap& map, CUndoRedoPair& pair, TMorphGroup group,
+                                       EKeyboardMorphAssign assign) {
   Building(pair, [&] {
     const EKeyboardMorphAssign present = map.GetKeybAssignFromGroup(group);
     if (present != kOff) {

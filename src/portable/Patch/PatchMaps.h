@@ -87,8 +87,8 @@ void GetAssignCtrlToParamMolecules(const CCtrlMap& map, CUndoRedoPair& pair,
 void GetAssignMorphToParamMolecules(const CMorphMap& map, CUndoRedoPair& pair,
                                     const CParamSpec& param, const CParamSpec& linkedParam,
                                     TMorphGroup group, int8_t delta);
-void GetAssignGroupToKeyboardMolecules(const CMorphMap& map, CUndoRedoPair& pair,
-                                       TMorphGroup group, EKeyboardMorphAssign assign);
+void GetAssignGroupToKeyboardMolecules(const CMorphMap& map, CUndoRedoPair& pair, TMorphGroup group,
+                                       EKeyboardMorphAssign assign);
 
 // The control that shows the iterator's parameter; the patch must be given.
 CPnlControl* GetControl(const CKnobMap::CParamIterator& it, const CPatchMapOwnerABC* patch);
