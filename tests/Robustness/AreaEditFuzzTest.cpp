@@ -47,7 +47,7 @@ Snapshot Take(CPatchData& data, bool withColours) {
     CCableSegmentSpec cable = *it;
     unsigned a = KeyOf(cable.fA);
     unsigned b = KeyOf(cable.fB);
-    snapshot.fCables.insert({std::min(a, b), std::max(a, b), withColours ? cable.fColor : 0u});
+    snapshot.fCables.insert({std::min(a, b), std::max(a, b), withColours ? unsigned{cable.fColor} : 0u});
   }
   for (const CPatchModuleABC* module : data) snapshot.fModules.insert(module->fID);
   return snapshot;
