@@ -52,6 +52,8 @@ struct Case {
   std::function<void(CPatchData&, CUndoRedoPair&)> build;
   const char* redo;
   const char* undo;
+  // The cables after redo, as node-parent/colour in walk order, when given.
+  const char* after = nullptr;
 };
 
 // Builds the pair, checks its molecules, then runs redo and undo on the
@@ -65,6 +67,9 @@ void Check(const Case& c) {
 
   const std::set<std::string> before = CableSet(area.Data());
   areamolecules::Apply(*pair.fRedo, area.Data());
+  if (c.after != nullptr) {
+    EXPECT_EQ(areamolecules::Cables(area.Data()), c.after) << c.name;
+  }
   EXPECT_TRUE(cabletext::IsForest(area.Data().fCableTree)) << c.name;
   areamolecules::Apply(*pair.fUndo, area.Data());
   EXPECT_TRUE(cabletext::IsForest(area.Data().fCableTree)) << c.name;
@@ -82,11 +87,11 @@ TEST(PatchAreaEdits, Disconnect) {
   };
   const std::vector<Case> cases = {
       {"middle of output chain O, B, C", "1o(2(3))", disconnect(In(2)),
-       "del 2-1o, del 3-2, con 1o-3/0", "del 1o-3, con 3-2/0, con 2-1o/0"},
+       "del 2-1o, del 3-2, con 1o-3/0", "del 1o-3, con 3-2/0, con 2-1o/0", "3-1o/0"},
       {"leaf", "1o(2 3)", disconnect(In(3)), "del 3-1o", "con 3-1o/0"},
       {"output joins its neighbours without signal", "1o(2 3)", disconnect(Out(1)),
        "rec 2-1o/6, rec 3-1o/6, del 2-1o, del 3-1o, con 2-3/6",
-       "del 2-3, con 3-1o/0, con 2-1o/0, rec 3-1o/0, rec 2-1o/0"},
+       "del 2-3, con 3-1o/0, con 2-1o/0, rec 3-1o/0, rec 2-1o/0", "2-3/6"},
       {"base input: the child toward the output takes its place", "2(3 4(1o))", disconnect(In(2)),
        "del 3-2, con 4-3/0, del 4-2", "con 4-2/0, del 4-3, con 3-2/0"},
       {"inner node with the output below it", "5(2(1o) 3)", disconnect(In(2)),
@@ -108,7 +113,7 @@ TEST(PatchAreaEdits, NewCableColours) {
       {"output to free input takes its signal", "", connect(Out(1, 1), In(4)), "con 1o#1-4/1",
        "del 1o#1-4"},
       {"output recolours a net without output", "2(3)", connect(Out(1, 1), In(3)),
-       "rec 3-2/1, con 1o#1-3/1", "del 1o#1-3, rec 3-2/0"},
+       "rec 3-2/1, con 1o#1-3/1", "del 1o#1-3, rec 3-2/0", "3-1o#1/1 2-3/1"},
       {"input of a net with output, first end", "1o#1(2/1)", connect(In(2), In(5)), "con 2-5/1",
        "del 2-5"},
       {"input of a net with output, second end", "1o#1(2/1) 6(7/4)", connect(In(6), In(2)),
@@ -169,7 +174,7 @@ TEST(PatchAreaEdits, BreakNet) {
   const std::vector<Case> cases = {
       {"at the output", "1o(2 3(4))", breakAt(Out(1)),
        "rec 2-1o/6, rec 3-1o/6, rec 4-3/6, del 2-1o, del 3-1o",
-       "con 3-1o/0, con 2-1o/0, rec 4-3/0, rec 3-1o/0, rec 2-1o/0"},
+       "con 3-1o/0, con 2-1o/0, rec 4-3/0, rec 3-1o/0, rec 2-1o/0", "4-3/6"},
       {"input with nothing below", "1o(2 3)", breakAt(In(3)), "del 3-1o", "con 3-1o/0"},
       {"input with cables below", "1o(2(3))", breakAt(In(2)), "rec 3-2/6, del 2-1o",
        "con 2-1o/0, rec 3-2/0"},
@@ -196,14 +201,14 @@ TEST(PatchAreaEdits, DeleteSelection) {
   const std::vector<Case> cases = {
       {"input in the middle of O1, I2, I3", "1o(2(3))", remove({2}),
        "del* 2-1o, del* 3-2, con* 3-1o/0, mdel 2",
-       "new 2, name 2, custom 2, params 2, del* 3-1o, con* 3-2/0, con* 2-1o/0"},
+       "new 2, name 2, custom 2, params 2, del* 3-1o, con* 3-2/0, con* 2-1o/0", "3-1o/0"},
       {"single cable to an unselected module", "1o(2)", remove({2}), "del* 2-1o, mdel 2",
-       "new 2, name 2, custom 2, params 2, con* 2-1o/0"},
+       "new 2, name 2, custom 2, params 2, con* 2-1o/0", ""},
       {"the source goes: pieces chained without signal", "1o(2 3 4)", remove({1}),
        "rec 2-1o/6, rec 3-1o/6, rec 4-1o/6, del* 2-1o, del* 3-1o, del* 4-1o, con* 2-3/6, "
        "con* 3-4/6, mdel 1",
        "new 1, name 1, custom 1, params 1, del* 3-4, del* 2-3, con* 4-1o/0, con* 3-1o/0, "
-       "con* 2-1o/0, rec 4-1o/0, rec 3-1o/0, rec 2-1o/0"},
+       "con* 2-1o/0, rec 4-1o/0, rec 3-1o/0, rec 2-1o/0", "3-4/6 2-3/6"},
       {"a cable between selected modules", "1o(2(3))", remove({1, 2}),
        "rec 2-1o/6, rec 3-2/6, del* 2-1o, del* 3-2, mdel 1, mdel 2",
        "new 2, name 2, custom 2, params 2, new 1, name 1, custom 1, params 1, con* 3-2/0, "
