@@ -13,6 +13,7 @@
 #include "portable/Patch/PatchData.h"
 
 using areamolecules::Text;
+using standin::Places;
 
 namespace {
 
@@ -26,15 +27,6 @@ void CopyDrop(CPatchData& target, CPatchData& set, int16_t dx, int16_t dy, CUndo
   set.AdjustPositionForDroppingOn(target, dx, dy, false);
   target.GetMakeRoomForMolecules(pair, set);
   set.GetNewModulesMolecules(pair);
-}
-
-std::string Places(const CPatchData& data) {
-  std::string text;
-  for (const CPatchModuleABC* module : data) {
-    text += std::to_string(module->fID) + "@" + std::to_string(module->fX) + "," +
-            std::to_string(module->fY) + " ";
-  }
-  return text;
 }
 
 }  // namespace

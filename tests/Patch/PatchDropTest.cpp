@@ -13,6 +13,8 @@
 
 using cabletext::Text;
 
+using standin::Places;
+
 namespace {
 
 constexpr unsigned char kPlain = 10;
@@ -29,14 +31,6 @@ std::vector<unsigned char> Types(const CPatchData& data) {
   return types;
 }
 
-std::string Places(const CPatchData& data) {
-  std::string text;
-  for (const CPatchModuleABC* module : data) {
-    text += std::to_string(module->fID) + "@" + std::to_string(module->fX) + "," +
-            std::to_string(module->fY) + " ";
-  }
-  return text;
-}
 
 std::string Moves(const std::vector<CPatchData::SModuleMove>& moves) {
   std::string text;

@@ -108,6 +108,16 @@ inline CModule* Add(CPatchData& data, unsigned char type, unsigned char id, unsi
   return module;
 }
 
+// The modules of a data as "id@column,row " in list order.
+inline std::string Places(const CPatchData& data) {
+  std::string text;
+  for (const CPatchModuleABC* module : data) {
+    text += std::to_string(module->fID) + "@" + std::to_string(module->fX) + "," +
+            std::to_string(module->fY) + " ";
+  }
+  return text;
+}
+
 // An area canvas that owns its data.
 class CArea : public CPatchAreaABC {
  public:

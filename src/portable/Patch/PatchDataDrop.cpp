@@ -235,19 +235,17 @@ bool CPatchData::InsertSpace(unsigned char column, unsigned char rows, unsigned 
 void CPatchData::GetMakeRoomForMolecules(CUndoRedoPair& pair, CPatchData& placedSet) {
   std::vector<SModuleMove> moves;
   GetMakeRoomMoves(placedSet, moves);
+  auto moveTo = [this](unsigned char id, unsigned char column, unsigned char row) {
+    auto* molecule = new CMModuleMove;
+    molecule->fContext = fContext;
+    molecule->fID = id;
+    molecule->fXPos = column;
+    molecule->fYPos = row;
+    return molecule;
+  };
   for (const SModuleMove& move : moves) {
-    auto* redo = new CMModuleMove;
-    redo->fContext = fContext;
-    redo->fID = move.fID;
-    redo->fXPos = move.fNewX;
-    redo->fYPos = move.fNewY;
-    pair.PushRedoMolecule(redo);
-    auto* undo = new CMModuleMove;
-    undo->fContext = fContext;
-    undo->fID = move.fID;
-    undo->fXPos = move.fOldX;
-    undo->fYPos = move.fOldY;
-    pair.PushUndoMolecule(undo);
+    pair.PushRedoMolecule(moveTo(move.fID, move.fNewX, move.fNewY));
+    pair.PushUndoMolecule(moveTo(move.fID, move.fOldX, move.fOldY));
   }
 }
 
