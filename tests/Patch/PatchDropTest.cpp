@@ -12,7 +12,6 @@
 #include "portable/Patch/PatchData.h"
 
 using cabletext::Text;
-
 using standin::Places;
 
 namespace {
