@@ -90,15 +90,42 @@ void ApplyKnobs(const CBubble& bubble, CKnobMap& map) {
   }
 }
 
-// Catches the map error of a repair; -1 when none was thrown.
-int RepairError(const std::function<void()>& repair) {
-  try {
-    repair();
-  } catch (const XPMapError& error) {
-    EXPECT_EQ(error.fDump, XPatchError::kUndefinedDump);
-    return error.fType;
+// Entries, the first one and the keyboard sources of a morph map.
+std::string MorphSummary(const CMorphMap& map) {
+  const std::string entries = MorphText(map);
+  std::string text = std::to_string(map.size()) + " ";
+  if (!entries.empty()) text += "from " + entries.substr(0, entries.find(' ') + 1);
+  text += "kb ";
+  for (unsigned char g = 0; g < 4; ++g) text += std::to_string(map.GetKeybAssignFromGroup(g));
+  return text;
+}
+
+// A map filled by `fill`, repaired: the map error's type (-1 when none is
+// thrown) and what the map keeps.
+template <typename Map>
+struct RepairCase {
+  const char* name;
+  std::function<void(Map&, StandInPatch&)> fill;
+  int error;
+  const char* after;
+};
+
+template <typename Map>
+void CheckRepairs(const std::vector<RepairCase<Map>>& cases, std::string (*text)(const Map&)) {
+  for (const RepairCase<Map>& c : cases) {
+    StandInPatch patch;
+    Map map;
+    c.fill(map, patch);
+    int error = -1;
+    try {
+      ValidateAndRepairMap(map, patch);
+    } catch (const XPMapError& thrown) {
+      EXPECT_EQ(thrown.fDump, XPatchError::kUndefinedDump) << c.name;
+      error = thrown.fType;
+    }
+    EXPECT_EQ(error, c.error) << c.name;
+    EXPECT_EQ(text(map), c.after) << c.name;
   }
-  return -1;
 }
 
 }  // namespace
@@ -329,140 +356,96 @@ TEST(PatchMaps, DeleteModuleAssignments) {
   EXPECT_EQ(Text(*morphPair.fUndo), "ma* 1.2>g2/-5");
 }
 
-TEST(PatchMaps, RepairAfterADump) {
-  struct Case {
-    const char* name;
-    std::function<int(StandInPatch&, std::string&)> repair;
-    int error;
-    const char* after;
-  };
-  const std::vector<Case> cases = {
-      {"knob map in order",
-       [](StandInPatch& patch, std::string& after) {
-         CKnobMap map;
-         map.AddKnob(P(1, 2), 5);
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = KnobText(map);
-         return error;
-       },
-       -1, "1.2>5 "},
-      {"knob used twice: the first key keeps it",
-       [](StandInPatch& patch, std::string& after) {
-         CKnobMap map;
-         map[P(2, 0)] = 5;
-         map[P(1, 2)] = 5;
-         map[P(3, 0)] = 5;
-         map[P(1, 1)] = 6;
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = KnobText(map);
-         return error;
-       },
-       XPMapError::kKnobMap, "1.1>6 1.2>5 "},
-      {"knob on a parameter the patch lacks",
-       [](StandInPatch& patch, std::string& after) {
-         CKnobMap map;
-         map.AddKnob(P(1, 2), 5);
-         map.AddKnob(P(9, 0), 6);
-         patch.fInvalid.insert(P(9, 0));
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = KnobText(map);
-         return error;
-       },
-       XPMapError::kKnobMap, "1.2>5 "},
-      {"controllers 64 and 7: 64 goes",
-       [](StandInPatch& patch, std::string& after) {
-         CCtrlMap map;
-         map.AddCtrl(P(1, 2), 64);
-         map.AddCtrl(P(1, 3), 7);
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = CtrlText(map);
-         return error;
-       },
-       XPMapError::kCtrlMap, "1.3>7 "},
-      {"controller used twice: thrown before 32 is looked at",
-       [](StandInPatch& patch, std::string& after) {
-         CCtrlMap map;
-         map[P(1, 3)] = 7;
-         map[P(1, 2)] = 7;
-         map[P(1, 4)] = 32;
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = CtrlText(map);
-         return error;
-       },
-       XPMapError::kCtrlMap, "1.2>7 1.4>32 "},
-      {"controller on a parameter the patch lacks",
-       [](StandInPatch& patch, std::string& after) {
-         CCtrlMap map;
-         map.AddCtrl(P(1, 2), 7);
-         patch.fInvalid.insert(P(1, 2));
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = CtrlText(map);
-         return error;
-       },
-       XPMapError::kCtrlMap, ""},
-      {"27 morphs: the 25 highest keys stay",
-       [](StandInPatch& patch, std::string& after) {
-         CMorphMap map;
-         for (unsigned char i = 0; i < 27; ++i) map.AddMorph(P(1, i), CMorphSpec(0, 1));
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = std::to_string(map.size()) + " from " + MorphText(map).substr(0, 9);
-         return error;
-       },
-       XPMapError::kMorphMap, "25 from 1.2>g0/1 "},
-      {"velocity on groups 1 and 3: group 1 keeps it",
-       [](StandInPatch& patch, std::string& after) {
-         CMorphMap map;
-         map.SetKeyboardMorphAssign(1, kVelocity);
-         map.SetKeyboardMorphAssign(3, kVelocity);
-         map.SetKeyboardMorphAssign(0, kNote);
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         for (unsigned char g = 0; g < 4; ++g)
-           after += std::to_string(map.GetKeybAssignFromGroup(g));
-         return error;
-       },
-       XPMapError::kMorphMap, "2100"},
-      {"note on two groups",
-       [](StandInPatch& patch, std::string& after) {
-         CMorphMap map;
-         map.SetKeyboardMorphAssign(0, kNote);
-         map.SetKeyboardMorphAssign(2, kNote);
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         for (unsigned char g = 0; g < 4; ++g)
-           after += std::to_string(map.GetKeybAssignFromGroup(g));
-         return error;
-       },
-       XPMapError::kMorphMap, "2000"},
-      {"morphs of missing or unmorphable parameters",
-       [](StandInPatch& patch, std::string& after) {
-         CMorphMap map;
-         map.AddMorph(P(1, 0), CMorphSpec(0, 1));
-         map.AddMorph(P(1, 1), CMorphSpec(1, 2));
-         map.AddMorph(P(1, 2), CMorphSpec(2, 3));
-         patch.fInvalid.insert(P(1, 0));
-         patch.fNotMorphable.insert(P(1, 2));
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = MorphText(map);
-         return error;
-       },
-       XPMapError::kMorphMap, "1.1>g1/2 "},
-      {"morph map in order",
-       [](StandInPatch& patch, std::string& after) {
-         CMorphMap map;
-         map.AddMorph(P(1, 0), CMorphSpec(0, 1));
-         map.SetKeyboardMorphAssign(0, kNote);
-         map.SetKeyboardMorphAssign(1, kVelocity);
-         int error = RepairError([&] { ValidateAndRepairMap(map, patch); });
-         after = MorphText(map);
-         return error;
-       },
-       -1, "1.0>g0/1 "},
-  };
-  for (const Case& c : cases) {
-    StandInPatch patch;
-    std::string after;
-    EXPECT_EQ(c.repair(patch, after), c.error) << c.name;
-    EXPECT_EQ(after, c.after) << c.name;
-  }
+TEST(PatchMaps, RepairKnobMap) {
+  CheckRepairs<CKnobMap>(
+      {
+          {"in order", [](CKnobMap& map, StandInPatch&) { map.AddKnob(P(1, 2), 5); }, -1, "1.2>5 "},
+          {"knob used twice: the first key keeps it",
+           [](CKnobMap& map, StandInPatch&) {
+             map[P(2, 0)] = 5;
+             map[P(1, 2)] = 5;
+             map[P(3, 0)] = 5;
+             map[P(1, 1)] = 6;
+           },
+           XPMapError::kKnobMap, "1.1>6 1.2>5 "},
+          {"knob on a parameter the patch lacks",
+           [](CKnobMap& map, StandInPatch& patch) {
+             map.AddKnob(P(1, 2), 5);
+             map.AddKnob(P(9, 0), 6);
+             patch.fInvalid.insert(P(9, 0));
+           },
+           XPMapError::kKnobMap, "1.2>5 "},
+      },
+      KnobText);
+}
+
+TEST(PatchMaps, RepairCtrlMap) {
+  CheckRepairs<CCtrlMap>(
+      {
+          {"controllers 64 and 7: 64 goes",
+           [](CCtrlMap& map, StandInPatch&) {
+             map.AddCtrl(P(1, 2), 64);
+             map.AddCtrl(P(1, 3), 7);
+           },
+           XPMapError::kCtrlMap, "1.3>7 "},
+          {"controller used twice: thrown before 32 is looked at",
+           [](CCtrlMap& map, StandInPatch&) {
+             map[P(1, 3)] = 7;
+             map[P(1, 2)] = 7;
+             map[P(1, 4)] = 32;
+           },
+           XPMapError::kCtrlMap, "1.2>7 1.4>32 "},
+          {"controller on a parameter the patch lacks",
+           [](CCtrlMap& map, StandInPatch& patch) {
+             map.AddCtrl(P(1, 2), 7);
+             patch.fInvalid.insert(P(1, 2));
+           },
+           XPMapError::kCtrlMap, ""},
+          {"in order", [](CCtrlMap& map, StandInPatch&) { map.AddCtrl(P(1, 2), 120); }, -1,
+           "1.2>120 "},
+      },
+      CtrlText);
+}
+
+TEST(PatchMaps, RepairMorphMap) {
+  CheckRepairs<CMorphMap>(
+      {
+          {"27 morphs: the 25 highest keys stay",
+           [](CMorphMap& map, StandInPatch&) {
+             for (unsigned char i = 0; i < 27; ++i) map.AddMorph(P(1, i), CMorphSpec(0, 1));
+           },
+           XPMapError::kMorphMap, "25 from 1.2>g0/1 kb 0000"},
+          {"velocity on groups 1 and 3: group 1 keeps it",
+           [](CMorphMap& map, StandInPatch&) {
+             map.SetKeyboardMorphAssign(1, kVelocity);
+             map.SetKeyboardMorphAssign(3, kVelocity);
+             map.SetKeyboardMorphAssign(0, kNote);
+           },
+           XPMapError::kMorphMap, "0 kb 2100"},
+          {"note on two groups",
+           [](CMorphMap& map, StandInPatch&) {
+             map.SetKeyboardMorphAssign(0, kNote);
+             map.SetKeyboardMorphAssign(2, kNote);
+           },
+           XPMapError::kMorphMap, "0 kb 2000"},
+          {"morphs of missing or unmorphable parameters",
+           [](CMorphMap& map, StandInPatch& patch) {
+             map.AddMorph(P(1, 0), CMorphSpec(0, 1));
+             map.AddMorph(P(1, 1), CMorphSpec(1, 2));
+             map.AddMorph(P(1, 2), CMorphSpec(2, 3));
+             patch.fInvalid.insert(P(1, 0));
+             patch.fNotMorphable.insert(P(1, 2));
+           },
+           XPMapError::kMorphMap, "1 from 1.1>g1/2 kb 0000"},
+          {"in order",
+           [](CMorphMap& map, StandInPatch&) {
+             map.AddMorph(P(1, 0), CMorphSpec(0, 1));
+             map.SetKeyboardMorphAssign(0, kNote);
+             map.SetKeyboardMorphAssign(1, kVelocity);
+           },
+           -1, "1 from 1.0>g0/1 kb 2100"},
+      },
+      MorphSummary);
 }
 
 TEST(PatchMaps, ValidateTellsWhetherItRemoved) {
