@@ -54,23 +54,18 @@ class StandInPatch : public CPatchMapOwnerABC {
   char fControl = 0;
 };
 
-std::string KnobText(const CKnobMap& map) {
+// A knob or controller map as "param>item " in key order.
+template <typename Map>
+std::string ItemText(const Map& map) {
   std::string text;
-  for (CKnobMap::CParamIterator it(map); !it.IsAtEnd(); ++it) {
+  for (typename Map::CParamIterator it(map); !it.IsAtEnd(); ++it) {
     text += areamolecules::Param((*it).fContext, (*it).fModuleID, (*it).fParamNo) + ">" +
             std::to_string(it.GetAssignment()) + " ";
   }
   return text;
 }
-
-std::string CtrlText(const CCtrlMap& map) {
-  std::string text;
-  for (CCtrlMap::CParamIterator it(map); !it.IsAtEnd(); ++it) {
-    text += areamolecules::Param((*it).fContext, (*it).fModuleID, (*it).fParamNo) + ">" +
-            std::to_string(it.GetAssignment()) + " ";
-  }
-  return text;
-}
+const auto KnobText = ItemText<CKnobMap>;
+const auto CtrlText = ItemText<CCtrlMap>;
 
 std::string MorphText(const CMorphMap& map) {
   std::string text;
