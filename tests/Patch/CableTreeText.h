@@ -1,8 +1,9 @@
 #pragma once
 // Cable trees written as text, for tests: "1(2 3(4)) 5" is two nets, the
 // first with base 1, children 2 and 3, and 4 below 3. A number stands for
-// input 0 of that module, "o" after it for output 0 ("1o(2)"), and "/c"
-// after that for the node's colour ("2/6"). Nodes without a colour get
+// input 0 of that module, "o" after it for output 0 ("1o(2)"), "#n" after
+// that for connector n ("1o#1"), and "/c" last for the node's colour
+// ("2/6"). Nodes without a colour get
 // kCableColorAudio.
 
 #include <cctype>
@@ -30,13 +31,21 @@ inline void ParseNodes(CTree& tree, CTree::CIterator parent, const std::string& 
     }
     bool output = pos < text.size() && text[pos] == 'o';
     if (output) ++pos;
+    int number = 0;
+    if (pos < text.size() && text[pos] == '#') {
+      ++pos;
+      while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+        number = number * 10 + (text[pos++] - '0');
+      }
+    }
     int color = kCableColorAudio;
     if (pos < text.size() && text[pos] == '/') {
       ++pos;
       color = text[pos++] - '0';
     }
     CTree::CIterator node = tree.insert(
-        parent, Key(static_cast<unsigned char>(module), output, static_cast<ECableColor>(color)));
+        parent, CConnectorSpec(static_cast<unsigned char>(module), static_cast<unsigned char>(number),
+                               output, static_cast<ECableColor>(color)));
     if (pos < text.size() && text[pos] == '(') {
       ++pos;
       ParseNodes(tree, node, text, pos);

@@ -12,6 +12,7 @@
 #include "portable/Patch/PatchData.h"
 
 using cabletext::Text;
+using standin::Places;
 
 namespace {
 
@@ -29,14 +30,6 @@ std::vector<unsigned char> Types(const CPatchData& data) {
   return types;
 }
 
-std::string Places(const CPatchData& data) {
-  std::string text;
-  for (const CPatchModuleABC* module : data) {
-    text += std::to_string(module->fID) + "@" + std::to_string(module->fX) + "," +
-            std::to_string(module->fY) + " ";
-  }
-  return text;
-}
 
 std::string Moves(const std::vector<CPatchData::SModuleMove>& moves) {
   std::string text;

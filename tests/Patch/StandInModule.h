@@ -11,6 +11,7 @@
 #include "portable/Patch/PatchData.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchModuleABC.h"
+#include "portable/Utility/CustomData.h"
 
 namespace standin {
 
@@ -40,6 +41,7 @@ class CModule : public CPatchModuleABC {
     copy->fIsParamsDirty = fIsParamsDirty;
     copy->fIsNameDirty = fIsNameDirty;
     copy->fArea = fArea;
+    copy->fCustomData = fCustomData;
     return copy;
   }
   const SModuleResourceSpec* GetModuleResourceSpec() const override { return &fCost; }
@@ -67,7 +69,14 @@ class CModule : public CPatchModuleABC {
   void SetParam(unsigned char paramNo, TParamValue value) override {
     if (paramNo < fParams.size()) fParams[paramNo] = value;
   }
-  void SetCustomData(const CCustomData&) override { ++fCustomDataCount; }
+  TParamValue GetParam(unsigned char paramNo) const override {
+    return paramNo < fParams.size() ? fParams[paramNo] : 0;
+  }
+  void SetCustomData(const CCustomData& data) override {
+    fCustomData = data;
+    ++fCustomDataCount;
+  }
+  CCustomData GetCustomData() const override { return fCustomData; }
 
   void SetParamCount(unsigned char count) {
     fParamCount = count;
@@ -81,6 +90,7 @@ class CModule : public CPatchModuleABC {
   unsigned char fParamCount = 2;
   std::vector<unsigned char> fParams;
   CPatchAreaABC* fArea = nullptr;
+  CCustomData fCustomData;
   int fUnregisterCount = 0;
   int fCustomDataCount = 0;
   int fInvalidateCount = 0;
@@ -96,6 +106,16 @@ inline CModule* Add(CPatchData& data, unsigned char type, unsigned char id, unsi
   module->fContext = data.GetContext();
   data.push_back(module);
   return module;
+}
+
+// The modules of a data as "id@column,row " in list order.
+inline std::string Places(const CPatchData& data) {
+  std::string text;
+  for (const CPatchModuleABC* module : data) {
+    text += std::to_string(module->fID) + "@" + std::to_string(module->fX) + "," +
+            std::to_string(module->fY) + " ";
+  }
+  return text;
 }
 
 // An area canvas that owns its data.

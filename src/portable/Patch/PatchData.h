@@ -27,6 +27,7 @@
 
 class CPatchSelection;
 class CPatchAreaABC;
+class CUndoRedoPair;
 
 class CPatchData : public std::list<CPatchModuleABC*> {
  public:
@@ -142,6 +143,43 @@ class CPatchData : public std::list<CPatchModuleABC*> {
   // when one would pass row 127; that one stays.
   bool InsertSpace(unsigned char column, unsigned char rows, unsigned char start);
 
+  // Called on the target: for each module that gives way, redo moves it to
+  // its new place and undo back.
+  void GetMakeRoomForMolecules(CUndoRedoPair& pair, CPatchData& placedSet);
+  // Called on the placed set of a move, with the offset the placement gave.
+  void GetMoveModulesMolecules(CUndoRedoPair& pair, const TPixel& offset);
+  // Called on the placed set of a copy: the new modules with their cables,
+  // parameters, custom data and names. An empty set gives nothing.
+  void GetNewModulesMolecules(CUndoRedoPair& pair);
+
+  // ---- edits as undo/redo molecule pairs. The builders read the area;
+  // the change happens when the redo bubble comes back through the patch.
+  // A connector without cables contributes nothing.
+
+  // Recolours the branch that holds the connector.
+  void GetRecolorCableMolecules(CUndoRedoPair& pair, const CConnector& connector,
+                                ECableColor color);
+  // Recolours the target's net with the source's signal colour; gives it.
+  ECableColor GetConnectRecolorMolecules(CUndoRedoPair& pair, const CConnector& source,
+                                         const CConnector& target);
+  // A new cable between the segment's ends; its own colour is not used.
+  void GetNewCableMolecules(CUndoRedoPair& pair, const CCableSegmentSpec& cable);
+  // Deletes every cable of the branch that holds the connector.
+  void GetDeleteCableChainMolecules(CUndoRedoPair& pair, const CConnector& connector);
+  // Pulls every cable off the connector and joins its neighbours.
+  void GetDisconnectCableNodeMolecules(CUndoRedoPair& pair, const CConnector& connector);
+  // Re-attaches every cable of `from` to `to`.
+  void GetMoveCableNodeMolecules(CUndoRedoPair& pair, const CConnector& from,
+                                 const CConnector& to);
+  // Cuts the net between the connector and its signal source. Re-roots the
+  // net at that output.
+  void GetBreakCableNodeMolecules(CUndoRedoPair& pair, const CConnector& connector);
+  // Deletes the selected modules with their cables; the rest of each net
+  // stays joined.
+  void GetDeleteSelectionMolecules(CUndoRedoPair& pair, const CPatchSelection& selection);
+  // Adds nothing; writes a trace line.
+  void GetReplaceModuleMolecules(CUndoRedoPair& pair, unsigned char oldID, unsigned char newID);
+
   // ---- iterators
   class CModuleIterator {
    public:
@@ -241,6 +279,16 @@ class CPatchData : public std::list<CPatchModuleABC*> {
   void CheckConnectorAndThrow(const CConnector& connector) const;
   // Removes the module at `pos`, deleting it when the data owns it.
   iterator EraseModule(iterator pos);
+  // The present colour of a connector's node (it must have one).
+  ECableColor GetNodeColor(const CConnector& connector);
+  // Redo gives every segment the iterator walks the colour, undo its
+  // present one.
+  template <typename Iterator>
+  void PushRecolorMolecules(CUndoRedoPair& pair, Iterator it, ECableColor color);
+  void PushCableDelete(CUndoRedoPair& pair, const CConnector& a, const CConnector& b,
+                       ECableColor undoColor, bool isDump);
+  void PushCableConnect(CUndoRedoPair& pair, const CConnector& a, const CConnector& b,
+                        ECableColor color, bool isDump);
 };
 
 template <typename Renderer>
@@ -274,6 +322,9 @@ class CPatchSelection : public std::list<CPatchModuleABC*> {
   // A copy of the source area reduced to the selected modules (with the
   // area's whole cable tree); owned by the caller.
   CPatchData* GetSelectionStrippedClone() const;
+  // Redo deletes every selected module; undo re-creates each with its name,
+  // custom data and parameters.
+  void GetDeleteModuleMolecule(CUndoRedoPair& pair) const;
 
   CPatchAreaABC* fOrignalSource;
 };

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "Core/Debug.h"
+#include "portable/BubbleAndMolecules/CableMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
+#include "portable/BubbleAndMolecules/UndoRedo.h"
+#include "portable/Patch/ModuleMolecules.h"
 #include "portable/Patch/PatchData.h"
 
 namespace {
@@ -223,4 +228,48 @@ bool CPatchData::InsertSpace(unsigned char column, unsigned char rows, unsigned 
     nextFree += module->fHeight;
   }
   return fits;
+}
+
+// ---------------------------------------------------------------- the drop's molecules
+
+void CPatchData::GetMakeRoomForMolecules(CUndoRedoPair& pair, CPatchData& placedSet) {
+  std::vector<SModuleMove> moves;
+  GetMakeRoomMoves(placedSet, moves);
+  auto moveTo = [this](unsigned char id, unsigned char column, unsigned char row) {
+    auto* molecule = new CMModuleMove;
+    molecule->fContext = fContext;
+    molecule->fID = id;
+    molecule->fXPos = column;
+    molecule->fYPos = row;
+    return molecule;
+  };
+  for (const SModuleMove& move : moves) {
+    pair.PushRedoMolecule(moveTo(move.fID, move.fNewX, move.fNewY));
+    pair.PushUndoMolecule(moveTo(move.fID, move.fOldX, move.fOldY));
+  }
+}
+
+void CPatchData::GetMoveModulesMolecules(CUndoRedoPair& pair, const TPixel& offset) {
+  for (const CPatchModuleABC* module : *this) {
+    pair.PushRedoMolecule(NewModuleMoveMolecule(*module));
+    CMModuleMove* back = NewModuleMoveMolecule(*module);
+    back->Offset(static_cast<short>(-offset.x), static_cast<short>(-offset.y));
+    pair.PushUndoMolecule(back);
+  }
+}
+
+void CPatchData::GetNewModulesMolecules(CUndoRedoPair& pair) {
+  if (empty()) return;
+  for (const CPatchModuleABC* module : *this) {
+    pair.PushRedoMolecule(NewModuleNewMolecule(*module));
+    pair.PushUndoMolecule(NewModuleDeleteMolecule(*module));
+  }
+  pair.PushRedoMolecule(new CMCableDump(this));
+  for (CCableSegmentIterator it(*this); !it.IsAtEnd(); ++it) {
+    const CCableSegmentSpec segment = *it;
+    pair.PushUndoMolecule(new CMCableDelete(fContext, segment.fA, segment.fB, CMCableABC::kDump));
+  }
+  pair.PushRedoMolecule(new CMModuleParamDump(this));
+  pair.PushRedoMolecule(new CMModuleCustomDataDump(this));
+  pair.PushRedoMolecule(new CMModuleNameDump(this));
 }

@@ -60,7 +60,11 @@ class CPatchModuleABC {
   virtual unsigned char GetParamCount() const = 0;
   virtual CPnlControl* GetParamControl(unsigned char paramNo) const = 0;
   virtual void SetParam(unsigned char paramNo, TParamValue value) = 0;
+  // The current value of an existing parameter.
+  virtual TParamValue GetParam(unsigned char paramNo) const = 0;
   virtual void SetCustomData(const CCustomData& data) = 0;
+  // The module's custom bytes, for the molecules that re-create it.
+  virtual CCustomData GetCustomData() const = 0;
 
   // The panel: place, name, colour, A/B code, selection. Each setter
   // redraws the panel when the value changed.
