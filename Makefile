@@ -38,11 +38,14 @@ bench: build
 # Cross-thread code (MIDI input, ring buffer, back ends) under ThreadSanitizer.
 TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_LedBlinkDataTest \
   test_Port_JackLinkTest test_Port_SysexFrameTest test_MoreAPI_MIDIBackendTest \
-  test_MoreAPI_MIDIPortTest test_MoreAPI_RtMidiBackendTest
+  test_MoreAPI_MIDIPortTest test_MoreAPI_RtMidiBackendTest \
+  test_Port_SynthPortTest test_Port_PortManagerTest
+# The CTest names of those targets (test_Area_Name is Area.Name).
+TSAN_TESTS = $(shell echo $(TSAN_TARGETS) | sed -E 's/test_([A-Za-z]+)_/\1./g; s/ +/|/g')
 tsan: deps
 	$(call configure_if_needed,tsan)
-	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^(Port|MoreAPI)\.'
+	cmake --build --preset tsan -j $(JOBS) --target quorvex_resources $(TSAN_TARGETS)
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^($(TSAN_TESTS))$$'
 
 clean:
 	rm -rf build
