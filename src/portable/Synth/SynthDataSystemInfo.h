@@ -30,14 +30,14 @@ class CSynthDataSystemInfo {
     CSlotData() {
       for (unsigned char bus = 0; bus < kBusCount; ++bus) fRoute[bus] = bus;
     }
-    bool operator==(const CSlotData& other) const {
+    bool operator==(const CSlotData &other) const {
       if (fMidiChannel != other.fMidiChannel || fMidiEnabled != other.fMidiEnabled) return false;
       for (unsigned bus = 0; bus < kBusCount; ++bus) {
         if (fRoute[bus] != other.fRoute[bus]) return false;
       }
       return true;
     }
-    bool operator!=(const CSlotData& other) const { return !(*this == other); }
+    bool operator!=(const CSlotData &other) const { return !(*this == other); }
 
     unsigned char fMidiChannel = 0;
     bool fMidiEnabled = false;
@@ -51,9 +51,7 @@ class CSynthDataSystemInfo {
   unsigned char GetMorphVelSenseMax() const { return fMorphVelSenseMax; }
   void SetMorphVelSenseMax(unsigned char value) { fMorphVelSenseMax = Checked(value, 0, 127, 127); }
   EMidiClockSource GetMidiClockSource() const { return fMidiClockSource; }
-  void SetMidiClockSource(EMidiClockSource source) {
-    fMidiClockSource = source == 0 ? kExternal : kInternal;
-  }
+  void SetMidiClockSource(EMidiClockSource source) { fMidiClockSource = source == 0 ? kExternal : kInternal; }
   uint16_t GetInternalClockRate() const { return fInternalClockRate; }
   void SetInternalClockRate(uint16_t rate) {
     if (rate < 31 || rate > 239) {
@@ -63,9 +61,7 @@ class CSynthDataSystemInfo {
     fInternalClockRate = rate;
   }
   unsigned char GetGlobalSyncBeatDivider() const { return fGlobalSyncBeatDivider; }
-  void SetGlobalSyncBeatDivider(unsigned char divider) {
-    fGlobalSyncBeatDivider = Checked(divider, 1, 32, 4);
-  }
+  void SetGlobalSyncBeatDivider(unsigned char divider) { fGlobalSyncBeatDivider = Checked(divider, 1, 32, 4); }
   bool IsBlinkOn() const { return fBlinkOn; }
   void SetBlinkOn(bool on) { fBlinkOn = on; }
   signed char GetMasterTune() const { return fMasterTune; }
@@ -79,30 +75,24 @@ class CSynthDataSystemInfo {
   bool IsLocalOn() const { return fLocalOn; }
   void SetLocalOn(bool on) { fLocalOn = on; }
   EKeyboardMode GetKeyboardMode() const { return fKeyboardMode; }
-  void SetKeyboardMode(EKeyboardMode mode) {
-    fKeyboardMode = mode == 0 ? kActiveSlot : kSelectedSlots;
-  }
+  void SetKeyboardMode(EKeyboardMode mode) { fKeyboardMode = mode == 0 ? kActiveSlot : kSelectedSlots; }
   ESustainPolarity GetSustainPolarity() const { return fSustainPolarity; }
-  void SetSustainPolarity(ESustainPolarity polarity) {
-    fSustainPolarity = polarity == 0 ? kNormal : kInverted;
-  }
+  void SetSustainPolarity(ESustainPolarity polarity) { fSustainPolarity = polarity == 0 ? kNormal : kInverted; }
   bool GetSendProgramChange() const { return fSendProgramChange; }
   void SetSendProgramChange(bool on) { fSendProgramChange = on; }
   bool GetRecieveProgramChange() const { return fRecieveProgramChange; }
   void SetRecieveProgramChange(bool on) { fRecieveProgramChange = on; }
   EKnobMode GetKnobMode() const { return fKnobMode; }
   void SetKnobMode(EKnobMode mode) { fKnobMode = mode == 0 ? kAbsolute : kHook; }
-  const std::string& GetName() const { return fName; }
+  const std::string &GetName() const { return fName; }
   // A longer name is reported but kept: the caller decides where to cut.
-  void SetName(const std::string& name) {
+  void SetName(const std::string &name) {
     if (name.size() > kMaxNameLength) _Assert("SynthDataSystemInfo", __LINE__);
     fName = name;
   }
 
   unsigned char GetChannel(TSlot slot) const { return fSlotData[slot].fMidiChannel; }
-  void SetChannel(TSlot slot, unsigned char channel) {
-    fSlotData[slot].fMidiChannel = Checked(channel, 0, 15, 15);
-  }
+  void SetChannel(TSlot slot, unsigned char channel) { fSlotData[slot].fMidiChannel = Checked(channel, 0, 15, 15); }
   bool IsMidiEnabled(TSlot slot) const { return fSlotData[slot].fMidiEnabled; }
   void SetMidiEnabled(TSlot slot, bool enabled) { fSlotData[slot].fMidiEnabled = enabled; }
   // A bus of 4 or more is reported; it reads 0 and stores nothing.
@@ -121,17 +111,13 @@ class CSynthDataSystemInfo {
     fSlotData[slot].fRoute[bus] = Checked(destination, 0, 3, 3);
   }
 
-  bool operator==(const CSynthDataSystemInfo& other) const {
-    if (fMorphVelSenseMin != other.fMorphVelSenseMin ||
-        fMorphVelSenseMax != other.fMorphVelSenseMax ||
-        fMidiClockSource != other.fMidiClockSource ||
-        fInternalClockRate != other.fInternalClockRate ||
+  bool operator==(const CSynthDataSystemInfo &other) const {
+    if (fMorphVelSenseMin != other.fMorphVelSenseMin || fMorphVelSenseMax != other.fMorphVelSenseMax ||
+        fMidiClockSource != other.fMidiClockSource || fInternalClockRate != other.fInternalClockRate ||
         fGlobalSyncBeatDivider != other.fGlobalSyncBeatDivider || fBlinkOn != other.fBlinkOn ||
-        fMasterTune != other.fMasterTune || fLocalOn != other.fLocalOn ||
-        fKeyboardMode != other.fKeyboardMode || fSustainPolarity != other.fSustainPolarity ||
-        fSendProgramChange != other.fSendProgramChange ||
-        fRecieveProgramChange != other.fRecieveProgramChange || fKnobMode != other.fKnobMode ||
-        fName != other.fName) {
+        fMasterTune != other.fMasterTune || fLocalOn != other.fLocalOn || fKeyboardMode != other.fKeyboardMode ||
+        fSustainPolarity != other.fSustainPolarity || fSendProgramChange != other.fSendProgramChange ||
+        fRecieveProgramChange != other.fRecieveProgramChange || fKnobMode != other.fKnobMode || fName != other.fName) {
       return false;
     }
     for (unsigned slot = 0; slot < kSlotCount; ++slot) {
@@ -139,7 +125,7 @@ class CSynthDataSystemInfo {
     }
     return true;
   }
-  bool operator!=(const CSynthDataSystemInfo& other) const { return !(*this == other); }
+  bool operator!=(const CSynthDataSystemInfo &other) const { return !(*this == other); }
 
   unsigned char fMorphVelSenseMin = 0;
   unsigned char fMorphVelSenseMax = 127;
@@ -158,8 +144,7 @@ class CSynthDataSystemInfo {
   CSlotData fSlotData[kSlotCount];
 
  private:
-  static unsigned char Checked(unsigned char value, unsigned char min, unsigned char max,
-                               unsigned char replacement) {
+  static unsigned char Checked(unsigned char value, unsigned char min, unsigned char max, unsigned char replacement) {
     if (value < min || value > max) {
       _Assert("SynthDataSystemInfo", __LINE__);
       return replacement;
