@@ -34,12 +34,12 @@ const ModelCase kModels[] = {{Model::kKeyboard, 4, 9, CSynth::kQuorvexPanel},
                              {Model::kSmall, 1, 1, CSynth::kPinnetPanel}};
 
 // The answered frames the synthesizer received, as (slot, molecule ids).
-std::vector<std::pair<int, std::vector<int>>> Requests(const simsynth::SimSynth &sim) {
+std::vector<std::pair<int, std::vector<int>>> Requests(const simsynth::SimSynth& sim) {
   std::vector<std::pair<int, std::vector<int>>> requests;
-  for (const simsynth::LoggedMessage &m : sim.Log()) {
+  for (const simsynth::LoggedMessage& m : sim.Log()) {
     if (!m.frame || m.realTime) continue;
     std::vector<int> ids;
-    for (const Bytes &body : m.bodies) ids.push_back(body[0]);
+    for (const Bytes& body : m.bodies) ids.push_back(body[0]);
     requests.emplace_back(m.info.slot, ids);
   }
   return requests;
@@ -47,7 +47,7 @@ std::vector<std::pair<int, std::vector<int>>> Requests(const simsynth::SimSynth 
 
 std::string StatusText(int32_t id) { return Utils::GetResourceString(id); }
 
-void Rename(CSynth &synth, int slot, const std::string &name) {
+void Rename(CSynth& synth, int slot, const std::string& name) {
   CBubble bubble;
   bubble.push_back(new CMPatchNameDump(name));
   bubble.fSlot = static_cast<unsigned char>(slot);
@@ -57,7 +57,7 @@ void Rename(CSynth &synth, int slot, const std::string &name) {
 class SynthLinkTest : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(SynthLinkTest, AFullConnectionFetchesEverythingInOrder) {
-  const ModelCase &c = GetParam();
+  const ModelCase& c = GetParam();
   SynthLink link(c.fModel);
   link.fSim.SetNamesPerDump(2);
   link.fSim.SetFlashPatch(0, 3, "Alpha", {});
@@ -68,7 +68,7 @@ TEST_P(SynthLinkTest, AFullConnectionFetchesEverythingInOrder) {
   link.Open();
   ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
 
-  CSynth &synth = *link.Synth();
+  CSynth& synth = *link.Synth();
   EXPECT_EQ(synth.GetNumberOfSlots(), c.fSlots);
   EXPECT_EQ(synth.GetFlashData()->kBankCount, c.fBanks);
   EXPECT_EQ(synth.kPhysicalPaneltype, c.fPanel);
@@ -88,14 +88,14 @@ TEST_P(SynthLinkTest, AFullConnectionFetchesEverythingInOrder) {
   for (int i = 0; i < nameRequests; ++i) expected.push_back({0, {id::kFlashDataRequest}});
   EXPECT_EQ(Requests(link.fSim), expected);
 
-  const CFlashData &flash = *synth.GetFlashData();
+  const CFlashData& flash = *synth.GetFlashData();
   EXPECT_EQ(flash.GetEntry(CFlashEntry(0, 3)), "Alpha");
   EXPECT_EQ(flash.GetEntry(CFlashEntry(0, 98)), "Omega");
   EXPECT_EQ(flash.GetEntry(CFlashEntry(static_cast<unsigned char>(c.fBanks - 1), 0)), "Last");
   EXPECT_NE(flash.fChangedTimeStampMS, 0u);
   // The second name request starts after the last name of the first dump.
-  const simsynth::LoggedMessage *last = nullptr;
-  for (const auto &m : link.fSim.Log())
+  const simsynth::LoggedMessage* last = nullptr;
+  for (const auto& m : link.fSim.Log())
     if (m.frame && !m.bodies.empty() && m.bodies[0][0] == id::kFlashDataRequest) last = &m;
   ASSERT_NE(last, nullptr);
   if (c.fBanks == 1) {
@@ -109,12 +109,12 @@ TEST_P(SynthLinkTest, AFullConnectionFetchesEverythingInOrder) {
 }
 
 TEST_P(SynthLinkTest, AnEditADownloadAFlashLoadAndAStoreEndAsStated) {
-  const ModelCase &c = GetParam();
+  const ModelCase& c = GetParam();
   SynthLink link(c.fModel);
   link.fSim.SetFlashPatch(0, 5, "From flash", {});
   link.Open();
   ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
-  CSynth &synth = *link.Synth();
+  CSynth& synth = *link.Synth();
   const int slot = c.fSlots - 1;
 
   // An edit: locked until answered, then applied on the synthesizer.
@@ -126,7 +126,7 @@ TEST_P(SynthLinkTest, AnEditADownloadAFlashLoadAndAStoreEndAsStated) {
 
   // A download: the whole patch behind its destination, then the new
   // session number is asked; the slot stays locked until it is known.
-  StandInPatch *down = link.fPatches.Download(synth, slot, "Downloaded", 7);
+  StandInPatch* down = link.fPatches.Download(synth, slot, "Downloaded", 7);
   EXPECT_TRUE(synth.IsSlotLocked(slot));
   EXPECT_EQ(link.fManager->GetFocusedSlot(0), slot);
   ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
@@ -167,106 +167,106 @@ INSTANTIATE_TEST_SUITE_P(Models, SynthLinkTest, testing::ValuesIn(kModels));
 enum class Outcome { kRecovered, kClosed };
 
 struct FaultCase {
-  const char *fName;
+  const char* fName;
   Model fModel;
   // Returns the rule that must have struck.
-  std::function<simsynth::FaultRule &(simsynth::SimSynth &)> fInject;
+  std::function<simsynth::FaultRule&(simsynth::SimSynth&)> fInject;
   // After the connection has settled (null: the fault strikes while it
   // connects).
-  std::function<void(SynthLink &)> fAction;
+  std::function<void(SynthLink&)> fAction;
   Outcome fOutcome;
   int32_t fStatusText;     // of the alert, when closed
-  const char *fExtraText;  // also in the alert, or null
+  const char* fExtraText;  // also in the alert, or null
   bool fAssertionExpected;
 };
 
 const FaultCase kFaults[] = {
     {"a lost cleaner answer is asked again", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kNoAnswer).ForId(id::kSessionNumberRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"three bad checksums in a row are re-sent", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kBadChecksum).ForId(id::kSynthDataRequest).Times(3);
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a missing checksum is re-sent", Model::kKeyboard,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kMissingChecksum).ForId(id::kPatchHeaderRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a cut answer times out and is re-sent", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kCutMessage).ForId(id::kSynthDataRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"an answer without its complete flag times out and is re-sent", Model::kSmall,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kNoAnswerComplete).ForId(id::kSynthDataRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a split, duplicated or reordered answer", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        s.Faults().Add(Fault::kSplitMessage).ForId(id::kSynthDataRequest).Once();
        s.Faults().Add(Fault::kOutOfOrder).ForId(id::kSynthDataRequest).Once();
        return s.Faults().Add(Fault::kDuplicate).ForId(id::kSessionNumberRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a bare acknowledge instead of data is asked again", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kAckWithoutData).ForId(id::kSessionNumberRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a late answer within the answer time", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kLate).ForId(id::kPatchNameRequest).Delay(4000).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a slot the one-slot model does not have is dropped", Model::kSmall,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kSlotBeyondModel).ForId(id::kSessionNumberRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"a wrong session number gets a new upload patch", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kWrongSession).ForId(id::kPatchHeaderRequest).Once();
      },
      nullptr, Outcome::kRecovered, 0, nullptr, false},
     {"the fourth failure in a row is a time-out", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kNoAnswer).ForId(id::kSynthDataRequest).Times(4);
      },
      nullptr, Outcome::kClosed, CSynthPort::kStatusTextTimeOut, nullptr, false},
     {"a lost answer to an edit is never re-sent", Model::kKeyboard,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kNoAnswer).ForId(id::kPatchNameDump).Once();
      },
-     [](SynthLink &l) { Rename(*l.Synth(), 0, "Lost"); }, Outcome::kClosed, CSynthPort::kStatusTextTimeOut, nullptr,
+     [](SynthLink& l) { Rename(*l.Synth(), 0, "Lost"); }, Outcome::kClosed, CSynthPort::kStatusTextTimeOut, nullptr,
      false},
     {"the synthesizer's error report", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kErrorAnswer).ForId(id::kPatchNameDump).Code(5).Once();
      },
-     [](SynthLink &l) { Rename(*l.Synth(), 1, "Refused"); }, Outcome::kClosed, CSynthPort::kStatusTextSynthException,
+     [](SynthLink& l) { Rename(*l.Synth(), 1, "Refused"); }, Outcome::kClosed, CSynthPort::kStatusTextSynthException,
      "Stream execute error. Synth may be corrupted. Please turn it off and on.", false},
     {"an unknown molecule in an answer", Model::kSmall,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kUnknownId).ForId(id::kSynthDataRequest).Once();
      },
      nullptr, Outcome::kClosed, CSynthPort::kStatusTextOutOfMemory, nullptr, true},
     {"the ports go during a download", Model::kRack,
-     [](simsynth::SimSynth &s) -> simsynth::FaultRule & {
+     [](simsynth::SimSynth& s) -> simsynth::FaultRule& {
        return s.Faults().Add(Fault::kPortsGone).ForId(id::kDumpDestination).Once();
      },
-     [](SynthLink &l) { l.fPatches.Download(*l.Synth(), 2, "Keep me", 9); }, Outcome::kClosed,
+     [](SynthLink& l) { l.fPatches.Download(*l.Synth(), 2, "Keep me", 9); }, Outcome::kClosed,
      CSynthPort::kStatusTextTimeOut, nullptr, false},
 };
 
 class SynthFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SynthFaultTest, EndsAsTheProtocolSays) {
-  const FaultCase &c = GetParam();
+  const FaultCase& c = GetParam();
   testsupport::TraceRecorder traces;
   std::unique_ptr<testsupport::AssertionRecorder> assertions;
   if (c.fAssertionExpected) assertions = std::make_unique<testsupport::AssertionRecorder>();
@@ -276,7 +276,7 @@ TEST_P(SynthFaultTest, EndsAsTheProtocolSays) {
     link.Open();
     ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
   }
-  simsynth::FaultRule &rule = c.fInject(link.fSim);
+  simsynth::FaultRule& rule = c.fInject(link.fSim);
   const int strikes = rule.times;
   if (!c.fAction) {
     link.Open();
@@ -298,21 +298,21 @@ TEST_P(SynthFaultTest, EndsAsTheProtocolSays) {
   }
   EXPECT_FALSE(link.fManager->fPort[0].IsOpen());
   ASSERT_EQ(link.fApplication.fAlerts.size(), 1u);
-  const std::string &alert = link.fApplication.fAlerts[0];
+  const std::string& alert = link.fApplication.fAlerts[0];
   EXPECT_NE(alert.find(StatusText(c.fStatusText)), std::string::npos) << alert;
   if (c.fExtraText != nullptr) {
     EXPECT_NE(alert.find(c.fExtraText), std::string::npos) << alert;
   }
   // No patch is lost: each is kept, none still points to the gone model.
-  for (const auto &patch : link.fPatches.fPatches) {
+  for (const auto& patch : link.fPatches.fPatches) {
     EXPECT_EQ(patch->fSynth, nullptr);
   }
   EXPECT_FALSE(link.fPatches.fPatches.empty());
 }
 
-std::string FaultName(const testing::TestParamInfo<FaultCase> &info) {
+std::string FaultName(const testing::TestParamInfo<FaultCase>& info) {
   std::string name;
-  for (const char *p = info.param.fName; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = info.param.fName; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name;
 }
 
@@ -324,13 +324,13 @@ TEST(SynthFaults, ADownloadLostWithThePortsIsSentOnceAndKeepsThePatch) {
   link.Open();
   ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
   link.fSim.Faults().Add(Fault::kPortsGone).ForId(id::kDumpDestination);
-  StandInPatch *patch = link.fPatches.Download(*link.Synth(), 2, "Keep me", 9);
+  StandInPatch* patch = link.fPatches.Download(*link.Synth(), 2, "Keep me", 9);
   for (int i = 0; i < 100 && link.fApplication.fAlerts.empty(); ++i) link.After(99);
   ASSERT_FALSE(link.fManager->fPort[0].IsOpen());
   EXPECT_EQ(patch->fName, "Keep me");
   EXPECT_EQ(patch->fHeader.GetBendRange(), 9);
   int downloads = 0;
-  for (const auto &request : Requests(link.fSim)) {
+  for (const auto& request : Requests(link.fSim)) {
     if (!request.second.empty() && request.second[0] == id::kDumpDestination) ++downloads;
   }
   EXPECT_EQ(downloads, 1);  // a user bubble is never re-sent

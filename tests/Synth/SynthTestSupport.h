@@ -38,7 +38,7 @@ using simsynth::Bytes;
 struct StandInPatch {
   std::string fName;
   CPatchHeader fHeader;
-  CSynth *fSynth = nullptr;
+  CSynth* fSynth = nullptr;
   int fSlot = -1;
   std::vector<unsigned char> fAsks;        // requests still to send
   std::vector<unsigned char> fAppliedIds;  // molecules applied, in order
@@ -46,9 +46,9 @@ struct StandInPatch {
 };
 
 // Patches are opaque to the synth model: the stand-in passes its own.
-inline CPatch *AsPatch(StandInPatch *patch) { return reinterpret_cast<CPatch *>(patch); }
-inline StandInPatch &FromPatch(const CPatch &patch) {
-  return *reinterpret_cast<StandInPatch *>(const_cast<CPatch *>(&patch));
+inline CPatch* AsPatch(StandInPatch* patch) { return reinterpret_cast<CPatch*>(patch); }
+inline StandInPatch& FromPatch(const CPatch& patch) {
+  return *reinterpret_cast<StandInPatch*>(const_cast<CPatch*>(&patch));
 }
 
 class StandInPatchLink : public CSynthPatchLinkABC {
@@ -62,23 +62,23 @@ class StandInPatchLink : public CSynthPatchLinkABC {
   StandInPatchLink() { Install(this); }
   ~StandInPatchLink() override { Install(nullptr); }
 
-  std::string GetFlashName(const CPatch &patch) const override { return FromPatch(patch).fName; }
-  void DisconnectSynth(CPatch &patch) override {
-    StandInPatch &p = FromPatch(patch);
-    if (CSynth *synth = p.fSynth) {
+  std::string GetFlashName(const CPatch& patch) const override { return FromPatch(patch).fName; }
+  void DisconnectSynth(CPatch& patch) override {
+    StandInPatch& p = FromPatch(patch);
+    if (CSynth* synth = p.fSynth) {
       p.fSynth = nullptr;
       synth->DisconnectPatch(static_cast<unsigned char>(p.fSlot));
     }
     ++fDisconnects;
   }
-  void PatchViewSelect(CPatch &patch) override { ++FromPatch(patch).fViewSelects; }
-  void BubbleInput(CPatch &patch, const CBubble &bubble) override {
-    StandInPatch &p = FromPatch(patch);
-    for (const CMolecule *molecule : bubble) {
-      if (auto *header = dynamic_cast<const CMPatchHeaderDump *>(molecule)) {
+  void PatchViewSelect(CPatch& patch) override { ++FromPatch(patch).fViewSelects; }
+  void BubbleInput(CPatch& patch, const CBubble& bubble) override {
+    StandInPatch& p = FromPatch(patch);
+    for (const CMolecule* molecule : bubble) {
+      if (auto* header = dynamic_cast<const CMPatchHeaderDump*>(molecule)) {
         p.fHeader = header->fHeader;
         Answered(p, CMPatchHeaderDump::kMoleculeId);
-      } else if (auto *name = dynamic_cast<const CMPatchNameDump *>(molecule)) {
+      } else if (auto* name = dynamic_cast<const CMPatchNameDump*>(molecule)) {
         p.fName = name->fPatchName;
         Answered(p, CMPatchNameDump::kMoleculeId);
       } else {
@@ -86,8 +86,8 @@ class StandInPatchLink : public CSynthPatchLinkABC {
       }
     }
   }
-  bool CleanDirtyData(CPatch &patch) override {
-    StandInPatch &p = FromPatch(patch);
+  bool CleanDirtyData(CPatch& patch) override {
+    StandInPatch& p = FromPatch(patch);
     if (p.fAsks.empty() || p.fSynth == nullptr) return false;
     CBubble bubble;
     if (p.fAsks.front() == 32) {
@@ -99,36 +99,36 @@ class StandInPatchLink : public CSynthPatchLinkABC {
     p.fSynth->SendPatchCleanerBubble(bubble);
     return true;
   }
-  void GetCompletePatchDump(const CPatch &patch, CBubble &bubble) const override {
+  void GetCompletePatchDump(const CPatch& patch, CBubble& bubble) const override {
     bubble.push_back(new CMPatchHeaderDump(FromPatch(patch).fHeader));
     bubble.push_back(new CMPatchNameDump(FromPatch(patch).fName));
   }
-  void CreateInitialPatchForSynth(CSynth &synth, TSlotNumber slot) override {
+  void CreateInitialPatchForSynth(CSynth& synth, TSlotNumber slot) override {
     Connect(synth, slot, NewPatch(true), false);
   }
   void CreateEmptyUploadPatch(TPortNumber port, TSlotNumber slot, bool withWindow) override {
     fUploads.push_back({int(port), int(slot), withWindow});
-    CSynth *synth = CPortManager::gManager->GetSynth(port);
+    CSynth* synth = CPortManager::gManager->GetSynth(port);
     if (synth->IsPatchConnected(slot)) DisconnectSynth(*synth->GetPatch(slot));
     Connect(*synth, slot, NewPatch(true), false);
   }
   bool IsAutoUpload() const override { return fAutoUpload; }
 
   // As the patch manager downloads a patch: the old one leaves the slot.
-  StandInPatch *Download(CSynth &synth, int slot, const std::string &name, unsigned char bendRange) {
+  StandInPatch* Download(CSynth& synth, int slot, const std::string& name, unsigned char bendRange) {
     if (synth.IsPatchConnected(slot)) DisconnectSynth(*synth.GetPatch(slot));
-    StandInPatch *patch = NewPatch(false);
+    StandInPatch* patch = NewPatch(false);
     patch->fName = name;
     patch->fHeader.SetBendRange(bendRange);
     Connect(synth, slot, patch, true);
     return patch;
   }
   // The patch connected to a slot, or null.
-  StandInPatch *InSlot(CSynth &synth, int slot) {
+  StandInPatch* InSlot(CSynth& synth, int slot) {
     return synth.IsPatchConnected(slot) ? &FromPatch(*synth.GetPatch(slot)) : nullptr;
   }
   // Every patch connected to the synthesizer has all it asked for.
-  static bool Clean(CSynth &synth) {
+  static bool Clean(CSynth& synth) {
     for (unsigned char slot = 0; slot < synth.GetNumberOfSlots(); ++slot) {
       if (!synth.IsPatchConnected(slot) || !FromPatch(*synth.GetPatch(slot)).fAsks.empty()) return false;
     }
@@ -141,24 +141,24 @@ class StandInPatchLink : public CSynthPatchLinkABC {
   bool fAutoUpload = true;
 
  private:
-  StandInPatch *NewPatch(bool upload) {
+  StandInPatch* NewPatch(bool upload) {
     fPatches.push_back(std::make_unique<StandInPatch>());
     if (upload) fPatches.back()->fAsks = {32, 40};
     return fPatches.back().get();
   }
-  static void Connect(CSynth &synth, TSlotNumber slot, StandInPatch *patch, bool download) {
+  static void Connect(CSynth& synth, TSlotNumber slot, StandInPatch* patch, bool download) {
     patch->fSynth = &synth;
     patch->fSlot = slot;
     synth.ConnectPatch(slot, AsPatch(patch), download);
   }
-  static void Answered(StandInPatch &p, unsigned char dumpId) {
+  static void Answered(StandInPatch& p, unsigned char dumpId) {
     p.fAppliedIds.push_back(dumpId);
     const unsigned char ask = dumpId == CMPatchHeaderDump::kMoleculeId ? 32 : 40;
     p.fAsks.erase(std::remove(p.fAsks.begin(), p.fAsks.end(), ask), p.fAsks.end());
   }
 };
 
-inline std::unique_ptr<NSRavlin::CLoopbackBackend> &NextService() {
+inline std::unique_ptr<NSRavlin::CLoopbackBackend>& NextService() {
   static std::unique_ptr<NSRavlin::CLoopbackBackend> service;
   return service;
 }
@@ -170,9 +170,10 @@ class SynthLink {
   explicit SynthLink(simsynth::Model model, uint32_t seed = 1) : fSim(model, seed) {
     EXPECT_TRUE(testsupport::UseApplicationResourceFile());
     fSim.SetVersion(2, 30);  // the stand-in application is 2.3.4
-    NextService() = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kManual);
+    NextService() = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kAutomatic);
     fLoopback = NextService().get();
-    fSim.AttachLoopback(fLoopback->AddPeer("Quorvex Out", "Quorvex In"));
+    fPeer = &fLoopback->AddPeer("Quorvex Out", "Quorvex In");
+    fSim.AttachLoopback(*fPeer);
     CMoleculeFactory::gFactory = &fFactory;
     CSynth::InstallSynthModels();
     NSRavlin::SetMIDIServiceFactory(&TakeNextService);
@@ -196,7 +197,7 @@ class SynthLink {
     fClock.AdvanceMS(1);
   }
   // Steps until `done` (true) or `limit` steps have passed (false).
-  bool RunUntil(const std::function<bool()> &done, int limit = 400) {
+  bool RunUntil(const std::function<bool()>& done, int limit = 400) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       Step();
@@ -204,11 +205,11 @@ class SynthLink {
     return done();
   }
   bool Active() const { return fManager->IsPortActive(0); }
-  CSynth *Synth() const { return Active() ? fManager->GetSynth(0) : nullptr; }
+  CSynth* Synth() const { return Active() ? fManager->GetSynth(0) : nullptr; }
   // Found, and everything fetched: settings, selection, voices, sessions,
   // the patches' own data and the flash names.
   bool Settled() const {
-    CSynth *synth = Synth();
+    CSynth* synth = Synth();
     if (synth == nullptr || synth->IsSynthLocked() || !synth->IsSynthNameAvailable() ||
         synth->fSlotSelectionInfoDirty || synth->fCurrentVoiceInfoDirty || synth->GetFlashData()->fDirty)
       return false;
@@ -229,7 +230,8 @@ class SynthLink {
   CMoleculeFactory fFactory;
   StandInPatchLink fPatches;
   simsynth::SimSynth fSim;
-  NSRavlin::CLoopbackBackend *fLoopback = nullptr;
+  NSRavlin::CLoopbackBackend* fLoopback = nullptr;
+  NSRavlin::CLoopbackPeer* fPeer = nullptr;  // the synthesizer's end
   std::unique_ptr<CPortManager> fManager;
 };
 

@@ -23,7 +23,7 @@ unsigned char gInBuffer[CBubblePort::kBubblePortInMaxExpandedSysexSize];
 
 }  // namespace
 
-CBubblePort::CBubblePort(CSynthPort &port) : fPort(&port) {}
+CBubblePort::CBubblePort(CSynthPort& port) : fPort(&port) {}
 
 CBubblePort::~CBubblePort() {
   ClearResultBubble(fRequestResult);
@@ -35,7 +35,7 @@ CBubblePort::~CBubblePort() {
 
 // ---------------------------------------------------------------- sending
 
-void CBubblePort::SendUserBubble(const CBubble &bubble) {
+void CBubblePort::SendUserBubble(const CBubble& bubble) {
   if (bubble.empty() || fExpectResponseFrom == kUserBubble || !fUserMessages.empty()) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -51,7 +51,7 @@ void CBubblePort::SendUserBubble(const CBubble &bubble) {
   LockUser();
 }
 
-void CBubblePort::SendCleanerBubble(const CBubble &bubble) {
+void CBubblePort::SendCleanerBubble(const CBubble& bubble) {
   if (bubble.empty() || fExpectResponseFrom != kNone || !fCleanerMessages.empty()) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -64,7 +64,7 @@ void CBubblePort::SendCleanerBubble(const CBubble &bubble) {
   SendMessages();
 }
 
-void CBubblePort::SendRealTimeBubble(const CBubble &bubble) {
+void CBubblePort::SendRealTimeBubble(const CBubble& bubble) {
   if (bubble.empty()) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -77,7 +77,7 @@ void CBubblePort::SendRealTimeBubble(const CBubble &bubble) {
 
 void CBubblePort::SendPendingMessages() { SendMessages(); }
 
-void CBubblePort::GenerateMessages(const CBubble &bubble, TMessageList &list) {
+void CBubblePort::GenerateMessages(const CBubble& bubble, TMessageList& list) {
   if (!list.empty()) _Assert(__FILE__, __LINE__);
   if (bubble.fSlot > 3) {
     _Assert(__FILE__, __LINE__);
@@ -93,7 +93,7 @@ void CBubblePort::GenerateMessages(const CBubble &bubble, TMessageList &list) {
   std::vector<int32_t> moleculeEnds;
   int32_t used = 0;
   bool first = true;
-  for (const CMolecule *molecule : bubble) {
+  for (const CMolecule* molecule : bubble) {
     CMIDIOutStream stream(static_cast<uint32_t>(kCommandStreamLength - used), gCommandStream + used);
     molecule->WriteStream(stream);
     const auto written = static_cast<int32_t>(stream.GetUsedBytes());
@@ -127,7 +127,7 @@ void CBubblePort::GenerateMessages(const CBubble &bubble, TMessageList &list) {
   }
 }
 
-void CBubblePort::GenerateRealtimeMessages(const CBubble &bubble, TMessageList &list) {
+void CBubblePort::GenerateRealtimeMessages(const CBubble& bubble, TMessageList& list) {
   if (!list.empty() || bubble.fVoidSession || bubble.fSlot > 3) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -139,7 +139,7 @@ void CBubblePort::GenerateRealtimeMessages(const CBubble &bubble, TMessageList &
   info.fVoidSession = false;
   info.fChannel = static_cast<unsigned char>(bubble.fSlot);
   info.fSessionNumber = bubble.fSessionNumber;
-  for (const CMolecule *molecule : bubble) {
+  for (const CMolecule* molecule : bubble) {
     unsigned char buffer[kBubblePortOutMaxUnexpandedSysexSize];
     CMIDIOutStream stream(sizeof buffer, buffer);
     molecule->WriteStream(stream);
@@ -154,7 +154,7 @@ void CBubblePort::GenerateRealtimeMessages(const CBubble &bubble, TMessageList &
   }
 }
 
-void CBubblePort::AddMessageToList(const CPortMessage::CMessageInfo &info, TMessageList &list) {
+void CBubblePort::AddMessageToList(const CPortMessage::CMessageInfo& info, TMessageList& list) {
   if (info.fSize > kBubblePortOutMaxUnexpandedSysexSize) _Assert(__FILE__, __LINE__);
   list.push_back(std::make_unique<CPortMessage>(info));
 }
@@ -188,7 +188,7 @@ bool CBubblePort::ReSendMessages() {
 
 // ---------------------------------------------------------------- receiving
 
-bool CBubblePort::HandleRequestedData(CRawSysex *message) {
+bool CBubblePort::HandleRequestedData(CRawSysex* message) {
   bool complete = false;
   switch (fExpectResponseFrom) {
     case kCleanerBubble:
@@ -217,7 +217,7 @@ bool CBubblePort::HandleRequestedData(CRawSysex *message) {
   return complete;
 }
 
-CBubble &CBubblePort::BuildBubbleFromSynthInitiatedData(CRawSysex *message) {
+CBubble& CBubblePort::BuildBubbleFromSynthInitiatedData(CRawSysex* message) {
   ClearResultBubble(fSynthInitiatedData);
   if (message == nullptr) {
     _Assert(__FILE__, __LINE__);
@@ -227,7 +227,7 @@ CBubble &CBubblePort::BuildBubbleFromSynthInitiatedData(CRawSysex *message) {
   return fSynthInitiatedData;
 }
 
-void CBubblePort::AddToResultBubble(CRawSysex &message, CBubble &bubble) {
+void CBubblePort::AddToResultBubble(CRawSysex& message, CBubble& bubble) {
   int32_t size = 0;
   if (!CSynthPort::Unpack(message.GetBinary(), message.GetSize(), gInBuffer, kBubblePortInMaxExpandedSysexSize, size) ||
       size <= CSynthPort::kPosMessageStart) {
@@ -251,7 +251,7 @@ void CBubblePort::AddToResultBubble(CRawSysex &message, CBubble &bubble) {
       throw XMHostMidi("Synth MIDI in error", gInBuffer[position + 1]);
     }
     if (id == CSynthPort::kMesAck) break;
-    const CMoleculeFactory *factory = CMoleculeFactory::gFactory;
+    const CMoleculeFactory* factory = CMoleculeFactory::gFactory;
     std::unique_ptr<CMolecule> molecule(factory != nullptr ? factory->CreateMoleculeFromID(id) : nullptr);
     if (!molecule) {
       _Trace("CBubblePort::AddToResultBubble Skipping rest of message (%i bytes)", int(payloadEnd - position));
@@ -269,9 +269,9 @@ void CBubblePort::AddToResultBubble(CRawSysex &message, CBubble &bubble) {
   }
 }
 
-void CBubblePort::ClearResultBubble(CBubble &bubble) {
+void CBubblePort::ClearResultBubble(CBubble& bubble) {
   while (!bubble.empty()) {
-    CMolecule *molecule = bubble.front();
+    CMolecule* molecule = bubble.front();
     bubble.pop_front();
     delete molecule;
   }
@@ -279,16 +279,16 @@ void CBubblePort::ClearResultBubble(CBubble &bubble) {
 
 // ---------------------------------------------------------------- queues
 
-void CBubblePort::ClearMessages(TMessageList &list) {
+void CBubblePort::ClearMessages(TMessageList& list) {
   list.clear();
   DeleteSavedMessage();
 }
 
-void CBubblePort::DeleteFrontMessage(TMessageList &list) {
+void CBubblePort::DeleteFrontMessage(TMessageList& list) {
   if (!list.empty()) list.pop_front();
 }
 
-void CBubblePort::RemoveAndSaveFrontMessage(TMessageList &list) {
+void CBubblePort::RemoveAndSaveFrontMessage(TMessageList& list) {
   if (list.empty()) return;
   fSavedMessage = std::move(list.front());
   list.pop_front();

@@ -35,28 +35,28 @@ class CBubblePort {
   // Size of the buffer one received message is unpacked into.
   static constexpr int32_t kBubblePortInMaxExpandedSysexSize = 7159;
 
-  explicit CBubblePort(CSynthPort &port);
+  explicit CBubblePort(CSynthPort& port);
   ~CBubblePort();
-  CBubblePort(const CBubblePort &) = delete;
-  CBubblePort &operator=(const CBubblePort &) = delete;
+  CBubblePort(const CBubblePort&) = delete;
+  CBubblePort& operator=(const CBubblePort&) = delete;
 
   // Each throws XMStreamOverflow when the molecules do not fit the command
   // stream; nothing of that bubble is queued then.
-  void SendUserBubble(const CBubble &bubble);
-  void SendCleanerBubble(const CBubble &bubble);
-  void SendRealTimeBubble(const CBubble &bubble);
+  void SendUserBubble(const CBubble& bubble);
+  void SendCleanerBubble(const CBubble& bubble);
+  void SendRealTimeBubble(const CBubble& bubble);
   void SendPendingMessages();
 
   // A message that completes the answer to the outstanding request; true
   // when the whole result is in GetRequestDataResult. Throws XMHostMidi
   // (the synthesizer's error report), XMUnregisteredMolecule,
   // XMMalformedMolecule or XMStreamOverflow on bad input.
-  bool HandleRequestedData(CRawSysex *message);
-  CBubble &GetRequestDataResult() { return fRequestResult; }
+  bool HandleRequestedData(CRawSysex* message);
+  CBubble& GetRequestDataResult() { return fRequestResult; }
   void ClearRequestResultBubble() { ClearResultBubble(fRequestResult); }
 
   // A message the synthesizer sent on its own, read into a fresh bubble.
-  CBubble &BuildBubbleFromSynthInitiatedData(CRawSysex *message);
+  CBubble& BuildBubbleFromSynthInitiatedData(CRawSysex* message);
   void ClearSynthInitiatedResultBubble() { ClearResultBubble(fSynthInitiatedData); }
 
   // Sends the last cleaner message again; false (nothing sent) otherwise.
@@ -67,20 +67,20 @@ class CBubblePort {
  private:
   using TMessageList = std::list<std::unique_ptr<CPortMessage>>;
 
-  void GenerateMessages(const CBubble &bubble, TMessageList &list);
-  void GenerateRealtimeMessages(const CBubble &bubble, TMessageList &list);
-  static void AddMessageToList(const CPortMessage::CMessageInfo &info, TMessageList &list);
+  void GenerateMessages(const CBubble& bubble, TMessageList& list);
+  void GenerateRealtimeMessages(const CBubble& bubble, TMessageList& list);
+  static void AddMessageToList(const CPortMessage::CMessageInfo& info, TMessageList& list);
   void SendMessages();
-  static void AddToResultBubble(CRawSysex &message, CBubble &bubble);
-  static void ClearResultBubble(CBubble &bubble);
-  void ClearMessages(TMessageList &list);
-  static void DeleteFrontMessage(TMessageList &list);
-  void RemoveAndSaveFrontMessage(TMessageList &list);
+  static void AddToResultBubble(CRawSysex& message, CBubble& bubble);
+  static void ClearResultBubble(CBubble& bubble);
+  void ClearMessages(TMessageList& list);
+  static void DeleteFrontMessage(TMessageList& list);
+  void RemoveAndSaveFrontMessage(TMessageList& list);
   void DeleteSavedMessage();
   void LockUser();
   void UnLockUser();
 
-  CSynthPort *fPort;
+  CSynthPort* fPort;
   CBubble fRequestResult;
   CBubble fSynthInitiatedData;
   TMessageList fUserMessages;

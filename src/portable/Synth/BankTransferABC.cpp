@@ -2,7 +2,7 @@
 
 namespace {
 
-CBankTransferABC::TCreator &Creator() {
+CBankTransferABC::TCreator& Creator() {
   static CBankTransferABC::TCreator creator;
   return creator;
 }
@@ -13,4 +13,4 @@ CBankTransferABC::~CBankTransferABC() = default;
 
 void CBankTransferABC::SetCreator(TCreator creator) { Creator() = std::move(creator); }
 
-CBankTransferABC *CBankTransferABC::Create(CSynth &synth) { return Creator() ? Creator()(synth) : nullptr; }
+CBankTransferABC* CBankTransferABC::Create(CSynth& synth) { return Creator() ? Creator()(synth) : nullptr; }

@@ -16,11 +16,11 @@ class CCurrentVoiceInfo {
   // A count above 4 is reported and taken as 4, so no loop over the slots
   // runs past the counts.
   explicit CCurrentVoiceInfo(unsigned char slotCount) : kSlotCount(BoundedCount(slotCount)) {}
-  CCurrentVoiceInfo(const CCurrentVoiceInfo &) = default;
+  CCurrentVoiceInfo(const CCurrentVoiceInfo&) = default;
 
   // Copies the source's counts (bounded by 4 and the source's count); the
   // rest become 1. This record keeps its own count.
-  CCurrentVoiceInfo &operator=(const CCurrentVoiceInfo &other) {
+  CCurrentVoiceInfo& operator=(const CCurrentVoiceInfo& other) {
     const unsigned copied = other.kSlotCount < kMaxSlots ? other.kSlotCount : kMaxSlots;
     for (unsigned slot = 0; slot < kMaxSlots; ++slot) {
       fVoices[slot] = slot < copied ? other.fVoices[slot] : 1;

@@ -14,15 +14,15 @@ constexpr unsigned char kLastProgram = 98;
 
 }  // namespace
 
-CFlashData::CFlashData(CSynth &synth, unsigned char bankCount)
+CFlashData::CFlashData(CSynth& synth, unsigned char bankCount)
     : fSynth(&synth), kBankCount(bankCount <= kMaxBankCount ? bankCount : kMaxBankCount) {
   if (bankCount < 1 || bankCount > kMaxBankCount) _Assert(__FILE__, __LINE__);
 }
 
 CFlashData::~CFlashData() = default;
 
-std::string CFlashData::GetEntry(const CFlashEntry &entry) const {
-  const TNameList &bank = fBank[entry.fBank];
+std::string CFlashData::GetEntry(const CFlashEntry& entry) const {
+  const TNameList& bank = fBank[entry.fBank];
   const auto found = bank.find(entry.fProgram);
   if (found == bank.end()) {
     _Assert(__FILE__, __LINE__);
@@ -31,13 +31,13 @@ std::string CFlashData::GetEntry(const CFlashEntry &entry) const {
   return found->second;
 }
 
-void CFlashData::SetEntry(const CFlashEntry &entry, const std::string &name) {
+void CFlashData::SetEntry(const CFlashEntry& entry, const std::string& name) {
   fBank[entry.fBank][entry.fProgram] = name;
 }
 
-bool CFlashData::RemoveEntry(const CFlashEntry &entry) { return fBank[entry.fBank].erase(entry.fProgram) > 0; }
+bool CFlashData::RemoveEntry(const CFlashEntry& entry) { return fBank[entry.fBank].erase(entry.fProgram) > 0; }
 
-void CFlashData::SetLastResult(ELastResult result, const std::string &text) {
+void CFlashData::SetLastResult(ELastResult result, const std::string& text) {
   fLastResult = result;
   fLastResultString = text;
 }
@@ -50,14 +50,14 @@ bool CFlashData::CleanDirtyData() {
   return true;
 }
 
-void CFlashData::SendFlashDumpRequest(const CFlashEntry &entry) {
+void CFlashData::SendFlashDumpRequest(const CFlashEntry& entry) {
   CBubble bubble;
   bubble.push_back(new CMFlashDataRequest(entry));
   fSynth->SendCleanerBubble(bubble);
 }
 
-void CFlashData::HandleFlashDataDump(const CMFlashDataDump &dump) {
-  for (const CFlashNameDumpEntry &item : dump.fNameList) SetEntry(item.fEntry, item.fName);
+void CFlashData::HandleFlashDataDump(const CMFlashDataDump& dump) {
+  for (const CFlashNameDumpEntry& item : dump.fNameList) SetEntry(item.fEntry, item.fName);
   if (dump.fResponseToRequest) {
     if (dump.fEndOfData) {
       fDirty = false;
@@ -77,25 +77,25 @@ void CFlashData::HandleFlashDataDump(const CMFlashDataDump &dump) {
   fChangedTimeStampMS = static_cast<uint32_t>(NSRavlin::CTimer::GetSystemMS());
 }
 
-void CFlashData::HandleFlashDeleteDump(const CMFlashDeleteDump &dump) {
+void CFlashData::HandleFlashDeleteDump(const CMFlashDeleteDump& dump) {
   if (RemoveEntry(dump.fEntry)) fChangedTimeStampMS = static_cast<uint32_t>(NSRavlin::CTimer::GetSystemMS());
 }
 
 // ---------------------------------------------------------------- commands
 
-void CFlashData::LoadPatch(const CFlashEntry &entry, TSlotNumber slot) {
+void CFlashData::LoadPatch(const CFlashEntry& entry, TSlotNumber slot) {
   SendCommand(new CMFlashLoadCommand(slot, entry), kLoad);
 }
 
-void CFlashData::StorePatch(const CFlashEntry &entry, TSlotNumber slot) {
+void CFlashData::StorePatch(const CFlashEntry& entry, TSlotNumber slot) {
   SendCommand(new CMFlashStoreCommand(slot, entry), kSave);
 }
 
-void CFlashData::DeletePatch(const CFlashEntry &entry) {
+void CFlashData::DeletePatch(const CFlashEntry& entry) {
   SendCommand(new CMFlashDeleteCommand(entry, kFlashData), kDelete);
 }
 
-void CFlashData::SendCommand(CMolecule *command, EAction action) {
+void CFlashData::SendCommand(CMolecule* command, EAction action) {
   std::unique_ptr<CMolecule> owned(command);
   if (fSynth->IsSynthLocked()) {
     _Assert(__FILE__, __LINE__);
@@ -113,7 +113,7 @@ void CFlashData::SendCommand(CMolecule *command, EAction action) {
   }
 }
 
-void CFlashData::HandleFlashCommandResult(const CMFlashCommandResult &result) {
+void CFlashData::HandleFlashCommandResult(const CMFlashCommandResult& result) {
   if (fCurrentAction == kNoAction) _Assert(__FILE__, __LINE__);
   switch (result.fResult) {
     case CMFlashCommandResult::kLoadOK:

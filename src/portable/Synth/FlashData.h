@@ -34,28 +34,28 @@ class CFlashData : public CFlashBankNames {
 
   static constexpr unsigned char kMaxBankCount = 9;
 
-  CFlashData(CSynth &synth, unsigned char bankCount);
+  CFlashData(CSynth& synth, unsigned char bankCount);
   ~CFlashData() override;
-  CFlashData(const CFlashData &) = delete;
-  CFlashData &operator=(const CFlashData &) = delete;
+  CFlashData(const CFlashData&) = delete;
+  CFlashData& operator=(const CFlashData&) = delete;
 
-  const TNameList &GetBank(TFlashBank bank) const override { return fBank[bank]; }
+  const TNameList& GetBank(TFlashBank bank) const override { return fBank[bank]; }
   bool IsBankEmpty(TFlashBank bank) const { return fBank[bank].empty(); }
   // "Unused" (reported) for a program without name.
-  std::string GetEntry(const CFlashEntry &entry) const;
+  std::string GetEntry(const CFlashEntry& entry) const;
   uint16_t GetUsage() const { return fUsage; }
   std::string GetLastResultDescription() const { return fLastResultString; }
 
   // --- the user's commands; the result is polled (fLastResult)
-  void LoadPatch(const CFlashEntry &entry, TSlotNumber slot);
-  void StorePatch(const CFlashEntry &entry, TSlotNumber slot);
-  void DeletePatch(const CFlashEntry &entry);
+  void LoadPatch(const CFlashEntry& entry, TSlotNumber slot);
+  void StorePatch(const CFlashEntry& entry, TSlotNumber slot);
+  void DeletePatch(const CFlashEntry& entry);
 
   // --- from the synth model
-  void HandleFlashDataDump(const CMFlashDataDump &dump);
-  void HandleFlashDeleteDump(const CMFlashDeleteDump &dump);
+  void HandleFlashDataDump(const CMFlashDataDump& dump);
+  void HandleFlashDeleteDump(const CMFlashDeleteDump& dump);
   void HandleFlashUsageDump(uint16_t usage) { fUsage = usage; }
-  void HandleFlashCommandResult(const CMFlashCommandResult &result);
+  void HandleFlashCommandResult(const CMFlashCommandResult& result);
   // Asks for the next names; true when a request went out.
   bool CleanDirtyData();
 
@@ -64,7 +64,7 @@ class CFlashData : public CFlashBankNames {
   std::string fLastResultString;
   CFlashEntry fNexEntryToClean;
   bool fDirty = true;
-  CSynth *fSynth;
+  CSynth* fSynth;
   TNameList fBank[kMaxBankCount];
   // System time in ms of the last change of the names.
   uint32_t fChangedTimeStampMS = 0;
@@ -72,10 +72,10 @@ class CFlashData : public CFlashBankNames {
   uint16_t fUsage = 0;
 
  private:
-  void SetEntry(const CFlashEntry &entry, const std::string &name);
-  bool RemoveEntry(const CFlashEntry &entry);
-  void SetLastResult(ELastResult result, const std::string &text);
-  void SendFlashDumpRequest(const CFlashEntry &entry);
+  void SetEntry(const CFlashEntry& entry, const std::string& name);
+  bool RemoveEntry(const CFlashEntry& entry);
+  void SetLastResult(ELastResult result, const std::string& text);
+  void SendFlashDumpRequest(const CFlashEntry& entry);
   // Sends one command molecule as a user bubble.
-  void SendCommand(CMolecule *command, EAction action);
+  void SendCommand(CMolecule* command, EAction action);
 };

@@ -5,9 +5,9 @@
 
 class CQuorvex : public CSynth {
  public:
-  explicit CQuorvex(CSynthPort &port);
+  explicit CQuorvex(CSynthPort& port);
   ~CQuorvex() override;
 
  protected:
-  CQuorvex(CSynthPort &port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
+  CQuorvex(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
 };

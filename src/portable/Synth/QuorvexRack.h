@@ -5,6 +5,6 @@
 
 class CQuorvexRack : public CQuorvex {
  public:
-  explicit CQuorvexRack(CSynthPort &port);
+  explicit CQuorvexRack(CSynthPort& port);
   ~CQuorvexRack() override;
 };

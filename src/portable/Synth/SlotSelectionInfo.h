@@ -16,11 +16,11 @@ class CSlotSelectionInfo {
   // A count above 4 is reported and taken as 4, so no loop over the slots
   // runs past the flags.
   explicit CSlotSelectionInfo(unsigned char slotCount) : kSlotCount(BoundedCount(slotCount)) {}
-  CSlotSelectionInfo(const CSlotSelectionInfo &) = default;
+  CSlotSelectionInfo(const CSlotSelectionInfo&) = default;
 
   // Copies the source's flags (bounded by 4 and the source's count, not by
   // this one's); this record keeps its own count.
-  CSlotSelectionInfo &operator=(const CSlotSelectionInfo &other) {
+  CSlotSelectionInfo& operator=(const CSlotSelectionInfo& other) {
     const unsigned copied = other.kSlotCount < kMaxSlots ? other.kSlotCount : kMaxSlots;
     for (unsigned slot = 0; slot < kMaxSlots; ++slot) {
       fEnabled[slot] = slot < copied ? other.fEnabled[slot] : false;
@@ -50,7 +50,7 @@ class CSlotSelectionInfo {
   // Adds or removes a slot, keeping at least one selected. True when the
   // removed slot held the focus; the new focus is then in `newFocus`: the
   // nearest selected slot below, else the nearest above.
-  bool ToggleSlot(TSlot slot, TSlotOrNone oldFocus, TSlot &newFocus) {
+  bool ToggleSlot(TSlot slot, TSlotOrNone oldFocus, TSlot& newFocus) {
     CheckSlot(slot);
     if (!fEnabled[slot]) {
       fEnabled[slot] = true;

@@ -32,12 +32,11 @@ constexpr unsigned char kNoSlot = 4;  // no slot focused
 void CSynth::InstallSynthModels() {
   static CSynthMoleculeHandler handler;
   CSynthMoleculeHandlerABC::Install(&handler);
-  CSynthPort::SetSynthModelCreator([](CSynthPort &port, CSynthPort::ESynthModel model) -> CSynthModelABC * {
-    return CreateSynthModel(port, model);
-  });
+  CSynthPort::SetSynthModelCreator(
+      [](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* { return CreateSynthModel(port, model); });
 }
 
-CSynth *CSynth::CreateSynthModel(CSynthPort &port, uint8_t model) {
+CSynth* CSynth::CreateSynthModel(CSynthPort& port, uint8_t model) {
   switch (model) {
     case CSynthPort::kQuorvex: return new CQuorvex(port);
     case CSynthPort::kRack: return new CQuorvexRack(port);
@@ -48,7 +47,7 @@ CSynth *CSynth::CreateSynthModel(CSynthPort &port, uint8_t model) {
 
 // ---------------------------------------------------------------- life
 
-CSynth::CSynth(CSynthPort &port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel)
+CSynth::CSynth(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel)
     : kPhysicalPaneltype(panel),
       fPendingSlotInfoDump(std::make_unique<CSlotSelectionInfo>(slotCount)),
       fSlot(std::make_unique<CSlotData[]>(slotCount)),
@@ -61,7 +60,7 @@ CSynth::CSynth(CSynthPort &port, uint8_t slotCount, unsigned char flashBankCount
       kPortNumber(port.GetPortNumber()),
       fPort(&port),
       fBubblePort(std::make_unique<CBubblePort>(port)) {
-  CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
+  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
   if (link == nullptr) return;
   try {
     for (unsigned char slot = 0; slot < kSlotCount; ++slot) link->CreateInitialPatchForSynth(*this, slot);
@@ -96,7 +95,7 @@ bool CSynth::CheckSlot(unsigned char slot) const {
 
 bool CSynth::IsPatchConnected(TSlotNumber slot) const { return CheckSlot(slot) && fSlot[slot].fPatch != nullptr; }
 
-CPatch *CSynth::GetPatch(TSlotNumber slot) const {
+CPatch* CSynth::GetPatch(TSlotNumber slot) const {
   if (!IsPatchConnected(slot)) {
     _Assert(__FILE__, __LINE__);
     return nullptr;
@@ -105,17 +104,17 @@ CPatch *CSynth::GetPatch(TSlotNumber slot) const {
 }
 
 std::string CSynth::GetSlotPatchName(TSlotNumber slot) const {
-  CPatch *patch = GetPatch(slot);
-  CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
+  CPatch* patch = GetPatch(slot);
+  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
   return patch != nullptr && link != nullptr ? link->GetFlashName(*patch) : std::string();
 }
 
-void CSynth::ConnectPatch(TSlotNumber slot, CPatch *patch, bool pendingDownload) {
+void CSynth::ConnectPatch(TSlotNumber slot, CPatch* patch, bool pendingDownload) {
   if (!CheckSlot(slot) || patch == nullptr || fSlot[slot].fPatch != nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  CSlotData &data = fSlot[slot];
+  CSlotData& data = fSlot[slot];
   data.fPatch = patch;
   if (pendingDownload) {
     data.fState = kPendingDownLoad;
@@ -128,11 +127,11 @@ void CSynth::ConnectPatch(TSlotNumber slot, CPatch *patch, bool pendingDownload)
 
 void CSynth::DisconnectPatch(TSlotNumber slot) {
   if (!fSlot || !CheckSlot(slot)) return;
-  CSlotData &data = fSlot[slot];
-  if (CPatch *patch = data.fPatch) {
+  CSlotData& data = fSlot[slot];
+  if (CPatch* patch = data.fPatch) {
     // Forgotten first: the patch calls back here and finds the slot empty.
     data.fPatch = nullptr;
-    if (CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get()) link->DisconnectSynth(*patch);
+    if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) link->DisconnectSynth(*patch);
   }
   data.fState = kNormal;
 }
@@ -154,18 +153,18 @@ unsigned char CSynth::GetSessionNumber(TSlotNumber slot) const {
   return fSlot[slot].fSessionNumber;
 }
 
-CLedBlinkData &CSynth::GetLedBlinkData(TSlotNumber slot) const {
+CLedBlinkData& CSynth::GetLedBlinkData(TSlotNumber slot) const {
   CheckSlot(slot);
   return fPort->fLedBlinkData[slot];
 }
 
 void CSynth::ZeroLedBlinkData(TSlotNumber slot) { GetLedBlinkData(slot).ZeroData(); }
 
-CFlashDumper *CSynth::GetFlashDumper() { return fFlashDumper ? fFlashDumper->GetFlashDumper() : nullptr; }
+CFlashDumper* CSynth::GetFlashDumper() { return fFlashDumper ? fFlashDumper->GetFlashDumper() : nullptr; }
 
 // ---------------------------------------------------------------- sending
 
-bool CSynth::StampPatchBubble(CBubble &bubble) const {
+bool CSynth::StampPatchBubble(CBubble& bubble) const {
   if (bubble.empty() || bubble.fSlot >= kSlotCount || IsSynthLocked()) {
     _Assert(__FILE__, __LINE__);
     return false;
@@ -174,7 +173,7 @@ bool CSynth::StampPatchBubble(CBubble &bubble) const {
   return true;
 }
 
-void CSynth::MakeVoidSession(CBubble &bubble) {
+void CSynth::MakeVoidSession(CBubble& bubble) {
   if (bubble.fSlot > 3) bubble.fSlot = 0;
   bubble.fVoidSession = true;
   bubble.fSessionNumber = 0;
@@ -187,28 +186,28 @@ void CSynth::MakeVoidSession(CBubble &bubble) {
     fPort->FatalExceptionHandler(); \
   }
 
-void CSynth::SendPatchUserBubble(CBubble &bubble) {
+void CSynth::SendPatchUserBubble(CBubble& bubble) {
   try {
     if (StampPatchBubble(bubble)) fBubblePort->SendUserBubble(bubble);
   }
   CATCH_SEND_FAILURE
 }
 
-void CSynth::SendPatchRealTimeBubble(CBubble &bubble) {
+void CSynth::SendPatchRealTimeBubble(CBubble& bubble) {
   try {
     if (StampPatchBubble(bubble)) fBubblePort->SendRealTimeBubble(bubble);
   }
   CATCH_SEND_FAILURE
 }
 
-void CSynth::SendPatchCleanerBubble(CBubble &bubble) {
+void CSynth::SendPatchCleanerBubble(CBubble& bubble) {
   try {
     if (StampPatchBubble(bubble)) fBubblePort->SendCleanerBubble(bubble);
   }
   CATCH_SEND_FAILURE
 }
 
-void CSynth::SendUserBubble(CBubble &bubble) {
+void CSynth::SendUserBubble(CBubble& bubble) {
   if (bubble.empty() || IsSynthLocked()) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -220,7 +219,7 @@ void CSynth::SendUserBubble(CBubble &bubble) {
   CATCH_SEND_FAILURE
 }
 
-void CSynth::SendCleanerBubble(CBubble &bubble) {
+void CSynth::SendCleanerBubble(CBubble& bubble) {
   if (bubble.empty() || IsSynthLocked()) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -234,7 +233,7 @@ void CSynth::SendCleanerBubble(CBubble &bubble) {
 
 #undef CATCH_SEND_FAILURE
 
-void CSynth::BubbleOutput(CBubble &bubble) {
+void CSynth::BubbleOutput(CBubble& bubble) {
   SendUserBubble(bubble);
   BubbleInput(bubble);
 }
@@ -245,7 +244,7 @@ bool CSynth::ReSendBubble() { return fBubblePort->ReSendMessages(); }
 
 // ---------------------------------------------------------------- receiving
 
-void CSynth::HandleRequestedData(CRawSysex *message) {
+void CSynth::HandleRequestedData(CRawSysex* message) {
   if (!fBubblePort->HandleRequestedData(message)) return;
   try {
     RouteBubble(fBubblePort->GetRequestDataResult());
@@ -256,7 +255,7 @@ void CSynth::HandleRequestedData(CRawSysex *message) {
   fBubblePort->ClearRequestResultBubble();
 }
 
-void CSynth::HandleSynthInitiatedData(CRawSysex *message) {
+void CSynth::HandleSynthInitiatedData(CRawSysex* message) {
   try {
     RouteBubble(fBubblePort->BuildBubbleFromSynthInitiatedData(message));
   } catch (...) {
@@ -266,7 +265,7 @@ void CSynth::HandleSynthInitiatedData(CRawSysex *message) {
   fBubblePort->ClearSynthInitiatedResultBubble();
 }
 
-void CSynth::RouteBubble(CBubble &bubble) {
+void CSynth::RouteBubble(CBubble& bubble) {
   if (bubble.empty()) return;
   switch (bubble.fDestination) {
     case CMoleculeBuilder::kPatch: {
@@ -276,13 +275,13 @@ void CSynth::RouteBubble(CBubble &bubble) {
         _Trace("CSynth::RouteBubble() slot %d beyond the model, skipping bubble!", int(bubble.fSlot));
         return;
       }
-      CSlotData &data = fSlot[bubble.fSlot];
+      CSlotData& data = fSlot[bubble.fSlot];
       if (data.fPatch == nullptr) return;
       if (data.fSessionNumberDirty || bubble.fVoidSession) {
         _Trace("CSynth::RouteBubble() wrong session number, skipping bubble!");
         return;
       }
-      CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
+      CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
       if (bubble.fSessionNumber == data.fSessionNumber) {
         if (link != nullptr) link->BubbleInput(*data.fPatch, bubble);
         return;
@@ -302,13 +301,13 @@ void CSynth::RouteBubble(CBubble &bubble) {
   }
 }
 
-void CSynth::BubbleInput(const CBubble &bubble) {
+void CSynth::BubbleInput(const CBubble& bubble) {
   if (bubble.fSlot >= kSlotCount) {
     // A slot the model does not have: applying would index past the slots.
     _Trace("CSynth::BubbleInput() slot %d beyond the model, skipping bubble!", int(bubble.fSlot));
     return;
   }
-  for (const CMolecule *molecule : bubble) {
+  for (const CMolecule* molecule : bubble) {
     molecule->UseOnSynth(*this, bubble);
     if (molecule->IsTerminatingMolecule()) break;
   }
@@ -317,24 +316,24 @@ void CSynth::BubbleInput(const CBubble &bubble) {
 
 // ---------------------------------------------------------------- handlers
 
-void CSynth::HandleSynthDataDump(const CMSynthDataDump &dump) {
+void CSynth::HandleSynthDataDump(const CMSynthDataDump& dump) {
   *fSystemInfo = dump.fSystemInfo;
   fSystemInfoDirty = false;
   fSystemInfoTimeStamp = static_cast<uint32_t>(NSRavlin::CTimer::GetSystemMS());
 }
 
-void CSynth::HandleNumberOfVoicesDump(const CMNumberOfVoicesDump &dump) {
+void CSynth::HandleNumberOfVoicesDump(const CMNumberOfVoicesDump& dump) {
   *fCurrentVoiceInfo = dump.fVoices;
   fCurrentVoiceInfoDirty = false;
 }
 
-void CSynth::HandleSlotSelectionDump(const CMSlotSelectionDump &dump) {
+void CSynth::HandleSlotSelectionDump(const CMSlotSelectionDump& dump) {
   *fSlotSelectionInfo = dump.fSlotInfo;
   fSlotSelectionInfoDirty = false;
   fPendingSlotInfoDumpFlag = false;
 }
 
-void CSynth::HandleSlotFocusDump(const CMSlotFocusDump &dump) {
+void CSynth::HandleSlotFocusDump(const CMSlotFocusDump& dump) {
   TSlotOrNone slot = dump.fSlot;
   if (slot != kNoSlot && slot >= kSlotCount) {
     _Trace("CSynth::HandleSlotFocusDump() slot %d beyond the model: no focus", int(slot));
@@ -342,11 +341,11 @@ void CSynth::HandleSlotFocusDump(const CMSlotFocusDump &dump) {
   }
   if (CPortManager::gManager != nullptr) CPortManager::gManager->FocusedSlotChangedFromSynth(kPortNumber, slot);
   if (slot == kNoSlot) return;
-  CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
-  if (CPatch *patch = fSlot[slot].fPatch; patch != nullptr && link != nullptr) link->PatchViewSelect(*patch);
+  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
+  if (CPatch* patch = fSlot[slot].fPatch; patch != nullptr && link != nullptr) link->PatchViewSelect(*patch);
 }
 
-void CSynth::HandleFlashCommandResult(const CMFlashCommandResult &result) {
+void CSynth::HandleFlashCommandResult(const CMFlashCommandResult& result) {
   switch (result.fOrigin) {
     case kFlashData: fFlashData->HandleFlashCommandResult(result); break;
     case kFlashDumper:
@@ -364,11 +363,11 @@ void CSynth::HandleFlashCommandResult(const CMFlashCommandResult &result) {
 
 void CSynth::HandleFlashUsageDump(uint16_t usage) { fFlashData->HandleFlashUsageDump(usage); }
 
-void CSynth::HandleFlashDeleteDump(const CMFlashDeleteDump &dump) { fFlashData->HandleFlashDeleteDump(dump); }
+void CSynth::HandleFlashDeleteDump(const CMFlashDeleteDump& dump) { fFlashData->HandleFlashDeleteDump(dump); }
 
-void CSynth::HandleFlashDataDump(const CMFlashDataDump &dump) { fFlashData->HandleFlashDataDump(dump); }
+void CSynth::HandleFlashDataDump(const CMFlashDataDump& dump) { fFlashData->HandleFlashDataDump(dump); }
 
-void CSynth::HandleSessionNumberDump(const CMSessionNumberDump &dump, TSlotOrNone slot) {
+void CSynth::HandleSessionNumberDump(const CMSessionNumberDump& dump, TSlotOrNone slot) {
   if (slot >= kSlotCount) {
     _Trace("CSynth::HandleSessionNumberDump() slot %d beyond the model, dropped", int(slot));
     return;
@@ -377,7 +376,7 @@ void CSynth::HandleSessionNumberDump(const CMSessionNumberDump &dump, TSlotOrNon
   GetLedBlinkData(static_cast<unsigned char>(slot)).Clear();
 }
 
-void CSynth::HandleSessionPatchRelease(const CMSessionPatchRelease &release) {
+void CSynth::HandleSessionPatchRelease(const CMSessionPatchRelease& release) {
   const unsigned char slot = release.fSlotNumber;
   if (slot >= kSlotCount) {
     _Trace("CSynth::HandleSessionPatchRelease() slot %d beyond the model, dropped", int(slot));
@@ -386,14 +385,14 @@ void CSynth::HandleSessionPatchRelease(const CMSessionPatchRelease &release) {
   fSlot[slot].SetSessionNumber(release.GetSessionNumber() & CBubble::kMaxSessionNumber);
   GetLedBlinkData(slot).Clear();
   if (fSlot[slot].fPatch == nullptr) _Assert(__FILE__, __LINE__);
-  if (CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get()) {
+  if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) {
     link->CreateEmptyUploadPatch(kPortNumber, slot, link->IsAutoUpload());
   }
 }
 
 // ---------------------------------------------------------------- queries
 
-unsigned char CSynth::GetCurrentNumberOfVoices(bool &valid, TSlotNumber slot) const {
+unsigned char CSynth::GetCurrentNumberOfVoices(bool& valid, TSlotNumber slot) const {
   valid = !fCurrentVoiceInfoDirty && CheckSlot(slot);
   return valid ? fCurrentVoiceInfo->GetNumber(slot) : 0;
 }
@@ -410,7 +409,7 @@ bool CSynth::IsSlotEnabled(TSlotNumber slot) const {
 
 // ---------------------------------------------------------------- settings
 
-bool CSynth::TrySendingSynthDataSystemInfo(const CSynthDataSystemInfo &info) {
+bool CSynth::TrySendingSynthDataSystemInfo(const CSynthDataSystemInfo& info) {
   if (IsSynthLocked()) return false;
   CBubble bubble;
   bubble.push_back(new CMSynthDataDump(info));
@@ -418,7 +417,7 @@ bool CSynth::TrySendingSynthDataSystemInfo(const CSynthDataSystemInfo &info) {
   return true;
 }
 
-void CSynth::SendSlotSlectionBubbleWhenPossible(const CSlotSelectionInfo &info) {
+void CSynth::SendSlotSlectionBubbleWhenPossible(const CSlotSelectionInfo& info) {
   if (IsSynthLocked()) {
     *fPendingSlotInfoDump = info;
     fPendingSlotInfoDumpFlag = true;
@@ -427,7 +426,7 @@ void CSynth::SendSlotSlectionBubbleWhenPossible(const CSlotSelectionInfo &info) 
   SendSlotSlectionBubble(info);
 }
 
-void CSynth::SendSlotSlectionBubble(const CSlotSelectionInfo &info) {
+void CSynth::SendSlotSlectionBubble(const CSlotSelectionInfo& info) {
   CBubble bubble;
   bubble.push_back(new CMSlotSelectionDump(info));
   BubbleOutput(bubble);
@@ -459,9 +458,9 @@ bool CSynth::CleanDirtyData() {
   // Everything below is sent as a cleaner bubble, never beside a user one.
   if (IsSynthLocked()) return false;
   if (CleanDirtySynthData()) return true;
-  CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
+  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
   for (unsigned char slot = 0; slot < kSlotCount; ++slot) {
-    CSlotData &data = fSlot[slot];
+    CSlotData& data = fSlot[slot];
     if (data.fState == kPendingDownLoad) return SendPendingDownload(slot);
     if (data.fSessionNumberDirty) {
       SendSessionNumberRequest(slot);
@@ -474,7 +473,7 @@ bool CSynth::CleanDirtyData() {
 }
 
 bool CSynth::CleanDirtySynthData() {
-  CPortManager *manager = CPortManager::gManager;
+  CPortManager* manager = CPortManager::gManager;
   const CPortManager::ESlotFocusUpdateAction focus =
       manager != nullptr ? manager->GetSlotFocusUpdateAction(kPortNumber) : CPortManager::kNoUpdate;
   if (fSystemInfoDirty || fSlotSelectionInfoDirty || fCurrentVoiceInfoDirty || focus != CPortManager::kNoUpdate) {
@@ -512,7 +511,7 @@ void CSynth::SendSynthDataRequests() {
   CBubble bubble;
   if (fSystemInfoDirty) bubble.push_back(new CMSynthDataRequest);
   if (fSlotSelectionInfoDirty) bubble.push_back(new CMSlotSelectionRequest);
-  if (CPortManager *manager = CPortManager::gManager) {
+  if (CPortManager* manager = CPortManager::gManager) {
     switch (manager->GetSlotFocusUpdateAction(kPortNumber)) {
       case CPortManager::kDumpNeeded:
         bubble.push_back(new CMSlotFocusDump(manager->GetFocusedSlot(kPortNumber)));
@@ -537,8 +536,8 @@ void CSynth::SendSessionNumberRequest(TSlotNumber slot) {
 }
 
 bool CSynth::SendPendingDownload(TSlotNumber slot) {
-  CSlotData &data = fSlot[slot];
-  CSynthPatchLinkABC *link = CSynthPatchLinkABC::Get();
+  CSlotData& data = fSlot[slot];
+  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
   if (data.fPatch == nullptr || link == nullptr) {
     _Assert(__FILE__, __LINE__);
     data.fState = kNormal;
@@ -546,7 +545,7 @@ bool CSynth::SendPendingDownload(TSlotNumber slot) {
   }
   CBubble bubble;
   link->GetCompletePatchDump(*data.fPatch, bubble);
-  auto *destination = new CMDumpBubbleDestination;
+  auto* destination = new CMDumpBubbleDestination;
   destination->fDestination = CMDumpBubbleDestination::kSlot;
   destination->fFlashIndex = CFlashEntry(0, 0);
   destination->fPatchName = link->GetFlashName(*data.fPatch);

@@ -53,7 +53,7 @@ class CSynth : public CSynthModelABC {
       fSessionNumberDirty = false;
     }
 
-    CPatch *fPatch = nullptr;  // not owned
+    CPatch* fPatch = nullptr;  // not owned
     EPatchState fState = kNormal;
     unsigned char fSessionNumber = 0;
     bool fSessionNumberDirty = true;
@@ -63,78 +63,78 @@ class CSynth : public CSynthModelABC {
   // found, and installs the molecules' handlers. Called once at start-up.
   static void InstallSynthModels();
   // The model for a found synthesizer; null (reported) for an unknown one.
-  static CSynth *CreateSynthModel(CSynthPort &port, uint8_t model);
+  static CSynth* CreateSynthModel(CSynthPort& port, uint8_t model);
 
   ~CSynth() override;
-  CSynth(const CSynth &) = delete;
-  CSynth &operator=(const CSynth &) = delete;
+  CSynth(const CSynth&) = delete;
+  CSynth& operator=(const CSynth&) = delete;
 
   // --- slots and patches
   uint8_t GetNumberOfSlots() const override { return kSlotCount; }
   TPortNumber GetPortNumber() const { return kPortNumber; }
   bool IsPatchConnected(TSlotNumber slot) const override;
-  CPatch *GetPatch(TSlotNumber slot) const;
+  CPatch* GetPatch(TSlotNumber slot) const;
   std::string GetSlotPatchName(TSlotNumber slot) const override;
-  void ConnectPatch(TSlotNumber slot, CPatch *patch, bool pendingDownload);
+  void ConnectPatch(TSlotNumber slot, CPatch* patch, bool pendingDownload);
   void DisconnectPatch(TSlotNumber slot);
   void DisconnectAllPatches();
   bool IsSlotLocked(TSlotNumber slot) const;
   bool IsSynthLocked() const;
   unsigned char GetSessionNumber(TSlotNumber slot) const;
-  CLedBlinkData &GetLedBlinkData(TSlotNumber slot) const;
+  CLedBlinkData& GetLedBlinkData(TSlotNumber slot) const;
   void ZeroLedBlinkData(TSlotNumber slot);
-  const CSlotData &GetSlotData(TSlotNumber slot) const { return fSlot[slot]; }
+  const CSlotData& GetSlotData(TSlotNumber slot) const { return fSlot[slot]; }
 
-  CSynth *GetSynth() override { return this; }
-  CFlashData *GetFlashData() override { return fFlashData.get(); }
-  CFlashDumper *GetFlashDumper() override;
-  CSynthDataSystemInfo *GetSynthDataSystemInfo() override { return fSystemInfo.get(); }
+  CSynth* GetSynth() override { return this; }
+  CFlashData* GetFlashData() override { return fFlashData.get(); }
+  CFlashDumper* GetFlashDumper() override;
+  CSynthDataSystemInfo* GetSynthDataSystemInfo() override { return fSystemInfo.get(); }
   uint32_t GetSynthDataSystemInfoTimeStamp() const override { return fSystemInfoTimeStamp; }
-  CSlotSelectionInfo *GetSlotSelectionInfo() { return fSlotSelectionInfo.get(); }
-  CCurrentVoiceInfo *GetCurrentVoiceInfo() { return fCurrentVoiceInfo.get(); }
-  CBubblePort &GetBubblePort() { return *fBubblePort; }
+  CSlotSelectionInfo* GetSlotSelectionInfo() { return fSlotSelectionInfo.get(); }
+  CCurrentVoiceInfo* GetCurrentVoiceInfo() { return fCurrentVoiceInfo.get(); }
+  CBubblePort& GetBubblePort() { return *fBubblePort; }
 
   // --- sending (none while the synthesizer is locked)
-  void SendPatchUserBubble(CBubble &bubble);
-  void SendPatchRealTimeBubble(CBubble &bubble);
-  void SendPatchCleanerBubble(CBubble &bubble);
+  void SendPatchUserBubble(CBubble& bubble);
+  void SendPatchRealTimeBubble(CBubble& bubble);
+  void SendPatchCleanerBubble(CBubble& bubble);
   // The synth model's own bubbles: no session.
-  void SendUserBubble(CBubble &bubble);
-  void SendCleanerBubble(CBubble &bubble);
+  void SendUserBubble(CBubble& bubble);
+  void SendCleanerBubble(CBubble& bubble);
   // Sends the bubble and applies it to the model at once.
-  void BubbleOutput(CBubble &bubble);
+  void BubbleOutput(CBubble& bubble);
   void SendPendingMessages() override;
   bool ReSendBubble() override;
 
   // --- receiving
-  void HandleRequestedData(CRawSysex *message) override;
-  void HandleSynthInitiatedData(CRawSysex *message) override;
-  void RouteBubble(CBubble &bubble);
-  void BubbleInput(const CBubble &bubble);
+  void HandleRequestedData(CRawSysex* message) override;
+  void HandleSynthInitiatedData(CRawSysex* message) override;
+  void RouteBubble(CBubble& bubble);
+  void BubbleInput(const CBubble& bubble);
 
   // --- the molecules' handlers
-  void HandleSynthDataDump(const CMSynthDataDump &dump);
-  void HandleNumberOfVoicesDump(const CMNumberOfVoicesDump &dump);
-  void HandleSlotSelectionDump(const CMSlotSelectionDump &dump);
-  void HandleSlotFocusDump(const CMSlotFocusDump &dump);
-  void HandleFlashCommandResult(const CMFlashCommandResult &result);
+  void HandleSynthDataDump(const CMSynthDataDump& dump);
+  void HandleNumberOfVoicesDump(const CMNumberOfVoicesDump& dump);
+  void HandleSlotSelectionDump(const CMSlotSelectionDump& dump);
+  void HandleSlotFocusDump(const CMSlotFocusDump& dump);
+  void HandleFlashCommandResult(const CMFlashCommandResult& result);
   void HandleFlashUsageDump(uint16_t usage);
-  void HandleFlashDeleteDump(const CMFlashDeleteDump &dump);
-  void HandleFlashDataDump(const CMFlashDataDump &dump);
-  void HandleSessionNumberDump(const CMSessionNumberDump &dump, TSlotOrNone slot);
-  void HandleSessionPatchRelease(const CMSessionPatchRelease &release);
+  void HandleFlashDeleteDump(const CMFlashDeleteDump& dump);
+  void HandleFlashDataDump(const CMFlashDataDump& dump);
+  void HandleSessionNumberDump(const CMSessionNumberDump& dump, TSlotOrNone slot);
+  void HandleSessionPatchRelease(const CMSessionPatchRelease& release);
   // The bank transfer, null while none is built.
-  CBankTransferABC *GetBankTransfer() { return fFlashDumper.get(); }
+  CBankTransferABC* GetBankTransfer() { return fFlashDumper.get(); }
 
   // --- queries
-  unsigned char GetCurrentNumberOfVoices(bool &valid, TSlotNumber slot) const;
+  unsigned char GetCurrentNumberOfVoices(bool& valid, TSlotNumber slot) const;
   bool IsSynthNameAvailable() const override { return !fSystemInfoDirty; }
   std::string GetSynthName() const override;
   bool IsSlotEnabled(TSlotNumber slot) const override;
 
   // --- settings and selection
-  bool TrySendingSynthDataSystemInfo(const CSynthDataSystemInfo &info) override;
-  void SendSlotSlectionBubbleWhenPossible(const CSlotSelectionInfo &info);
+  bool TrySendingSynthDataSystemInfo(const CSynthDataSystemInfo& info) override;
+  void SendSlotSlectionBubbleWhenPossible(const CSlotSelectionInfo& info);
 
   // --- the virtual keyboard
   void VirtualKeyboardStartNote(unsigned char note);
@@ -159,7 +159,7 @@ class CSynth : public CSynthModelABC {
   std::unique_ptr<CCurrentVoiceInfo> fCurrentVoiceInfo;
   bool fCurrentVoiceInfoDirty = true;
   const TPortNumber kPortNumber;
-  CSynthPort *fPort;
+  CSynthPort* fPort;
   std::unique_ptr<CBubblePort> fBubblePort;
   bool fVirtualKeyboardPendingNoteOn = false;
   bool fVirtualKeyboardNoteOn = false;
@@ -168,7 +168,7 @@ class CSynth : public CSynthModelABC {
   unsigned char fVirtualKeyboardNoteOffNr = 60;
 
  protected:
-  CSynth(CSynthPort &port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
+  CSynth(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
 
  private:
   bool CheckSlot(unsigned char slot) const;
@@ -176,11 +176,11 @@ class CSynth : public CSynthModelABC {
   void SendSessionNumberRequest(TSlotNumber slot);
   bool CleanDirtySynthData();
   void SendSynthDataRequests();
-  void SendSlotSlectionBubble(const CSlotSelectionInfo &info);
+  void SendSlotSlectionBubble(const CSlotSelectionInfo& info);
   bool SendPendingDownload(TSlotNumber slot);
   // Stamps a patch bubble with its slot's session; false (reported) when
   // it may not be sent.
-  bool StampPatchBubble(CBubble &bubble) const;
+  bool StampPatchBubble(CBubble& bubble) const;
   // The synth model's own bubbles: slot 0 when none, no session.
-  static void MakeVoidSession(CBubble &bubble);
+  static void MakeVoidSession(CBubble& bubble);
 };

@@ -30,14 +30,14 @@ class CSynthDataSystemInfo {
     CSlotData() {
       for (unsigned char bus = 0; bus < kBusCount; ++bus) fRoute[bus] = bus;
     }
-    bool operator==(const CSlotData &other) const {
+    bool operator==(const CSlotData& other) const {
       if (fMidiChannel != other.fMidiChannel || fMidiEnabled != other.fMidiEnabled) return false;
       for (unsigned bus = 0; bus < kBusCount; ++bus) {
         if (fRoute[bus] != other.fRoute[bus]) return false;
       }
       return true;
     }
-    bool operator!=(const CSlotData &other) const { return !(*this == other); }
+    bool operator!=(const CSlotData& other) const { return !(*this == other); }
 
     unsigned char fMidiChannel = 0;
     bool fMidiEnabled = false;
@@ -84,9 +84,9 @@ class CSynthDataSystemInfo {
   void SetRecieveProgramChange(bool on) { fRecieveProgramChange = on; }
   EKnobMode GetKnobMode() const { return fKnobMode; }
   void SetKnobMode(EKnobMode mode) { fKnobMode = mode == 0 ? kAbsolute : kHook; }
-  const std::string &GetName() const { return fName; }
+  const std::string& GetName() const { return fName; }
   // A longer name is reported but kept: the caller decides where to cut.
-  void SetName(const std::string &name) {
+  void SetName(const std::string& name) {
     if (name.size() > kMaxNameLength) _Assert("SynthDataSystemInfo", __LINE__);
     fName = name;
   }
@@ -111,7 +111,7 @@ class CSynthDataSystemInfo {
     fSlotData[slot].fRoute[bus] = Checked(destination, 0, 3, 3);
   }
 
-  bool operator==(const CSynthDataSystemInfo &other) const {
+  bool operator==(const CSynthDataSystemInfo& other) const {
     if (fMorphVelSenseMin != other.fMorphVelSenseMin || fMorphVelSenseMax != other.fMorphVelSenseMax ||
         fMidiClockSource != other.fMidiClockSource || fInternalClockRate != other.fInternalClockRate ||
         fGlobalSyncBeatDivider != other.fGlobalSyncBeatDivider || fBlinkOn != other.fBlinkOn ||
@@ -125,7 +125,7 @@ class CSynthDataSystemInfo {
     }
     return true;
   }
-  bool operator!=(const CSynthDataSystemInfo &other) const { return !(*this == other); }
+  bool operator!=(const CSynthDataSystemInfo& other) const { return !(*this == other); }
 
   unsigned char fMorphVelSenseMin = 0;
   unsigned char fMorphVelSenseMax = 127;

@@ -2,12 +2,12 @@
 
 namespace {
 
-CSynthPatchLinkABC *gPatchLink = nullptr;
+CSynthPatchLinkABC* gPatchLink = nullptr;
 
 }  // namespace
 
 CSynthPatchLinkABC::~CSynthPatchLinkABC() = default;
 
-CSynthPatchLinkABC *CSynthPatchLinkABC::Get() { return gPatchLink; }
+CSynthPatchLinkABC* CSynthPatchLinkABC::Get() { return gPatchLink; }
 
-void CSynthPatchLinkABC::Install(CSynthPatchLinkABC *link) { gPatchLink = link; }
+void CSynthPatchLinkABC::Install(CSynthPatchLinkABC* link) { gPatchLink = link; }
