@@ -6,9 +6,6 @@
 // program itself; where JACK cannot run, it skips and says why.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +17,7 @@
 #include "MoreAPI/RtMidiBackend.h"
 #include "Synth/SynthTestSupport.h"
 #include "support/JackServer.h"
+#include "support/SimSynthProgram.h"
 #include "support/TempHome.h"
 
 // libjack orders its own ring with barriers ThreadSanitizer does not see.
@@ -29,46 +27,6 @@ namespace {
 
 using namespace synthtest;
 using Clock = std::chrono::steady_clock;
-
-// The standalone program, stopped when this object goes.
-class SimSynthProgram {
- public:
-  ~SimSynthProgram() { testsupport::StopProcess(fPid); }
-
-  // Starts it and waits for its ready line; empty on success.
-  std::string Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "cannot make a pipe";
-    fPid = ::fork();
-    if (fPid < 0) return "cannot fork";
-    if (fPid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(QUORVEX_SIMSYNTH_PROGRAM)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    const auto limit = Clock::now() + std::chrono::seconds(15);
-    while (line.find('\n') == std::string::npos && Clock::now() < limit) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      line.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
-    return line.rfind("ready", 0) == 0 ? std::string() : "the program did not get ready: " + line;
-  }
-
- private:
-  pid_t fPid = -1;
-};
 
 bool Listed(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -86,7 +44,7 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
 
   const std::string name = "SynthLink" + std::to_string(::getpid());
-  SimSynthProgram program;
+  testsupport::SimSynthProgram program(QUORVEX_SIMSYNTH_PROGRAM);
   const std::string started = program.Start({"--api", "jack", "--model", "rack", "--name", name, "--version", "2.30"});
   ASSERT_TRUE(started.empty()) << started;
   const std::string fromSynth = name + " Out:midi", toSynth = name + " In:midi";
