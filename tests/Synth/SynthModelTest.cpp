@@ -149,6 +149,25 @@ TEST_F(SynthModelTest, AFocusFromTheSynthesizerMovesTheEditingFocusAndBringsTheP
   EXPECT_EQ(fLink->fManager->GetFocusedSlot(0), 2);
 }
 
+TEST_F(SynthModelTest, OnTheOneSlotModelSlotsBeyondItAreDroppedAndAFocusThereIsNone) {
+  Connect(Model::kSmall);
+  StandInPatch* patch = fLink->fPatches.InSlot(*fSynth, 0);
+  const unsigned char session = fSynth->GetSessionNumber(0);
+  const int selects = patch->fViewSelects;  // the focus asked at connection
+  testsupport::TraceRecorder traces;
+  fLink->fSim.SendOwn(0, {{id::kSessionPatchRelease, 2, 9}});
+  fLink->fSim.SendSlotFocus(3);
+  fLink->RunUntil([&] { return false; }, 3);
+  EXPECT_TRUE(fLink->fPatches.fUploads.empty());
+  EXPECT_EQ(fSynth->GetSessionNumber(0), session);
+  EXPECT_EQ(patch->fViewSelects, selects);
+  EXPECT_EQ(fLink->fManager->GetFocusedSlot(0), 0);
+  int dropped = 0;
+  for (const std::string& line : traces.Lines()) dropped += line.find("beyond the model") != std::string::npos;
+  EXPECT_EQ(dropped, 2);
+  EXPECT_TRUE(fLink->fManager->IsPortActive(0));
+}
+
 TEST_F(SynthModelTest, PatchBubblesBeforeTheSessionIsKnownAreDropped) {
   Connect();
   fLink->fPatches.Download(*fSynth, 1, "New", 2);
