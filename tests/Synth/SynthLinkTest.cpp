@@ -352,3 +352,19 @@ TEST(SynthFaults, AWrongSessionAdoptsTheSynthesizersNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SynthFaults, AnErrorReportWithoutItsNumberIsAPortErrorNotAnEmptyAnswer) {
+  synthtest::SynthLink link(simsynth::Model::kRack);
+  link.Open();
+  ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+  link.fSim.SendOwn(0, {{CSynthPort::kMesException}});
+  link.RunUntil([&] { return !link.fApplication.fAlerts.empty(); }, 5);
+  EXPECT_FALSE(link.fManager->fPort[0].IsOpen());
+  ASSERT_EQ(link.fApplication.fAlerts.size(), 1u);
+  EXPECT_NE(link.fApplication.fAlerts[0].find(Utils::GetResourceString(CSynthPort::kStatusTextOutOfMemory)),
+            std::string::npos);
+}
+
+}  // namespace
