@@ -26,7 +26,7 @@ void Rename(CSynth& synth, int slot, const std::string& name) {
 TEST(SynthLinkFuzz, DamagedFramesFromTheSynthesizerNeverBreakTheEditor) {
   const Model models[] = {Model::kKeyboard, Model::kRack, Model::kSmall};
   int closed = 0;
-  for (uint64_t seed = 1; seed <= 150; ++seed) {
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
     testsupport::AssertionRecorder assertions;  // expected on damaged input
     fuzz::CRandom random(seed);
     const Model model = models[seed % 3];

@@ -170,7 +170,7 @@ class SynthLink {
   explicit SynthLink(simsynth::Model model, uint32_t seed = 1) : fSim(model, seed) {
     EXPECT_TRUE(testsupport::UseApplicationResourceFile());
     fSim.SetVersion(2, 30);  // the stand-in application is 2.3.4
-    NextService() = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kAutomatic);
+    NextService() = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kManual);
     fLoopback = NextService().get();
     fPeer = &fLoopback->AddPeer("Quorvex Out", "Quorvex In");
     fSim.AttachLoopback(*fPeer);
@@ -191,6 +191,9 @@ class SynthLink {
   void Open() { fManager->CreateMidiPort(0, 0, 0); }
   // One idle pass of the editor, then the synthesizer answers; 1 ms passes.
   void Step() {
+    // Sends complete before the pass, so that a port closed in it has
+    // nothing in flight to wait for.
+    fLoopback->RunCompletions();
     fManager->Idle();
     fLoopback->RunCompletions();
     fSim.Pump();
