@@ -51,7 +51,9 @@ class CSynthDataSystemInfo {
   unsigned char GetMorphVelSenseMax() const { return fMorphVelSenseMax; }
   void SetMorphVelSenseMax(unsigned char value) { fMorphVelSenseMax = Checked(value, 0, 127, 127); }
   EMidiClockSource GetMidiClockSource() const { return fMidiClockSource; }
-  void SetMidiClockSource(EMidiClockSource source) { fMidiClockSource = source == 0 ? kExternal : kInternal; }
+  void SetMidiClockSource(EMidiClockSource source) {
+    fMidiClockSource = source == 0 ? kExternal : kInternal;
+  }
   uint16_t GetInternalClockRate() const { return fInternalClockRate; }
   void SetInternalClockRate(uint16_t rate) {
     if (rate < 31 || rate > 239) {
@@ -61,7 +63,9 @@ class CSynthDataSystemInfo {
     fInternalClockRate = rate;
   }
   unsigned char GetGlobalSyncBeatDivider() const { return fGlobalSyncBeatDivider; }
-  void SetGlobalSyncBeatDivider(unsigned char divider) { fGlobalSyncBeatDivider = Checked(divider, 1, 32, 4); }
+  void SetGlobalSyncBeatDivider(unsigned char divider) {
+    fGlobalSyncBeatDivider = Checked(divider, 1, 32, 4);
+  }
   bool IsBlinkOn() const { return fBlinkOn; }
   void SetBlinkOn(bool on) { fBlinkOn = on; }
   signed char GetMasterTune() const { return fMasterTune; }
@@ -75,9 +79,13 @@ class CSynthDataSystemInfo {
   bool IsLocalOn() const { return fLocalOn; }
   void SetLocalOn(bool on) { fLocalOn = on; }
   EKeyboardMode GetKeyboardMode() const { return fKeyboardMode; }
-  void SetKeyboardMode(EKeyboardMode mode) { fKeyboardMode = mode == 0 ? kActiveSlot : kSelectedSlots; }
+  void SetKeyboardMode(EKeyboardMode mode) {
+    fKeyboardMode = mode == 0 ? kActiveSlot : kSelectedSlots;
+  }
   ESustainPolarity GetSustainPolarity() const { return fSustainPolarity; }
-  void SetSustainPolarity(ESustainPolarity polarity) { fSustainPolarity = polarity == 0 ? kNormal : kInverted; }
+  void SetSustainPolarity(ESustainPolarity polarity) {
+    fSustainPolarity = polarity == 0 ? kNormal : kInverted;
+  }
   bool GetSendProgramChange() const { return fSendProgramChange; }
   void SetSendProgramChange(bool on) { fSendProgramChange = on; }
   bool GetRecieveProgramChange() const { return fRecieveProgramChange; }
@@ -92,7 +100,9 @@ class CSynthDataSystemInfo {
   }
 
   unsigned char GetChannel(TSlot slot) const { return fSlotData[slot].fMidiChannel; }
-  void SetChannel(TSlot slot, unsigned char channel) { fSlotData[slot].fMidiChannel = Checked(channel, 0, 15, 15); }
+  void SetChannel(TSlot slot, unsigned char channel) {
+    fSlotData[slot].fMidiChannel = Checked(channel, 0, 15, 15);
+  }
   bool IsMidiEnabled(TSlot slot) const { return fSlotData[slot].fMidiEnabled; }
   void SetMidiEnabled(TSlot slot, bool enabled) { fSlotData[slot].fMidiEnabled = enabled; }
   // A bus of 4 or more is reported; it reads 0 and stores nothing.
@@ -112,12 +122,16 @@ class CSynthDataSystemInfo {
   }
 
   bool operator==(const CSynthDataSystemInfo& other) const {
-    if (fMorphVelSenseMin != other.fMorphVelSenseMin || fMorphVelSenseMax != other.fMorphVelSenseMax ||
-        fMidiClockSource != other.fMidiClockSource || fInternalClockRate != other.fInternalClockRate ||
+    if (fMorphVelSenseMin != other.fMorphVelSenseMin ||
+        fMorphVelSenseMax != other.fMorphVelSenseMax ||
+        fMidiClockSource != other.fMidiClockSource ||
+        fInternalClockRate != other.fInternalClockRate ||
         fGlobalSyncBeatDivider != other.fGlobalSyncBeatDivider || fBlinkOn != other.fBlinkOn ||
-        fMasterTune != other.fMasterTune || fLocalOn != other.fLocalOn || fKeyboardMode != other.fKeyboardMode ||
-        fSustainPolarity != other.fSustainPolarity || fSendProgramChange != other.fSendProgramChange ||
-        fRecieveProgramChange != other.fRecieveProgramChange || fKnobMode != other.fKnobMode || fName != other.fName) {
+        fMasterTune != other.fMasterTune || fLocalOn != other.fLocalOn ||
+        fKeyboardMode != other.fKeyboardMode || fSustainPolarity != other.fSustainPolarity ||
+        fSendProgramChange != other.fSendProgramChange ||
+        fRecieveProgramChange != other.fRecieveProgramChange || fKnobMode != other.fKnobMode ||
+        fName != other.fName) {
       return false;
     }
     for (unsigned slot = 0; slot < kSlotCount; ++slot) {
@@ -144,7 +158,8 @@ class CSynthDataSystemInfo {
   CSlotData fSlotData[kSlotCount];
 
  private:
-  static unsigned char Checked(unsigned char value, unsigned char min, unsigned char max, unsigned char replacement) {
+  static unsigned char Checked(unsigned char value, unsigned char min, unsigned char max,
+                               unsigned char replacement) {
     if (value < min || value > max) {
       _Assert("SynthDataSystemInfo", __LINE__);
       return replacement;
