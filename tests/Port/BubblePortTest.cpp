@@ -220,10 +220,10 @@ TEST_F(BubblePortTest, AMultiPieceUserBubbleUnlocksWithItsLastAnswerAndGathersAl
   Fill(user, {300});
   fBubblePort->SendUserBubble(user);
   ASSERT_EQ(Take().size(), 1u);
-  EXPECT_FALSE(Answer({CMSessionNumberDump::kMoleculeId, 3}));
+  EXPECT_FALSE(Answer({54, 3}));
   EXPECT_TRUE(fBubblePort->IsLocked());
   ASSERT_EQ(Take().size(), 1u);
-  EXPECT_TRUE(Answer({CMSessionNumberDump::kMoleculeId, 4}));
+  EXPECT_TRUE(Answer({54, 4}));
   EXPECT_FALSE(fBubblePort->IsLocked());
   EXPECT_EQ(fBubblePort->GetRequestDataResult().size(), 2u);
   fBubblePort->ClearRequestResultBubble();

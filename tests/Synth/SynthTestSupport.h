@@ -77,10 +77,10 @@ class StandInPatchLink : public CSynthPatchLinkABC {
     for (const CMolecule* molecule : bubble) {
       if (auto* header = dynamic_cast<const CMPatchHeaderDump*>(molecule)) {
         p.fHeader = header->fHeader;
-        Answered(p, CMPatchHeaderDump::kMoleculeId);
+        Answered(p, simsynth::id::kPatchHeaderDump);
       } else if (auto* name = dynamic_cast<const CMPatchNameDump*>(molecule)) {
         p.fName = name->fPatchName;
-        Answered(p, CMPatchNameDump::kMoleculeId);
+        Answered(p, simsynth::id::kPatchNameDump);
       } else {
         p.fAppliedIds.push_back(0);
       }
@@ -90,7 +90,7 @@ class StandInPatchLink : public CSynthPatchLinkABC {
     StandInPatch& p = FromPatch(patch);
     if (p.fAsks.empty() || p.fSynth == nullptr) return false;
     CBubble bubble;
-    if (p.fAsks.front() == 32) {
+    if (p.fAsks.front() == simsynth::id::kPatchHeaderRequest) {
       bubble.push_back(new CMPatchHeaderRequest);
     } else {
       bubble.push_back(new CMPatchNameRequest);
@@ -143,7 +143,7 @@ class StandInPatchLink : public CSynthPatchLinkABC {
  private:
   StandInPatch* NewPatch(bool upload) {
     fPatches.push_back(std::make_unique<StandInPatch>());
-    if (upload) fPatches.back()->fAsks = {32, 40};
+    if (upload) fPatches.back()->fAsks = {simsynth::id::kPatchHeaderRequest, simsynth::id::kPatchNameRequest};
     return fPatches.back().get();
   }
   static void Connect(CSynth& synth, TSlotNumber slot, StandInPatch* patch, bool download) {
@@ -153,7 +153,8 @@ class StandInPatchLink : public CSynthPatchLinkABC {
   }
   static void Answered(StandInPatch& p, unsigned char dumpId) {
     p.fAppliedIds.push_back(dumpId);
-    const unsigned char ask = dumpId == CMPatchHeaderDump::kMoleculeId ? 32 : 40;
+    const unsigned char ask =
+        dumpId == simsynth::id::kPatchHeaderDump ? simsynth::id::kPatchHeaderRequest : simsynth::id::kPatchNameRequest;
     p.fAsks.erase(std::remove(p.fAsks.begin(), p.fAsks.end(), ask), p.fAsks.end());
   }
 };
