@@ -158,7 +158,7 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
          model.SendUser({0x21});
          peer.Send(ScriptedPeer::Reply({0x7E, 4}, true));
        },
-       "[STOP]Synth reported an error.\rDown link check sum error..\r"
+       "[STOP]Synth reported an error.\rDown link check sum error.\r"
        "Open the MIDI dialog and enable the port again.[OK]"},
   };
   for (const auto& c : cases) {

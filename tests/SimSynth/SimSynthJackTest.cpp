@@ -5,10 +5,6 @@
 
 #include <RtMidi.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +18,7 @@
 #include "MoreAPI/RtMidiBackend.h"
 #include "support/JackServer.h"
 #include "support/SimSynthCodec.h"
+#include "support/SimSynthProgram.h"
 #include "support/TempHome.h"
 
 extern "C" const char* __tsan_default_suppressions() { return "race:libjack.so\n"; }
@@ -30,52 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using simsynth::Bytes;
-
-// The program, stopped when this object goes.
-class SimSynthProcess {
- public:
-  ~SimSynthProcess() { Stop(); }
-
-  // Starts it and waits for its ready line; empty on success.
-  std::string Start(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe(out) != 0) return "cannot make a pipe";
-    fPid = ::fork();
-    if (fPid < 0) return "cannot fork";
-    if (fPid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(QUORVEX_SIMSYNTH_PROGRAM)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    const auto limit = Clock::now() + std::chrono::seconds(15);
-    while (line.find('\n') == std::string::npos && Clock::now() < limit) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      line.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
-    if (line.rfind("ready", 0) != 0) return "the program did not get ready: " + line;
-    return std::string();
-  }
-
-  void Stop() {
-    testsupport::StopProcess(fPid);
-    fPid = -1;
-  }
-
- private:
-  pid_t fPid = -1;
-};
 
 class Received {
  public:
@@ -115,7 +66,7 @@ TEST(SimSynthJack, TheProgramsPortsAreFoundByNameAndAnswer) {
   if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
 
   const std::string name = "SimJack" + std::to_string(::getpid());
-  SimSynthProcess program;
+  testsupport::SimSynthProgram program(QUORVEX_SIMSYNTH_PROGRAM);
   const std::string started = program.Start({"--api", "jack", "--model", "small", "--name", name});
   ASSERT_TRUE(started.empty()) << started;
 

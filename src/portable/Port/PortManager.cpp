@@ -302,9 +302,13 @@ bool CPortManager::IsSynthSettingsEditable() const {
 
 std::string CPortManager::PortErrorAlertScript(const std::string& status, const std::string& extra) {
   // The texts may come from the synthesizer: they stay text in the script.
+  // A sentence gets its full stop unless it already has one.
+  auto sentence = [](const std::string& text) {
+    return NSRavlin::EscapeAlertText(text) + (text.back() == '.' ? "\r" : ".\r");
+  };
   std::string script = "[STOP]";
-  if (!status.empty()) script += NSRavlin::EscapeAlertText(status) + ".\r";
-  if (!extra.empty()) script += NSRavlin::EscapeAlertText(extra) + ".\r";
+  if (!status.empty()) script += sentence(status);
+  if (!extra.empty()) script += sentence(extra);
   return script + "Open the MIDI dialog and enable the port again.[OK]";
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// The small model: one slot, one flash bank.
+
+#include "portable/Synth/Synth.h"
+
+class CPinnet : public CSynth {
+ public:
+  explicit CPinnet(CSynthPort& port);
+  ~CPinnet() override;
+};
