@@ -12,9 +12,10 @@ using PanelTypes::EClickedUpDown;
 
 namespace {
 constexpr const char* kFile = "PanelKnob";
-// The sweep of a round knob: 270 degrees.
-constexpr double kSweep = 4.71238898038469;
 constexpr double kPi = 3.14159265358979323846;
+// The sweep of a round knob: 270 degrees. Taken from the same pi as the
+// angle, so straight up is exactly half the scale and rounds up.
+constexpr double kSweep = 3 * kPi / 2;
 
 bool DragCopyKeyDown() { return CModifierKeyStatus::GetCurrentStatus().IsDragCopyKeyDown(); }
 }  // namespace
@@ -231,7 +232,7 @@ void CPnlKnobABC::CircularIdleHandler() {
   if (dx > 0) angle = std::atan(double(dy) / dx) + 3 * kPi / 4 + kPi / 2;
   else if (dx < 0) angle = std::atan(double(dy) / dx) + 3 * kPi / 4 - kPi / 2;
   else angle = dy < 0 ? 3 * kPi / 4 : 11 * kPi / 4;
-  const int pointed = static_cast<int>(std::trunc(0.5 + angle * fMaxVal / kSweep));
+  const int pointed = static_cast<int>(std::trunc(0.5 + angle / kSweep * fMaxVal));
   switch (gLockMode) {
     case kValue: {
       const int wanted = ClipValue(pointed, 0, fMaxVal);
