@@ -20,13 +20,9 @@ CPnlHole::CConnectorMenu::CConnectorMenu() : fColorSubMenu(kCableColorMenuScript
   else _Assert(kFile, __LINE__);
 }
 
-CPnlHole::CConnectorMenu::~CConnectorMenu() {
-  // The submenu is a member: unhang it before it goes.
-  CMenu* menu = nullptr;
-  uint16_t index = 0;
-  if (fMain.CommandIDToMenu(kColorSubMenuCommand, &menu, &index) && menu->GetSubMenu(index) == &fColorSubMenu)
-    menu->SetSubMenu(index, nullptr);
-}
+// The main menu goes first (members go in reverse order), so the submenu
+// it holds outlives it.
+CPnlHole::CConnectorMenu::~CConnectorMenu() = default;
 
 CPnlHole::CPnlHole(CGroupView* parent, int x, int y) : CPanelItem(parent, x, y) { SetSize(kSize, kSize); }
 
