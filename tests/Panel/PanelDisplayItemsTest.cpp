@@ -282,4 +282,50 @@ TEST_F(PanelDisplayItemsTest, ClipLampHoldsFor700MsAfterTheLastClip) {
   }
 }
 
+// The meter sheet: unlit and lit strips of the 100-pixel meters and the
+// clip meter, each its own colour.
+constexpr Rgb kUnlit{100, 100, 100}, kLit{0, 200, 0}, kClipUnlit{90, 90, 90}, kClipLit{220, 0, 0};
+void RegisterMeterSheet(CPainterTestApplication& app) {
+  auto sheet = Filled(100, 35, {255, 255, 255});
+  FillRect(*sheet, 0, 12, 100, 5, kUnlit);
+  FillRect(*sheet, 0, 18, 100, 5, kLit);
+  FillRect(*sheet, 0, 24, 100, 5, kClipUnlit);
+  FillRect(*sheet, 0, 30, 100, 5, kClipLit);
+  app.Register(TBitmapID(265), std::move(sheet));
+}
+
+TEST_F(PanelDisplayItemsTest, MeterWidthsFollowTheLevel) {
+  RegisterMeterSheet(*app);
+  CPnlClipVUMeter clip(box.get(), 11, 11);   // drawn from (10, 10)
+  CPnlCompMeter comp(box.get(), 11, 31);     // drawn from (10, 30)
+  struct SCase {
+    short level;
+    int clipLit;  // lit pixels of the clip meter's 92
+    int compLit;  // lit pixels of the compressor meter, from the right
+  } const cases[] = {{0, 0, 0}, {60, 43, 47}, {64, 46, 50}, {126, 91, 99}, {127, 92, 100}, {200, 92, 100}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.level);
+    clip.SetValue(c.level);
+    comp.SetValue(c.level);
+    clip.fIsClipped = false;
+    clip.Draw();
+    comp.Draw();
+    int clipLit = 0, compLit = 0;
+    for (int x = 0; x < 92; ++x) clipLit += At(10 + x, 12) == kClipLit;
+    for (int x = 0; x < 100; ++x) compLit += At(10 + x, 32) == kLit;
+    EXPECT_EQ(c.clipLit, clipLit);
+    EXPECT_EQ(c.compLit, compLit);
+    if (c.compLit > 0 && c.compLit < 100) {
+      EXPECT_EQ(kUnlit, At(10 + 99 - c.compLit, 32));
+      EXPECT_EQ(kLit, At(10 + 100 - c.compLit, 32));
+    }
+    EXPECT_EQ(kClipUnlit, At(10 + 93, 12));  // lamp out
+    EXPECT_EQ(Rgb({255, 255, 255}), At(10 + 92, 12));  // the gap keeps the ground
+  }
+  clip.fIsClipped = true;
+  clip.Draw();
+  EXPECT_EQ(kClipLit, At(10 + 96, 12));
+}
+
+
 }  // namespace
