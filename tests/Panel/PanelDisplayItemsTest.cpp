@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Panel/PanelItemTestSupport.h"
+#include "portable/Panel/PanelGenericItems.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 
@@ -327,5 +328,21 @@ TEST_F(PanelDisplayItemsTest, MeterWidthsFollowTheLevel) {
   EXPECT_EQ(kClipLit, At(10 + 96, 12));
 }
 
+
+TEST_F(PanelDisplayItemsTest, GenericItemsTakeNoClicksAndHoldNoData) {
+  CPnlGenericGraph graph(box.get(), 10, 10, 80, 40);
+  CPnlCustomUpDown stepper(box.get(), 100, 10);
+  EXPECT_EQ(80, graph.GetRect().GetWidth());
+  EXPECT_EQ(21, stepper.GetRect().GetHeight());
+  EXPECT_FALSE(graph.OnClick(12, 12));
+  EXPECT_FALSE(stepper.OnClick(102, 12));
+  CCustomData data;
+  graph.GetCustomData(data);
+  stepper.GetCustomData(data);
+  EXPECT_EQ(0u, data.GetSize());
+  stepper.UpdateGraphics();
+  EXPECT_FALSE(stepper.fExternalChange);
+  EXPECT_EQ(2u, box->fCustoms.size());
+}
 
 }  // namespace
