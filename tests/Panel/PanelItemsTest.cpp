@@ -514,4 +514,18 @@ TEST_F(PanelItemsTest, StepperHalvesAndRepeat) {
   EXPECT_EQ((Calls{"click 1", "value 1 1", "release 1", "click 1", "value 1 0", "release 1"}), box->Take());
 }
 
+TEST_F(PanelItemsTest, AbandonedGestureIsClosedAndLeavesNoLock) {
+  CPnlBigKnob knob(box.get(), 10, 10);
+  knob.SetMaxVal(127);
+  knob.OnClick(25, 36);  // up arrow
+  box->Take();
+  knob.ReleaseAllDragOperations();
+  EXPECT_EQ((Calls{"release 0"}), box->Take());
+  EXPECT_EQ(nullptr, CView::GetMouseCaptureOwner());
+  EXPECT_EQ(CPnlControl::kNoLock, CPnlControl::gLockMode);
+  EXPECT_EQ(PanelTypes::kNotClicked, knob.fUpDown);
+  knob.ReleaseAllDragOperations();  // nothing held: nothing more
+  EXPECT_TRUE(box->Take().empty());
+}
+
 }  // namespace
