@@ -5,6 +5,7 @@
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/Exceptions/XPatchError.h"
+#include "Core/QtMenu.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;
@@ -185,6 +186,55 @@ TEST_F(PanelTest, PanelMenuCarriesItsCommandsAndTheColourMenu) {
   EXPECT_EQ(menu.fColorMenu, holder->GetSubMenu(index));
   for (uint32_t command : {1010u, 1012u, 1019u, 1200u, 1204u})
     EXPECT_TRUE(menu.CommandIDToMenu(command, &holder, &index)) << command;
+}
+
+// Picks the item with `text` in the pop-up (0: nothing), and notes which
+// items were enabled.
+struct SMenuPick {
+  explicit SMenuPick(std::string text) : fText(std::move(text)) {
+    fPrevious = CNativeMenuManager::SetMenuChooser([this](CNativeMenu* popUp, CGlobalPoint) -> int32_t {
+      if (popUp == nullptr) return 0;
+      for (int i = 1; i <= popUp->CountItems(); ++i) {
+        const CNativeMenu::SItem& item = popUp->GetItem(i);
+        fEnabled[item.fText] = item.fEnabled;
+        if (item.fText == fText) fAnswer = (int32_t(popUp->GetID()) << 16) | i;
+      }
+      return fAnswer;
+    });
+  }
+  ~SMenuPick() { CNativeMenuManager::SetMenuChooser(fPrevious); }
+  std::string fText;
+  int32_t fAnswer = 0;
+  std::map<std::string, bool> fEnabled;
+  CNativeMenuManager::TMenuChooser fPrevious;
+};
+
+TEST_F(PanelTest, ContextMenuOnTheBodySelectsThePanelAndRunsItsCommands) {
+  CTestPanel other(area.get());
+  CTestPanel panel(area.get());
+  area->AddToSelection(&other);
+  area->fCalls.clear();
+  {
+    SMenuPick pick("Delete");
+    CView::SetMouseView(&panel);
+    panel.DoContextMenu(CLocalPoint(100, 20));
+    CView::SetMouseView(nullptr);
+    EXPECT_TRUE(pick.fEnabled["Rename..."]);
+    EXPECT_FALSE(pick.fEnabled["Colour"]);
+    EXPECT_FALSE(pick.fEnabled["Module help"]);
+  }
+  EXPECT_EQ((Calls{"clear", "add", "delete"}), area->fCalls);
+  EXPECT_TRUE(panel.fIsSelected);
+  EXPECT_FALSE(other.fIsSelected);
+  area->fCalls.clear();
+  panel.fName = "Osc";
+  {
+    SMenuPick pick("Rename...");
+    CView::SetMouseView(&panel);
+    panel.DoContextMenu(CLocalPoint(100, 20));
+    CView::SetMouseView(nullptr);
+  }
+  EXPECT_EQ((Calls{"dialog Osc"}), area->fCalls);  // already selected; the dialog was cancelled
 }
 
 }  // namespace
