@@ -89,6 +89,23 @@ TEST(PanelGallery, EveryItemAndStateOnPanels) {
     knob(new CPnlVerticalSlider(&knobs, 20, 84), 30, 2, 60);
     Place(knobs, 10, 10, 10);
 
+    // Every morph state (ranges up and down, short and long, across the
+    // middle) in every group.
+    CTestPanel morphs(&area, 0);
+    morphs.fName = "Morph states";
+    std::vector<std::unique_ptr<CPnlBigKnob>> morphKnobs;
+    const int ranges[6][2] = {{10, 50}, {50, 10}, {120, 80}, {80, 120}, {20, 100}, {100, 20}};
+    for (int g = 0; g < 4; ++g)
+      for (int r = 0; r < 6; ++r) {
+        morphKnobs.push_back(std::make_unique<CPnlBigKnob>(&morphs, 4 + 34 * r, 16 + 33 * g));
+        morphKnobs.back()->SetMaxVal(127);
+        morphKnobs.back()->fVal = static_cast<unsigned char>(ranges[r][0]);
+        const int no = int(morphs.fControls.size()) - 1;
+        morphs.fGroup[no] = g;
+        morphs.fDelta[no] = static_cast<signed char>(ranges[r][1] - ranges[r][0]);
+      }
+    Place(morphs, 10, 170, 10);
+
     // Buttons: on/off in every morph state, radio groups, steppers.
     CTestPanel buttons(&area, 0);
     buttons.fName = "Buttons";
