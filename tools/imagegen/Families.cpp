@@ -4,6 +4,9 @@ namespace imagegen {
 
 const SFamily kFamilies[] = {
     {"flash icons", DrawFlashIcons},
+    {"knob images", DrawKnobImages},
+    {"button images", DrawButtonImages},
+    {"panel images", DrawPanelImages},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

@@ -18,6 +18,12 @@ struct SFamily {
 
 // Icons 1000 and 1001: the browser's flash rows (a stored program, a bank).
 void DrawFlashIcons(CImageSet& images);
+// The knobs, pointer frames, arrow strips, slider and indicator strip.
+void DrawKnobImages(CImageSet& images);
+// The button frame sheet, big-button ends, steppers and splitter icons.
+void DrawButtonImages(CImageSet& images);
+// Panel frame edges, connectors, LEDs, the meter sheet and panel faces.
+void DrawPanelImages(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Bmp.h"
+#include "Jpeg.h"
 #include "portable/Utility/IconResourceFormat.h"
 
 namespace imagegen {
@@ -55,6 +56,27 @@ void CImageSet::AddIcon(EIconKind kind, int16_t id, const std::string& name, con
                                                       : IconResourceFormat::kBlackAndWhiteIconType;
   const std::string file = "icons/" + type + "-" + std::to_string(id) + "-" + name + ".bmp";
   if (WriteImage(file, sheet)) AddDefinition("icon '" + type + "' " + std::to_string(id) + " \"" + file + "\"");
+}
+
+bool CImageSet::MakeFolderFor(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  return !error;
+}
+
+void CImageSet::AddBitmap(const std::string& type, int16_t id, const std::string& name, const QImage& image) {
+  const std::string file = "bitmaps/" + type + "-" + std::to_string(id) + "-" + name + ".bmp";
+  if (WriteImage(file, image)) AddDefinition("image " + type + " " + std::to_string(id) + " \"" + file + "\"");
+}
+
+void CImageSet::AddJpeg(int16_t id, const std::string& name, const QImage& image) {
+  const std::string file = "bitmaps/JPEG-" + std::to_string(id) + "-" + name + ".jpg";
+  const std::string path = (std::filesystem::path(fOutputDir) / file).string();
+  if (!MakeFolderFor(path) || !WriteJpeg444(path, image)) {
+    fErrors.push_back("cannot write " + path);
+    return;
+  }
+  AddDefinition("image JPEG " + std::to_string(id) + " \"" + file + "\"");
 }
 
 bool CImageSet::Finish() {

@@ -25,6 +25,12 @@ class CImageSet {
   // For the black-and-white kind, dark pixels are black and the rest white.
   void AddIcon(EIconKind kind, int16_t id, const std::string& name, const QImage& icon);
 
+  // A bitmap of the program as BMP data: "BBMP" (read at start-up) or
+  // "RVTB" (application bitmaps).
+  void AddBitmap(const std::string& type, int16_t id, const std::string& name, const QImage& image);
+  // A framework bitmap as "JPEG" data, quality 100, no chroma subsampling.
+  void AddJpeg(int16_t id, const std::string& name, const QImage& image);
+
   // Writes the definition file; false (with a message) when anything failed.
   bool Finish();
 
@@ -33,6 +39,7 @@ class CImageSet {
  private:
   void AddDefinition(const std::string& line) { fDefinitions.push_back(line); }
   bool WriteImage(const std::string& relativePath, const QImage& image);
+  bool MakeFolderFor(const std::string& path);
 
   std::string fOutputDir;
   std::vector<std::string> fDefinitions;

@@ -39,11 +39,14 @@ void CCustomData::WriteCustomString(const std::string& text, std::size_t length)
   }
 }
 
+// A failed allocation passes on: a short buffer must never be sent as the
+// module's data.
 void CCustomData::WriteCustomData(unsigned char value) {
   try {
     if (fData.capacity() == 0) fData.reserve(kInitialReserve);
     fData.push_back(value);
   } catch (const std::bad_alloc&) {
     _Trace("Error unable to reserve space for custom data");
+    throw;
   }
 }

@@ -30,7 +30,7 @@ class CCustomData {
   void WriteCustomUWORD(uint16_t value);
   // Exactly `length` bytes: cut, or padded with zero bytes.
   void WriteCustomString(const std::string& text, std::size_t length);
-  // Appends one byte.
+  // Appends one byte; std::bad_alloc passes on.
   void WriteCustomData(unsigned char value);
 
   std::size_t GetSize() const { return fData.size(); }

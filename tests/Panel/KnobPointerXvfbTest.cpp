@@ -1,0 +1,186 @@
+// Real pointer motion over a knob: an Xvfb of our own, the pointer moved
+// by the X server's test extension, the knob reading the window system's
+// mouse (no scripted input). Skipped when Xvfb, the test extension or Qt's
+// X11 platform cannot be had.
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <csignal>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Panel/PanelItemTestSupport.h"
+
+using namespace NSRavlin;
+using namespace paneltest;
+
+namespace {
+
+// Xvfb on a free display: it writes the display number to a pipe.
+class CXvfb {
+ public:
+  bool Start() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    fPid = fork();
+    if (fPid == 0) {
+      // The server ends with this process, however it ends, and keeps
+      // off the test's output.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int devNull = open("/dev/null", O_WRONLY);
+      if (devNull >= 0) {
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+      }
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd entry = {fds[0], POLLIN, 0};
+    while (poll(&entry, 1, 15000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number.push_back(c);
+    }
+    close(fds[0]);
+    fDisplay = number.empty() ? std::string() : ":" + number;
+    return !fDisplay.empty();
+  }
+  ~CXvfb() {
+    if (fPid > 0) {
+      kill(fPid, SIGTERM);
+      waitpid(fPid, nullptr, 0);
+    }
+  }
+  const std::string& Display() const { return fDisplay; }
+
+ private:
+  pid_t fPid = -1;
+  std::string fDisplay;
+};
+
+// The X test extension, loaded at run time (no development headers needed).
+class CXTest {
+ public:
+  bool Open(const std::string& display) {
+    fX11 = dlopen("libX11.so.6", RTLD_NOW);
+    fXtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (fX11 == nullptr || fXtst == nullptr) return false;
+    fOpen = reinterpret_cast<void* (*)(const char*)>(dlsym(fX11, "XOpenDisplay"));
+    fSync = reinterpret_cast<int (*)(void*, int)>(dlsym(fX11, "XSync"));
+    fClose = reinterpret_cast<int (*)(void*)>(dlsym(fX11, "XCloseDisplay"));
+    fMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(fXtst, "XTestFakeMotionEvent"));
+    if (fOpen == nullptr || fSync == nullptr || fClose == nullptr || fMotion == nullptr) return false;
+    fDisplay = fOpen(display.c_str());
+    return fDisplay != nullptr;
+  }
+  ~CXTest() {
+    if (fDisplay != nullptr) fClose(fDisplay);
+    if (fXtst != nullptr) dlclose(fXtst);
+    if (fX11 != nullptr) dlclose(fX11);
+  }
+  // Moves the pointer and waits until the server has done it.
+  void MoveTo(int x, int y) {
+    fMotion(fDisplay, 0, x, y, 0);
+    fSync(fDisplay, 0);
+  }
+
+ private:
+  void* fX11 = nullptr;
+  void* fXtst = nullptr;
+  void* fDisplay = nullptr;
+  void* (*fOpen)(const char*) = nullptr;
+  int (*fSync)(void*, int) = nullptr;
+  int (*fClose)(void*) = nullptr;
+  int (*fMotion)(void*, int, int, int, unsigned long) = nullptr;
+};
+
+CXvfb* gServer = nullptr;
+CXTest* gXTest = nullptr;
+
+class KnobPointerXvfbTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
+    gServer = new CXvfb;
+    if (!gServer->Start()) return;
+    gXTest = new CXTest;
+    if (!gXTest->Open(gServer->Display())) return;
+    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    ctltest::EnsureApplication();
+    fReady = true;
+  }
+  static void TearDownTestSuite() {
+    delete gXTest;
+    gXTest = nullptr;
+    // The application stays on its display until the process ends.
+  }
+  void SetUp() override {
+    if (!fReady) GTEST_SKIP() << "no Xvfb or X test extension here";
+    app = std::make_unique<CPainterTestApplication>();
+    InstallSyntheticImages(*app);
+    window = std::make_unique<ctltest::CTestWindow>(320, 200);
+    box = std::make_unique<CRecordingContainer>(window->GetRootView());
+  }
+  void TearDown() override {
+    box.reset();
+    window.reset();
+    app.reset();
+    KnobGUI::DisposeBitmaps();
+    ButtonGUI::DisposeBitmaps();
+  }
+  static inline bool fReady = false;
+  std::unique_ptr<CPainterTestApplication> app;
+  std::unique_ptr<ctltest::CTestWindow> window;
+  std::unique_ptr<CRecordingContainer> box;
+};
+
+TEST_F(KnobPointerXvfbTest, RealPointerMotionDragsTheKnobByTheExpectedSteps) {
+  ASSERT_EQ(nullptr, CInputSource::Get());  // the window system's mouse
+  gXTest->MoveTo(400, 300);
+  ASSERT_EQ(QPoint(400, 300), QCursor::pos());
+  CPnlBigKnob knob(box.get(), 10, 10);
+  knob.SetMaxVal(127);
+  knob.fVal = 10;
+  struct SCase {
+    CPnlKnobABC::EMouseMode mode;
+    int dx, dy;
+    Calls calls;
+  } const cases[] = {
+      {CPnlKnobABC::kHorizontal, 1, 0, {}},
+      {CPnlKnobABC::kHorizontal, 2, 0, {"value 0 11"}},
+      {CPnlKnobABC::kHorizontal, 64, 0, {"value 0 73"}},
+      {CPnlKnobABC::kHorizontal, 64, 90, {"value 0 73"}},  // vertical travel is ignored
+      {CPnlKnobABC::kHorizontal, 500, 0, {"value 0 127"}},
+      {CPnlKnobABC::kVertical, 0, -32, {"value 0 41"}},
+      {CPnlKnobABC::kVertical, 0, 40, {"value 0 0"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.mode) << ": " << c.dx << ", " << c.dy);
+    CPnlKnobABC::gMouseMode = c.mode;
+    knob.fVal = 10;
+    gXTest->MoveTo(400, 300);
+    ASSERT_TRUE(knob.OnClick(15, 15));
+    gXTest->MoveTo(400 + c.dx, 300 + c.dy);
+    knob.Idle();
+    knob.Release();
+    Calls expected{"click 0"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    expected.push_back("release 0");
+    // The knob does not set its own value: each case starts again from 10.
+    EXPECT_EQ(expected, box->Take());
+  }
+}
+
+}  // namespace
