@@ -18,6 +18,10 @@ float Round(float v) { return static_cast<float>(std::floor(v + 0.5)); }
 CRenderSnakeABC::CRenderSnakeABC(const CCableSpec& spec, ECableColor color, unsigned char)
     : CRenderSegmentLineABC(spec, color) {}
 
+unsigned short CRenderSnakeABC::GetPointCount(float length) {
+  return static_cast<unsigned short>(std::clamp(static_cast<int32_t>(length / 10), 5, 20));
+}
+
 float CRenderSnakeABC::GetBezier(float t, float p1, float p2, float p3) {
   const float u = 1 - t;
   return 3 * t * t * u * p1 + 3 * t * u * u * p2 + u * u * u * p3;
@@ -104,7 +108,7 @@ void CRenderSnakeABC::BuildSegmentList(float* t, unsigned short& n, int32_t* con
     return;
   }
   const float length = GetLength(float(xF), float(yF), float(xT), float(yT));
-  n = static_cast<unsigned short>(std::clamp(static_cast<int32_t>(length / 10), 5, 20));
+  n = GetPointCount(length);
   float a = -kHalfPi;
   for (int i = 0; i <= n - 2; ++i) {
     t[i] = static_cast<float>((std::sin(double(a)) + 1) * 0.5);

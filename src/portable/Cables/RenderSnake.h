@@ -22,6 +22,8 @@ class CRenderSnakeABC : public CRenderSegmentLineABC {
   void GetControlpoints(int32_t* c1x, int32_t* c1y, int32_t* c2x, int32_t* c2y,
                         unsigned char shake) const;
 
+  // How many curve points a cable of this length starts with: 5 to 20.
+  static unsigned short GetPointCount(float length);
   static void GetAngels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float* a1, float* a2);
   static void MovePoint(int32_t x, int32_t y, float angle, float distance, int32_t* outX,
                         int32_t* outY);
