@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Core/Bitmap.h"
+#include "Core/Debug.h"
 #include "Core/RGBColor.h"
 #include "Core/Rect.h"
 #include "portable/Patch/Connector.h"
@@ -168,6 +169,41 @@ class CRenderEmpty : public CRenderLineABC {
  public:
   using CRenderLineABC::CRenderLineABC;
   void Render(const NSRavlin::CLocalRect&, NSRavlin::CBitmap32*) const override {}
+};
+
+// Pixel tables of N entries per cable colour, plain and highlighted,
+// built on first use (main thread) and kept for the process. A colour
+// above 6 is reported (file and line of the caller's table) and gives the
+// audio table.
+template <int N>
+class TCableColourTables {
+ public:
+  using TBuild = void (*)(NSRavlin::CPixel32* table, const NSRavlin::CRGBColor& color);
+  TCableColourTables(TBuild build, const char* file, unsigned plainLine, unsigned highlightLine)
+      : fBuild(build), fFile(file), fPlainLine(plainLine), fHighlightLine(highlightLine) {}
+
+  const NSRavlin::CPixel32* Get(ECableColor color, bool highlight) {
+    if (!fValid) {
+      for (int c = 0; c < 7; ++c) {
+        fBuild(fTables[0][c], CRenderABC::GetRGBColor(static_cast<ECableColor>(c)));
+        fBuild(fTables[1][c], CRenderABC::GetRGBHighlightColor(static_cast<ECableColor>(c)));
+      }
+      fValid = true;
+    }
+    if (color > kCableColorNoSignal) {
+      _Assert(fFile, highlight ? fHighlightLine : fPlainLine);
+      color = kCableColorAudio;
+    }
+    return fTables[highlight ? 1 : 0][color];
+  }
+
+ private:
+  NSRavlin::CPixel32 fTables[2][7][N];
+  bool fValid = false;
+  TBuild fBuild;
+  const char* fFile;
+  unsigned fPlainLine;
+  unsigned fHighlightLine;
 };
 
 // Direct pixel access to the tile being drawn, limited to the part of the

@@ -6,29 +6,9 @@
 
 using namespace NSRavlin;
 
-CPixel32 CRender3DPieABC::fProfileLogic[4], CRender3DPieABC::fProfileAudio[4],
-    CRender3DPieABC::fProfileControl[4], CRender3DPieABC::fProfileMstSlv[4],
-    CRender3DPieABC::fProfileUser1[4], CRender3DPieABC::fProfileUser2[4],
-    CRender3DPieABC::fProfileNoSignal[4];
-CPixel32 CRender3DPieABC::fProfileLogicHighlight[4], CRender3DPieABC::fProfileAudioHighlight[4],
-    CRender3DPieABC::fProfileControlHighlight[4], CRender3DPieABC::fProfileMstSlvHighlight[4],
-    CRender3DPieABC::fProfileUser1Highlight[4], CRender3DPieABC::fProfileUser2Highlight[4],
-    CRender3DPieABC::fProfileNoSignalHighlight[4];
-bool CRender3DPieABC::fProfilesValid = false;
+TCableColourTables<4> CRender3DPieABC::fProfiles(&CRender3DPieABC::BuildProfile, "renderPie", 86, 108);
 
-CRender3DPieABC::CRender3DPieABC(ECableColor color) : CRenderABC(color) {
-  if (!fProfilesValid) BuildAll();
-  fProfile = GetProfile(color);
-}
-
-void CRender3DPieABC::BuildAll() {
-  for (int c = kCableColorAudio; c <= kCableColorNoSignal; ++c) {
-    const auto color = static_cast<ECableColor>(c);
-    BuildProfile(const_cast<CPixel32*>(GetProfile(color)), GetRGBColor(color));
-    BuildProfile(const_cast<CPixel32*>(GetHighlightProfile(color)), GetRGBHighlightColor(color));
-  }
-  fProfilesValid = true;
-}
+CRender3DPieABC::CRender3DPieABC(ECableColor color) : CRenderABC(color), fProfile(GetProfile(color)) {}
 
 void CRender3DPieABC::BuildProfile(CPixel32* profile, const CRGBColor& color) {
   BuildProfile(profile, static_cast<float>(color.fRed / 65535.0f),
@@ -46,42 +26,20 @@ void CRender3DPieABC::BuildProfile(CPixel32* profile, double r, double g, double
   profile[3] = CPixel32();
 }
 
-const CPixel32* CRender3DPieABC::GetProfile(ECableColor color) {
-  switch (color) {
-    case kCableColorAudio: return fProfileAudio;
-    case kCableColorControl: return fProfileControl;
-    case kCableColorLogic: return fProfileLogic;
-    case kCableColorMstSlv: return fProfileMstSlv;
-    case kCableColorUser1: return fProfileUser1;
-    case kCableColorUser2: return fProfileUser2;
-    case kCableColorNoSignal: return fProfileNoSignal;
-  }
-  _Assert("renderPie", 86);
-  return fProfileAudio;
-}
+const CPixel32* CRender3DPieABC::GetProfile(ECableColor color) { return fProfiles.Get(color, false); }
 
 const CPixel32* CRender3DPieABC::GetHighlightProfile(ECableColor color) {
-  switch (color) {
-    case kCableColorAudio: return fProfileAudioHighlight;
-    case kCableColorControl: return fProfileControlHighlight;
-    case kCableColorLogic: return fProfileLogicHighlight;
-    case kCableColorMstSlv: return fProfileMstSlvHighlight;
-    case kCableColorUser1: return fProfileUser1Highlight;
-    case kCableColorUser2: return fProfileUser2Highlight;
-    case kCableColorNoSignal: return fProfileNoSignalHighlight;
-  }
-  _Assert("renderPie", 108);
-  return fProfileAudioHighlight;
+  return fProfiles.Get(color, true);
 }
 
 void CRender3DPieABC::SetHighlight(bool highlight) {
-  fProfile = highlight ? GetHighlightProfile(fColor) : GetProfile(fColor);
   CRenderABC::SetHighlight(highlight);
+  fProfile = fProfiles.Get(fColor, fHighlighted);
 }
 
 void CRender3DPieABC::Recolor(ECableColor color) {
-  fProfile = fHighlighted ? GetHighlightProfile(color) : GetProfile(color);
   CRenderABC::Recolor(color);
+  fProfile = fProfiles.Get(fColor, fHighlighted);
 }
 
 void CRender3DPieABC::Half(CPixel32& d, const CPixel32& p) {

@@ -34,14 +34,8 @@ class CRender3DPieABC : public CRenderABC {
   const NSRavlin::CPixel32* fProfile;
 
  private:
-  static void BuildAll();
-
-  static NSRavlin::CPixel32 fProfileLogic[4], fProfileAudio[4], fProfileControl[4],
-      fProfileMstSlv[4], fProfileUser1[4], fProfileUser2[4], fProfileNoSignal[4];
-  static NSRavlin::CPixel32 fProfileLogicHighlight[4], fProfileAudioHighlight[4],
-      fProfileControlHighlight[4], fProfileMstSlvHighlight[4], fProfileUser1Highlight[4],
-      fProfileUser2Highlight[4], fProfileNoSignalHighlight[4];
-  static bool fProfilesValid;
+  // The 14 joint profiles (four pixels, the last unused).
+  static TCableColourTables<4> fProfiles;
 };
 
 // The sector from 12 to 2 o'clock, above and right of the point.

@@ -168,37 +168,45 @@ void CSegmentScan::ScanAxis(const CRenderPixels& pixels, bool clip, const Edge& 
   }
 }
 
+// --- what pieces share
+
+void CRenderSegmentABC::Transpose(const TPixel& d) {
+  CRenderLineABC::Transpose(d);
+  fScan.Transpose(d);
+}
+
+void CRenderSegmentABC::SetHighlight(bool highlight) {
+  CRenderLineABC::SetHighlight(highlight);
+  TakeColour();
+}
+
+void CRenderSegmentABC::Recolor(ECableColor color) {
+  CRenderLineABC::Recolor(color);
+  TakeColour();
+}
+
+template <typename Edge, typename Inner>
+void CRenderSegmentABC::RenderScan(const CLocalRect& rect, CBitmap32* bitmap, const Edge& edge,
+                                   const Inner& inner) const {
+  ++fDebugHitTestCount;
+  if (!DoesIntersect(rect)) return;
+  {
+    CRenderPixels pixels(rect, bitmap);
+    fScan.Scan(pixels, !fBoundingBox.IsCompleatlyInside(pixels.GetClip()), edge, inner);
+  }
+  ++fDebugRenderCount;
+}
+
 // --- shaded pieces
 
-CPixel32 CRender3DSegmentABC::fProfileLogic[kProfileSize], CRender3DSegmentABC::fProfileAudio[kProfileSize],
-    CRender3DSegmentABC::fProfileControl[kProfileSize], CRender3DSegmentABC::fProfileMstSlv[kProfileSize],
-    CRender3DSegmentABC::fProfileUser1[kProfileSize], CRender3DSegmentABC::fProfileUser2[kProfileSize],
-    CRender3DSegmentABC::fProfileNoSignal[kProfileSize];
-CPixel32 CRender3DSegmentABC::fProfileLogicHighlight[kProfileSize],
-    CRender3DSegmentABC::fProfileAudioHighlight[kProfileSize],
-    CRender3DSegmentABC::fProfileControlHighlight[kProfileSize],
-    CRender3DSegmentABC::fProfileMstSlvHighlight[kProfileSize],
-    CRender3DSegmentABC::fProfileUser1Highlight[kProfileSize],
-    CRender3DSegmentABC::fProfileUser2Highlight[kProfileSize],
-    CRender3DSegmentABC::fProfileNoSignalHighlight[kProfileSize];
-bool CRender3DSegmentABC::fProfilesValid = false;
+TCableColourTables<CRender3DSegmentABC::kProfileSize> CRender3DSegmentABC::fProfiles(
+    &CRender3DSegmentABC::BuildProfile, "renderStraightLine", 100, 122);
 
 CRender3DSegmentABC::CRender3DSegmentABC(const CCableSpec& piece, ECableColor color,
                                          CSegmentScan::EClass cls,
                                          const CSegmentScan::SChecks& checks)
-    : CRenderLineABC(piece, color) {
-  if (!fProfilesValid) BuildAll();
-  fProfile = GetProfile(color);
+    : CRenderSegmentABC(piece, color), fProfile(GetProfile(color)) {
   fBoundingBox = fScan.Build(piece, cls, k3DHalfWidth, true, checks);
-}
-
-void CRender3DSegmentABC::BuildAll() {
-  for (int c = kCableColorAudio; c <= kCableColorNoSignal; ++c) {
-    const auto color = static_cast<ECableColor>(c);
-    BuildProfile(const_cast<CPixel32*>(GetProfile(color)), GetRGBColor(color));
-    BuildProfile(const_cast<CPixel32*>(GetHighlightProfile(color)), GetRGBHighlightColor(color));
-  }
-  fProfilesValid = true;
 }
 
 void CRender3DSegmentABC::BuildProfile(CPixel32* profile, const CRGBColor& color) {
@@ -222,64 +230,24 @@ void CRender3DSegmentABC::BuildProfile(CPixel32* profile, const CRGBColor& color
   }
 }
 
-const CPixel32* CRender3DSegmentABC::GetProfile(ECableColor color) {
-  switch (color) {
-    case kCableColorAudio: return fProfileAudio;
-    case kCableColorControl: return fProfileControl;
-    case kCableColorLogic: return fProfileLogic;
-    case kCableColorMstSlv: return fProfileMstSlv;
-    case kCableColorUser1: return fProfileUser1;
-    case kCableColorUser2: return fProfileUser2;
-    case kCableColorNoSignal: return fProfileNoSignal;
-  }
-  _Assert("renderStraightLine", 100);
-  return fProfileAudio;
-}
+const CPixel32* CRender3DSegmentABC::GetProfile(ECableColor color) { return fProfiles.Get(color, false); }
 
 const CPixel32* CRender3DSegmentABC::GetHighlightProfile(ECableColor color) {
-  switch (color) {
-    case kCableColorAudio: return fProfileAudioHighlight;
-    case kCableColorControl: return fProfileControlHighlight;
-    case kCableColorLogic: return fProfileLogicHighlight;
-    case kCableColorMstSlv: return fProfileMstSlvHighlight;
-    case kCableColorUser1: return fProfileUser1Highlight;
-    case kCableColorUser2: return fProfileUser2Highlight;
-    case kCableColorNoSignal: return fProfileNoSignalHighlight;
-  }
-  _Assert("renderStraightLine", 122);
-  return fProfileAudioHighlight;
+  return fProfiles.Get(color, true);
 }
+
+void CRender3DSegmentABC::TakeColour() { fProfile = fProfiles.Get(fColor, fHighlighted); }
 
 void CRender3DSegmentABC::Render(const CLocalRect& rect, CBitmap32* bitmap) const {
-  ++fDebugHitTestCount;
-  if (!DoesIntersect(rect)) return;
-  {
-    CRenderPixels pixels(rect, bitmap);
-    const CPixel32* profile = fProfile;
-    // The index stays inside the table for every piece; the mask only
-    // keeps a damaged one from reading past it.
-    auto edge = [profile](CPixel32& d, uint32_t a, uint16_t idx) {
-      CRenderPixels::Blend(d, profile[idx & (kProfileSize - 1)], a);
-    };
-    auto inner = [profile](CPixel32& d, uint16_t idx) { d = profile[idx & (kProfileSize - 1)]; };
-    fScan.Scan(pixels, !fBoundingBox.IsCompleatlyInside(pixels.GetClip()), edge, inner);
-  }
-  ++fDebugRenderCount;
-}
-
-void CRender3DSegmentABC::Transpose(const TPixel& d) {
-  CRenderLineABC::Transpose(d);
-  fScan.Transpose(d);
-}
-
-void CRender3DSegmentABC::SetHighlight(bool highlight) {
-  fProfile = highlight ? GetHighlightProfile(fColor) : GetProfile(fColor);
-  CRenderLineABC::SetHighlight(highlight);
-}
-
-void CRender3DSegmentABC::Recolor(ECableColor color) {
-  fProfile = fHighlighted ? GetHighlightProfile(color) : GetProfile(color);
-  CRenderLineABC::Recolor(color);
+  const CPixel32* profile = fProfile;
+  // The index stays inside the table for every piece; the mask only keeps
+  // a damaged one from reading past it.
+  RenderScan(
+      rect, bitmap,
+      [profile](CPixel32& d, uint32_t a, uint16_t idx) {
+        CRenderPixels::Blend(d, profile[idx & (kProfileSize - 1)], a);
+      },
+      [profile](CPixel32& d, uint16_t idx) { d = profile[idx & (kProfileSize - 1)]; });
 }
 
 CRender3DSegment1And7::CRender3DSegment1And7(const CCableSpec& piece, ECableColor color)
@@ -296,7 +264,7 @@ CRender3DSegment5And11::CRender3DSegment5And11(const CCableSpec& piece, ECableCo
 CRenderSlimSegmentABC::CRenderSlimSegmentABC(const CCableSpec& piece, ECableColor color,
                                              CSegmentScan::EClass cls,
                                              const CSegmentScan::SChecks& checks)
-    : CRenderLineABC(piece, color), fPixelColor(GetPixelColor(GetRGBColor(color))) {
+    : CRenderSegmentABC(piece, color), fPixelColor(GetPixelColor(GetRGBColor(color))) {
   fBoundingBox = fScan.Build(piece, cls, kSlimHalfWidth, false, checks);
 }
 
@@ -308,32 +276,15 @@ CPixel32 CRenderSlimSegmentABC::GetPixelColor(const CRGBColor& color) const {
   return pixel;
 }
 
+void CRenderSlimSegmentABC::TakeColour() {
+  fPixelColor = GetPixelColor(fHighlighted ? GetRGBHighlightColor(fColor) : GetRGBColor(fColor));
+}
+
 void CRenderSlimSegmentABC::Render(const CLocalRect& rect, CBitmap32* bitmap) const {
-  ++fDebugHitTestCount;
-  if (!DoesIntersect(rect)) return;
-  {
-    CRenderPixels pixels(rect, bitmap);
-    const CPixel32 colour = fPixelColor;
-    auto edge = [colour](CPixel32& d, uint32_t a, uint16_t) { CRenderPixels::Blend(d, colour, a); };
-    auto inner = [colour](CPixel32& d, uint16_t) { d = colour; };
-    fScan.Scan(pixels, !fBoundingBox.IsCompleatlyInside(pixels.GetClip()), edge, inner);
-  }
-  ++fDebugRenderCount;
-}
-
-void CRenderSlimSegmentABC::Transpose(const TPixel& d) {
-  CRenderLineABC::Transpose(d);
-  fScan.Transpose(d);
-}
-
-void CRenderSlimSegmentABC::SetHighlight(bool highlight) {
-  fPixelColor = GetPixelColor(highlight ? GetRGBHighlightColor(fColor) : GetRGBColor(fColor));
-  CRenderLineABC::SetHighlight(highlight);
-}
-
-void CRenderSlimSegmentABC::Recolor(ECableColor color) {
-  fPixelColor = GetPixelColor(fHighlighted ? GetRGBHighlightColor(color) : GetRGBColor(color));
-  CRenderLineABC::Recolor(color);
+  const CPixel32 colour = fPixelColor;
+  RenderScan(
+      rect, bitmap, [colour](CPixel32& d, uint32_t a, uint16_t) { CRenderPixels::Blend(d, colour, a); },
+      [colour](CPixel32& d, uint16_t) { d = colour; });
 }
 
 CRenderSlimSegment1And7::CRenderSlimSegment1And7(const CCableSpec& piece, ECableColor color)

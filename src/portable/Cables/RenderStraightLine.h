@@ -58,7 +58,28 @@ struct CSegmentScan {
   void ScanAxis(const CRenderPixels& pixels, bool clip, const Edge& edge, const Inner& inner) const;
 };
 
-class CRender3DSegmentABC : public CRenderLineABC {
+// What the shaded and the slim pieces share: the scan, its moves, and a
+// colour taken again whenever the colour or the highlight changes.
+class CRenderSegmentABC : public CRenderLineABC {
+ public:
+  void Transpose(const TPixel& d) override;
+  void SetHighlight(bool highlight) override;
+  void Recolor(ECableColor color) override;
+  const CSegmentScan& GetScan() const { return fScan; }
+
+ protected:
+  CRenderSegmentABC(const CCableSpec& piece, ECableColor color) : CRenderLineABC(piece, color) {}
+  virtual void TakeColour() = 0;
+  // Counts the hit test and, when the box touches `rect`, scans the piece
+  // with `edge` and `inner` (clipped unless it lies wholly inside).
+  template <typename Edge, typename Inner>
+  void RenderScan(const NSRavlin::CLocalRect& rect, NSRavlin::CBitmap32* bitmap, const Edge& edge,
+                  const Inner& inner) const;
+
+  CSegmentScan fScan;
+};
+
+class CRender3DSegmentABC : public CRenderSegmentABC {
  public:
   static constexpr uint16_t kProfileStartAlongLightSource = 128;
   static constexpr uint16_t kProfileStart45DegsFromLightSource = 158;
@@ -68,11 +89,7 @@ class CRender3DSegmentABC : public CRenderLineABC {
   static constexpr int kProfileSize = 512;
 
   void Render(const NSRavlin::CLocalRect& rect, NSRavlin::CBitmap32* bitmap) const override;
-  void Transpose(const TPixel& d) override;
-  void SetHighlight(bool highlight) override;
-  void Recolor(ECableColor color) override;
 
-  const CSegmentScan& GetScan() const { return fScan; }
   const NSRavlin::CPixel32* GetProfilePixels() const { return fProfile; }
   // A colour above 6 is reported and gives the audio table.
   static const NSRavlin::CPixel32* GetProfile(ECableColor color);
@@ -82,20 +99,14 @@ class CRender3DSegmentABC : public CRenderLineABC {
  protected:
   CRender3DSegmentABC(const CCableSpec& piece, ECableColor color, CSegmentScan::EClass cls,
                       const CSegmentScan::SChecks& checks);
+  void TakeColour() override;
 
   const NSRavlin::CPixel32* fProfile;
-  CSegmentScan fScan;
 
  private:
-  static void BuildAll();
-  static NSRavlin::CPixel32 fProfileLogic[kProfileSize], fProfileAudio[kProfileSize],
-      fProfileControl[kProfileSize], fProfileMstSlv[kProfileSize], fProfileUser1[kProfileSize],
-      fProfileUser2[kProfileSize], fProfileNoSignal[kProfileSize];
-  static NSRavlin::CPixel32 fProfileLogicHighlight[kProfileSize],
-      fProfileAudioHighlight[kProfileSize], fProfileControlHighlight[kProfileSize],
-      fProfileMstSlvHighlight[kProfileSize], fProfileUser1Highlight[kProfileSize],
-      fProfileUser2Highlight[kProfileSize], fProfileNoSignalHighlight[kProfileSize];
-  static bool fProfilesValid;
+  // The 14 shading profiles: 512 entries rising from black to the colour
+  // at 256 and falling back; a cross-section samples 256 of them.
+  static TCableColourTables<kProfileSize> fProfiles;
 };
 
 class CRender3DSegment1And7 : public CRender3DSegmentABC {
@@ -115,14 +126,10 @@ class CRender3DSegment5And11 : public CRender3DSegmentABC {
   CRender3DSegment5And11(const CCableSpec& piece, ECableColor color);
 };
 
-class CRenderSlimSegmentABC : public CRenderLineABC {
+class CRenderSlimSegmentABC : public CRenderSegmentABC {
  public:
   void Render(const NSRavlin::CLocalRect& rect, NSRavlin::CBitmap32* bitmap) const override;
-  void Transpose(const TPixel& d) override;
-  void SetHighlight(bool highlight) override;
-  void Recolor(ECableColor color) override;
 
-  const CSegmentScan& GetScan() const { return fScan; }
   NSRavlin::CPixel32 GetPixel() const { return fPixelColor; }
   // The high bytes of the colour's components.
   NSRavlin::CPixel32 GetPixelColor(const NSRavlin::CRGBColor& color) const;
@@ -130,9 +137,9 @@ class CRenderSlimSegmentABC : public CRenderLineABC {
  protected:
   CRenderSlimSegmentABC(const CCableSpec& piece, ECableColor color, CSegmentScan::EClass cls,
                         const CSegmentScan::SChecks& checks);
+  void TakeColour() override;
 
   NSRavlin::CPixel32 fPixelColor;
-  CSegmentScan fScan;
 };
 
 class CRenderSlimSegment1And7 : public CRenderSlimSegmentABC {
