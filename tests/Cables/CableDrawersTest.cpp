@@ -521,3 +521,32 @@ TEST(CableLong, AcrossTheWholeArea) {
   snake.Render(Whole(*tile), tile.get());
   EXPECT_GT(Differences(*tile, *before), 0);
 }
+
+// Seeded pieces and curves of every kind: nothing is painted outside a
+// drawer's bounding box, which the unclipped scan relies on.
+TEST(CablePieces, PaintingStaysInsideTheBoundingBox) {
+  std::srand(321);
+  for (int i = 0; i < 150; ++i) {
+    const int32_t x0 = 20 + std::rand() % 120, y0 = 20 + std::rand() % 120;
+    const int32_t x1 = 20 + std::rand() % 120, y1 = 20 + std::rand() % 120;
+    if (x0 == x1 && y0 == y1) continue;
+    const CCableSpec spec(CConnector(1, 0, true), CConnector(2, 0, false), x0, y0, x1, y1);
+    std::unique_ptr<CRenderABC> drawers[] = {
+        std::make_unique<CRenderStraight3DLine>(spec, kCableColorAudio),
+        std::make_unique<CRenderStraightSlimLine>(spec, kCableColorAudio),
+        std::make_unique<CRender3DSnake>(spec, kCableColorAudio, static_cast<unsigned char>(i)),
+        std::make_unique<CRenderSlimSnake>(spec, kCableColorAudio, static_cast<unsigned char>(i))};
+    for (const auto& drawer : drawers) {
+      auto tile = Tile(0, 0, 160, 160);
+      auto before = Tile(0, 0, 160, 160);
+      drawer->Render(Whole(*tile), tile.get());
+      const CRenderRect box = drawer->GetBoundingBox();
+      int outside = 0;
+      for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+          if (x < box.fLeft || x >= box.fRight || y < box.fTop || y >= box.fBottom)
+            outside += !Same(Pixel(*tile, x, y), Pixel(*before, x, y));
+      ASSERT_EQ(outside, 0) << x0 << "," << y0 << " -> " << x1 << "," << y1;
+    }
+  }
+}
