@@ -423,6 +423,23 @@ TEST_F(ScrollViewContainerTest, BarsFollowTheViewAndMoveItAndShortBarsAreOff) {
   EXPECT_FALSE(container.IsHorizontalBarOn());
 }
 
+TEST_F(ScrollViewContainerTest, TheCornerIsRaisedOnlyInTheFrontWindow) {
+  CScrollViewContainer container(Root(), CScrollViewContainer::kTop);
+  container.AddScrollView(new BlockCanvas(nullptr, 0, 0, 1000, 1000));
+  Place(container, 0, 0, 400, 300);
+  container.SetupState();
+  container.UpdateGraphics();
+  EXPECT_FALSE(container.IsCornerShown3D());
+  fWindow->Show();
+  fWindow->Select();
+  ASSERT_EQ(CABCWindow::GetNonFloatingSelected(), fWindow.get());
+  container.SetupState();
+  EXPECT_FALSE(container.IsCornerShown3D());  // shown from the update pass on
+  container.UpdateGraphics();
+  EXPECT_TRUE(container.IsCornerShown3D());
+  EXPECT_TRUE(fWindow->GetUpdateRegion()->IsPointIn(390, 290));
+}
+
 TEST_F(ScrollViewContainerTest, MisuseIsReported) {
   testsupport::AssertionRecorder rec;
   CScrollViewContainer container(Root(), CScrollViewContainer::kTop);
