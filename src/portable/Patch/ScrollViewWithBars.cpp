@@ -1,0 +1,431 @@
+#include "portable/Patch/ScrollViewWithBars.h"
+
+#include <algorithm>
+
+#include "Core/ABCApplication.h"
+#include "Core/Canvas.h"
+#include "Core/Debug.h"
+#include "Core/GraphicUtils.h"
+#include "Core/PortRegion.h"
+#include "Core/PortWindow.h"
+#include "Core/RGBColor.h"
+#include "Core/ScrollbarView2.h"
+#include "Core/Timer.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+// The low 16 bits of a - b.
+int16_t Low16(int32_t a, int32_t b) {
+  return static_cast<int16_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// A 16-bit distance from the content's corner, read into the content's
+// reach of -16,384 .. 49,151.
+int32_t ContentDistance(int16_t coordinate, int16_t corner) {
+  int32_t distance = Low16(coordinate, corner);
+  if (distance < -16384) distance += 65536;
+  return distance;
+}
+
+// A scroll shift for the window's pixel move; one beyond the view's size
+// moves everything out, which a 16-bit value always can.
+int16_t PixelShift(int32_t shift) {
+  return static_cast<int16_t>(std::clamp<int32_t>(shift, -32767, 32767));
+}
+
+// Clock values wrap: compare them by difference.
+int32_t TicksSince(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
+
+}  // namespace
+
+// --- CScrollViewEx
+
+CScrollViewEx::CScrollViewEx(CGroupView* parent) : CGroupView(parent) {
+  // A resize invalidates what it uncovers itself.
+  SetInvalidateMode(kInvalidateNothing);
+}
+
+CScrollViewEx::~CScrollViewEx() = default;
+
+CLocalRect CScrollViewEx::GetInnerRect() const {
+  CLocalRect inner = GetOuterRect();
+  inner.fLeft = Low16(inner.fLeft, fShownHorisontalOffset);
+  inner.fTop = Low16(inner.fTop, fShownVerticalOffset);
+  return inner;
+}
+
+int32_t CScrollViewEx::ContentX(int16_t x) const { return ContentDistance(x, GetInnerRect().fLeft); }
+int32_t CScrollViewEx::ContentY(int16_t y) const { return ContentDistance(y, GetInnerRect().fTop); }
+
+SAreaRect CScrollViewEx::GetContextRect() const {
+  SAreaRect content;  // the corner itself always stays inside
+  for (CView* view : GetSubViewList()) {
+    const CLocalRect rect = view->GetRect();
+    SAreaRect place;
+    place.fLeft = ContentX(rect.fLeft);
+    place.fTop = ContentY(rect.fTop);
+    place.fRight = place.fLeft + static_cast<uint16_t>(rect.fRight - rect.fLeft);
+    place.fBottom = place.fTop + static_cast<uint16_t>(rect.fBottom - rect.fTop);
+    content.Add(place);
+  }
+  content.fRight += fExtraContextWidth;
+  content.fBottom += fExtraContextHeight;
+  // To window coordinates, from the unwrapped corner.
+  content.Offset(GetOuterRect().fLeft - fShownHorisontalOffset, GetOuterRect().fTop - fShownVerticalOffset);
+  return content;
+}
+
+void CScrollViewEx::PreScroll() {}
+void CScrollViewEx::PostScroll() {}
+
+void CScrollViewEx::AutoScrollLeft(uint8_t step) {
+  const int32_t limit = std::max<int32_t>(0, GetContextRect().GetWidth() - GetOuterRect().GetWidth());
+  fHorisontalOffset = std::clamp<int32_t>(fHorisontalOffset + step, 0, limit);
+  SetupIfOffsetsChanged();
+}
+
+void CScrollViewEx::AutoScrollUp(uint8_t step) {
+  const int32_t limit = std::max<int32_t>(0, GetContextRect().GetHeight() - GetOuterRect().GetHeight());
+  fVerticalOffset = std::clamp<int32_t>(fVerticalOffset + step, 0, limit);
+  SetupIfOffsetsChanged();
+}
+
+void CScrollViewEx::AutoScrollRight(uint8_t step) {
+  fHorisontalOffset = std::max<int32_t>(0, fHorisontalOffset - step);
+  SetupIfOffsetsChanged();
+}
+
+void CScrollViewEx::AutoScrollDown(uint8_t step) {
+  fVerticalOffset = std::max<int32_t>(0, fVerticalOffset - step);
+  SetupIfOffsetsChanged();
+}
+
+void CScrollViewEx::SetupIfOffsetsChanged() {
+  if (fHorisontalOffset != fShownHorisontalOffset || fVerticalOffset != fShownVerticalOffset)
+    CABCApplication::ForceSetup();
+}
+
+CDimensionState CScrollViewEx::GetVerticalDimensionState() const {
+  CDimensionState state(0, GetContextRect().GetHeight());
+  state.SetVisibleRange(fVerticalOffset, fVerticalOffset + GetOuterRect().GetHeight());
+  return state;
+}
+
+CDimensionState CScrollViewEx::GetHorizontalDimensionState() const {
+  CDimensionState state(0, GetContextRect().GetWidth());
+  state.SetVisibleRange(fHorisontalOffset, fHorisontalOffset + GetOuterRect().GetWidth());
+  return state;
+}
+
+void CScrollViewEx::EnableAutoScroll(int16_t extraWidth, int16_t extraHeight) {
+  fAutoScrollDirection = kNone;
+  fIsAutoScrollOn = true;
+  fExtraContextWidth = extraWidth;
+  fExtraContextHeight = extraHeight;
+}
+
+void CScrollViewEx::DisableAutoScroll() {
+  fExtraContextWidth = 0;
+  fExtraContextHeight = 0;
+  fIsAutoScrollOn = false;
+}
+
+void CScrollViewEx::RestoreAutoScroll() {
+  LimitScrollViewToContext(GetContextRect(), GetOuterRect());
+  CABCApplication::ForceSetup();
+}
+
+void CScrollViewEx::RePositionContainer() {
+  auto* container = dynamic_cast<CScrollViewContainer*>(GetSuperView());
+  if (container == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  container->PositionSubViews();
+}
+
+void CScrollViewEx::Idle() {
+  CGroupView::Idle();
+  if (!fIsAutoScrollOn || GetMotherWindow() == nullptr) return;
+  const CMouse::CLocalState mouse = GetMouseState();
+  const uint32_t now = CTimer::GetSystemTick();
+  const CLocalRect r = GetOuterRect();
+  const int32_t x = mouse.fX;
+  const int32_t y = mouse.fY;
+  const bool inRows = y >= r.fTop && y < r.fBottom;
+  const bool inColumns = x >= r.fLeft && x < r.fRight;
+
+  EAutoScrollDirection direction = kNone;
+  int32_t step = 0;
+  if (inRows && x >= r.fLeft && x < r.fLeft + kAutoScrollBand) {
+    direction = kLeft;
+    step = kAutoScrollBand - (x - r.fLeft);
+  } else if (inRows && x >= r.fRight - kAutoScrollBand && x < r.fRight) {
+    direction = kRight;
+    step = x - (r.fRight - kAutoScrollBand);
+  } else if (inColumns && y >= r.fTop && y < r.fTop + kAutoScrollBand) {
+    direction = kUp;
+    step = (r.fTop + kAutoScrollBand) - y;
+  } else if (inColumns && y >= r.fBottom - kAutoScrollBand && y < r.fBottom) {
+    direction = kDown;
+    step = y - (r.fBottom - kAutoScrollBand);
+  }
+
+  if (direction != fAutoScrollDirection) {
+    fAutoScrollDirection = direction;
+    fScrollTimeOut = now;
+    // The step pace counts from entering too, so a reference from long ago
+    // (past half the clock's range) cannot hold the steps back.
+    fScrollSpeedRef = now;
+    return;
+  }
+  if (direction == kNone) return;
+  if (TicksSince(now, fScrollTimeOut) <= kAutoScrollDelayTicks) return;
+  if (TicksSince(now, fScrollSpeedRef) < kAutoScrollStepTicks) return;
+  fScrollSpeedRef = now;
+  const auto pixels = static_cast<uint8_t>(step);
+  switch (direction) {
+    case kLeft:
+      AutoScrollRight(pixels);
+      break;
+    case kRight:
+      AutoScrollLeft(pixels);
+      break;
+    case kUp:
+      AutoScrollDown(pixels);
+      break;
+    case kDown:
+      AutoScrollUp(pixels);
+      break;
+    case kNone:
+      break;
+  }
+}
+
+void CScrollViewEx::Draw() {
+  CABCWindow* window = GetMotherWindow();
+  if (window == nullptr) return;
+  CABCWindow::CClipRect clip(window, GetOuterRect());
+  CGroupView::Draw();
+}
+
+void CScrollViewEx::UpdateGraphics() {
+  CABCWindow* window = GetMotherWindow();
+  std::unique_ptr<CCanvas> canvas;
+  std::unique_ptr<CABCWindow::CClipRect> clip;
+  if (window != nullptr) {
+    canvas = std::make_unique<CCanvas>(GetCanvasSpec());
+    clip = std::make_unique<CABCWindow::CClipRect>(window, GetOuterRect());
+  }
+  CGroupView::UpdateGraphics();  // sub views still placed for the shown offsets
+
+  const int32_t dx = fHorisontalOffset - fShownHorisontalOffset;
+  const int32_t dy = fVerticalOffset - fShownVerticalOffset;
+  if (dx == 0 && dy == 0) return;
+  fShownHorisontalOffset = fHorisontalOffset;
+  fShownVerticalOffset = fVerticalOffset;
+  if (window == nullptr) {
+    PositionSubViews();  // no pixels to move: only the places
+    return;
+  }
+  window->ForcePaint();  // the pixels about to move must be current
+  PreScroll();
+  window->PositionSubViews();
+  PositionSubViews();
+  Validate();
+  fValidateRect = GetOuterRect();
+  window->ScrollRect(GetOuterRect(), PixelShift(-dx), PixelShift(-dy));
+  PostScroll();
+}
+
+void CScrollViewEx::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
+  const CLocalRect unplaced;
+  if (oldRect->IsEqual(&unplaced)) {
+    fValidateRect = CLocalRect();  // first placement
+  } else {
+    ResizeView(*oldRect, *newRect);
+  }
+  CGroupView::PositionChanged(oldRect, newRect);
+}
+
+void CScrollViewEx::ResizeView(const CLocalRect& oldRect, const CLocalRect& newRect) {
+  // The content keeps its place on the screen for now.
+  if (newRect.fLeft != oldRect.fLeft) {
+    fShownHorisontalOffset += newRect.fLeft - oldRect.fLeft;
+    fHorisontalOffset = fShownHorisontalOffset;
+  }
+  if (newRect.fTop != oldRect.fTop) {
+    fShownVerticalOffset += newRect.fTop - oldRect.fTop;
+    fVerticalOffset = fShownVerticalOffset;
+  }
+  if (newRect.fLeft == oldRect.fLeft && newRect.fTop == oldRect.fTop) {
+    LowerRightCornerResize(newRect);
+  } else {
+    UpperLeftCornerResize(oldRect, newRect);
+  }
+  fValidateRect = oldRect;
+  fValidateRect.Intersect(newRect);
+  CRegion uncovered;
+  uncovered.OrRectangle(&newRect);
+  uncovered.SubRectangle(&oldRect);
+  Invalidate(&uncovered, true);
+}
+
+void CScrollViewEx::UpperLeftCornerResize(const CLocalRect& oldRect, const CLocalRect& newRect) {
+  // The content follows the moved edge: the next update scrolls it there.
+  const int32_t dx = oldRect.fLeft - newRect.fLeft;
+  const int32_t dy = oldRect.fTop - newRect.fTop;
+  SAreaRect context = GetContextRect();
+  context.Offset(-dx, -dy);
+  fHorisontalOffset += dx;
+  fVerticalOffset += dy;
+  LimitScrollViewToContext(context, newRect);
+}
+
+void CScrollViewEx::LowerRightCornerResize(const CLocalRect& newRect) {
+  LimitScrollViewToContext(GetContextRect(), newRect);
+}
+
+void CScrollViewEx::LimitScrollViewToContext(const SAreaRect& context, const CLocalRect& view) {
+  if (fIsLimitLockOn) return;
+  const int32_t below = view.fBottom - context.fBottom;
+  if (below > 0) fVerticalOffset -= std::min(std::max<int32_t>(fVerticalOffset, 0), below);
+  const int32_t right = view.fRight - context.fRight;
+  if (right > 0) fHorisontalOffset -= std::min(std::max<int32_t>(fHorisontalOffset, 0), right);
+  fVerticalOffset = std::max<int32_t>(fVerticalOffset, 0);
+  fHorisontalOffset = std::max<int32_t>(fHorisontalOffset, 0);
+}
+
+// --- CScrollViewContainer
+
+CScrollViewContainer::CScrollViewContainer(CGroupView* parent, EWindowPosition position)
+    : CGroupView(parent),
+      fHBar(std::make_unique<CScrollBarView2>(this, CScrollBarView2::kHorizontal)),
+      fVBar(std::make_unique<CScrollBarView2>(this, CScrollBarView2::kVertical)),
+      fWindowPosition(position) {
+  SetTransparentMode(kViewRectAllTransparent);
+}
+
+CScrollViewContainer::~CScrollViewContainer() { Dispose(); }
+
+void CScrollViewContainer::AddScrollView(CScrollViewEx* scrollView) {
+  if (fScrollView != nullptr || scrollView == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  if (!IsSubView(scrollView)) AddSubView(scrollView);
+  fScrollView = scrollView;
+}
+
+void CScrollViewContainer::RemoveScrollView() {
+  if (fScrollView == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  RemoveSubView(fScrollView);
+  fScrollView = nullptr;
+}
+
+CLocalRect CScrollViewContainer::GetInnerRect() const {
+  return fScrollView != nullptr ? fScrollView->GetOuterRect() : GetOuterRect();
+}
+
+CLocalRect CScrollViewContainer::GetCornerRect() const {
+  CLocalRect corner = GetOuterRect();
+  corner.fLeft = static_cast<int16_t>(corner.fRight - CScrollBarView2::GetSystemScrollBarWidth() + 1);
+  corner.fTop = static_cast<int16_t>(corner.fBottom - CScrollBarView2::GetSystemScrollBarHeight());
+  return corner;
+}
+
+void CScrollViewContainer::Dispose() {
+  delete fScrollView;
+  fScrollView = nullptr;
+  fHBar.reset();
+  fVBar.reset();
+}
+
+void CScrollViewContainer::HandleChangeRequests() {
+  if (fScrollView != nullptr) {
+    CDimensionState state;
+    if (fIsHBarOn && fHBar->GetRequestedChange(state)) fScrollView->SetHorisontalOffset(state.GetVisibleStart());
+    if (fIsVBarOn && fVBar->GetRequestedChange(state)) fScrollView->SetVerticalOffset(state.GetVisibleStart());
+  }
+  CGroupView::HandleChangeRequests();
+}
+
+void CScrollViewContainer::SetupState() {
+  CABCWindow* window = GetMotherWindow();
+  fMacIsCorner3D = window != nullptr && window == CABCWindow::GetNonFloatingSelected();
+  if (fScrollView != nullptr) {
+    MacDisableScrollbarsIfToSmall();
+    if (fIsVBarOn) fVBar->SetDimState(fScrollView->GetVerticalDimensionState());
+    if (fIsHBarOn) fHBar->SetDimState(fScrollView->GetHorizontalDimensionState());
+  }
+  CGroupView::SetupState();
+}
+
+void CScrollViewContainer::MacDisableScrollbarsIfToSmall() {
+  fIsVBarOn = fVBar->GetRect().GetHeight() >= kMinBarLength;
+  fVBar->SetEnabled(fIsVBarOn);
+  fIsHBarOn = fHBar->GetRect().GetWidth() >= kMinBarLength;
+  fHBar->SetEnabled(fIsHBarOn);
+}
+
+void CScrollViewContainer::UpdateGraphics() {
+  fIsHBarShownOn = fIsHBarOn;
+  fIsVBarShownOn = fIsVBarOn;
+  if (fMacIsCorner3D != fMacIsCornerShown3D) {
+    fMacIsCornerShown3D = fMacIsCorner3D;
+    const CLocalRect corner = GetCornerRect();
+    Invalidate(&corner, true);
+  }
+  CGroupView::UpdateGraphics();
+}
+
+void CScrollViewContainer::DrawExceptSubViews() {
+  if (fWindowPosition != kTop || GetMotherWindow() == nullptr) return;
+  CCanvas canvas(GetCanvasSpec());
+  CLocalRect corner = GetCornerRect();
+  if (fMacIsCornerShown3D) {
+    DrawOutwardButtonStyleMetallicFrame(&canvas, &corner);
+    corner.Shrink(2);
+    canvas.DrawRect(&corner, CRGBColor::kGray);
+  } else {
+    canvas.DrawRect(&corner, CRGBColor::kLightGray);
+  }
+}
+
+void CScrollViewContainer::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
+  if (oldRect->fRight != newRect->fRight || oldRect->fBottom != newRect->fBottom) {
+    const CLocalRect corner = GetCornerRect();
+    Invalidate(&corner, true);
+  }
+  CGroupView::PositionChanged(oldRect, newRect);
+}
+
+void CScrollViewContainer::PositionSubViews() {
+  const int16_t w = CScrollBarView2::GetSystemScrollBarWidth();
+  const int16_t h = CScrollBarView2::GetSystemScrollBarHeight();
+  const CLocalRect r = GetOuterRect();
+  const bool bottom = fWindowPosition == kBottom;
+
+  CLocalRect hRect(r.fLeft, static_cast<int16_t>(r.fBottom - h + (bottom ? 1 : 0)),
+                   static_cast<int16_t>(r.fRight - w + 2), 0);
+  if (bottom && r.GetHeight() < h) hRect.fTop = r.fTop;
+  hRect.SetHeight(h);
+  fHBar->Position(&hRect);
+
+  CLocalRect vRect(static_cast<int16_t>(r.fRight - w + 1), r.fTop, 0,
+                   static_cast<int16_t>(r.fBottom - h + 1 + (bottom ? 1 : 0)));
+  vRect.SetWidth(w);
+  fVBar->Position(&vRect);
+
+  if (fScrollView != nullptr) {
+    CLocalRect view = r;
+    view.fRight = static_cast<int16_t>(r.fRight - (w - 1));
+    view.fBottom = hRect.fTop;
+    fScrollView->Position(&view);
+  }
+}

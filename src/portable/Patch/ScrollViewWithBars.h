@@ -1,0 +1,167 @@
+#pragma once
+// Scroll views of the patch window. CScrollViewEx scrolls its sub views by
+// two offsets and, while a drag is on, scrolls by itself when the mouse
+// rests near one of its edges. CScrollViewContainer holds one such view
+// with a horizontal and a vertical bar, keeps bars and offsets in step and
+// draws the corner between the bars.
+//
+// A patch area is up to 128 columns of 256 pixels wide: its right edge
+// (32,768) does not fit a 16-bit view coordinate. Offsets and the content
+// rectangle are therefore 32-bit; view rectangles stay 16-bit and wrap, so
+// a sub view's place in the content is read back from the low 16 bits of
+// its distance to the content's corner.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "Core/Dimension.h"
+#include "Core/Rect.h"
+#include "Core/View.h"
+#include "portable/Patch/AreaRect.h"
+
+namespace NSRavlin {
+class CScrollBarView2;
+}
+
+class CScrollViewEx : public NSRavlin::CGroupView {
+ public:
+  // The edge band the mouse is in.
+  enum EAutoScrollDirection : uint8_t { kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
+
+  static constexpr int16_t kAutoScrollBand = 15;        // pixels
+  static constexpr int32_t kAutoScrollDelayTicks = 30;  // before the first step
+  static constexpr int32_t kAutoScrollStepTicks = 2;    // between steps
+
+  explicit CScrollViewEx(NSRavlin::CGroupView* parent);
+  ~CScrollViewEx() override;
+
+  // The outer rectangle with its top-left corner moved up and left by the
+  // shown offsets (16-bit, wrapping); sub views are placed from its corner.
+  NSRavlin::CLocalRect GetInnerRect() const override;
+  // In window coordinates, 32-bit: the content's corner extended by every
+  // sub view, plus the extra size of a drag in progress.
+  virtual SAreaRect GetContextRect() const;
+  // Around the pixel move of a scroll (XOR overlays are taken off and put
+  // back); nothing here.
+  virtual void PreScroll();
+  virtual void PostScroll();
+  // One auto-scroll step of `step` pixels: Left/Up move the content left or
+  // up (the offset grows), Right/Down move it back (the offset shrinks).
+  virtual void AutoScrollLeft(uint8_t step);
+  virtual void AutoScrollRight(uint8_t step);
+  virtual void AutoScrollUp(uint8_t step);
+  virtual void AutoScrollDown(uint8_t step);
+
+  NSRavlin::CDimensionState GetVerticalDimensionState() const;
+  NSRavlin::CDimensionState GetHorizontalDimensionState() const;
+
+  // A drag entered the view: edge scrolling on, content grown by the extra
+  // size. Disable when it leaves or drops; Restore pulls the offsets back
+  // into the content afterwards.
+  void EnableAutoScroll(int16_t extraWidth, int16_t extraHeight);
+  void DisableAutoScroll();
+  void RestoreAutoScroll();
+  // Lays out the enclosing container again; it must be one.
+  void RePositionContainer();
+
+  // Requested offsets (shown at the next update pass); never negative.
+  int32_t GetHorisontalOffset() const { return fHorisontalOffset; }
+  int32_t GetVerticalOffset() const { return fVerticalOffset; }
+  void SetHorisontalOffset(int32_t offset) { fHorisontalOffset = offset < 0 ? 0 : offset; }
+  void SetVerticalOffset(int32_t offset) { fVerticalOffset = offset < 0 ? 0 : offset; }
+  int32_t GetShownHorisontalOffset() const { return fShownHorisontalOffset; }
+  int32_t GetShownVerticalOffset() const { return fShownVerticalOffset; }
+  bool IsAutoScrollOn() const { return fIsAutoScrollOn; }
+  EAutoScrollDirection GetAutoScrollDirection() const { return fAutoScrollDirection; }
+  // Set while a drop is applied: the offsets are not pulled into the content.
+  void SetLimitLock(bool on) { fIsLimitLockOn = on; }
+  bool IsLimitLockOn() const { return fIsLimitLockOn; }
+  // What is still valid on screen after the last resize or scroll.
+  const NSRavlin::CLocalRect& GetValidateRect() const { return fValidateRect; }
+
+  void Idle() override;
+  void Draw() override;
+  void UpdateGraphics() override;
+  void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+  NSRavlin::CLocalRect GetInvalidateLimitRect() const override { return GetOuterRect(); }
+
+ protected:
+  // A horizontal or vertical view coordinate as a 32-bit content
+  // coordinate (0 at the content's corner). Content reaches from -16,384 to
+  // 49,151, which holds every patch area.
+  int32_t ContentX(int16_t x) const;
+  int32_t ContentY(int16_t y) const;
+
+ private:
+  void ResizeView(const NSRavlin::CLocalRect& oldRect, const NSRavlin::CLocalRect& newRect);
+  void UpperLeftCornerResize(const NSRavlin::CLocalRect& oldRect, const NSRavlin::CLocalRect& newRect);
+  void LowerRightCornerResize(const NSRavlin::CLocalRect& newRect);
+  void LimitScrollViewToContext(const SAreaRect& context, const NSRavlin::CLocalRect& view);
+  // Runs the update passes when a step changed the requested offsets.
+  void SetupIfOffsetsChanged();
+
+  int32_t fHorisontalOffset = 0;
+  int32_t fVerticalOffset = 0;
+  int32_t fShownHorisontalOffset = 0;
+  int32_t fShownVerticalOffset = 0;
+  int16_t fExtraContextWidth = 0;
+  int16_t fExtraContextHeight = 0;
+  bool fIsAutoScrollOn = false;
+  bool fIsLimitLockOn = false;
+  uint32_t fScrollTimeOut = 0;
+  uint32_t fScrollSpeedRef = 0;
+  EAutoScrollDirection fAutoScrollDirection = kNone;
+  NSRavlin::CLocalRect fValidateRect;
+};
+
+class CScrollViewContainer : public NSRavlin::CGroupView {
+ public:
+  // Where the container sits in the patch window: the top one draws the
+  // corner between its bars, the bottom one lies one pixel lower.
+  enum EWindowPosition : uint8_t { kTop = 0, kBottom = 1 };
+
+  // Bars shorter than this are switched off.
+  static constexpr int16_t kMinBarLength = 48;
+
+  CScrollViewContainer(NSRavlin::CGroupView* parent, EWindowPosition position);
+  ~CScrollViewContainer() override;
+
+  // The container keeps the view (and deletes it when it goes) until it is
+  // removed again.
+  void AddScrollView(CScrollViewEx* scrollView);
+  void RemoveScrollView();
+  CScrollViewEx* GetScrollView() const { return fScrollView; }
+
+  NSRavlin::CLocalRect GetInnerRect() const override;
+  NSRavlin::CLocalRect GetCornerRect() const;
+  void Dispose();
+
+  NSRavlin::CScrollBarView2* GetHorizontalBar() const { return fHBar.get(); }
+  NSRavlin::CScrollBarView2* GetVerticalBar() const { return fVBar.get(); }
+  bool IsHorizontalBarOn() const { return fIsHBarOn; }
+  bool IsVerticalBarOn() const { return fIsVBarOn; }
+  bool IsCornerShown3D() const { return fMacIsCornerShown3D; }
+
+  void HandleChangeRequests() override;
+  void SetupState() override;
+  void UpdateGraphics() override;
+  void DrawExceptSubViews() override;
+  void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+  void PositionSubViews() override;
+
+ private:
+  void MacDisableScrollbarsIfToSmall();
+
+  std::unique_ptr<NSRavlin::CScrollBarView2> fHBar;
+  std::unique_ptr<NSRavlin::CScrollBarView2> fVBar;
+  bool fIsHBarOn = true;
+  bool fIsHBarShownOn = true;
+  bool fIsVBarOn = true;
+  bool fIsVBarShownOn = true;
+  bool fMacIsCorner3D = false;
+  bool fMacIsCornerShown3D = false;
+  EWindowPosition fWindowPosition;
+  CScrollViewEx* fScrollView = nullptr;
+};
