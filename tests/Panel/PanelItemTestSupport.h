@@ -210,7 +210,9 @@ class CTestPanel : public CPanel, public CBlinkContainerInterface {
   unsigned char GetParamCount() const override { return 0; }
   CPnlControl* GetParamControl(unsigned char) const override { return nullptr; }
   void SetParam(unsigned char, TParamValue) override {}
+  TParamValue GetParam(unsigned char) const override { return 0; }
   void SetCustomData(const CCustomData&) override {}
+  CCustomData GetCustomData() const override { return CCustomData(); }
   // --- containers
   int No(const CPnlControl* c) const {
     for (size_t i = 0; i < fControls.size(); ++i)
