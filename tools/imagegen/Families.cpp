@@ -4,6 +4,8 @@ namespace imagegen {
 
 const SFamily kFamilies[] = {
     {"flash icons", DrawFlashIcons},
+    {"application bitmaps", DrawAppBitmaps},
+    {"cursors", DrawCursors},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

@@ -18,6 +18,12 @@ struct SFamily {
 
 // Icons 1000 and 1001: the browser's flash rows (a stored program, a bank).
 void DrawFlashIcons(CImageSet& images);
+// The editor's own bitmaps: canvas tile, module icon strip, keyboard,
+// splash, toolbar, knob floater, browser buttons, palette and item images.
+void DrawAppBitmaps(CImageSet& images);
+// Cursors 128 to 131 and 133 to 135: cable and module drags, splitter, copy
+// and no-drop.
+void DrawCursors(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;
