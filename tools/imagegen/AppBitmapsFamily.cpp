@@ -307,28 +307,28 @@ QImage ItemImage(const SItemImage& spec) {
 }  // namespace
 
 void DrawAppBitmaps(CImageSet& images) {
-  images.AddBitmap(254, "canvas-tile", CanvasTile());
-  images.AddApplicationBitmap(264, "module-icons", ModuleIconStrip());
-  images.AddBitmap(274, "keyboard", Keyboard());
-  images.AddBitmap(317, "splash", Splash());
-  for (const SCableToggle& toggle : kCableToggles) images.AddBitmap(toggle.fID, toggle.fName, CableToggle(toggle.fColour));
-  images.AddBitmap(kToolbarSpareID, "cable-all", CableToggle(kInk));
-  images.AddBitmap(265, "load-strip", LoadStrip());
-  images.AddBitmap(314, "load-mark", LoadMark());
-  images.AddBitmap(212, "led-on", Led(true));
-  images.AddBitmap(217, "led-off", Led(false));
-  images.AddBitmap(316, "knob-legend", KnobLegend());
+  images.AddJpeg(254, "canvas-tile", CanvasTile());
+  images.AddBitmap("RVTB", 264, "module-icons", ModuleIconStrip());
+  images.AddJpeg(274, "keyboard", Keyboard());
+  images.AddJpeg(317, "splash", Splash());
+  for (const SCableToggle& toggle : kCableToggles) images.AddJpeg(toggle.fID, toggle.fName, CableToggle(toggle.fColour));
+  images.AddJpeg(kToolbarSpareID, "cable-all", CableToggle(kInk));
+  images.AddJpeg(265, "load-strip", LoadStrip());
+  images.AddJpeg(314, "load-mark", LoadMark());
+  images.AddJpeg(212, "led-on", Led(true));
+  images.AddJpeg(217, "led-off", Led(false));
+  images.AddJpeg(316, "knob-legend", KnobLegend());
   // The browser's buttons are drawn as application bitmaps; the JPEG twin
   // serves a reader going through the bitmap cache.
   for (bool up : {true, false}) {
     const int16_t id = up ? 318 : 319;
     const char* name = up ? "browser-up" : "browser-rescan";
-    images.AddBitmap(id, name, BrowserButton(up));
-    images.AddApplicationBitmap(id, name, BrowserButton(up));
+    images.AddJpeg(id, name, BrowserButton(up));
+    images.AddBitmap("RVTB", id, name, BrowserButton(up));
   }
   for (int16_t id = kFirstPaletteID; id <= kLastPaletteID; ++id)
-    images.AddBitmap(id, "palette-" + std::to_string(id), PalettePicture(id - kFirstPaletteID));
-  for (const SItemImage& item : kItemImages) images.AddBitmap(item.fID, item.fName, ItemImage(item));
+    images.AddJpeg(id, "palette-" + std::to_string(id), PalettePicture(id - kFirstPaletteID));
+  for (const SItemImage& item : kItemImages) images.AddJpeg(item.fID, item.fName, ItemImage(item));
 }
 
 }  // namespace imagegen

@@ -30,7 +30,7 @@ bool CImageSet::WriteImage(const std::string& relativePath, const QImage& image)
   return true;
 }
 
-QImage CImageSet::MaskedSheet(const QImage& picture, bool blackAndWhite) const {
+QImage CImageSet::MaskedSheet(const QImage& picture, bool blackAndWhite) {
   const int size = picture.width();
   const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
   QImage sheet(size, 2 * size, QImage::Format_RGB32);
@@ -64,6 +64,37 @@ void CImageSet::AddIcon(EIconKind kind, int16_t id, const std::string& name, con
   if (WriteImage(file, sheet)) AddDefinition("icon '" + type + "' " + std::to_string(id) + " \"" + file + "\"");
 }
 
+bool CImageSet::MakeFolderFor(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  return !error;
+}
+
+void CImageSet::AddBitmap(const std::string& type, int16_t id, const std::string& name, const QImage& image) {
+  const std::string file = "bitmaps/" + type + "-" + std::to_string(id) + "-" + name + ".bmp";
+  if (WriteImage(file, image)) AddDefinition("image " + type + " " + std::to_string(id) + " \"" + file + "\"");
+}
+
+void CImageSet::AddJpeg(int16_t id, const std::string& name, const QImage& image) {
+  const std::string file = "bitmaps/JPEG-" + std::to_string(id) + "-" + name + ".jpg";
+  const std::string path = (std::filesystem::path(fOutputDir) / file).string();
+  if (!MakeFolderFor(path) || !WriteJpeg444(path, image)) {
+    fErrors.push_back("cannot write " + path);
+    return;
+  }
+  AddDefinition("image JPEG " + std::to_string(id) + " \"" + file + "\"");
+}
+
+bool CImageSet::Finish() {
+  const std::filesystem::path path = std::filesystem::path(fOutputDir) / "Generated.rdef";
+  std::string text = "# Written by quorvex-imagegen at build time; do not edit.\n";
+  for (const std::string& line : fDefinitions) text += line + "\n";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.good()) fErrors.push_back("cannot write " + path.string());
+  return fErrors.empty();
+}
+
 void CImageSet::AddCursor(int16_t id, const std::string& name, const QImage& cursor, int hotX, int hotY) {
   constexpr int size = CursorResourceFormat::kCursorSize;
   if (cursor.width() != size || cursor.height() != size) {
@@ -76,33 +107,6 @@ void CImageSet::AddCursor(int16_t id, const std::string& name, const QImage& cur
   if (WriteImage(file, MaskedSheet(cursor, true)))
     AddDefinition("cursor '" + type + "' " + std::to_string(id) + " \"" + file + "\" hot " + std::to_string(hotX) +
                   " " + std::to_string(hotY));
-}
-
-void CImageSet::AddBitmap(int16_t id, const std::string& name, const QImage& image) {
-  const std::string file = "bitmaps/JPEG-" + std::to_string(id) + "-" + name + ".jpg";
-  const std::filesystem::path path = std::filesystem::path(fOutputDir) / file;
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
-  if (error || !WriteJpeg(path.string(), image)) {
-    fErrors.push_back("cannot write " + path.string());
-    return;
-  }
-  AddDefinition("image 'JPEG' " + std::to_string(id) + " \"" + file + "\"");
-}
-
-void CImageSet::AddApplicationBitmap(int16_t id, const std::string& name, const QImage& image) {
-  const std::string file = "bitmaps/RVTB-" + std::to_string(id) + "-" + name + ".bmp";
-  if (WriteImage(file, image)) AddDefinition("image 'RVTB' " + std::to_string(id) + " \"" + file + "\"");
-}
-
-bool CImageSet::Finish() {
-  const std::filesystem::path path = std::filesystem::path(fOutputDir) / "Generated.rdef";
-  std::string text = "# Written by quorvex-imagegen at build time; do not edit.\n";
-  for (const std::string& line : fDefinitions) text += line + "\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.good()) fErrors.push_back("cannot write " + path.string());
-  return fErrors.empty();
 }
 
 }  // namespace imagegen

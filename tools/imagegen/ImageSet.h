@@ -25,12 +25,14 @@ class CImageSet {
   // For the black-and-white kind, dark pixels are black and the rest white.
   void AddIcon(EIconKind kind, int16_t id, const std::string& name, const QImage& icon);
 
-  // A bitmap for the bitmap cache ('JPEG'), drawn at its final size.
-  void AddBitmap(int16_t id, const std::string& name, const QImage& image);
-  // An application bitmap ('RVTB', 24-bit BMP data), drawn at its final size.
-  void AddApplicationBitmap(int16_t id, const std::string& name, const QImage& image);
-  // A 16 x 16 cursor drawn with alpha: pixels of alpha 128 or more are
-  // drawn, dark ones black; (hotX, hotY) is the point that aims.
+  // A bitmap of the program as BMP data: "BBMP" (read at start-up) or
+  // "RVTB" (application bitmaps).
+  void AddBitmap(const std::string& type, int16_t id, const std::string& name, const QImage& image);
+  // A framework bitmap as "JPEG" data, quality 100, no chroma subsampling.
+  void AddJpeg(int16_t id, const std::string& name, const QImage& image);
+
+  // A 16 x 16 cursor ('CURS') drawn with alpha: pixels of alpha 128 or more
+  // are drawn, dark ones black; (hotX, hotY) is the point that aims.
   void AddCursor(int16_t id, const std::string& name, const QImage& cursor, int hotX, int hotY);
 
   // Writes the definition file; false (with a message) when anything failed.
@@ -41,9 +43,11 @@ class CImageSet {
  private:
   void AddDefinition(const std::string& line) { fDefinitions.push_back(line); }
   bool WriteImage(const std::string& relativePath, const QImage& image);
-  // The picture above its mask (black where drawn), as icons and cursors
-  // go to the compiler; dark pixels become black when `blackAndWhite`.
-  QImage MaskedSheet(const QImage& picture, bool blackAndWhite) const;
+  bool MakeFolderFor(const std::string& path);
+  // The square picture above its mask (black where drawn), the sheet icons
+  // and cursors go to the compiler in; dark pixels become black and the
+  // others white when `blackAndWhite`.
+  static QImage MaskedSheet(const QImage& picture, bool blackAndWhite);
 
   std::string fOutputDir;
   std::vector<std::string> fDefinitions;

@@ -3,24 +3,16 @@
 #include <cstdio>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
 namespace imagegen {
 
-namespace {
-
-constexpr int kQuality = 95;
-
-}  // namespace
-
-bool WriteJpeg(const std::string& path, const QImage& image) {
-  if (image.isNull()) return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+bool WriteJpeg444(const std::string& path, const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
   jpeg_create_compress(&info);
   jpeg_stdio_dest(&info, file);
@@ -29,18 +21,19 @@ bool WriteJpeg(const std::string& path, const QImage& image) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kQuality, TRUE);
+  jpeg_set_quality(&info, 100, TRUE);
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
   jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(size_t(rgb.width()) * 3);
   while (info.next_scanline < info.image_height) {
-    const uchar* line = rgb.constScanLine(int(info.next_scanline));
-    std::copy(line, line + row.size(), row.begin());
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
-  const bool ok = std::ferror(file) == 0;
+  const bool ok = std::fflush(file) == 0;
   return std::fclose(file) == 0 && ok;
 }
 

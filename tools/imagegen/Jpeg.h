@@ -1,13 +1,12 @@
 #pragma once
-// Baseline JPEG files, the form the program's bitmap cache reads.
+// Baseline JPEG files at quality 100 without chroma subsampling, so the
+// framework images keep their colours as close as JPEG allows.
 
 #include <QImage>
 #include <string>
 
 namespace imagegen {
 
-// Writes the image's colours at a high quality (alpha is dropped); false
-// when the file cannot be written.
-bool WriteJpeg(const std::string& path, const QImage& image);
+bool WriteJpeg444(const std::string& path, const QImage& image);
 
 }  // namespace imagegen
