@@ -26,7 +26,8 @@ struct SPixel {
 class CSheet {
  public:
   // False with the reason in `error` when `bmp` is no such sheet.
-  bool Read(const std::string& bmp, const char* what, std::string* error) {
+  // `article` goes before `what` in messages ("an" icon, "a" cursor).
+  bool Read(const std::string& bmp, const char* article, const char* what, std::string* error) {
     if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M') {
       *error = "not a BMP image";
       return false;
@@ -34,11 +35,11 @@ class CSheet {
     fOffset = Le32(bmp, 10);
     const int32_t width = int32_t(Le32(bmp, 18)), height = int32_t(Le32(bmp, 22));
     if (Le32(bmp, 14) < 40 || Le16(bmp, 28) != 24 || Le32(bmp, 30) != 0) {
-      *error = std::string("an ") + what + " image must be an uncompressed 24-bit BMP";
+      *error = std::string(article) + " " + what + " image must be an uncompressed 24-bit BMP";
       return false;
     }
     if (width != kSize || (height != 2 * kSize && height != -2 * kSize)) {
-      *error = std::string("an ") + what + " image is " + std::to_string(kSize) + " x " + std::to_string(2 * kSize) +
+      *error = std::string(article) + " " + what + " image is " + std::to_string(kSize) + " x " + std::to_string(2 * kSize) +
                " pixels: the " + what + " above its mask";
       return false;
     }
@@ -91,7 +92,7 @@ bool ConvertIcon(const std::string& type, const std::string& bmp, std::string* d
     return false;
   }
   CSheet sheet;
-  if (!sheet.Read(bmp, "icon", error)) return false;
+  if (!sheet.Read(bmp, "an", "icon", error)) return false;
   data->clear();
   if (type == format::kColorIconType) {
     for (int y = 0; y < CSheet::kSize; ++y) {
@@ -119,7 +120,7 @@ bool ConvertCursor(const std::string& bmp, int hotX, int hotY, std::string* data
     return false;
   }
   CSheet sheet;
-  if (!sheet.Read(bmp, "cursor", error)) return false;
+  if (!sheet.Read(bmp, "a", "cursor", error)) return false;
   std::string image, mask;
   sheet.BitRows(&image, &mask);
   *data = image + mask;
