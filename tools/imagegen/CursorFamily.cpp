@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <vector>
 
 #include "Families.h"
 #include "portable/Utility/CursorResourceFormat.h"
@@ -31,103 +32,55 @@ QImage Outlined(const QPainterPath& shape, qreal width) {
   return image;
 }
 
-QPainterPath Plug() {
-  QPainterPath path;
-  path.addRect(QRectF(5.5, 5.5, 5, 5));
-  path.moveTo(8, 1);
-  path.lineTo(8, 5);
-  path.moveTo(8, 11);
-  path.lineTo(8, 14);
-  return path;
-}
+// A cursor shape as polylines of (x, y) points.
+using TStrokes = std::vector<std::vector<QPointF>>;
 
-QPainterPath Cross(QPainterPath path) {
-  path.moveTo(2, 2);
-  path.lineTo(13, 13);
-  path.moveTo(13, 2);
-  path.lineTo(2, 13);
-  return path;
-}
-
-QPainterPath MoveArrows() {
-  QPainterPath path;
-  path.moveTo(8, 1);
-  path.lineTo(8, 14);
-  path.moveTo(1, 8);
-  path.lineTo(14, 8);
-  for (const QPointF& tip : {QPointF(8, 1), QPointF(8, 14), QPointF(1, 8), QPointF(14, 8)}) {
-    const QPointF toward = (QPointF(8, 8) - tip) / 4.0;
-    const QPointF side(toward.y(), toward.x());
-    path.moveTo(tip + toward * 2 + side * 2);
-    path.lineTo(tip);
-    path.lineTo(tip + toward * 2 - side * 2);
-  }
-  return path;
-}
-
-QPainterPath Splitter() {
-  QPainterPath path;
-  path.moveTo(1, 7);
-  path.lineTo(14, 7);
-  path.moveTo(1, 9);
-  path.lineTo(14, 9);
-  path.moveTo(8, 1);
-  path.lineTo(8, 5);
-  path.moveTo(8, 11);
-  path.lineTo(8, 14);
-  path.moveTo(5, 3);
-  path.lineTo(8, 1);
-  path.lineTo(11, 3);
-  path.moveTo(5, 12);
-  path.lineTo(8, 14);
-  path.lineTo(11, 12);
-  return path;
-}
-
-QPainterPath Copy() {
-  QPainterPath path;
-  path.moveTo(1, 1);
-  path.lineTo(1, 10);
-  path.lineTo(4, 7);
-  path.lineTo(7, 7);
-  path.closeSubpath();
-  path.moveTo(11, 7);
-  path.lineTo(11, 14);
-  path.moveTo(8, 11);
-  path.lineTo(14, 11);
-  return path;
-}
-
-QPainterPath NoDrop() {
-  QPainterPath path;
-  path.addEllipse(QRectF(2, 2, 11, 11));
-  path.moveTo(4, 4);
-  path.lineTo(11, 11);
-  return path;
-}
+const TStrokes kPlug = {{{5.5, 5.5}, {10.5, 5.5}, {10.5, 10.5}, {5.5, 10.5}, {5.5, 5.5}},
+                        {{8, 1}, {8, 5}},
+                        {{8, 11}, {8, 14}}};
+const TStrokes kCross = {{{2, 2}, {13, 13}}, {{13, 2}, {2, 13}}};
+const TStrokes kMoveArrows = {{{8, 1}, {8, 14}},         {{1, 8}, {14, 8}},         {{6, 3}, {8, 1}, {10, 3}},
+                              {{6, 12}, {8, 14}, {10, 12}}, {{3, 6}, {1, 8}, {3, 10}}, {{12, 6}, {14, 8}, {12, 10}}};
+const TStrokes kSplitter = {{{1, 7}, {14, 7}},         {{1, 9}, {14, 9}},          {{8, 1}, {8, 5}},
+                            {{8, 11}, {8, 14}},        {{5, 3}, {8, 1}, {11, 3}}, {{5, 12}, {8, 14}, {11, 12}}};
+const TStrokes kCopy = {{{1, 1}, {1, 10}, {4, 7}, {7, 7}, {1, 1}}, {{11, 7}, {11, 14}}, {{8, 11}, {14, 11}}};
+const TStrokes kNoDropBar = {{{4, 4}, {11, 11}}};
 
 struct SCursorSpec {
   int16_t fID;
   const char* fName;
-  QPainterPath (*fShape)();
+  std::vector<const TStrokes*> fParts;
+  bool fRing;  // a circle around the centre
   int fHotX, fHotY;
 };
 
 const SCursorSpec kCursors[] = {
-    {128, "connect-invalid", [] { return Cross(Plug()); }, 8, 8},
-    {129, "connect", Plug, 8, 8},
-    {130, "move-invalid", [] { return Cross(MoveArrows()); }, 8, 8},
-    {131, "move", MoveArrows, 8, 8},
-    {133, "splitter", Splitter, 8, 8},
-    {134, "copy", Copy, 1, 1},
-    {135, "no-drop", NoDrop, 8, 8},
+    {128, "connect-invalid", {&kPlug, &kCross}, false, 8, 8},
+    {129, "connect", {&kPlug}, false, 8, 8},
+    {130, "move-invalid", {&kMoveArrows, &kCross}, false, 8, 8},
+    {131, "move", {&kMoveArrows}, false, 8, 8},
+    {133, "splitter", {&kSplitter}, false, 8, 8},
+    {134, "copy", {&kCopy}, false, 1, 1},
+    {135, "no-drop", {&kNoDropBar}, true, 8, 8},
 };
+
+QPainterPath Shape(const SCursorSpec& spec) {
+  QPainterPath path;
+  for (const TStrokes* part : spec.fParts) {
+    for (const std::vector<QPointF>& line : *part) {
+      path.moveTo(line.front());
+      for (size_t i = 1; i < line.size(); ++i) path.lineTo(line[i]);
+    }
+  }
+  if (spec.fRing) path.addEllipse(QRectF(2, 2, 11, 11));
+  return path;
+}
 
 }  // namespace
 
 void DrawCursors(CImageSet& images) {
   for (const SCursorSpec& spec : kCursors)
-    images.AddCursor(spec.fID, spec.fName, Outlined(spec.fShape(), 1), spec.fHotX, spec.fHotY);
+    images.AddCursor(spec.fID, spec.fName, Outlined(Shape(spec), 1), spec.fHotX, spec.fHotY);
 }
 
 }  // namespace imagegen
