@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -341,11 +340,64 @@ std::vector<std::string> ProgramSources() {
   return texts;
 }
 
-std::set<int32_t> Matches(const std::vector<std::string>& texts, const std::regex& pattern) {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWordChar(char c) { return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Text ids of the editor's own lists: 9-digit numbers of kind 4, 5 or 6 and
+// resource number 128 or above.
+std::set<int32_t> TextIDs(const std::vector<std::string>& texts) {
   std::set<int32_t> ids;
-  for (const std::string& text : texts)
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
-      ids.insert(std::stoi((*it)[1].str()));
+  for (const std::string& text : texts) {
+    for (size_t i = 0; i < text.size();) {
+      if (!IsDigit(text[i]) || (i > 0 && IsWordChar(text[i - 1]))) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < text.size() && IsDigit(text[end])) ++end;
+      if (end - i == 9 && (end == text.size() || !IsWordChar(text[end]))) {
+        const int32_t id = std::stoi(text.substr(i, 9));
+        const int kind = id / 100000000, resource = id / 1000 % 100000;
+        if (kind >= 4 && kind <= 6 && resource >= 128 && resource < 1000) ids.insert(id);
+      }
+      i = end;
+    }
+  }
+  return ids;
+}
+
+// The numbers written right after `opening` (spaces allowed) and followed
+// by `closing` when it is not 0: `SetUserShape(` 133 `)`.
+std::set<int32_t> NumbersAfter(const std::vector<std::string>& texts, const std::string& opening, char closing) {
+  std::set<int32_t> ids;
+  for (const std::string& text : texts) {
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+      size_t i = at + opening.size();
+      while (i < text.size() && text[i] == ' ') ++i;
+      const size_t first = i;
+      while (i < text.size() && IsDigit(text[i])) ++i;
+      const size_t last = i;
+      while (i < text.size() && text[i] == ' ') ++i;
+      if (last > first && (closing == 0 || (i < text.size() && text[i] == closing)))
+        ids.insert(std::stoi(text.substr(first, last - first)));
+    }
+  }
+  return ids;
+}
+
+// Layout ids written as the last argument of a dialog's base constructor.
+std::set<int32_t> DialogIDs(const std::vector<std::string>& texts) {
+  std::set<int32_t> ids;
+  const std::string opening = "CModalDialog(";
+  for (const std::string& text : texts) {
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+      const size_t close = text.find(')', at);
+      const size_t comma = text.rfind(',', close);
+      if (close == std::string::npos || comma == std::string::npos || comma < at) continue;
+      const std::vector<std::string> one = {text.substr(comma, close - comma + 1)};
+      for (int32_t id : NumbersAfter(one, ",", ')')) ids.insert(id);
+    }
+  }
   return ids;
 }
 
@@ -353,16 +405,16 @@ TEST_F(EditorResources, EveryTextDialogAndCursorIdTheCodeUsesExists) {
   const std::vector<std::string> sources = ProgramSources();
   ASSERT_FALSE(sources.empty());
   // Text ids of the editor's own lists (resource numbers 128 and up).
-  for (int32_t id : Matches(sources, std::regex(R"(\b([456]00(?:1[2-9]\d|[2-9]\d\d)\d{3})\b)")))
+  for (int32_t id : TextIDs(sources))
     EXPECT_TRUE(TextExists(id)) << "text " << id;
   // Dialogs built from a layout id written in the call.
-  std::set<int32_t> dialogs = Matches(sources, std::regex(R"(CModalDialog\([^;)]*,\s*(\d+)\s*\))"));
+  std::set<int32_t> dialogs = DialogIDs(sources);
   for (int32_t id = 128; id <= 137; ++id) dialogs.insert(id);
   for (int32_t id : dialogs) {
     EXPECT_NE(Find("DLOG", int16_t(id)), nullptr) << "dialog " << id;
     EXPECT_NE(Find("DITL", int16_t(id)), nullptr) << "dialog " << id;
   }
-  for (int32_t id : Matches(sources, std::regex(R"(SetUserShape\(\s*(\d+)\s*\))")))
+  for (int32_t id : NumbersAfter(sources, "SetUserShape(", ')'))
     EXPECT_NE(Find(CursorResourceFormat::kCursorType, int16_t(id)), nullptr) << "cursor " << id;
 }
 
@@ -372,13 +424,13 @@ TEST_F(EditorResources, EveryTextDialogAndCursorIdTheCodeUsesExists) {
 TEST_F(EditorResources, DISABLED_EveryBitmapIdTheCodeUsesExists) {
   const std::vector<std::string> sources = ProgramSources();
   ASSERT_FALSE(sources.empty());
-  for (int32_t id : Matches(sources, std::regex(R"(TBitmapID\(\s*(\d+)\s*\))"))) {
+  for (int32_t id : NumbersAfter(sources, "TBitmapID(", ')')) {
     if (id == 0) continue;  // no bitmap
     EXPECT_TRUE(Find("JPEG", int16_t(id)) || Find("RVTB", int16_t(id))) << "bitmap " << id;
   }
-  for (int32_t id : Matches(sources, std::regex(R"re("JPEG",\s*(\d+))re")))
+  for (int32_t id : NumbersAfter(sources, "\"JPEG\",", 0))
     EXPECT_NE(Find("JPEG", int16_t(id)), nullptr) << "bitmap " << id;
-  for (int32_t id : Matches(sources, std::regex(R"re("RVTB",\s*(\d+))re")))
+  for (int32_t id : NumbersAfter(sources, "\"RVTB\",", 0))
     EXPECT_NE(Find("RVTB", int16_t(id)), nullptr) << "application bitmap " << id;
 }
 
