@@ -112,6 +112,24 @@ TEST(ResourceCompiler, IconsOfBothKindsFromOneSheet) {
   NSRavlin::MacCloseResFile(refNum);
 }
 
+TEST(ResourceCompiler, CursorFromAnIconSheetWithItsHotSpot) {
+  testsupport::TempDir dir;
+  const SResult result = Compile(dir, "cursor 'CURS' 130 \"c.bmp\" hot 3 12\n", {{"c.bmp", IconSheet()}});
+  ASSERT_EQ(result.fStatus, 0) << result.fErrors;
+  const int16_t refNum = NSRavlin::MacOpenResFile((dir / "out.rsrc").string());
+  ASSERT_GE(refNum, 0);
+  const auto* cursor = NSRavlin::MacFindResource(refNum, 0x43555253 /* CURS */, 130);
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_EQ(cursor->size(), 68u);
+  auto word = [&](int index) { return ((*cursor)[2 * index] << 8) | (*cursor)[2 * index + 1]; };
+  EXPECT_EQ(word(0), 0x0000);   // pink is light: white
+  EXPECT_EQ(word(3), 0xFFF0);   // the black row, inside the mask
+  EXPECT_EQ(word(16), 0xFFF0);  // mask row 0
+  EXPECT_EQ(word(32), 12);      // hot spot: vertical first
+  EXPECT_EQ(word(33), 3);
+  NSRavlin::MacCloseResFile(refNum);
+}
+
 TEST(ResourceCompiler, AGoodDefinitionCompilesAndOpens) {
   testsupport::TempDir dir;
   const SResult result = Compile(dir,
@@ -167,6 +185,13 @@ TEST(ResourceCompiler, RefusesWithFileAndLine) {
       {"icon of an unknown kind", "icon 'PICT' 1 \"i\"\n", {{"i", IconSheet()}}, "icon type must be"},
       {"icon not a BMP", "icon 'ICON' 1 \"i\"\n", {{"i", "not an image"}}, "not a BMP image"},
       {"icon cut short", "icon 'ICON' 1 \"i\"\n", {{"i", IconSheet().substr(0, 500)}}, "cut short"},
+      {"cursor without a hot spot", "cursor 'CURS' 1 \"c\"\n", {{"c", IconSheet()}},
+       "test.rdef:1: error: cursor TYPE ID \"file\" hot X Y expected"},
+      {"cursor hot spot outside", "cursor 'CURS' 1 \"c\" hot 16 0\n", {{"c", IconSheet()}},
+       "hot spot lies outside the 16 x 16 cursor"},
+      {"cursor of another type", "cursor 'crsr' 1 \"c\" hot 0 0\n", {{"c", IconSheet()}}, "cursor type must be 'CURS'"},
+      {"cursor of the wrong size", "cursor 'CURS' 1 \"c\" hot 0 0\n", {{"c", Bmp24(16, 16, [](int, int) { return 0u; })}},
+       "a cursor image is 16 x 32 pixels"},
       {"unknown item kind", "dialog 1\n  window 0 0 9 9\n  item 1 slider 0 0 1 1\nend\n", {},
        "test.rdef:3: error: unknown item kind \"slider\""},
   };

@@ -7,6 +7,8 @@ const SFamily kFamilies[] = {
     {"knob images", DrawKnobImages},
     {"button images", DrawButtonImages},
     {"panel images", DrawPanelImages},
+    {"application bitmaps", DrawAppBitmaps},
+    {"cursors", DrawCursors},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

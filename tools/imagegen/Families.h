@@ -24,6 +24,12 @@ void DrawKnobImages(CImageSet& images);
 void DrawButtonImages(CImageSet& images);
 // Panel frame edges, connectors, LEDs, the meter sheet and panel faces.
 void DrawPanelImages(CImageSet& images);
+// The editor's own bitmaps: canvas tile, module icon strip, keyboard,
+// splash, toolbar, knob floater, browser buttons, palette and item images.
+void DrawAppBitmaps(CImageSet& images);
+// Cursors 128 to 131 and 133 to 135: cable and module drags, splitter, copy
+// and no-drop.
+void DrawCursors(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;

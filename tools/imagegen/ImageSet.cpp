@@ -5,6 +5,7 @@
 
 #include "Bmp.h"
 #include "Jpeg.h"
+#include "portable/Utility/CursorResourceFormat.h"
 #include "portable/Utility/IconResourceFormat.h"
 
 namespace imagegen {
@@ -29,6 +30,24 @@ bool CImageSet::WriteImage(const std::string& relativePath, const QImage& image)
   return true;
 }
 
+QImage CImageSet::MaskedSheet(const QImage& picture, bool blackAndWhite) {
+  const int size = picture.width();
+  const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+  QImage sheet(size, 2 * size, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const QRgb pixel = source.pixel(x, y);
+      if (!IsDrawn(pixel)) continue;
+      QRgb shown = qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
+      if (blackAndWhite) shown = qGray(pixel) < kDarkLevel ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      sheet.setPixel(x, y, shown);
+      sheet.setPixel(x, size + y, qRgb(0, 0, 0));
+    }
+  }
+  return sheet;
+}
+
 // The icon goes to the compiler as one BMP twice as high as the icon: the
 // picture on top, the mask below it (black where drawn).
 void CImageSet::AddIcon(EIconKind kind, int16_t id, const std::string& name, const QImage& icon) {
@@ -38,20 +57,7 @@ void CImageSet::AddIcon(EIconKind kind, int16_t id, const std::string& name, con
                       std::to_string(size));
     return;
   }
-  const QImage source = icon.convertToFormat(QImage::Format_ARGB32);
-  QImage sheet(size, 2 * size, QImage::Format_RGB32);
-  sheet.fill(Qt::white);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const QRgb pixel = source.pixel(x, y);
-      if (!IsDrawn(pixel)) continue;
-      QRgb shown = qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel));
-      if (kind == EIconKind::kBlackAndWhite)
-        shown = qGray(pixel) < kDarkLevel ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-      sheet.setPixel(x, y, shown);
-      sheet.setPixel(x, size + y, qRgb(0, 0, 0));
-    }
-  }
+  const QImage sheet = MaskedSheet(icon, kind == EIconKind::kBlackAndWhite);
   const std::string type = kind == EIconKind::kColour ? IconResourceFormat::kColorIconType
                                                       : IconResourceFormat::kBlackAndWhiteIconType;
   const std::string file = "icons/" + type + "-" + std::to_string(id) + "-" + name + ".bmp";
@@ -87,6 +93,20 @@ bool CImageSet::Finish() {
   out << text;
   if (!out.good()) fErrors.push_back("cannot write " + path.string());
   return fErrors.empty();
+}
+
+void CImageSet::AddCursor(int16_t id, const std::string& name, const QImage& cursor, int hotX, int hotY) {
+  constexpr int size = CursorResourceFormat::kCursorSize;
+  if (cursor.width() != size || cursor.height() != size) {
+    fErrors.push_back("cursor " + std::to_string(id) + " is not " + std::to_string(size) + " x " +
+                      std::to_string(size));
+    return;
+  }
+  const std::string type = CursorResourceFormat::kCursorType;
+  const std::string file = "cursors/" + type + "-" + std::to_string(id) + "-" + name + ".bmp";
+  if (WriteImage(file, MaskedSheet(cursor, true)))
+    AddDefinition("cursor '" + type + "' " + std::to_string(id) + " \"" + file + "\" hot " + std::to_string(hotX) +
+                  " " + std::to_string(hotY));
 }
 
 }  // namespace imagegen

@@ -31,6 +31,10 @@ class CImageSet {
   // A framework bitmap as "JPEG" data, quality 100, no chroma subsampling.
   void AddJpeg(int16_t id, const std::string& name, const QImage& image);
 
+  // A 16 x 16 cursor ('CURS') drawn with alpha: pixels of alpha 128 or more
+  // are drawn, dark ones black; (hotX, hotY) is the point that aims.
+  void AddCursor(int16_t id, const std::string& name, const QImage& cursor, int hotX, int hotY);
+
   // Writes the definition file; false (with a message) when anything failed.
   bool Finish();
 
@@ -40,6 +44,10 @@ class CImageSet {
   void AddDefinition(const std::string& line) { fDefinitions.push_back(line); }
   bool WriteImage(const std::string& relativePath, const QImage& image);
   bool MakeFolderFor(const std::string& path);
+  // The square picture above its mask (black where drawn), the sheet icons
+  // and cursors go to the compiler in; dark pixels become black and the
+  // others white when `blackAndWhite`.
+  static QImage MaskedSheet(const QImage& picture, bool blackAndWhite);
 
   std::string fOutputDir;
   std::vector<std::string> fDefinitions;

@@ -99,6 +99,10 @@ QImage MeterSheet() {
   QImage sheet(100, 35, QImage::Format_RGB32);
   sheet.fill(kPanelGrey);
   const QRgb off = qRgb(55, 60, 55), green = qRgb(40, 210, 60), amber = qRgb(240, 200, 40);
+  // The toolbar's load meter reads the same sheet: empty strip at row 0,
+  // full strip at row 6.
+  Strip(sheet, 0, 0, 100, off, off);
+  Strip(sheet, 6, 0, 100, green, amber);
   Strip(sheet, 12, 0, 100, off, off);
   Strip(sheet, 18, 0, 100, green, amber);
   Strip(sheet, 24, 0, 92, off, off);

@@ -10,6 +10,7 @@
 #include "IconConversion.h"
 #include "MacRoman.h"
 #include "TextResourceCheck.h"
+#include "portable/Utility/CursorResourceFormat.h"
 
 namespace rescomp {
 
@@ -283,6 +284,24 @@ void CDefinitionReader::ParseFileStatement(const std::vector<SToken>& tokens) {
       Error("\"" + path + "\": " + problem);
       return;
     }
+  } else if (keyword == "cursor") {
+    long hotX = 0, hotY = 0;
+    if (tokens.size() != 7 || tokens[4].fText != "hot" || tokens[4].fQuoted) {
+      Error("cursor TYPE ID \"file\" hot X Y expected");
+      return;
+    }
+    if (type != CursorResourceFormat::kCursorType) {
+      Error("cursor type must be '" + std::string(CursorResourceFormat::kCursorType) + "'");
+      return;
+    }
+    if (!ParseNumber(tokens[5], -32768, 32767, &hotX) || !ParseNumber(tokens[6], -32768, 32767, &hotY)) return;
+    std::string image;
+    if (!ReadBinaryFile(path, &image)) return;
+    std::string problem;
+    if (!ConvertCursor(image, int(hotX), int(hotY), &bytes, &problem)) {
+      Error("\"" + path + "\": " + problem);
+      return;
+    }
   } else {  // data
     long size = -1;
     if (tokens.size() == 6 && tokens[4].fText == "size" && !tokens[4].fQuoted) {
@@ -456,7 +475,7 @@ void CDefinitionReader::ReadFile(const std::string& path) {
       }
       if (block || keyword == "end") continue;
     }
-    if (keyword == "text" || keyword == "image" || keyword == "data" || keyword == "icon") {
+    if (keyword == "text" || keyword == "image" || keyword == "data" || keyword == "icon" || keyword == "cursor") {
       ParseFileStatement(tokens);
     } else if (keyword == "dialog" || keyword == "alert") {
       long id = 0;

@@ -12,6 +12,10 @@
 //   icon  TYPE ID "file"          a 16 x 16 icon ('cicn' colour, 'ICON' black and
 //                                 white) from a 24-bit BMP of 16 x 32 pixels: the
 //                                 icon on top, its mask below (black where drawn)
+//   cursor 'CURS' ID "file" hot X Y
+//                                 a 16 x 16 cursor from the same kind of BMP as
+//                                 an icon (dark drawn pixels are black), with
+//                                 its hot spot X, Y (0..15) from the top left
 //
 //   dialog ID                     a 'DLOG' template and its 'DITL' item list
 //     window TOP LEFT BOTTOM RIGHT
