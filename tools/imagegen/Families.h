@@ -18,6 +18,9 @@ struct SFamily {
 
 // Icons 1000 and 1001: the browser's flash rows (a stored program, a bank).
 void DrawFlashIcons(CImageSet& images);
+// Icons 1002 to 1005: the browser's disk rows (volume, folder, patch file,
+// any other file).
+void DrawFileIcons(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;
