@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 #include "Families.h"
-#include "portable/Utility/IconResourceFormat.h"
+#include "IconFamily.h"
 
 namespace imagegen {
 
@@ -86,36 +86,15 @@ void DrawOtherFile(QPainter& p, const SFileInk& ink) {
   for (int line = 0; line < 4; ++line) p.drawLine(QPointF(4.5, 6.5 + 2 * line), QPointF(11.5, 6.5 + 2 * line));
 }
 
-struct SFileIconSpec {
-  int16_t fID;
-  const char* fName;
-  void (*fDraw)(QPainter&, const SFileInk&);
-};
-
-const SFileIconSpec kFileIcons[] = {
+const TIconSpec<SFileInk> kFileIcons[] = {
     {1002, "disk-volume", DrawVolume},
     {1003, "disk-folder", DrawFolder},
     {1004, "disk-patch-file", DrawPatchFile},
     {1005, "disk-other-file", DrawOtherFile},
 };
 
-QImage DrawOne(const SFileIconSpec& spec, const SFileInk& ink) {
-  constexpr int size = IconResourceFormat::kIconSize;
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, ink.fAntialias);
-  spec.fDraw(painter, ink);
-  return image;
-}
-
 }  // namespace
 
-void DrawFileIcons(CImageSet& images) {
-  for (const SFileIconSpec& spec : kFileIcons) {
-    images.AddIcon(EIconKind::kColour, spec.fID, spec.fName, DrawOne(spec, kColourInk));
-    images.AddIcon(EIconKind::kBlackAndWhite, spec.fID, spec.fName, DrawOne(spec, kBlackAndWhiteInk));
-  }
-}
+void DrawFileIcons(CImageSet& images) { AddIcons(images, kFileIcons, kColourInk, kBlackAndWhiteInk); }
 
 }  // namespace imagegen
