@@ -21,6 +21,8 @@
 #include "Controls/ControlTestSupport.h"
 #include "Core/Exceptions.h"
 #include "Core/PortString.h"
+#include "portable/Browser/LVItemView.h"
+#include "portable/Browser/ListView.h"
 #include "portable/Browser/RegisteredFileTypes.h"
 #include "portable/Browser/WorkspaceNavigator.h"
 #include "portable/Utility/ResourceIcon.h"
@@ -315,6 +317,42 @@ TEST_F(WorkspaceNavigatorTest, EntriesCarryTheIconsOfTheResourceFile) {
     ASSERT_EQ(name, shown);
     ASSERT_FALSE(expected(id).isNull()) << id;
     EXPECT_EQ(expected(id), image(navigator.GetIcon())) << name;
+  }
+}
+
+// A folder listed as the disk page lists it, drawn, with one picture for a
+// person to look at (browser-disk-rows.png in the working folder).
+TEST_F(WorkspaceNavigatorTest, DiskRowsShowTheirIcons) {
+  ctltest::EnsureApplication();
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+  ctltest::CTestWindow window(240, 160);
+  CListView list(window.GetRootView());
+  const NSRavlin::CLocalRect rect(0, 0, 240, 160);
+  list.Position(&rect);
+  CWorkspaceNavigator navigator;
+  navigator.StepDown(Spec(fRoot));
+  while (navigator.GetNextSpec()) {
+    if (navigator.IsHidden()) continue;
+    std::string name;
+    navigator.GetDisplayName(name);
+    list.Insert(new CABCLVItem(name), navigator.GetIcon());
+  }
+  list.SortLess();
+  list.PositionItems();
+  ASSERT_EQ(6u, list.GetItemCount());
+  list.ItemClicked((*list.Begin())->fItem);
+  window.Paint();
+  const std::string path = (fs::current_path() / "browser-disk-rows.png").string();
+  ASSERT_TRUE(window.Port()->ToImage().save(QString::fromStdString(path)));
+  std::printf("picture written to %s\n", path.c_str());
+  // Every row's picture holds ink of its icon.
+  for (auto it = list.Begin(); it != list.End(); ++it) {
+    const NSRavlin::CLocalRect picture = (*it)->fItem->GetPictureRect();
+    int inked = 0;
+    for (int16_t y = picture.fTop; y < picture.fBottom; ++y)
+      for (int16_t x = picture.fLeft; x < picture.fRight; ++x)
+        if (window.Port()->GetPixelRGB(x, y) != 0xFFFFFFu) ++inked;
+    EXPECT_GT(inked, 20) << (*it)->fText;
   }
 }
 
