@@ -23,6 +23,9 @@ class CScrollView : public CGroupView {
   void SetHorisontalOffset(int32_t offset) { fHorizontalDimension.SetVisibleStart(offset); }
   int32_t GetVerticalOffset() const { return fVerticalDimension.GetVisibleStart(); }
   int32_t GetHorisontalOffset() const { return fHorizontalDimension.GetVisibleStart(); }
+  // The vertical offset the content is shown and placed for; it follows
+  // the set one at the next UpdateGraphics.
+  int32_t GetShownVerticalOffset() const { return fShownVerticalOffset; }
   void SetVerticalDimState(const CDimensionState& state) { fVerticalDimension.SetDimState(state); }
   CDimensionState GetVerticalDimState() const { return fVerticalDimension.GetDimState(); }
   void SetHorizontalDimState(const CDimensionState& state) { fHorizontalDimension.SetDimState(state); }

@@ -9,6 +9,7 @@ const SFamily kFamilies[] = {
     {"panel images", DrawPanelImages},
     {"application bitmaps", DrawAppBitmaps},
     {"cursors", DrawCursors},
+    {"file icons", DrawFileIcons},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

@@ -30,6 +30,9 @@ void DrawAppBitmaps(CImageSet& images);
 // Cursors 128 to 131 and 133 to 135: cable and module drags, splitter, copy
 // and no-drop.
 void DrawCursors(CImageSet& images);
+// Icons 1002 to 1005: the browser's disk rows (volume, folder, patch file,
+// any other file).
+void DrawFileIcons(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;

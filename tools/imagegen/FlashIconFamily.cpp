@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 #include "Families.h"
-#include "portable/Utility/IconResourceFormat.h"
+#include "IconFamily.h"
 
 namespace imagegen {
 
@@ -69,34 +69,13 @@ void DrawBank(QPainter& p, const SIconInk& ink) {
   p.drawRect(QRectF(5.5, 9.5, 5, 2));
 }
 
-struct SIconSpec {
-  int16_t fID;
-  const char* fName;
-  void (*fDraw)(QPainter&, const SIconInk&);
-};
-
-const SIconSpec kFlashIcons[] = {
+const TIconSpec<SIconInk> kFlashIcons[] = {
     {1000, "flash-program", DrawProgram},
     {1001, "flash-bank", DrawBank},
 };
 
-QImage Draw(const SIconSpec& spec, const SIconInk& ink) {
-  constexpr int size = IconResourceFormat::kIconSize;
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, ink.fAntialias);
-  spec.fDraw(painter, ink);
-  return image;
-}
-
 }  // namespace
 
-void DrawFlashIcons(CImageSet& images) {
-  for (const SIconSpec& spec : kFlashIcons) {
-    images.AddIcon(EIconKind::kColour, spec.fID, spec.fName, Draw(spec, kColourInk));
-    images.AddIcon(EIconKind::kBlackAndWhite, spec.fID, spec.fName, Draw(spec, kBlackAndWhiteInk));
-  }
-}
+void DrawFlashIcons(CImageSet& images) { AddIcons(images, kFlashIcons, kColourInk, kBlackAndWhiteInk); }
 
 }  // namespace imagegen

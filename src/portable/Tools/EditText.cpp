@@ -1,0 +1,85 @@
+#include "portable/Tools/EditText.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Core/Canvas.h"
+#include "Core/Debug.h"
+#include "Core/PortApplication.h"
+#include "Core/PortWindow.h"
+#include "Core/QtControl.h"
+
+using NSRavlin::CKeySpec;
+using NSRavlin::CLocalRect;
+
+namespace {
+
+constexpr int16_t kBorder = 5;
+
+}  // namespace
+
+CEditTextView::CEditTextView(NSRavlin::CGroupView* parent) : CNativeControlView(parent) {
+  SetCanHaveFocus(true);
+  const CLocalRect outOfView(-100, -26, 0, 0);
+  SetNative(MacCreateNative(GetMotherWindow(), NSRavlin::kControlEditTextProc, "", outOfView, 0, 0, 0, this));
+  MacSetFontSpec(NSRavlin::CCanvas::GetDefaultFontSpec());
+  Position(&outOfView);
+}
+
+CEditTextView::~CEditTextView() = default;
+
+void CEditTextView::HandleKeyDownUp(const CKeySpec* key) {
+  if (key == nullptr || key->fState == CKeySpec::kUp) return;
+  NSRavlin::CABCWindow* window = GetMotherWindow();
+  if (!HasFocus() || !IsEnabled() || window == nullptr || window->MacGetKeyboardFocus() != this)
+    _Assert(__FILE__, __LINE__);
+  if (key->fVirtualKey == CKeySpec::kReturn || key->fVirtualKey == CKeySpec::kNumberPadEnter) {
+    NSRavlin::CTextEditRecord* record = nullptr;
+    MacGetData(GetNativeControl(), &record, sizeof record, NSRavlin::kControlEditTextTEHandleTag);
+    if (record != nullptr) {
+      record->Delete();
+      record->Insert("\r", 1);
+    }
+  } else {
+    GetNativeControl()->HandleKey(*key);
+  }
+  fChangeRequested = true;
+  NSRavlin::CApplication::ForceSetup();
+}
+
+void CEditTextView::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
+  CNativeControlView::PositionChanged(oldRect, newRect);
+  CLocalRect control = *newRect;
+  control.Shrink(kBorder);
+  PositionNative(control);
+}
+
+void CEditTextView::Draw() { CNativeControlView::Draw(); }
+
+void CEditTextView::UpdateGraphics() {
+  MacUpdateGraphics(0);
+  Invalidate(true);
+}
+
+bool CEditTextView::HasStringChanged() {
+  const bool changed = fChangeRequested;
+  fChangeRequested = false;
+  return changed;
+}
+
+std::string CEditTextView::GetString() const {
+  const int32_t size = GetStringLength();
+  if (size <= 0) return std::string();
+  std::vector<char> text(static_cast<size_t>(size));
+  const int32_t read = MacGetData(GetNativeControl(), text.data(), size, NSRavlin::kControlEditTextTextTag);
+  return std::string(text.data(), size_t(std::min(read, size)));
+}
+
+void CEditTextView::SetString(const std::string& text) {
+  MacSetData(GetNativeControl(), text.data(), int32_t(text.size()), NSRavlin::kControlEditTextTextTag);
+  Invalidate(true);
+}
+
+int32_t CEditTextView::GetStringLength() const {
+  return MacGetDataSize(GetNativeControl(), NSRavlin::kControlEditTextTextTag);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A free-text field over the control manager's edit-text control, for a
+// patch's notes: keys pass through the framework to the control, Return
+// starts a new line (the text is CR-separated Mac Roman), and every key
+// the user types is reported as a change.
+
+#include <cstdint>
+#include <string>
+
+#include "Core/NativeControlView.h"
+
+class CEditTextView : public NSRavlin::CNativeControlView {
+ public:
+  // Needs a window: the control is made in the parent's window, out of
+  // view until its owner places it.
+  explicit CEditTextView(NSRavlin::CGroupView* parent);
+  ~CEditTextView() override;
+
+  void HandleKeyDownUp(const NSRavlin::CKeySpec* key) override;
+  void Draw() override;
+  void UpdateGraphics() override;
+  void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+
+  // True once after the user typed.
+  bool HasStringChanged();
+  // The whole text.
+  std::string GetString() const;
+  void SetString(const std::string& text);
+  int32_t GetStringLength() const;
+  void Dispose() {}
+
+ private:
+  bool fChangeRequested = false;
+};
