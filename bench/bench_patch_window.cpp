@@ -7,7 +7,8 @@
 // scene under 8 ms, and ours at or below QPainter's time for every kind.
 // After the runs a table gives the ratio ours / QPainter per kind.
 //
-// Run on one core for stable numbers: taskset -c 0 bench_patch_window
+// Run on one core for stable numbers, best of several repetitions:
+//   taskset -c 0 bench_patch_window --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
@@ -288,8 +289,14 @@ class CRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        fTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        // The fastest repetition: the one least disturbed by other work.
+        const std::string name = r.run_name.function_name;
+        const auto it = fTimes.find(name);
+        if (it == fTimes.end() || r.GetAdjustedRealTime() < it->second) fTimes[name] = r.GetAdjustedRealTime();
+      } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        fTimes.try_emplace(r.run_name.function_name, r.GetAdjustedRealTime());  // aggregates only
+      }
   }
   std::map<std::string, double> fTimes;
 };
