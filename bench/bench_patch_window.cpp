@@ -7,7 +7,9 @@
 // scene under 8 ms, and ours at or below QPainter's time for every kind.
 // After the runs a table gives the ratio ours / QPainter per kind.
 //
-// Run on one core for stable numbers, best of several repetitions:
+// Times are the processor time of the whole process (QPainter may hand
+// work to helper threads), so that other work on a shared machine counts
+// less. Run on one core, best of several repetitions:
 //   taskset -c 0 bench_patch_window --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
@@ -293,9 +295,9 @@ class CRatioReporter : public benchmark::ConsoleReporter {
         // The fastest repetition: the one least disturbed by other work.
         const std::string name = r.run_name.function_name;
         const auto it = fTimes.find(name);
-        if (it == fTimes.end() || r.GetAdjustedRealTime() < it->second) fTimes[name] = r.GetAdjustedRealTime();
+        if (it == fTimes.end() || r.GetAdjustedCPUTime() < it->second) fTimes[name] = r.GetAdjustedCPUTime();
       } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        fTimes.try_emplace(r.run_name.function_name, r.GetAdjustedRealTime());  // aggregates only
+        fTimes.try_emplace(r.run_name.function_name, r.GetAdjustedCPUTime());  // aggregates only
       }
   }
   std::map<std::string, double> fTimes;
@@ -310,14 +312,18 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Scene();  // images, masks and glyphs made before timing
   for (const SKind& k : kKinds) {
-    benchmark::RegisterBenchmark(Name("ours", k).c_str(), BM_Ours, k.fKind)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(Name("ours", k).c_str(), BM_Ours, k.fKind)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark(Name("QPainter", k).c_str(), BM_QPainter, k.fKind)
-        ->Unit(benchmark::kMicrosecond);
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
   }
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\n%-18s %12s %12s %8s %14s\n", "kind", "ours us", "QPainter us", "ratio", "pixels differ");
+  std::printf("\nprocessor time per scene, best run\n%-18s %12s %12s %8s %14s\n", "kind", "ours us",
+              "QPainter us", "ratio", "pixels differ");
   for (const SKind& k : kKinds) {
     const auto a = reporter.fTimes.find(Name("ours", k)), b = reporter.fTimes.find(Name("QPainter", k));
     if (a == reporter.fTimes.end() || b == reporter.fTimes.end()) continue;

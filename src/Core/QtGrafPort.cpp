@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "Core/Debug.h"
 #include "Core/QtFontEngine.h"
 
@@ -276,7 +280,12 @@ class CRasterOps {
     if (mode == kSrcCopy && !masked && sd == dd && (sd == 32 || sd == 16 || (sd == 8 && SameColors(src, dst))))
       return sd == 32 ? &MoveRow<4> : sd == 16 ? &MoveRow<2> : &MoveRow<1>;
     if (sd == 32 && dd == 32) {
-      if (mode == kSrcCopy && masked) return &MaskedCopyRow32;
+      if (mode == kSrcCopy && masked) {
+#if defined(__x86_64__)
+        if (HasAvx2()) return &MaskedCopyRow32Avx2;
+#endif
+        return &MaskedCopyRow32;
+      }
       if (mode == kSrcOr) return masked ? &AndRow32<true> : &AndRow32<false>;
     }
     const int how = mode == kSrcCopy ? kCopy : mode == kSrcOr ? kAnd : kConvert;
@@ -397,6 +406,17 @@ class CRasterOps {
   __attribute__((target("avx2"))) static void FillWordsAvx2(unsigned char* p, size_t words, uint32_t pattern) {
     using TWide = uint32_t __attribute__((vector_size(32)));
     const TWide wide = {pattern, pattern, pattern, pattern, pattern, pattern, pattern, pattern};
+    if (!kInvert && words >= 8) {
+      // Copying, stores may overlap: one store for the first pixels and
+      // one for the last, whole stores on a 32-byte boundary between.
+      std::memcpy(p, &wide, 32);
+      std::memcpy(p + 4 * (words - 8), &wide, 32);
+      const size_t skip = (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
+      p += 4 * skip;
+      // The words between, rounded up to whole stores: the last one ends
+      // inside the final store's pixels, never past them.
+      words = words > skip + 8 ? (words - skip - 8 + 7) & ~size_t{7} : 0;
+    }
     while (words > 0 && (reinterpret_cast<uintptr_t>(p) & 31) != 0) {
       uint32_t w = pattern;
       if (kInvert) {
@@ -524,6 +544,10 @@ class CRasterOps {
       if (bits == 0xFF) {
         // A run of whole mask bytes set: one copy.
         int end = i + 8;
+        for (uint64_t eight; end + 64 <= n; end += 64) {
+          std::memcpy(&eight, mrow + ((mx + end) >> 3), 8);
+          if (eight != ~uint64_t{0}) break;
+        }
         while (end + 8 <= n && mrow[(mx + end) >> 3] == 0xFF) end += 8;
         std::memcpy(d + 4 * i, s + 4 * i, 4 * static_cast<size_t>(end - i));
         i = end;
@@ -547,6 +571,41 @@ class CRasterOps {
     for (; i < n; ++i)
       if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
   }
+
+#if defined(__x86_64__)
+  // As MaskedCopyRow32, eight pixels a step: whole where their mask byte
+  // is full, blended with the destination where it is partly set.
+  __attribute__((target("avx2"))) static void MaskedCopyRow32Avx2(const CGrafPort& src, const unsigned char* srow,
+                                                                  int sx, const CGrafPort& dst, unsigned char* drow,
+                                                                  int dx, int n, const unsigned char* mrow, int mx) {
+    const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
+    unsigned char* d = drow + 4 * static_cast<size_t>(dx);
+    int i = 0;
+    for (; i < n && ((mx + i) & 7) != 0; ++i)
+      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+    while (i + 8 <= n) {
+      const unsigned char bits = mrow[(mx + i) >> 3];
+      if (bits == 0xFF) {
+        // A run of full mask bytes: stores only, the destination unread.
+        do {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
+          i += 8;
+        } while (i + 8 <= n && mrow[(mx + i) >> 3] == 0xFF);
+        continue;
+      }
+      if (bits != 0) {
+        __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(
+                                     _mm256_loadu_si256(out),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)),
+                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpreadBits.fWords[bits]))));
+      }
+      i += 8;
+    }
+    if (i < n) MaskedCopyRow32(src, srow, sx + i, dst, drow, dx + i, n - i, mrow, mx + i);
+  }
+#endif
 
   // 32 to 32 bits in "or" mode: each channel dest AND source, the unused
   // byte cleared (as any converted 32-bit pixel has it).
