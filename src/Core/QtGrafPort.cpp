@@ -99,6 +99,8 @@ constexpr SSpreadBits SpreadBits() {
 }
 alignas(32) constexpr SSpreadBits kSpreadBits = SpreadBits();
 
+bool gWideInstructions = true;
+
 CGrafPort* gCurrentPort = nullptr;
 GDHandle gCurrentDevice = nullptr;
 
@@ -453,7 +455,7 @@ class CRasterOps {
 
   static bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && gWideInstructions;
   }
 
   template <bool kInvert>
@@ -1099,6 +1101,8 @@ QImage CGrafPort::ToImage(const QRect& pixelRect) const {
             reinterpret_cast<QRgb*>(image.scanLine(y)));
   return image;
 }
+
+void CGrafPort::AllowWideInstructions(bool allow) { gWideInstructions = allow; }
 
 // --- the current port
 
