@@ -178,12 +178,6 @@ class CRasterOps {
     }
   }
 
-  // A run of pixels in one row, pixel coordinates, no clipping.
-  static void Span(CGrafPort& p, int y, int x0, int x1, uint32_t v, bool invert) {
-    const SPen pen = Pen(p, v, invert);
-    pen.fFill(Row(p, y), x0, x1, pen.fPattern);
-  }
-
   // A run clipped to the port's clip; pixel coordinates.
   static void ClippedSpan(CGrafPort& p, int y, int x0, int x1, uint32_t v, bool invert) {
     const SPen pen = Pen(p, v, invert);
