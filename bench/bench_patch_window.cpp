@@ -266,6 +266,18 @@ void BM_QPainter(benchmark::State& state, EKind kind) {
   }
 }
 
+// What a window's paint event does with the redrawn window: its pixels as
+// an image for the screen. No QPainter counterpart (QPainter draws into the
+// image itself), so no ratio.
+void BM_OursToScreen(benchmark::State& state) {
+  CBitmap32 target(kWidth, kHeight);
+  DrawOurs(EKind::kWindow, target);
+  for (auto _ : state) {
+    QImage image = target.MacGetPixMapHandle()->ToImage(QRect(0, 0, kWidth, kHeight));
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 // Pixels that differ between the two sides for one kind, from a white
 // start: the shapes are the same, so fills and copies agree exactly; lines
 // may differ where the two rasterisers break ties differently.
@@ -319,6 +331,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->MeasureProcessCPUTime();
   }
+  benchmark::RegisterBenchmark("ours/window to screen image", BM_OursToScreen)
+      ->Unit(benchmark::kMicrosecond)
+      ->MeasureProcessCPUTime();
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

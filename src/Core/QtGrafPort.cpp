@@ -333,6 +333,9 @@ class CRasterOps {
   static TImageRowFn ImageRow(int depth) {
     switch (depth) {
       case 32:
+#if defined(__x86_64__)
+        if (HasAvx2()) return &ImageRow32Avx2;
+#endif
         return &ImageRowAt<32>;
       case 16:
         return &ImageRowAt<16>;
@@ -657,6 +660,25 @@ class CRasterOps {
   static void ImageRowAt(const CGrafPort& p, const unsigned char* row, int x0, int n, QRgb* out) {
     for (int x = 0; x < n; ++x) out[x] = 0xFF000000u | ToRgb<D>(p, ReadRaw(row, x0 + x, D));
   }
+
+#if defined(__x86_64__)
+  // As ImageRowAt<32>, eight pixels a step: the bytes X R G B of each
+  // pixel turned round into the word 0xFFRRGGBB.
+  __attribute__((target("avx2"))) static void ImageRow32Avx2(const CGrafPort& p, const unsigned char* row, int x0,
+                                                             int n, QRgb* out) {
+    const __m256i turn = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6, 5,
+                                          4, 11, 10, 9, 8, 15, 14, 13, 12);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const unsigned char* in = row + 4 * static_cast<size_t>(x0);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+      const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                          _mm256_or_si256(_mm256_shuffle_epi8(pixels, turn), opaque));
+    }
+    if (x < n) ImageRowAt<32>(p, row, x0 + x, n - x, out + x);
+  }
+#endif
 
   template <int SD, int DD>
   static TRowFn Convert(int how, bool masked) {
@@ -1086,13 +1108,17 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
 
 QImage CGrafPort::ToImage(const QRect& pixelRect) const {
   QRect r = pixelRect.intersected(QRect(0, 0, fWidth, fHeight));
-  QImage image(r.width() > 0 ? r.width() : 1, r.height() > 0 ? r.height() : 1,
-               QImage::Format_RGB32);
-  image.fill(Qt::white);
+  if (r.isEmpty()) {
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return white;
+  }
+  QImage image(r.width(), r.height(), QImage::Format_RGB32);
   const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
-  for (int y = 0; y < r.height(); ++y)
+  unsigned char* out = image.bits();
+  for (int y = 0; y < r.height(); ++y, out += image.bytesPerLine())
     toImage(*this, GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes, r.left(), r.width(),
-            reinterpret_cast<QRgb*>(image.scanLine(y)));
+            reinterpret_cast<QRgb*>(out));
   return image;
 }
 

@@ -317,15 +317,26 @@ TEST(RasterCopyWithinOnePort, OverlapReadsThePixelsBefore) {
 // A picture of the pixels reads each depth's colours.
 TEST(RasterPicture, EveryDepthReadsItsColours) {
   std::mt19937 random(9);
-  for (uint8_t depth : kDepths) {
-    CGrafPort port(37, 5, depth);
-    Noise(port, random);
-    const QImage image = port.ToImage(QRect(3, 1, 30, 4));
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 30; ++x)
-        ASSERT_EQ(image.pixel(x, y), 0xFF000000u | RgbOf(port, port.GetPixelValue(3 + x, 1 + y)))
-            << "depth " << int(depth) << " at " << x << "," << y;
+  for (bool wide : {true, false}) {
+    const WideInstructions instructions(wide);
+    for (uint8_t depth : kDepths)
+      for (int width : {1, 7, 8, 9, 30, 33}) {
+        CGrafPort port(37, 5, depth);
+        Noise(port, random);
+        const QImage image = port.ToImage(QRect(3, 1, width, 4));
+        ASSERT_EQ(image.size(), QSize(width, 4));
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < width; ++x)
+            ASSERT_EQ(image.pixel(x, y), 0xFF000000u | RgbOf(port, port.GetPixelValue(3 + x, 1 + y)))
+                << "depth " << int(depth) << " width " << width << " at " << x << "," << y
+                << (wide ? " wide" : " narrow");
+      }
   }
+  // Nothing to show: one white pixel.
+  CGrafPort port(4, 4, 32);
+  const QImage none = port.ToImage(QRect(10, 10, 3, 3));
+  ASSERT_EQ(none.size(), QSize(1, 1));
+  EXPECT_EQ(none.pixel(0, 0), 0xFFFFFFFFu);
 }
 
 }  // namespace
