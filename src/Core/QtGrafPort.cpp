@@ -115,6 +115,22 @@ uint32_t CColorTable::NewSeed() {
 // picks the loop for its depth and mode once, before its first row.
 class CRasterOps {
  public:
+  // f.template operator()<D>() for a port depth D (1, 8, 16 or 32): the
+  // loops are made per depth.
+  template <typename F>
+  static decltype(auto) AtDepth(int depth, F&& f) {
+    switch (depth) {
+      case 32:
+        return f.template operator()<32>();
+      case 16:
+        return f.template operator()<16>();
+      case 8:
+        return f.template operator()<8>();
+      default:
+        return f.template operator()<1>();
+    }
+  }
+
   // --- colours of raw pixel values, per depth (the port's RawToRgb and
   // RgbToRaw are these)
   template <int D>
@@ -285,16 +301,9 @@ class CRasterOps {
       if (mode == kSrcOr) return masked ? &AndRow32<true> : &AndRow32<false>;
     }
     const int how = mode == kSrcCopy ? kCopy : mode == kSrcOr ? kAnd : kConvert;
-    switch (sd) {
-      case 32:
-        return ConvertTo<32>(dd, how, masked);
-      case 16:
-        return ConvertTo<16>(dd, how, masked);
-      case 8:
-        return ConvertTo<8>(dd, how, masked);
-      default:
-        return ConvertTo<1>(dd, how, masked);
-    }
+    return AtDepth(sd, [&]<int SD>() {
+      return AtDepth(dd, [&]<int DD>() { return Convert<SD, DD>(how, masked); });
+    });
   }
 
   // The rows of `src` from sy on, h of them, whole, kept aside: a copy
@@ -331,19 +340,10 @@ class CRasterOps {
   using TImageRowFn = void (*)(const CGrafPort& p, const unsigned char* row, int x0, int n, QRgb* out);
 
   static TImageRowFn ImageRow(int depth) {
-    switch (depth) {
-      case 32:
 #if defined(__x86_64__)
-        if (HasAvx2()) return &ImageRow32Avx2;
+    if (depth == 32 && HasAvx2()) return &ImageRow32Avx2;
 #endif
-        return &ImageRowAt<32>;
-      case 16:
-        return &ImageRowAt<16>;
-      case 8:
-        return &ImageRowAt<8>;
-      default:
-        return &ImageRowAt<1>;
-    }
+    return AtDepth(depth, []<int D>() -> TImageRowFn { return &ImageRowAt<D>; });
   }
 
   static unsigned char* Row(CGrafPort& p, int y) { return p.GetBaseAddr() + static_cast<size_t>(y) * p.fRowBytes; }
@@ -529,15 +529,24 @@ class CRasterOps {
                  static_cast<size_t>(n) * kBytes);
   }
 
+  // The first pixel whose mask bit starts a mask byte (at most n).
+  static int FirstWholeMaskByte(int n, int mx) { return std::min(n, (8 - (mx & 7)) & 7); }
+
+  // 32-bit pixels i0 <= i < i1 one by one, where their mask bits are set.
+  static void MaskedPixels32(const unsigned char* s, unsigned char* d, int i0, int i1, const unsigned char* mrow,
+                             int mx) {
+    for (int i = i0; i < i1; ++i)
+      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+  }
+
   // 32 to 32 bits through a mask: whole pixels (the unused byte too) where
   // the mask is set, eight mask bits at a time.
   static void MaskedCopyRow32(const CGrafPort&, const unsigned char* srow, int sx, const CGrafPort&,
                               unsigned char* drow, int dx, int n, const unsigned char* mrow, int mx) {
     const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
     unsigned char* d = drow + 4 * static_cast<size_t>(dx);
-    int i = 0;
-    for (; i < n && ((mx + i) & 7) != 0; ++i)
-      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+    int i = FirstWholeMaskByte(n, mx);
+    MaskedPixels32(s, d, 0, i, mrow, mx);
     while (i + 8 <= n) {
       const unsigned char bits = mrow[(mx + i) >> 3];
       if (bits == 0xFF) {
@@ -567,21 +576,19 @@ class CRasterOps {
       }
       i += 8;
     }
-    for (; i < n; ++i)
-      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+    MaskedPixels32(s, d, i, n, mrow, mx);
   }
 
 #if defined(__x86_64__)
   // As MaskedCopyRow32, eight pixels a step: whole where their mask byte
   // is full, blended with the destination where it is partly set.
-  __attribute__((target("avx2"))) static void MaskedCopyRow32Avx2(const CGrafPort& src, const unsigned char* srow,
-                                                                  int sx, const CGrafPort& dst, unsigned char* drow,
-                                                                  int dx, int n, const unsigned char* mrow, int mx) {
+  __attribute__((target("avx2"))) static void MaskedCopyRow32Avx2(const CGrafPort&, const unsigned char* srow, int sx,
+                                                                  const CGrafPort&, unsigned char* drow, int dx, int n,
+                                                                  const unsigned char* mrow, int mx) {
     const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
     unsigned char* d = drow + 4 * static_cast<size_t>(dx);
-    int i = 0;
-    for (; i < n && ((mx + i) & 7) != 0; ++i)
-      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+    int i = FirstWholeMaskByte(n, mx);
+    MaskedPixels32(s, d, 0, i, mrow, mx);
     while (i + 8 <= n) {
       const unsigned char bits = mrow[(mx + i) >> 3];
       if (bits == 0xFF) {
@@ -602,7 +609,7 @@ class CRasterOps {
       }
       i += 8;
     }
-    if (i < n) MaskedCopyRow32(src, srow, sx + i, dst, drow, dx + i, n - i, mrow, mx + i);
+    MaskedPixels32(s, d, i, n, mrow, mx);
   }
 #endif
 
@@ -691,48 +698,16 @@ class CRasterOps {
         return masked ? &ConvertRow<SD, DD, kConvert, true> : &ConvertRow<SD, DD, kConvert, false>;
     }
   }
-
-  template <int SD>
-  static TRowFn ConvertTo(int dd, int how, bool masked) {
-    switch (dd) {
-      case 32:
-        return Convert<SD, 32>(how, masked);
-      case 16:
-        return Convert<SD, 16>(how, masked);
-      case 8:
-        return Convert<SD, 8>(how, masked);
-      default:
-        return Convert<SD, 1>(how, masked);
-    }
-  }
 };
 
 // --- colour conversion helpers of the port
 
 uint32_t CGrafPort::RawToRgb(uint32_t raw) const {
-  switch (fDepth) {
-    case 32:
-      return CRasterOps::ToRgb<32>(*this, raw);
-    case 16:
-      return CRasterOps::ToRgb<16>(*this, raw);
-    case 8:
-      return CRasterOps::ToRgb<8>(*this, raw);
-    default:
-      return CRasterOps::ToRgb<1>(*this, raw);
-  }
+  return CRasterOps::AtDepth(fDepth, [&]<int D>() { return CRasterOps::ToRgb<D>(*this, raw); });
 }
 
 uint32_t CGrafPort::RgbToRaw(uint32_t rgb) const {
-  switch (fDepth) {
-    case 32:
-      return CRasterOps::FromRgb<32>(*this, rgb);
-    case 16:
-      return CRasterOps::FromRgb<16>(*this, rgb);
-    case 8:
-      return CRasterOps::FromRgb<8>(*this, rgb);
-    default:
-      return CRasterOps::FromRgb<1>(*this, rgb);
-  }
+  return CRasterOps::AtDepth(fDepth, [&]<int D>() { return CRasterOps::FromRgb<D>(*this, rgb); });
 }
 
 uint8_t CGrafPort::NearestIndex(uint32_t rgb) const {
