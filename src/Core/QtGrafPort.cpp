@@ -339,12 +339,7 @@ class CRasterOps {
   // n pixels of a row from x0 on as opaque 0xFFRRGGBB.
   using TImageRowFn = void (*)(const CGrafPort& p, const unsigned char* row, int x0, int n, QRgb* out);
 
-  static TImageRowFn ImageRow(int depth) {
-#if defined(__x86_64__)
-    if (depth == 32 && HasAvx2()) return &ImageRow32Avx2;
-#endif
-    return AtDepth(depth, []<int D>() -> TImageRowFn { return &ImageRowAt<D>; });
-  }
+  static TImageRowFn ImageRow(int depth);
 
   static unsigned char* Row(CGrafPort& p, int y) { return p.GetBaseAddr() + static_cast<size_t>(y) * p.fRowBytes; }
 
@@ -699,6 +694,13 @@ class CRasterOps {
     }
   }
 };
+
+CRasterOps::TImageRowFn CRasterOps::ImageRow(int depth) {
+#if defined(__x86_64__)
+  if (depth == 32 && HasAvx2()) return &ImageRow32Avx2;
+#endif
+  return AtDepth(depth, []<int D>() -> TImageRowFn { return &ImageRowAt<D>; });
+}
 
 // --- colour conversion helpers of the port
 
