@@ -73,8 +73,8 @@ CBitmap32* CBMPUtils::UnpackBMPTo32Bit(CMedia* media) {
     throw XBadFormat();  // not even a header
   }
   header.Unpack(raw);
-  GRAPHIC_ASSERT(header.fColors == 0);
-  GRAPHIC_ASSERT(header.fImportantColors == 0);
+  GRAPHIC_REQUIRE(header.fColors == 0);
+  GRAPHIC_REQUIRE(header.fImportantColors == 0);
   // Data we cannot read as a 24-bit image is refused rather than read
   // with wrong rules.
   const bool readable = header.fPlanes == 1 && header.fBitsPerPixel == 24 &&
@@ -134,7 +134,7 @@ void CBMPUtils::PackTo24BitBMP(CMedia* media, CABCBitmap* bitmap) {
   header.fHorisontalResolution = 1000;
   header.fVerticalResolution = 1000;
   _Trace("bitmapDepth %d", depth);
-  GRAPHIC_ASSERT(depth == 32 || depth == 24 || depth == 16 || depth == 8);
+  GRAPHIC_REQUIRE(depth == 32 || depth == 24 || depth == 16 || depth == 8);
   unsigned char raw[CBMPHeader::kSize];
   header.Pack(raw);
   media->Write(CBMPHeader::kSize, raw);

@@ -22,7 +22,7 @@ CABCBitmap::CABCBitmap(CGrafPort* port) {
 }
 
 CABCBitmap::~CABCBitmap() {
-  GRAPHIC_ASSERT(fOpenEditCount == 0);
+  GRAPHIC_REQUIRE(fOpenEditCount == 0);
   if (fProxy != nullptr) {
     delete fProxy->MacGetPort();
     if (CGraphicManager::gGraphicMgr != nullptr)
@@ -35,8 +35,8 @@ CABCBitmap::~CABCBitmap() {
 }
 
 CGrafPort* CABCBitmap::MacCreateDirectGWorld(int16_t width, int16_t height, uint8_t bitDepth) {
-  GRAPHIC_ASSERT(bitDepth != 24 && bitDepth != 8);
-  GRAPHIC_ASSERT(bitDepth == 1 || bitDepth == 16 || bitDepth == 32);
+  GRAPHIC_REQUIRE(bitDepth != 24 && bitDepth != 8);
+  GRAPHIC_REQUIRE(bitDepth == 1 || bitDepth == 16 || bitDepth == 32);
   if (bitDepth != 1 && bitDepth != 16 && bitDepth != 32) bitDepth = 32;
   return new CGrafPort(width, height, bitDepth);  // std::bad_alloc when it cannot be made
 }
@@ -53,7 +53,7 @@ CBitmap1::~CBitmap1() = default;
 
 namespace {
 CTabHandle TableOf(const CPalette* palette) {
-  GRAPHIC_ASSERT(palette != nullptr);
+  GRAPHIC_REQUIRE(palette != nullptr);
   if (palette == nullptr) return nullptr;
   return palette->MacCreateColorTable();
 }
@@ -68,7 +68,7 @@ CBitmap8::CBitmap8(int16_t width, int16_t height, const CPalette* palette)
 
 CBitmap8::CBitmap8(int16_t width, int16_t height, CTabHandle colorTable)
     : CABCBitmap([&] {
-        GRAPHIC_ASSERT(colorTable != nullptr && colorTable->fSeed != 0);
+        GRAPHIC_REQUIRE(colorTable != nullptr && colorTable->fSeed != 0);
         return MacCreate8BitGWorld(width, height, colorTable);
       }()) {}
 CBitmap8::~CBitmap8() = default;
@@ -140,7 +140,7 @@ void CABCBitmap::SetOriginPos(int16_t x, int16_t y) {
 }
 
 void CABCBitmap::GetOriginPos(int16_t* x, int16_t* y) const {
-  GRAPHIC_ASSERT(x != nullptr && y != nullptr);
+  GRAPHIC_REQUIRE(x != nullptr && y != nullptr);
   QPoint origin = MacGetPixMapHandle()->GetOrigin();
   if (x != nullptr) *x = static_cast<int16_t>(origin.x());
   if (y != nullptr) *y = static_cast<int16_t>(origin.y());
@@ -164,30 +164,30 @@ void CABCBitmap::Erase(const CRGBColor& color) {
 // --- pixel access
 
 const unsigned char* CABCBitmap::OpenRead() const {
-  GRAPHIC_ASSERT(fOpenEditCount == 0);
-  GRAPHIC_ASSERT(fOpenReadCount >= 0);
+  GRAPHIC_REQUIRE(fOpenEditCount == 0);
+  GRAPHIC_REQUIRE(fOpenReadCount >= 0);
   ++fOpenReadCount;
   return GetPixelPtr();
 }
 
 void CABCBitmap::CloseRead(const unsigned char** pixelPtr) const {
-  GRAPHIC_ASSERT(fOpenEditCount == 0);
-  GRAPHIC_ASSERT(fOpenReadCount > 0);
+  GRAPHIC_REQUIRE(fOpenEditCount == 0);
+  GRAPHIC_REQUIRE(fOpenReadCount > 0);
   --fOpenReadCount;
   if (pixelPtr != nullptr) *pixelPtr = nullptr;
 }
 
 unsigned char* CABCBitmap::OpenEdit() {
-  GRAPHIC_ASSERT(fOpenReadCount == 0);
-  GRAPHIC_ASSERT(fOpenEditCount >= 0);
+  GRAPHIC_REQUIRE(fOpenReadCount == 0);
+  GRAPHIC_REQUIRE(fOpenEditCount >= 0);
   ++fOpenEditCount;
   return GetPixelPtr();
 }
 
 void CABCBitmap::CloseEdit(unsigned char** pixelPtr) {
-  GRAPHIC_ASSERT(pixelPtr != nullptr);
-  GRAPHIC_ASSERT(fOpenReadCount == 0);
-  GRAPHIC_ASSERT(fOpenEditCount > 0);
+  GRAPHIC_REQUIRE(pixelPtr != nullptr);
+  GRAPHIC_REQUIRE(fOpenReadCount == 0);
+  GRAPHIC_REQUIRE(fOpenEditCount > 0);
   if (pixelPtr != nullptr) *pixelPtr = nullptr;
   --fOpenEditCount;
 }

@@ -14,7 +14,7 @@ CBitmapCache::CRegisteredBitmap::~CRegisteredBitmap() { delete fBitmap; }
 CBitmapCache::~CBitmapCache() { FlushAll(); }
 
 void CBitmapCache::Register(CABCBitmap* bitmap, TBitmapID bitmapID) {
-  GRAPHIC_ASSERT(Find(bitmapID) == nullptr);
+  GRAPHIC_REQUIRE(Find(bitmapID) == nullptr);
   fBitmapList.push_back(std::make_unique<CRegisteredBitmap>(bitmap, bitmapID));
 }
 

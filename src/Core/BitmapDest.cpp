@@ -7,15 +7,15 @@
 namespace NSRavlin {
 
 CBitmapDest::CBitmapDest(uint8_t bitDepth, const CPalette* palette) : fBitDepth(bitDepth) {
-  GRAPHIC_ASSERT(bitDepth == 8 || bitDepth == 16 || bitDepth == 32);
+  GRAPHIC_REQUIRE(bitDepth == 8 || bitDepth == 16 || bitDepth == 32);
   if (bitDepth == 8) {
-    GRAPHIC_ASSERT(palette != nullptr);
+    GRAPHIC_REQUIRE(palette != nullptr);
     if (palette == nullptr) {
       fBitDepth = 32;  // nothing to index with: direct colour instead
       return;
     }
     fColorTable = palette->MacCreateColorTable();
-    GRAPHIC_ASSERT(fColorTable->fSeed != 0);
+    GRAPHIC_REQUIRE(fColorTable->fSeed != 0);
     fPalette = new CPalette(fColorTable);
   }
   PrecompileColors();
@@ -24,10 +24,10 @@ CBitmapDest::CBitmapDest(uint8_t bitDepth, const CPalette* palette) : fBitDepth(
 CBitmapDest::CBitmapDest() {
   const CGDevice* main = CGraphicManager::MacGetMainDevice();
   fBitDepth = main->fPixelSize;
-  GRAPHIC_ASSERT(fBitDepth == 8 || fBitDepth == 16 || fBitDepth == 32);
+  GRAPHIC_REQUIRE(fBitDepth == 8 || fBitDepth == 16 || fBitDepth == 32);
   if (fBitDepth == 8) {
     CColorTable screenTable = main->fColorTable;
-    GRAPHIC_ASSERT(screenTable.fSeed != 0);
+    GRAPHIC_REQUIRE(screenTable.fSeed != 0);
     for (int i = 0; i < 256; ++i)
       _Trace("R: %d, G %d, B %d", screenTable.fEntries[i].red, screenTable.fEntries[i].green,
              screenTable.fEntries[i].blue);
@@ -43,12 +43,12 @@ CBitmapDest::CBitmapDest() {
 
 CBitmapDest::~CBitmapDest() {
   delete fPalette;
-  if (fColorTable != nullptr) GRAPHIC_ASSERT(fColorTable->fSeed != 0);
+  if (fColorTable != nullptr) GRAPHIC_REQUIRE(fColorTable->fSeed != 0);
   delete fColorTable;
 }
 
 void CBitmapDest::PrecompileColors() {
-  GRAPHIC_ASSERT(fBitDepth == 8 || fBitDepth == 16 || fBitDepth == 32);
+  GRAPHIC_REQUIRE(fBitDepth == 8 || fBitDepth == 16 || fBitDepth == 32);
   if (fBitDepth != 8 || fPalette == nullptr) return;
   fJPEGColorMap[0] = fJPEGRedArray;
   fJPEGColorMap[1] = fJPEGGreenArray;

@@ -8,7 +8,7 @@ CRect CABCBitmapSequence::GetFrameRect(int16_t, int16_t, uint16_t) const { retur
 
 CRect CBitmapSequence::GetFrameRect(int16_t sequenceWidth, int16_t sequenceHeight,
                                     uint16_t frameIndex) const {
-  GRAPHIC_ASSERT(frameIndex < fFrames);
+  GRAPHIC_REQUIRE(frameIndex < fFrames);
   if (fFrames == 0) return CRect();
   const int frameWidth = (sequenceWidth + 1) / fFrames - 1;
   const int left = frameIndex * (frameWidth + 1);
@@ -17,7 +17,7 @@ CRect CBitmapSequence::GetFrameRect(int16_t sequenceWidth, int16_t sequenceHeigh
 }
 
 CRect CFilmStrip::GetFrameRect(int16_t, int16_t, uint16_t frameIndex) const {
-  GRAPHIC_ASSERT(frameIndex < fFrames);
+  GRAPHIC_REQUIRE(frameIndex < fFrames);
   const int top = fFrameOffsetY + frameIndex * (fFrameHeight + 16);
   return CRect(fFrameOffsetX, static_cast<int16_t>(top),
                static_cast<int16_t>(fFrameOffsetX + fFrameWidth),

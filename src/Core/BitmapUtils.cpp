@@ -43,7 +43,7 @@ CABCBitmap* CBitmapUtils::CreateBitmap(int16_t width, int16_t height, const CBit
 }
 
 CABCBitmap* CBitmapUtils::CreateDirectPixelBitmap(int16_t width, int16_t height, uint8_t bitDepth) {
-  GRAPHIC_ASSERT(bitDepth == 16 || bitDepth == 24 || bitDepth == 32);
+  GRAPHIC_REQUIRE(bitDepth == 16 || bitDepth == 24 || bitDepth == 32);
   if (bitDepth == 32) return new CBitmap32(width, height);
   if (bitDepth == 16) return new CBitmap16(width, height);
   _Assert(__FILE__, __LINE__);  // 24 bits: no such bitmap
@@ -63,11 +63,11 @@ CBitmap1* CBitmapUtils::BuildMask(const CBitmap32* bitmap32, int16_t inX, int16_
     _Assert(__FILE__, __LINE__);
     return nullptr;
   }
-  GRAPHIC_ASSERT(bitmap32->GetBitDepth() == 32);
+  GRAPHIC_REQUIRE(bitmap32->GetBitDepth() == 32);
   auto* mask = new CBitmap1(bitmap32->GetWidth(), bitmap32->GetHeight());
   const bool fits = inX >= 0 && inY >= 0 && width >= 0 && height >= 0 &&
                     inX + width <= bitmap32->GetWidth() && inY + height <= bitmap32->GetHeight();
-  GRAPHIC_ASSERT(fits);
+  GRAPHIC_REQUIRE(fits);
   if (!fits || bitmap32->GetBitDepth() != 32) return mask;  // nothing read or written outside
   const unsigned char* src = bitmap32->OpenRead();
   unsigned char* bits = mask->OpenEdit();
@@ -287,7 +287,7 @@ bool Decode8(SJpegDecode* d, const CBitmapDest* dest, const unsigned char* data,
 bool DecodeDirect(SJpegDecode* d, const CBitmapDest* dest, const unsigned char* data, int32_t size) {
   if (setjmp(d->jump) != 0) return false;
   const uint8_t depth = dest != nullptr ? dest->fBitDepth : 32;
-  GRAPHIC_ASSERT(depth == 16 || depth == 24 || depth == 32);
+  GRAPHIC_REQUIRE(depth == 16 || depth == 24 || depth == 32);
   if (depth != 16 && depth != 32) return false;  // 24: no such bitmap
   const int maxWidth =
       depth == 16 ? CBitmapUtils::kMax16BitDecodeWidth : CBitmapUtils::kMaxDecodeWidth;
@@ -313,7 +313,7 @@ bool DecodeDirect(SJpegDecode* d, const CBitmapDest* dest, const unsigned char* 
   if (cinfo->output_components != 3) return false;
   while (cinfo->output_scanline < cinfo->output_height) {
     const int32_t offset = static_cast<int32_t>(cinfo->output_scanline) * rowBytes;
-    GRAPHIC_ASSERT(offset < limit);
+    GRAPHIC_REQUIRE(offset < limit);
     if (offset >= limit) return false;
     unsigned char* target = d->pixels + offset;
     JSAMPROW row = rowBuffer;

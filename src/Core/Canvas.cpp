@@ -29,7 +29,7 @@ CGrafPort* CABCCanvas::Prepare(const CRGBColor& color) {
   fProxy->MacLatchForeColor(color);
   MacMakeCurrent(fProxy->MacGetSuperPort());
   CGrafPort* port = fProxy->MacGetPort();
-  GRAPHIC_ASSERT(port != nullptr);
+  GRAPHIC_REQUIRE(port != nullptr);
   return port;
 }
 
@@ -53,21 +53,21 @@ CMacSuperPort CABCCanvas::MacGetMacPort() const {
 // --- shapes
 
 void CABCCanvas::DrawRect(const CLocalRect* r, const CRGBColor& color) {
-  GRAPHIC_ASSERT(r != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr);
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
   port->PaintRect(r->MacGetRect());
 }
 
 void CABCCanvas::DrawFrame(const CLocalRect* r, const CRGBColor& color) {
-  GRAPHIC_ASSERT(r != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr);
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
   port->FrameRect(r->MacGetRect());
 }
 
 void CABCCanvas::DrawFrameXOR(const CLocalRect* r, const CRGBColor& color) {
-  GRAPHIC_ASSERT(r != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr);
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
   port->SetPenMode(kPatXor);
@@ -104,7 +104,7 @@ void CABCCanvas::DrawHorizontalLine(int16_t x, int16_t y, int16_t x2, const CRGB
 
 void CABCCanvas::DrawText(int16_t x, int16_t y, const char* s, const CFontSpec& fontSpec,
                           const CRGBColor& color) {
-  GRAPHIC_ASSERT(s != nullptr);
+  GRAPHIC_REQUIRE(s != nullptr);
   CGrafPort* port = PrepareText(color, fontSpec);
   if (port == nullptr || s == nullptr) return;
   port->MoveTo(x, y);
@@ -113,7 +113,7 @@ void CABCCanvas::DrawText(int16_t x, int16_t y, const char* s, const CFontSpec& 
 
 void CABCCanvas::DrawWrappedText(CLocalRect r, const char* s, const CFontSpec& fontSpec,
                                  const CRGBColor& color) {
-  GRAPHIC_ASSERT(s != nullptr);
+  GRAPHIC_REQUIRE(s != nullptr);
   CGrafPort* port = PrepareText(color, fontSpec);
   if (port == nullptr || s == nullptr) return;
   const FontInfo& info = fProxy->MacGetFontInfo();
@@ -161,7 +161,7 @@ void CABCCanvas::DrawWrappedText(CLocalRect r, const char* s, const CFontSpec& f
 
 void CABCCanvas::DrawCentredText(const CLocalRect* r, const char* s, const CFontSpec& fontSpec,
                                  const CRGBColor& color) {
-  GRAPHIC_ASSERT(r != nullptr && s != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr && s != nullptr);
   if (r == nullptr || s == nullptr) return;
   CLocalRect box(0, 0, GetTextWidth(s, fontSpec), GetTextHeight(fontSpec));
   box.Center(r);
@@ -171,7 +171,7 @@ void CABCCanvas::DrawCentredText(const CLocalRect* r, const char* s, const CFont
 
 void CABCCanvas::DrawTextAtLeftMiddle(const CLocalRect* r, const char* s,
                                       const CFontSpec& fontSpec, const CRGBColor& color) {
-  GRAPHIC_ASSERT(r != nullptr && s != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr && s != nullptr);
   if (r == nullptr || s == nullptr) return;
   CLocalRect box(0, 0, GetTextWidth(s, fontSpec), GetTextHeight(fontSpec));
   box.CenterVertically(r);
@@ -199,7 +199,7 @@ int16_t CABCCanvas::GetTextBaseline(const CFontSpec& fontSpec) const {
 }
 
 int16_t CABCCanvas::GetTextWidth(const char* s, const CFontSpec& fontSpec) {
-  GRAPHIC_ASSERT(s != nullptr);
+  GRAPHIC_REQUIRE(s != nullptr);
   if (fProxy == nullptr) {
     _Assert(__FILE__, __LINE__);
     return 0;
@@ -212,7 +212,7 @@ int16_t CABCCanvas::GetTextWidth(const char* s, const CFontSpec& fontSpec) {
 }
 
 void CABCCanvas::GetTextRect(CLocalRect* r, const char* s, const CFontSpec& fontSpec) {
-  GRAPHIC_ASSERT(r != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr);
   if (r == nullptr) return;
   *r = CLocalRect(0, 0, GetTextWidth(s, fontSpec), GetTextHeight(fontSpec));
 }
@@ -252,7 +252,7 @@ void CABCCanvas::DrawBitmap(int16_t x, int16_t y, const CABCBitmap* bitmap) {
 
 void CABCCanvas::DrawBitmap(int16_t x, int16_t y, const CABCBitmap* bitmap, int16_t sourceX,
                             int16_t sourceY, int16_t width, int16_t height) {
-  GRAPHIC_ASSERT(fProxy != nullptr);
+  GRAPHIC_REQUIRE(fProxy != nullptr);
   GRAPHIC_ASSERT(fProxy == nullptr || fProxy->DebugIsInSync());
   GRAPHIC_ASSERT(DebugSuperPortInSync());
   if (bitmap == nullptr) {
@@ -369,7 +369,7 @@ void CABCCanvas::DrawBitmapSequence(int16_t x, int16_t y, const CABCBitmapSequen
 }
 
 void CABCCanvas::GetBitmapSize(TBitmapID id, int16_t* width, int16_t* height) {
-  GRAPHIC_ASSERT(width != nullptr && height != nullptr);
+  GRAPHIC_REQUIRE(width != nullptr && height != nullptr);
   CABCBitmap* bitmap = GetCachedBitmap(id);
   if (bitmap == nullptr) {
     _Assert(__FILE__, __LINE__);
@@ -400,12 +400,12 @@ CCanvas::CCanvas(CCanvasToWindowLink* link) : fCanvasToWindowLink(link) {
     return;
   }
   fProxy = link->GetProxy();
-  GRAPHIC_ASSERT(fProxy != nullptr);
+  GRAPHIC_REQUIRE(fProxy != nullptr);
   GRAPHIC_ASSERT(fProxy == nullptr || fProxy->DebugIsInSync());
 }
 
 CCanvas::~CCanvas() {
-  GRAPHIC_ASSERT(fProxy != nullptr && fCanvasToWindowLink != nullptr);
+  GRAPHIC_REQUIRE(fProxy != nullptr && fCanvasToWindowLink != nullptr);
   GRAPHIC_ASSERT(fProxy == nullptr || fProxy->DebugIsInSync());
   if (fCanvasToWindowLink != nullptr) fCanvasToWindowLink->Detach();
   fCanvasToWindowLink = nullptr;
@@ -427,21 +427,21 @@ uint8_t CCanvas::GetBitDepth() const {
 }
 
 void CCanvas::GlobalToLocal(const CGlobalRect* globalRect, CLocalRect* localRect) {
-  GRAPHIC_ASSERT(globalRect != nullptr && localRect != nullptr);
+  GRAPHIC_REQUIRE(globalRect != nullptr && localRect != nullptr);
   if (globalRect == nullptr || localRect == nullptr) return;
   GlobalToLocal(globalRect->fLeft, globalRect->fTop, &localRect->fLeft, &localRect->fTop);
   GlobalToLocal(globalRect->fRight, globalRect->fBottom, &localRect->fRight, &localRect->fBottom);
 }
 
 void CCanvas::LocalToGlobal(const CLocalRect* localRect, CGlobalRect* globalRect) {
-  GRAPHIC_ASSERT(globalRect != nullptr && localRect != nullptr);
+  GRAPHIC_REQUIRE(globalRect != nullptr && localRect != nullptr);
   if (globalRect == nullptr || localRect == nullptr) return;
   LocalToGlobal(localRect->fLeft, localRect->fTop, &globalRect->fLeft, &globalRect->fTop);
   LocalToGlobal(localRect->fRight, localRect->fBottom, &globalRect->fRight, &globalRect->fBottom);
 }
 
 void CCanvas::GlobalToLocal(int16_t screenX, int16_t screenY, int16_t* clientX, int16_t* clientY) {
-  GRAPHIC_ASSERT(clientX != nullptr && clientY != nullptr);
+  GRAPHIC_REQUIRE(clientX != nullptr && clientY != nullptr);
   CGrafPort* port = fProxy != nullptr ? fProxy->MacGetPort() : nullptr;
   if (port == nullptr || clientX == nullptr || clientY == nullptr) return;
   MacMakeCurrent(fProxy->MacGetSuperPort());
@@ -451,7 +451,7 @@ void CCanvas::GlobalToLocal(int16_t screenX, int16_t screenY, int16_t* clientX, 
 }
 
 void CCanvas::LocalToGlobal(int16_t clientX, int16_t clientY, int16_t* screenX, int16_t* screenY) {
-  GRAPHIC_ASSERT(screenX != nullptr && screenY != nullptr);
+  GRAPHIC_REQUIRE(screenX != nullptr && screenY != nullptr);
   CGrafPort* port = fProxy != nullptr ? fProxy->MacGetPort() : nullptr;
   if (port == nullptr || screenX == nullptr || screenY == nullptr) return;
   MacMakeCurrent(fProxy->MacGetSuperPort());

@@ -63,8 +63,9 @@ void CCanvasAttributeProxy::MacSetGrafPortFont(const CFontSpec& fontSpec) {
   port->SetTextFont(number);
   char name[256];
   MacGetFontName(number, name);
-  // Fails for a font that is not installed: the system font stands in.
-  GRAPHIC_ASSERT(std::strcmp(name, fontSpec.fName) == 0);
+  // A font that is not installed is the caller's to hear of in every build
+  // (only when the font changes); the system font stands in.
+  if (std::strcmp(name, fontSpec.fName) != 0) _Assert(__FILE__, __LINE__);
   port->SetTextSize(fontSpec.fSize);
   port->SetTextFace(fontSpec.GetStyle());
   port->GetFontInfo(&fMacFontInfo);

@@ -15,7 +15,7 @@ CCanvasToWindowLink::CCanvasToWindowLink(CABCWindow* window) : fWindow(window) {
   }
   Install();
   CGrafPort* port = window->MacGetGrafPort();
-  GRAPHIC_ASSERT(port != nullptr);
+  GRAPHIC_REQUIRE(port != nullptr);
   fProxy = new CCanvasAttributeProxy(CMacSuperPort(port));
   fAllocatedProxyFlag = true;
   if (port == nullptr) return;
@@ -29,8 +29,9 @@ CCanvasToWindowLink::CCanvasToWindowLink(CABCWindow* window) : fWindow(window) {
 
 CCanvasToWindowLink::CCanvasToWindowLink(CABCWindow* window, CABCBitmap* bitmap)
     : fWindow(window), fOffscreenBitmap(bitmap) {
-  GRAPHIC_ASSERT(window != nullptr);
-  GRAPHIC_ASSERT(bitmap != nullptr && bitmap->GetProxy()->DebugIsInSync());
+  GRAPHIC_REQUIRE(window != nullptr);
+  GRAPHIC_REQUIRE(bitmap != nullptr);
+  GRAPHIC_ASSERT(bitmap == nullptr || bitmap->GetProxy()->DebugIsInSync());
   if (bitmap != nullptr) fProxy = bitmap->GetProxy();
   if (window != nullptr) Install();
 }
@@ -43,12 +44,12 @@ void CCanvasToWindowLink::Install() {
 CCanvasToWindowLink::~CCanvasToWindowLink() = default;
 
 void CCanvasToWindowLink::Attach() {
-  GRAPHIC_ASSERT(fRefCount >= 1);
+  GRAPHIC_REQUIRE(fRefCount >= 1);
   ++fRefCount;
 }
 
 void CCanvasToWindowLink::Detach() {
-  GRAPHIC_ASSERT(fRefCount >= 1);
+  GRAPHIC_REQUIRE(fRefCount >= 1);
   if (--fRefCount > 0) return;
   if (fAllocatedProxyFlag) delete fProxy;
   fProxy = nullptr;
@@ -69,7 +70,7 @@ void CCanvasToWindowLink::Detach() {
 }
 
 int16_t CCanvasToWindowLink::GetRefCount() const {
-  GRAPHIC_ASSERT(fRefCount > 0);
+  GRAPHIC_REQUIRE(fRefCount > 0);
   return fRefCount;
 }
 

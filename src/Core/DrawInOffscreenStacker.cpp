@@ -13,7 +13,7 @@ bool CDrawInOffscreenStacker::gDebugExistsFlag = false;
 
 CDrawInOffscreenStacker::CDrawInOffscreenStacker(CABCWindow* window, CLocalRect rect)
     : fRect(rect), fDestWindow(window) {
-  GRAPHIC_ASSERT(!gDebugExistsFlag);
+  GRAPHIC_REQUIRE(!gDebugExistsFlag);
   gDebugExistsFlag = true;
   CBitmapDest dest;
   try {
@@ -34,7 +34,7 @@ CDrawInOffscreenStacker::CDrawInOffscreenStacker(CABCWindow* window, CLocalRect 
 }
 
 CDrawInOffscreenStacker::~CDrawInOffscreenStacker() {
-  GRAPHIC_ASSERT(gDebugExistsFlag);
+  GRAPHIC_REQUIRE(gDebugExistsFlag);
   gDebugExistsFlag = false;
   delete fOffscreenCanvas;
   fOffscreenCanvas = nullptr;

@@ -213,7 +213,11 @@ bool CGraphicManager::DebugMacIsSuperPortInSync() const {
 }
 
 void CGraphicManager::MacSetSuperPort(const CMacSuperPort* superPort) {
-  GRAPHIC_ASSERT(DebugMacIsSuperPortInSync());
+  // Checked in every build: it also mends our record of the port when the
+  // platform's current port changed behind our back (a port deleted while
+  // current), so that the set below is not wrongly skipped.
+  [[maybe_unused]] const bool inSync = DebugMacIsSuperPortInSync();
+  GRAPHIC_ASSERT(inSync);
   if (superPort == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -234,7 +238,7 @@ void CGraphicManager::MacSetSuperPort(const CABCWindow* window) {
 
 void CGraphicManager::MacSetSuperPort(const CNativeWindow* nativeWindow) {
   CMacSuperPort superPort(nativeWindow != nullptr ? nativeWindow->GetPort() : nullptr);
-  GRAPHIC_ASSERT(nativeWindow != nullptr);
+  GRAPHIC_REQUIRE(nativeWindow != nullptr);
   MacSetSuperPort(&superPort);
 }
 
@@ -253,7 +257,8 @@ void CGraphicManager::MacSetNoSuperPort() {
 }
 
 CMacSuperPort CGraphicManager::MacGetSuperPort() const {
-  GRAPHIC_ASSERT(DebugMacIsSuperPortInSync());
+  [[maybe_unused]] const bool inSync = DebugMacIsSuperPortInSync();  // mends, as above
+  GRAPHIC_ASSERT(inSync);
   return fMacCurrentSuperPort;
 }
 

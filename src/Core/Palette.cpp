@@ -20,7 +20,7 @@ const CRGBColor CPalette::gFixedRavlinColors[20] = {
     {0x0000, 0x0000, 0x0000}, {0x0000, 0x0000, 0x0000}};
 
 CPalette::CPalette(const CRGBColor* colorArray) : fNativePalette(std::make_unique<CColorTable>()) {
-  GRAPHIC_ASSERT(colorArray != nullptr);
+  GRAPHIC_REQUIRE(colorArray != nullptr);
   CColorTable& t = *fNativePalette;
   for (int i = 0; i < 5; ++i) t.fEntries[i] = gFixedRavlinColors[i].MacGetColor();
   for (int i = 5; i < 20; ++i) t.fEntries[236 + i] = gFixedRavlinColors[i].MacGetColor();
@@ -30,7 +30,7 @@ CPalette::CPalette(const CRGBColor* colorArray) : fNativePalette(std::make_uniqu
 }
 
 CPalette::CPalette(CTabHandle colorTable) : fNativePalette(std::make_unique<CColorTable>()) {
-  GRAPHIC_ASSERT(colorTable != nullptr && colorTable->fSeed != 0);
+  GRAPHIC_REQUIRE(colorTable != nullptr && colorTable->fSeed != 0);
   if (colorTable != nullptr) *fNativePalette = *colorTable;
   fNativePalette->fSeed = CColorTable::NewSeed();
 }
@@ -38,12 +38,12 @@ CPalette::CPalette(CTabHandle colorTable) : fNativePalette(std::make_unique<CCol
 CPalette::~CPalette() = default;
 
 CRGBColor CPalette::GetColor(uint16_t index) const {
-  GRAPHIC_ASSERT(index < 256);
+  GRAPHIC_REQUIRE(index < 256);
   return CRGBColor(fNativePalette->fEntries[index & 0xFF]);
 }
 
 void CPalette::GetPaletteArray(CRGBColor* array) const {
-  GRAPHIC_ASSERT(array != nullptr);
+  GRAPHIC_REQUIRE(array != nullptr);
   if (array == nullptr) return;
   for (int i = 0; i < 256; ++i) array[i] = CRGBColor(fNativePalette->fEntries[i]);
 }
@@ -55,7 +55,7 @@ CTabHandle CPalette::MacCreateColorTable() const {
 }
 
 CPalette* CPalette::MakeFromRCOL(const unsigned char* bytes, int32_t size) {
-  GRAPHIC_ASSERT(size == kRCOLSize);
+  GRAPHIC_REQUIRE(size == kRCOLSize);
   CRGBColor colors[kFreeColors];
   for (int i = 0; i < kFreeColors; ++i) {
     if (bytes == nullptr || 3 * i + 2 >= size) break;  // short data: the rest stays black

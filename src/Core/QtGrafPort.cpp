@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "Core/Debug.h"
 #include "Core/QtFontEngine.h"
 
@@ -82,6 +86,21 @@ inline uint32_t MemoryWord(uint32_t v) {
   return w;
 }
 
+// Each mask byte as eight words, all ones where its bit is set (most
+// significant bit first).
+struct SSpreadBits {
+  uint32_t fWords[256][8];
+};
+constexpr SSpreadBits SpreadBits() {
+  SSpreadBits t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 8; ++k) t.fWords[b][k] = (b & (0x80 >> k)) ? 0xFFFFFFFFu : 0u;
+  return t;
+}
+alignas(32) constexpr SSpreadBits kSpreadBits = SpreadBits();
+
+bool gWideInstructions = true;
+
 CGrafPort* gCurrentPort = nullptr;
 GDHandle gCurrentDevice = nullptr;
 
@@ -92,53 +111,108 @@ uint32_t CColorTable::NewSeed() {
   return ++seed;
 }
 
-// The pixel loops, kept apart from the port's bookkeeping.
+// The pixel loops, kept apart from the port's bookkeeping. Each operation
+// picks the loop for its depth and mode once, before its first row.
 class CRasterOps {
  public:
-  // A run of pixels in one row, pixel coordinates, no clipping.
-  static void Span(CGrafPort& p, int y, int x0, int x1, uint32_t v, bool invert) {
-    unsigned char* row = p.GetBaseAddr() + static_cast<size_t>(y) * p.fRowBytes;
+  // f.template operator()<D>() for a port depth D (1, 8, 16 or 32): the
+  // loops are made per depth.
+  template <typename F>
+  static decltype(auto) AtDepth(int depth, F&& f) {
+    switch (depth) {
+      case 32:
+        return f.template operator()<32>();
+      case 16:
+        return f.template operator()<16>();
+      case 8:
+        return f.template operator()<8>();
+      default:
+        return f.template operator()<1>();
+    }
+  }
+
+  // --- colours of raw pixel values, per depth (the port's RawToRgb and
+  // RgbToRaw are these)
+  template <int D>
+  static uint32_t ToRgb(const CGrafPort& p, uint32_t raw) {
+    if constexpr (D == 32) {
+      return raw & 0x00FFFFFF;
+    } else if constexpr (D == 16) {
+      return Rgb16ToRgb(raw);
+    } else if constexpr (D == 8) {
+      const RGBColor& c = p.fColorTable->fEntries[raw & 0xFF];
+      return Rgb(c.red >> 8, c.green >> 8, c.blue >> 8);
+    } else {
+      return (raw & 1) ? 0 : 0xFFFFFF;
+    }
+  }
+
+  template <int D>
+  static uint32_t FromRgb(const CGrafPort& p, uint32_t rgb) {
+    if constexpr (D == 32) {
+      return rgb & 0x00FFFFFF;
+    } else if constexpr (D == 16) {
+      return RgbTo16(rgb);
+    } else if constexpr (D == 8) {
+      return p.NearestIndex(rgb);
+    } else {
+      return (rgb & 0xFFFFFF) == 0xFFFFFF ? 0 : 1;
+    }
+  }
+
+  // --- fills
+
+  // Fills (or exclusive-ors) pixels x0 <= x < x1 of one row with a value
+  // prepared for the depth by Pen().
+  using TSpanFn = void (*)(unsigned char* row, int x0, int x1, uint32_t pattern);
+
+  struct SPen {
+    TSpanFn fFill;
+    uint32_t fPattern;
+  };
+
+  // The span loop for a port's depth and the value `v` (copied, or
+  // exclusive-ored in when `invert`), chosen once per operation.
+  static SPen Pen(const CGrafPort& p, uint32_t v, bool invert) {
     switch (p.fDepth) {
-      case 32: {
-        uint32_t* w = reinterpret_cast<uint32_t*>(row);
-        uint32_t m = MemoryWord(v);
-        if (invert)
-          for (int x = x0; x < x1; ++x) w[x] ^= m;
-        else
-          std::fill(w + x0, w + x1, m);
-        break;
+      case 32:
+#if defined(__x86_64__)
+        if (HasAvx2()) return {invert ? &Span32Avx2<true> : &Span32Avx2<false>, MemoryWord(v)};
+#endif
+        return {invert ? &Span32<true> : &Span32<false>, MemoryWord(v)};
+      case 16: {
+        const unsigned char pair[4] = {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v),
+                                       static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+        uint32_t pattern;
+        std::memcpy(&pattern, pair, 4);
+        return {invert ? &Span16<true> : &Span16<false>, pattern};
       }
       case 8:
-        if (invert)
-          for (int x = x0; x < x1; ++x) row[x] ^= static_cast<unsigned char>(v);
-        else
-          std::memset(row + x0, static_cast<int>(v & 0xFF), static_cast<size_t>(x1 - x0));
-        break;
+        return {invert ? &Span8<true> : &Span8<false>, (v & 0xFF) * 0x01010101u};
       default:
-        for (int x = x0; x < x1; ++x) {
-          uint32_t old = invert ? ReadRaw(row, x, p.fDepth) : 0;
-          WriteRaw(row, x, p.fDepth, invert ? (old ^ v) : v);
-        }
-        break;
+        return {invert ? &Span1<true> : &Span1<false>, v & 1};
     }
   }
 
   // A run clipped to the port's clip; pixel coordinates.
   static void ClippedSpan(CGrafPort& p, int y, int x0, int x1, uint32_t v, bool invert) {
+    const SPen pen = Pen(p, v, invert);
     for (const auto& c : p.fClipBoxes) {
       if (y < c.t || y >= c.b) continue;
       int a = std::max(x0, c.l), e = std::min(x1, c.r);
-      if (a < e) Span(p, y, a, e, v, invert);
+      if (a < e) pen.fFill(Row(p, y), a, e, pen.fPattern);
     }
   }
 
   // A filled box, pixel coordinates, clipped; answers what it touched.
   static void Box(CGrafPort& p, int l, int t, int r, int b, uint32_t v, bool invert) {
+    const SPen pen = Pen(p, v, invert);
     for (const auto& c : p.fClipBoxes) {
       int l2 = std::max(l, c.l), t2 = std::max(t, c.t), r2 = std::min(r, c.r),
           b2 = std::min(b, c.b);
       if (l2 >= r2 || t2 >= b2) continue;
-      for (int y = t2; y < b2; ++y) Span(p, y, l2, r2, v, invert);
+      unsigned char* row = Row(p, t2);
+      for (int y = t2; y < b2; ++y, row += p.fRowBytes) pen.fFill(row, l2, r2, pen.fPattern);
       p.MarkDirty(QRect(l2, t2, r2 - l2, b2 - t2));
     }
   }
@@ -154,7 +228,7 @@ class CRasterOps {
 
   static void Plot(CGrafPort& p, int x, int y, uint32_t v, bool invert) {
     if (!InClip(p, x, y)) return;
-    unsigned char* row = p.GetBaseAddr() + static_cast<size_t>(y) * p.fRowBytes;
+    unsigned char* row = Row(p, y);
     if (invert) v ^= ReadRaw(row, x, p.fDepth);
     WriteRaw(row, x, p.fDepth, v);
   }
@@ -172,11 +246,12 @@ class CRasterOps {
     if (y0 == y1) {
       ClippedSpan(p, y0, std::min(x0, x1), std::max(x0, x1) + 1, v, invert);
     } else if (x0 == x1) {
+      const SPen pen = Pen(p, v, invert);
       int a = std::min(y0, y1), e = std::max(y0, y1);
       for (const auto& c : p.fClipBoxes) {
         if (x0 < c.l || x0 >= c.r) continue;
         for (int y = std::max(a, c.t); y <= std::min(e, c.b - 1); ++y)
-          Span(p, y, x0, x0 + 1, v, invert);
+          pen.fFill(Row(p, y), x0, x0 + 1, pen.fPattern);
       }
     } else {
       // Bresenham: every pixel once, both end points included.
@@ -203,62 +278,438 @@ class CRasterOps {
     p.MarkDirty(bounds);
   }
 
-  // One row of a copy from `src` to `dst`, converting pixels.
-  static void CopyRow(const CGrafPort& src, const unsigned char* srow, int sx, CGrafPort& dst,
-                      unsigned char* drow, int dx, int n, int16_t mode,
-                      const unsigned char* mrow, int mx) {
+  // --- copies
+
+  // One row of a copy: n pixels from `srow` at sx to `drow` at dx, where
+  // the mask row (when the copy has one) has a set bit at mx + i.
+  using TRowFn = void (*)(const CGrafPort& src, const unsigned char* srow, int sx, const CGrafPort& dst,
+                          unsigned char* drow, int dx, int n, const unsigned char* mrow, int mx);
+
+  // The row loop for a copy between these ports in this mode, chosen once
+  // per copy.
+  static TRowFn RowCopier(const CGrafPort& src, const CGrafPort& dst, int16_t mode, bool masked) {
     const int sd = src.fDepth, dd = dst.fDepth;
-    if (mode == kSrcCopy && mrow == nullptr && sd == dd && sd >= 8 &&
-        (sd != 8 || std::memcmp(src.fColorTable->fEntries, dst.fColorTable->fEntries,
-                                sizeof(src.fColorTable->fEntries)) == 0)) {
-      const int bpp = sd / 8;
-      std::memmove(drow + dx * bpp, srow + sx * bpp, static_cast<size_t>(n) * bpp);
+    if (mode == kSrcCopy && !masked && sd == dd && (sd == 32 || sd == 16 || (sd == 8 && SameColors(src, dst))))
+      return sd == 32 ? &MoveRow<4> : sd == 16 ? &MoveRow<2> : &MoveRow<1>;
+    if (sd == 32 && dd == 32) {
+      if (mode == kSrcCopy && masked) {
+#if defined(__x86_64__)
+        if (HasAvx2()) return &MaskedCopyRow32Avx2;
+#endif
+        return &MaskedCopyRow32;
+      }
+      if (mode == kSrcOr) return masked ? &AndRow32<true> : &AndRow32<false>;
+    }
+    const int how = mode == kSrcCopy ? kCopy : mode == kSrcOr ? kAnd : kConvert;
+    return AtDepth(sd, [&]<int SD>() {
+      return AtDepth(dd, [&]<int DD>() { return Convert<SD, DD>(how, masked); });
+    });
+  }
+
+  // The rows of `src` from sy on, h of them, whole, kept aside: a copy
+  // within one port reads from here. Reused from copy to copy.
+  static const unsigned char* SaveRows(const CGrafPort& src, int sy, int h) {
+    static std::vector<unsigned char> saved;
+    const size_t bytes = static_cast<size_t>(h) * src.fRowBytes;
+    if (saved.size() < bytes) saved.resize(bytes);
+    std::memcpy(saved.data(), src.GetBaseAddr() + static_cast<size_t>(sy) * src.fRowBytes, bytes);
+    return saved.data();
+  }
+
+  // The boxes a copy may touch: the destination's clip, cut by the mask
+  // region when there is one (pixel coordinates). Reused from copy to copy.
+  static const std::vector<CGrafPort::SBox>& CopyBoxes(const CGrafPort& dst, const QRegion* maskRgn) {
+    if (maskRgn == nullptr) return dst.fClipBoxes;
+    static std::vector<CGrafPort::SBox> boxes;
+    boxes.clear();
+    // Both sets of boxes are disjoint, so their pairwise overlaps are.
+    for (const QRect& m : *maskRgn) {
+      const int ml = m.left() - dst.fOrigin.x(), mt = m.top() - dst.fOrigin.y();
+      const int mr = ml + m.width(), mb = mt + m.height();
+      for (const auto& c : dst.fClipBoxes) {
+        const int l = std::max(ml, c.l), t = std::max(mt, c.t), r = std::min(mr, c.r), b = std::min(mb, c.b);
+        if (l < r && t < b) boxes.push_back(CGrafPort::SBox{l, t, r, b});
+      }
+    }
+    return boxes;
+  }
+
+  // --- pictures
+
+  // n pixels of a row from x0 on as opaque 0xFFRRGGBB.
+  using TImageRowFn = void (*)(const CGrafPort& p, const unsigned char* row, int x0, int n, QRgb* out);
+
+  static TImageRowFn ImageRow(int depth);
+
+  static unsigned char* Row(CGrafPort& p, int y) { return p.GetBaseAddr() + static_cast<size_t>(y) * p.fRowBytes; }
+
+ private:
+  enum { kCopy, kAnd, kConvert };
+
+  static bool SameColors(const CGrafPort& a, const CGrafPort& b) {
+    return std::memcmp(a.fColorTable->fEntries, b.fColorTable->fEntries, sizeof(a.fColorTable->fEntries)) == 0;
+  }
+
+  static bool MaskBit(const unsigned char* mrow, int x) { return (mrow[x >> 3] >> (7 - (x & 7))) & 1; }
+
+  // Sixteen bytes at a time: at -O2 the compiler leaves plain loops of
+  // 4-byte stores, so the wide stores are written out.
+  using TVector = uint32_t __attribute__((vector_size(16)));
+
+  // `words` 32-bit words from p on take (or exclusive-or in) `pattern`, as
+  // it lies in memory: single words up to a 16-byte boundary (when p lies
+  // on a 4-byte one, as every 32-bit pixel does), then 64 bytes a step.
+  template <bool kInvert>
+  static void FillWords(unsigned char* p, size_t words, uint32_t pattern) {
+    auto one = [&] {
+      uint32_t w = pattern;
+      if constexpr (kInvert) {
+        uint32_t o;
+        std::memcpy(&o, p, 4);
+        w ^= o;
+      }
+      std::memcpy(p, &w, 4);
+      p += 4;
+      --words;
+    };
+    auto four = [&](size_t at) {
+      TVector v = {pattern, pattern, pattern, pattern};
+      if constexpr (kInvert) {
+        TVector o;
+        std::memcpy(&o, p + at, 16);
+        v ^= o;
+      }
+      std::memcpy(p + at, &v, 16);
+    };
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0)
+      while (words > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) one();
+    for (; words >= 16; words -= 16, p += 64) {
+      four(0);
+      four(16);
+      four(32);
+      four(48);
+    }
+    for (; words >= 4; words -= 4, p += 16) four(0);
+    while (words > 0) one();
+  }
+
+#if defined(__x86_64__)
+  // As FillWords, 32-byte stores on a 32-byte boundary, for processors
+  // that have them (chosen at run time).
+  template <bool kInvert>
+  __attribute__((target("avx2"))) static void FillWordsAvx2(unsigned char* p, size_t words, uint32_t pattern) {
+    using TWide = uint32_t __attribute__((vector_size(32)));
+    const TWide wide = {pattern, pattern, pattern, pattern, pattern, pattern, pattern, pattern};
+    if (!kInvert && words >= 8) {
+      // Copying, stores may overlap: one store for the first pixels and
+      // one for the last, whole stores on a 32-byte boundary between.
+      std::memcpy(p, &wide, 32);
+      std::memcpy(p + 4 * (words - 8), &wide, 32);
+      const size_t skip = (32 - (reinterpret_cast<uintptr_t>(p) & 31)) / 4;
+      p += 4 * skip;
+      // The words between, rounded up to whole stores: the last one ends
+      // inside the final store's pixels, never past them.
+      words = words > skip + 8 ? (words - skip - 8 + 7) & ~size_t{7} : 0;
+    }
+    while (words > 0 && (reinterpret_cast<uintptr_t>(p) & 31) != 0) {
+      uint32_t w = pattern;
+      if (kInvert) {
+        uint32_t o;
+        std::memcpy(&o, p, 4);
+        w ^= o;
+      }
+      std::memcpy(p, &w, 4);
+      p += 4;
+      --words;
+    }
+    for (; words >= 32; words -= 32, p += 128) {
+      for (int k = 0; k < 128; k += 32) {
+        TWide v = wide;
+        if (kInvert) {
+          TWide o;
+          std::memcpy(&o, p + k, 32);
+          v ^= o;
+        }
+        std::memcpy(p + k, &v, 32);
+      }
+    }
+    for (; words >= 8; words -= 8, p += 32) {
+      TWide v = wide;
+      if (kInvert) {
+        TWide o;
+        std::memcpy(&o, p, 32);
+        v ^= o;
+      }
+      std::memcpy(p, &v, 32);
+    }
+    FillWords<kInvert>(p, words, pattern);
+  }
+
+  static bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && gWideInstructions;
+  }
+
+  template <bool kInvert>
+  static void Span32Avx2(unsigned char* row, int x0, int x1, uint32_t pattern) {
+    if (x0 < x1) FillWordsAvx2<kInvert>(row + 4 * static_cast<size_t>(x0), static_cast<size_t>(x1 - x0), pattern);
+  }
+#endif
+
+  template <bool kInvert>
+  static void Span32(unsigned char* row, int x0, int x1, uint32_t pattern) {
+    if (x0 < x1) FillWords<kInvert>(row + 4 * static_cast<size_t>(x0), static_cast<size_t>(x1 - x0), pattern);
+  }
+
+  template <bool kInvert>
+  static void Span16(unsigned char* row, int x0, int x1, uint32_t pattern) {
+    if (x0 >= x1) return;
+    unsigned char* p = row + 2 * static_cast<size_t>(x0);
+    const size_t n = static_cast<size_t>(x1 - x0);
+    FillWords<kInvert>(p, n / 2, pattern);
+    if (n & 1) {
+      unsigned char* last = p + 2 * (n - 1);
+      const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&pattern);
+      last[0] = kInvert ? last[0] ^ bytes[0] : bytes[0];
+      last[1] = kInvert ? last[1] ^ bytes[1] : bytes[1];
+    }
+  }
+
+  template <bool kInvert>
+  static void Span8(unsigned char* row, int x0, int x1, uint32_t pattern) {
+    if (x0 >= x1) return;
+    const size_t n = static_cast<size_t>(x1 - x0);
+    if constexpr (!kInvert) {
+      std::memset(row + x0, static_cast<int>(pattern & 0xFF), n);
+    } else {
+      FillWords<true>(row + x0, n / 4, pattern);
+      for (size_t i = n & ~size_t{3}; i < n; ++i) row[x0 + i] ^= static_cast<unsigned char>(pattern);
+    }
+  }
+
+  // One bit per pixel, most significant first: `bit` is 0 or 1.
+  template <bool kInvert>
+  static void Span1(unsigned char* row, int x0, int x1, uint32_t bit) {
+    if (x0 >= x1 || (kInvert && bit == 0)) return;
+    auto apply = [bit](unsigned char& byte, unsigned char bits) {
+      if (kInvert)
+        byte ^= bits;
+      else if (bit)
+        byte |= bits;
+      else
+        byte &= static_cast<unsigned char>(~bits);
+    };
+    const int first = x0 >> 3, last = (x1 - 1) >> 3;
+    const unsigned char head = static_cast<unsigned char>(0xFF >> (x0 & 7));
+    const unsigned char tail = static_cast<unsigned char>(0xFF << (7 - ((x1 - 1) & 7)));
+    if (first == last) {
+      apply(row[first], head & tail);
       return;
     }
+    apply(row[first], head);
+    if (last - first > 1) {
+      if constexpr (kInvert)
+        for (int i = first + 1; i < last; ++i) row[i] ^= 0xFF;
+      else
+        std::memset(row + first + 1, bit ? 0xFF : 0, static_cast<size_t>(last - first - 1));
+    }
+    apply(row[last], tail);
+  }
+
+  // Same depth and colours, copy mode, no mask: the bytes move as they are.
+  template <int kBytes>
+  static void MoveRow(const CGrafPort&, const unsigned char* srow, int sx, const CGrafPort&, unsigned char* drow,
+                      int dx, int n, const unsigned char*, int) {
+    std::memmove(drow + static_cast<size_t>(dx) * kBytes, srow + static_cast<size_t>(sx) * kBytes,
+                 static_cast<size_t>(n) * kBytes);
+  }
+
+  // The first pixel whose mask bit starts a mask byte (at most n).
+  static int FirstWholeMaskByte(int n, int mx) { return std::min(n, (8 - (mx & 7)) & 7); }
+
+  // 32-bit pixels i0 <= i < i1 one by one, where their mask bits are set.
+  static void MaskedPixels32(const unsigned char* s, unsigned char* d, int i0, int i1, const unsigned char* mrow,
+                             int mx) {
+    for (int i = i0; i < i1; ++i)
+      if (MaskBit(mrow, mx + i)) std::memcpy(d + 4 * i, s + 4 * i, 4);
+  }
+
+  // 32 to 32 bits through a mask: whole pixels (the unused byte too) where
+  // the mask is set, eight mask bits at a time.
+  static void MaskedCopyRow32(const CGrafPort&, const unsigned char* srow, int sx, const CGrafPort&,
+                              unsigned char* drow, int dx, int n, const unsigned char* mrow, int mx) {
+    const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
+    unsigned char* d = drow + 4 * static_cast<size_t>(dx);
+    int i = FirstWholeMaskByte(n, mx);
+    MaskedPixels32(s, d, 0, i, mrow, mx);
+    while (i + 8 <= n) {
+      const unsigned char bits = mrow[(mx + i) >> 3];
+      if (bits == 0xFF) {
+        // A run of whole mask bytes set: one copy.
+        int end = i + 8;
+        for (uint64_t eight; end + 64 <= n; end += 64) {
+          std::memcpy(&eight, mrow + ((mx + end) >> 3), 8);
+          if (eight != ~uint64_t{0}) break;
+        }
+        while (end + 8 <= n && mrow[(mx + end) >> 3] == 0xFF) end += 8;
+        std::memcpy(d + 4 * i, s + 4 * i, 4 * static_cast<size_t>(end - i));
+        i = end;
+        continue;
+      }
+      if (bits != 0) {
+        // Eight pixels, each the source's where its bit is set: the bits
+        // spread to whole words pick between source and destination.
+        const uint32_t* pick = kSpreadBits.fWords[bits];
+        for (int k = 0; k < 32; k += 16) {
+          TVector m, a, b;
+          std::memcpy(&m, pick + k / 4, 16);
+          std::memcpy(&a, s + 4 * i + k, 16);
+          std::memcpy(&b, d + 4 * i + k, 16);
+          b = (a & m) | (b & ~m);
+          std::memcpy(d + 4 * i + k, &b, 16);
+        }
+      }
+      i += 8;
+    }
+    MaskedPixels32(s, d, i, n, mrow, mx);
+  }
+
+#if defined(__x86_64__)
+  // As MaskedCopyRow32, eight pixels a step: whole where their mask byte
+  // is full, blended with the destination where it is partly set.
+  __attribute__((target("avx2"))) static void MaskedCopyRow32Avx2(const CGrafPort&, const unsigned char* srow, int sx,
+                                                                  const CGrafPort&, unsigned char* drow, int dx, int n,
+                                                                  const unsigned char* mrow, int mx) {
+    const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
+    unsigned char* d = drow + 4 * static_cast<size_t>(dx);
+    int i = FirstWholeMaskByte(n, mx);
+    MaskedPixels32(s, d, 0, i, mrow, mx);
+    while (i + 8 <= n) {
+      const unsigned char bits = mrow[(mx + i) >> 3];
+      if (bits == 0xFF) {
+        // A run of full mask bytes: stores only, the destination unread.
+        do {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
+          i += 8;
+        } while (i + 8 <= n && mrow[(mx + i) >> 3] == 0xFF);
+        continue;
+      }
+      if (bits != 0) {
+        __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(
+                                     _mm256_loadu_si256(out),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)),
+                                     _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpreadBits.fWords[bits]))));
+      }
+      i += 8;
+    }
+    MaskedPixels32(s, d, i, n, mrow, mx);
+  }
+#endif
+
+  // 32 to 32 bits in "or" mode: each channel dest AND source, the unused
+  // byte cleared (as any converted 32-bit pixel has it).
+  template <bool kMasked>
+  static void AndRow32(const CGrafPort&, const unsigned char* srow, int sx, const CGrafPort&, unsigned char* drow,
+                       int dx, int n, const unsigned char* mrow, int mx) {
+    const unsigned char* s = srow + 4 * static_cast<size_t>(sx);
+    unsigned char* d = drow + 4 * static_cast<size_t>(dx);
+    const uint32_t channels = MemoryWord(0x00FFFFFF);
+    int i = 0;
+    if constexpr (!kMasked) {
+      const TVector wide = {channels, channels, channels, channels};
+      for (; i + 4 <= n; i += 4) {
+        TVector a, b;
+        std::memcpy(&a, s + 4 * i, 16);
+        std::memcpy(&b, d + 4 * i, 16);
+        b &= a & wide;
+        std::memcpy(d + 4 * i, &b, 16);
+      }
+    }
+    for (; i < n; ++i) {
+      if (kMasked && !MaskBit(mrow, mx + i)) continue;
+      uint32_t a, b;
+      std::memcpy(&a, s + 4 * i, 4);
+      std::memcpy(&b, d + 4 * i, 4);
+      b &= a & channels;
+      std::memcpy(d + 4 * i, &b, 4);
+    }
+  }
+
+  // Any depths, pixel by pixel through the colour: the source's colour
+  // (ANDed with the destination's in "or" mode) at the destination's depth.
+  // A copy between equal depths other than 8 keeps the raw value.
+  template <int SD, int DD, int kHow, bool kMasked>
+  static void ConvertRow(const CGrafPort& src, const unsigned char* srow, int sx, const CGrafPort& dst,
+                         unsigned char* drow, int dx, int n, const unsigned char* mrow, int mx) {
     for (int i = 0; i < n; ++i) {
-      if (mrow != nullptr && ((mrow[(mx + i) >> 3] >> (7 - ((mx + i) & 7))) & 1) == 0) continue;
-      uint32_t raw = ReadRaw(srow, sx + i, sd);
+      if (kMasked && !MaskBit(mrow, mx + i)) continue;
+      const uint32_t raw = ReadRaw(srow, sx + i, SD);
       uint32_t v;
-      if (sd == dd && mode == kSrcCopy && sd != 8) {
+      if constexpr (SD == DD && kHow == kCopy && SD != 8) {
         v = raw;
       } else {
-        uint32_t rgb = src.RawToRgb(raw);
-        if (mode == kSrcOr) rgb &= dst.RawToRgb(ReadRaw(drow, dx + i, dd));
-        v = dst.RgbToRaw(rgb);
+        uint32_t rgb = ToRgb<SD>(src, raw);
+        if constexpr (kHow == kAnd) rgb &= ToRgb<DD>(dst, ReadRaw(drow, dx + i, DD));
+        v = FromRgb<DD>(dst, rgb);
       }
-      WriteRaw(drow, dx + i, dd, v);
+      WriteRaw(drow, dx + i, DD, v);
+    }
+  }
+
+  template <int D>
+  static void ImageRowAt(const CGrafPort& p, const unsigned char* row, int x0, int n, QRgb* out) {
+    for (int x = 0; x < n; ++x) out[x] = 0xFF000000u | ToRgb<D>(p, ReadRaw(row, x0 + x, D));
+  }
+
+#if defined(__x86_64__)
+  // As ImageRowAt<32>, eight pixels a step: the bytes X R G B of each
+  // pixel turned round into the word 0xFFRRGGBB.
+  __attribute__((target("avx2"))) static void ImageRow32Avx2(const CGrafPort& p, const unsigned char* row, int x0,
+                                                             int n, QRgb* out) {
+    const __m256i turn = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6, 5,
+                                          4, 11, 10, 9, 8, 15, 14, 13, 12);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const unsigned char* in = row + 4 * static_cast<size_t>(x0);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+      const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                          _mm256_or_si256(_mm256_shuffle_epi8(pixels, turn), opaque));
+    }
+    if (x < n) ImageRowAt<32>(p, row, x0 + x, n - x, out + x);
+  }
+#endif
+
+  template <int SD, int DD>
+  static TRowFn Convert(int how, bool masked) {
+    switch (how) {
+      case kCopy:
+        return masked ? &ConvertRow<SD, DD, kCopy, true> : &ConvertRow<SD, DD, kCopy, false>;
+      case kAnd:
+        return masked ? &ConvertRow<SD, DD, kAnd, true> : &ConvertRow<SD, DD, kAnd, false>;
+      default:
+        return masked ? &ConvertRow<SD, DD, kConvert, true> : &ConvertRow<SD, DD, kConvert, false>;
     }
   }
 };
 
+CRasterOps::TImageRowFn CRasterOps::ImageRow(int depth) {
+#if defined(__x86_64__)
+  if (depth == 32 && HasAvx2()) return &ImageRow32Avx2;
+#endif
+  return AtDepth(depth, []<int D>() -> TImageRowFn { return &ImageRowAt<D>; });
+}
+
 // --- colour conversion helpers of the port
 
 uint32_t CGrafPort::RawToRgb(uint32_t raw) const {
-  switch (fDepth) {
-    case 32:
-      return raw & 0x00FFFFFF;
-    case 16:
-      return Rgb16ToRgb(raw);
-    case 8: {
-      const RGBColor& c = fColorTable->fEntries[raw & 0xFF];
-      return Rgb(c.red >> 8, c.green >> 8, c.blue >> 8);
-    }
-    default:
-      return (raw & 1) ? 0 : 0xFFFFFF;
-  }
+  return CRasterOps::AtDepth(fDepth, [&]<int D>() { return CRasterOps::ToRgb<D>(*this, raw); });
 }
 
 uint32_t CGrafPort::RgbToRaw(uint32_t rgb) const {
-  switch (fDepth) {
-    case 32:
-      return rgb & 0x00FFFFFF;
-    case 16:
-      return RgbTo16(rgb);
-    case 8:
-      return NearestIndex(rgb);
-    default:
-      return (rgb & 0xFFFFFF) == 0xFFFFFF ? 0 : 1;
-  }
+  return CRasterOps::AtDepth(fDepth, [&]<int D>() { return CRasterOps::FromRgb<D>(*this, rgb); });
 }
 
 uint8_t CGrafPort::NearestIndex(uint32_t rgb) const {
@@ -606,39 +1057,27 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
   }
   if (w <= 0 || h <= 0) return;
 
-  std::vector<SBox> boxes;
-  if (maskRgn != nullptr) {
-    QRegion region = *maskRgn;
-    region.translate(-dst->fOrigin);
-    for (const auto& c : dst->fClipBoxes)
-      for (const QRect& r : region.intersected(QRect(c.l, c.t, c.r - c.l, c.b - c.t)))
-        boxes.push_back(SBox{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-  } else {
-    for (const auto& c : dst->fClipBoxes) boxes.push_back(SBox{c.l, c.t, c.r, c.b});
-  }
-  // The same pixel memory as source and destination: go through a copy.
-  std::unique_ptr<CGrafPort> temp;
-  if (src == dst) {
-    temp = std::make_unique<CGrafPort>(static_cast<int16_t>(w), static_cast<int16_t>(h), src->fDepth,
-                                       src->fColorTable.get());
-    for (int y = 0; y < h; ++y)
-      CRasterOps::CopyRow(*src, src->GetBaseAddr() + static_cast<size_t>(sy + y) * src->fRowBytes, sx,
-                          *temp, temp->GetBaseAddr() + static_cast<size_t>(y) * temp->fRowBytes, 0, w,
-                          kSrcCopy, nullptr, 0);
-    src = temp.get();
-    sx = sy = 0;
-  }
+  const std::vector<SBox>& boxes = CRasterOps::CopyBoxes(*dst, maskRgn);
+  const CRasterOps::TRowFn copyRow = CRasterOps::RowCopier(*src, *dst, mode, mask != nullptr);
+  // The same pixel memory as source and destination: read from a copy of
+  // the source rows.
+  const unsigned char* srcRows = src->GetBaseAddr() + static_cast<size_t>(sy) * src->fRowBytes;
+  if (src == dst) srcRows = CRasterOps::SaveRows(*src, sy, h);
   for (const SBox& c : boxes) {
     const int l = std::max(dx, c.l), t = std::max(dy, c.t);
     const int r = std::min(dx + w, c.r), b = std::min(dy + h, c.b);
     if (l >= r || t >= b) continue;
     for (int y = t; y < b; ++y) {
-      const unsigned char* srow = src->GetBaseAddr() + static_cast<size_t>(sy + y - dy) * src->fRowBytes;
-      unsigned char* drow = dst->GetBaseAddr() + static_cast<size_t>(y) * dst->fRowBytes;
+      const unsigned char* srow = srcRows + static_cast<size_t>(y - dy) * src->fRowBytes;
+      unsigned char* drow = CRasterOps::Row(*dst, y);
+      // The next row's first pixels: rows lie too far apart for the
+      // processor to fetch them ahead by itself, and a masked copy reads
+      // the destination.
+      if (y + 1 < b) __builtin_prefetch(drow + dst->fRowBytes + (static_cast<size_t>(l) * dst->fDepth) / 8, 1);
       const unsigned char* mrow =
           mask != nullptr ? mask->GetBaseAddr() + static_cast<size_t>(my + y - dy) * mask->fRowBytes
                           : nullptr;
-      CRasterOps::CopyRow(*src, srow, sx + l - dx, *dst, drow, l, r - l, mode, mrow, mx + l - dx);
+      copyRow(*src, srow, sx + l - dx, *dst, drow, l, r - l, mrow, mx + l - dx);
     }
     dst->MarkDirty(QRect(l, t, r - l, b - t));
   }
@@ -646,16 +1085,21 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
 
 QImage CGrafPort::ToImage(const QRect& pixelRect) const {
   QRect r = pixelRect.intersected(QRect(0, 0, fWidth, fHeight));
-  QImage image(r.width() > 0 ? r.width() : 1, r.height() > 0 ? r.height() : 1,
-               QImage::Format_RGB32);
-  image.fill(Qt::white);
-  for (int y = 0; y < r.height(); ++y) {
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const unsigned char* row = GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes;
-    for (int x = 0; x < r.width(); ++x) out[x] = 0xFF000000u | RawToRgb(ReadRaw(row, r.left() + x, fDepth));
+  if (r.isEmpty()) {
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return white;
   }
+  QImage image(r.width(), r.height(), QImage::Format_RGB32);
+  const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
+  unsigned char* out = image.bits();
+  for (int y = 0; y < r.height(); ++y, out += image.bytesPerLine())
+    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes, r.left(), r.width(),
+            reinterpret_cast<QRgb*>(out));
   return image;
 }
+
+void CGrafPort::AllowWideInstructions(bool allow) { gWideInstructions = allow; }
 
 // --- the current port
 

@@ -190,6 +190,10 @@ class CGrafPort {
   QImage ToImage(const QRect& pixelRect) const;
   QImage ToImage() const { return ToImage(QRect(0, 0, fWidth, fHeight)); }
 
+  // The pixel loops use the processor's 32-byte instructions where it has
+  // them; with false, the loops every processor has (tests compare both).
+  static void AllowWideInstructions(bool allow);
+
   // Running count of font changes that reached the port (a latch test sees
   // whether the font was set again).
   uint32_t GetFontSetCount() const { return fFontSetCount; }

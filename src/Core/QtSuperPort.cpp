@@ -14,7 +14,7 @@ namespace NSRavlin {
 
 CMacSuperPort::CMacSuperPort(const CABCWindow* window)
     : fGrafPort(window != nullptr ? window->MacGetGrafPort() : nullptr) {
-  GRAPHIC_ASSERT(window != nullptr);
+  GRAPHIC_REQUIRE(window != nullptr);
 }
 
 // --- CMacGrafPortState
@@ -67,7 +67,7 @@ bool CMacGrafPortState::IsEqual(const CMacGrafPortState& other) const {
 CMacNullClip::CMacNullClip() { Init(); }
 
 CMacNullClip::CMacNullClip(const CABCWindow* motherWindow) {
-  GRAPHIC_ASSERT(motherWindow != nullptr);
+  GRAPHIC_REQUIRE(motherWindow != nullptr);
   if (motherWindow != nullptr) MacMakeCurrent(CMacSuperPort(motherWindow));
   Init();
 }
@@ -97,7 +97,7 @@ CMacNullClip::~CMacNullClip() {
 // --- helpers
 
 void MacSetupRect(QRect* r, int16_t x, int16_t y, int16_t width, int16_t height) {
-  GRAPHIC_ASSERT(r != nullptr);
+  GRAPHIC_REQUIRE(r != nullptr);
   if (r == nullptr) return;
   // Left x, top y, right x + width, bottom y + height (QRect keeps the
   // right and bottom edges inside).
@@ -111,18 +111,18 @@ bool MacAreColorsEqual(const RGBColor& a, const RGBColor& b) {
 }
 
 bool MacIsBitMapAPixMap(const CGrafPort* bitMap) {
-  GRAPHIC_ASSERT(bitMap != nullptr);
+  GRAPHIC_REQUIRE(bitMap != nullptr);
   return bitMap != nullptr && bitMap->GetDepth() > 1;
 }
 
 bool MacDoesPixMapHaveSamePaletteAsMainDevice(const CGrafPort* pixMap) {
   if (pixMap == nullptr || pixMap->GetColorTable() == nullptr) return true;
-  GRAPHIC_ASSERT(pixMap->GetColorTable()->fSeed == CGraphicManager::MacGetMainDevicePaletteSeed());
+  GRAPHIC_REQUIRE(pixMap->GetColorTable()->fSeed == CGraphicManager::MacGetMainDevicePaletteSeed());
   return true;
 }
 
 void MacGetFontName(int16_t fontID, char* name) {
-  GRAPHIC_ASSERT(name != nullptr);
+  GRAPHIC_REQUIRE(name != nullptr);
   if (name == nullptr) return;
   const char* n = CFontFace::FontNameOf(fontID);
   if (n == nullptr) n = "";

@@ -14,7 +14,7 @@ namespace NSRavlin {
 
 CTransparentBitmap::CTransparentBitmap(const CBitmap32* sourceBitmap, int16_t sourceX,
                                        int16_t sourceY, int16_t width, int16_t height) {
-  GRAPHIC_ASSERT(sourceBitmap != nullptr);
+  GRAPHIC_REQUIRE(sourceBitmap != nullptr);
   try {
     fBitmap = new CBitmap32(width, height);
     if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
@@ -30,7 +30,7 @@ CTransparentBitmap::CTransparentBitmap(const CBitmap32* sourceBitmap, int16_t so
 CTransparentBitmap::CTransparentBitmap(const CBitmap32* sourceBitmap, const CBitmap1* sourceMask,
                                        int16_t sourceX, int16_t sourceY, int16_t width,
                                        int16_t height) {
-  GRAPHIC_ASSERT(sourceBitmap != nullptr && sourceMask != nullptr);
+  GRAPHIC_REQUIRE(sourceBitmap != nullptr && sourceMask != nullptr);
   try {
     fBitmap = new CBitmap32(width, height);
     if (sourceBitmap != nullptr) fBitmap->DrawBitmap(0, 0, sourceBitmap, sourceX, sourceY, width, height);
