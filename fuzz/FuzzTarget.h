@@ -9,8 +9,10 @@
 // libFuzzer hands each input over in a heap block of exactly its size, so
 // a read one byte past the input is caught by the address sanitizer.
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,16 +26,26 @@ namespace fuzztarget {
 using Bytes = std::vector<unsigned char>;
 
 
-// A private folder for readers that take files, removed at exit.
+// A private folder for readers that take files. In memory where the
+// system offers it: a disk folder flushes each file rewritten, which would
+// slow a target down a hundredfold. libFuzzer ends without running exit
+// handlers, so each run removes the folders of runs that have ended.
 inline const std::filesystem::path& TempDir() {
   static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvex-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(TempDir(), ec);
-    });
-    return std::filesystem::path(pattern);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
+    const std::string prefix = "quorvex-fuzz-" + std::to_string(getuid()) + "-";
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+    const fs::path made = base / (prefix + std::to_string(getpid()));
+    fs::create_directories(made, ec);
+    if (ec) std::abort();
+    return made;
   }();
   return dir;
 }
