@@ -295,9 +295,7 @@ void ImageSeeds() {
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     Picture(width, height).save(&buffer, "BMP");
-    const std::string name = std::to_string(width) + "x" + std::to_string(height);
-    Put("bmp", name, {0}, Bytes(data.begin(), data.end()));
-    if (width < 8) Put("bmp", name + "-icon", {0x80}, Bytes(data.begin(), data.end()));
+    Put("bmp", std::to_string(width) + "x" + std::to_string(height), {0}, Bytes(data.begin(), data.end()));
   }
   const char* const kinds[] = {"baseline", "progressive", "grey", "restarts", "arithmetic"};
   for (int kind = 0; kind < 5; ++kind)
