@@ -8,8 +8,6 @@
 #include <stdlib.h>
 
 #include <QBuffer>
-#include <QImage>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,19 +16,17 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>  // after cstdio: it needs size_t and FILE
-
 #include "Core/PosixResourceFile.h"
-#include "Core/ResourceFileFormat.h"
 #include "Message/KindRowsSettingsAndFlash.h"
 #include "Message/MoleculeTestSupport.h"
+#include "Robustness/ImageSamples.h"
+#include "Robustness/ResourceFileSamples.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Port/SysexFrame.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
-namespace format = NSRavlin::ResourceFileFormat;
 
 namespace {
 
@@ -150,34 +146,6 @@ void TextSeeds() {
   }
 }
 
-struct SResource {
-  const char* fType;
-  int16_t fID;
-  Bytes fData;
-};
-
-Bytes ResourceFile(std::vector<SResource> resources) {
-  std::sort(resources.begin(), resources.end(), [](const SResource& a, const SResource& b) {
-    const uint32_t ta = format::Read32(reinterpret_cast<const uint8_t*>(a.fType));
-    const uint32_t tb = format::Read32(reinterpret_cast<const uint8_t*>(b.fType));
-    return ta != tb ? ta < tb : a.fID < b.fID;
-  });
-  Bytes file(format::kHeaderSize + resources.size() * format::kIndexEntrySize, 0);
-  format::Write32(file.data(), format::kMagic);
-  format::Write16(file.data() + 4, format::kFormatVersion);
-  format::Write32(file.data() + 8, uint32_t(resources.size()));
-  for (size_t i = 0; i < resources.size(); ++i) {
-    uint8_t* entry = file.data() + format::kHeaderSize + i * format::kIndexEntrySize;
-    std::memcpy(entry, resources[i].fType, 4);
-    format::Write16(entry + 4, uint16_t(resources[i].fID));
-    format::Write32(entry + 8, uint32_t(file.size()));
-    format::Write32(entry + 12, uint32_t(resources[i].fData.size()));
-    file.insert(file.end(), resources[i].fData.begin(), resources[i].fData.end());
-  }
-  format::Write32(file.data() + 12, format::Crc32(file.data() + format::kHeaderSize, file.size() - format::kHeaderSize));
-  return file;
-}
-
 Bytes Dialog(int16_t listID, const std::string& title) {
   Bytes d = {0, 40, 0, 50, 0, 240, 1, 0xC2, 0, 1, 1, 0, 1, 0, 0x12, 0x34, 0x56, 0x78,
              uint8_t(listID >> 8), uint8_t(listID), uint8_t(title.size())};
@@ -210,13 +178,14 @@ void ResourceSeeds(const char* compiledFile) {
   const Bytes vers = {0x01, 0x00, 0x80, 0x01, 0, 0, 3, '1', '.', '0', 4, 'l', 'o', 'n', 'g'};
   const Bytes list = {0, 2, 3, 'O', 'n', 'e', 3, 'T', 'w', 'o'};
   const Bytes strings = ReadWhole(fs::path(QUORVEX_SOURCE_DIR) / "tests/resources/strings/RSTR-1000.txt");
-  Put("resource_file", "small", {1},
-      ResourceFile({{"DLOG", 128, Dialog(128, "Title")},
+  Bytes small = samples::BuildFile({{"DLOG", 128, Dialog(128, "Title")},
                     {"DITL", 128, ItemList()},
                     {"RSTR", 1000, strings},
                     {"STR#", 128, list},
                     {"vers", 1, vers},
-                    {"JPEG", 7, {}}}));
+                    {"JPEG", 7, {}}});
+  samples::FixChecksum(small);
+  Put("resource_file", "small", {1}, small);
   if (compiledFile) Put("resource_file", "compiled-test-resources", {0}, ReadWhole(compiledFile));
 
   // Choice byte (entry and length), resource.
@@ -239,68 +208,23 @@ void ResourceSeeds(const char* compiledFile) {
   Put("dialog_layout", "alert", {0, uint8_t(alert.size())}, moltest::Concat(alert, ItemList()));
 }
 
-QImage Picture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 37) & 0xFF, (y * 59) & 0xFF, ((x ^ y) * 23) & 0xFF));
-  return image;
-}
-
-Bytes Jpeg(int kind, int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  const bool grey = kind == 2;
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  if (kind == 1) jpeg_simple_progression(&cinfo);
-  if (kind == 3) cinfo.restart_in_rows = 1;
-#ifdef C_ARITH_CODING_SUPPORTED
-  if (kind == 4) cinfo.arith_code = TRUE;
-#endif
-  jpeg_start_compress(&cinfo, TRUE);
-  const QImage picture = Picture(width, height);
-  std::vector<unsigned char> row(size_t(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < width; ++x) {
-      const QRgb p = picture.pixel(x, int(cinfo.next_scanline));
-      if (grey) {
-        row[size_t(x)] = uint8_t(qGray(p));
-      } else {
-        row[3 * size_t(x)] = uint8_t(qRed(p)), row[3 * size_t(x) + 1] = uint8_t(qGreen(p));
-        row[3 * size_t(x) + 2] = uint8_t(qBlue(p));
-      }
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes data(out, out + size);
-  free(out);
-  return data;
-}
-
 void ImageSeeds() {
   for (const auto& [width, height] : {std::pair{13, 7}, std::pair{4, 3}}) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    Picture(width, height).save(&buffer, "BMP");
+    samples::TestPicture(width, height).save(&buffer, "BMP");
     Put("bmp", std::to_string(width) + "x" + std::to_string(height), {0}, Bytes(data.begin(), data.end()));
   }
-  const char* const kinds[] = {"baseline", "progressive", "grey", "restarts", "arithmetic"};
-  for (int kind = 0; kind < 5; ++kind)
+  using samples::EJpegKind;
+  const std::pair<const char*, EJpegKind> kinds[] = {{"baseline", EJpegKind::kBaseline},
+                                                     {"progressive", EJpegKind::kProgressive},
+                                                     {"grey", EJpegKind::kGrey},
+                                                     {"restarts", EJpegKind::kRestarts},
+                                                     {"arithmetic", EJpegKind::kArithmetic}};
+  for (const auto& [name, kind] : kinds)
     for (uint8_t depth = 0; depth < 3; ++depth)
-      Put("jpeg", std::string(kinds[kind]) + "-" + std::to_string(depth), {depth}, Jpeg(kind, 24, 16));
+      Put("jpeg", std::string(name) + "-" + std::to_string(depth), {depth}, samples::EncodeJpeg(kind, 24, 16));
 }
 
 }  // namespace
