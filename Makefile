@@ -3,7 +3,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan deps configure build bench clean
+.PHONY: run test tsan fuzz deps configure build bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -46,6 +46,14 @@ tsan: deps
 	$(call configure_if_needed,tsan)
 	cmake --build --preset tsan -j $(JOBS) --target quorvex_resources $(TSAN_TARGETS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^($(TSAN_TESTS))$$'
+
+# Coverage-guided fuzzing (clang, libFuzzer): every target in fuzz/ for
+# FUZZ_SECONDS each, starting from its seeds in fuzz/corpus/<target>.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	$(call configure_if_needed,fuzz)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	@bash fuzz/run-targets $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,0 +1,243 @@
+// Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/) from
+// the tests' fixtures: the molecule samples and kind rows, frames packed by
+// the frame code, the text samples, a preferences file as the program
+// saves it, resource files, dialog layouts and small images. Run by hand
+// when a reader's format changes:
+//   build/fuzz/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
+
+#include <stdlib.h>
+
+#include <QBuffer>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Core/PosixResourceFile.h"
+#include "Message/KindRowsSettingsAndFlash.h"
+#include "Message/MoleculeTestSupport.h"
+#include "Robustness/ImageSamples.h"
+#include "Robustness/ResourceFileSamples.h"
+#include "portable/BubbleAndMolecules/MoleculeFactory.h"
+#include "portable/File/PrefManager.h"
+#include "portable/Port/SysexFrame.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+fs::path gRoot;
+
+void Put(const std::string& target, const std::string& name, const Bytes& prefix, const Bytes& bytes) {
+  fs::create_directories(gRoot / target);
+  std::ofstream out(gRoot / target / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(prefix.data()), std::streamsize(prefix.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Bytes Frame(const Bytes& payload, bool code, bool sum, TSlotNumber slot) {
+  Bytes frame(size_t(CSysexFrame::FramedSize(int32_t(payload.size()), code, sum)));
+  frame.resize(size_t(CSysexFrame::Pack(payload.data(), int32_t(payload.size()), frame.data(), int32_t(frame.size()),
+                                        code, sum, true, true, slot, 5, false)));
+  return frame;
+}
+
+Bytes Blink(int slot, bool multi) {
+  Bytes m{0xF0, 0x33, uint8_t(0x50 | slot), 0x06, 0x40,
+          multi ? CSysexFrame::kMesBlinkMultiBit : CSysexFrame::kMesBlinkDualBit, 3};
+  for (unsigned char b : {0x11, 0x7F, 0x00, 0x40, 0x22, 0x01}) m.push_back(b);
+  unsigned int sum = 0;
+  for (unsigned char b : m) sum += b;
+  m.push_back(uint8_t(sum & 0x7F));
+  m.push_back(0xF7);
+  return m;
+}
+
+// Molecule bodies, id first: every sample kind and every incoming kind row.
+std::vector<std::pair<unsigned, Bytes>> Bodies() {
+  moltest::CTestParamLayout layout;
+  CMoleculeFactory factory;
+  std::vector<std::pair<unsigned, Bytes>> bodies;
+  for (const moltest::SKindSample& sample : moltest::KindSamples()) {
+    std::unique_ptr<CMolecule> made(factory.CreateMoleculeFromID(sample.fId));
+    if (made) bodies.emplace_back(sample.fId, moltest::Body(*sample.fMake()));
+  }
+  for (const kinds::KindRow& row : kinds::SettingsAndFlashRows())
+    if (row.direction != kinds::kOut && !row.body.empty()) bodies.emplace_back(row.id, row.body);
+  return bodies;
+}
+
+void MoleculeAndFrameSeeds() {
+  Bytes patch;
+  Bytes allFrames;
+  int n = 0;
+  for (const auto& [id, body] : Bodies()) {
+    const std::string name = "kind-" + std::to_string(id) + "-" + std::to_string(n++);
+    Put("molecule", name, {}, body);
+    if (CMoleculeFactory().GetDestination(static_cast<unsigned char>(id)) == CMoleculeBuilder::kPatch)
+      patch = moltest::Concat(patch, body);
+    const Bytes frame = Frame(body, n % 2 == 0, true, TSlotNumber(n % 4));
+    Put("sysex_frame", name, {}, frame);
+    allFrames.insert(allFrames.end(), frame.begin(), frame.end());
+    if (n % 5 == 0) allFrames.push_back(0xF8);  // a real-time byte between messages
+  }
+  Put("molecule", "patch-payload", {}, patch);
+  Put("sysex_frame", "patch-plain", {}, Frame(patch, false, true, TSlotNumber(1)));
+  Put("sysex_frame", "patch-coded", {}, Frame(patch, true, true, TSlotNumber(2)));
+  Put("sysex_frame", "version-answer", {}, {0xF0, 0x33, 0x7F, 0x06, 0x01, 0x03, 0x00, 0x05, 0x10, 0x00, 0xF7});
+  Put("sysex_frame", "blink", {}, Blink(1, true));
+  // Repeat count, fragment seed, stream.
+  Put("sysex_assembly", "frames", {0, 0x12, 0x34}, allFrames);
+  Put("sysex_assembly", "frames-repeated", {7, 0x56, 0x78}, Frame(patch, true, true, TSlotNumber(0)));
+  Put("sysex_assembly", "cut-short", {0, 0, 1}, {0xF0, 0x33, 0x01, 0x90, 0x40, 0xF0, 0x33, 0xF7, 0xFE});
+  // Slot count 4, message.
+  for (int slot = 0; slot < 4; ++slot)
+    for (bool multi : {false, true})
+      Put("led_blink", "slot" + std::to_string(slot) + (multi ? "-multi" : "-dual"), {5}, Blink(slot, multi));
+}
+
+const char* const kPatchText =
+    "[Header]\r\nVersion=Zelk Quorvex patch 3.0\r\n0 127 0 127 2 0 0 4 64 2 1 1 1 1 1 1 1 1 1 1 1 1 1 \r\n"
+    "[/Header]\r\n[ModuleDump]\r\n1 \r\n1 7 0 0 \r\n2 4 1 3 \r\n[/ModuleDump]\r\n[CableDump]\r\n1 \r\n"
+    "0 1 0 1 2 0 0 \r\n[/CableDump]\r\n[ParameterDump]\r\n1 \r\n1 7 3 10 20 127 \r\n[/ParameterDump]\r\n"
+    "[NameDump]\r\n1 \r\n1 Osc 1\r\n2 \r\n[/NameDump]\r\n[Notes]\r\n!first\r\nlast\r\n[/Notes]\r\n";
+const char* const kOlderPatchText =
+    "[Header]\r\nVersion=Zelk Quorvex patch 2.10\r\nKbRangeMin=0\r\nVoices=4\r\nSustain=1\r\n"
+    "[Module 1]\r\nType=7\r\nName=Osc A\r\nX=0\r\nY=70\r\nP0=64\r\nB0=5\r\nI1=2\r\nS=65\r\nC=1\r\n"
+    "[Controllers]\r\nM7=1\r\nP=2\r\n[Knobs]\r\nM0=1\r\nP=0\r\n[Voices]\r\nV1=4210752\r\n";
+
+void TextSeeds() {
+  // The preferences as the program saves them.
+  const fs::path config = fs::temp_directory_path() / "quorvex-seeds";
+  fs::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  {
+    CPrefManager prefs;
+    prefs.fPrefData.fMIDIPortOn[0] = true;
+    prefs.fPrefData.fMIDIPortIn[0] = "In 1";
+    prefs.fPrefData.fMIDIPortOut[1] = "Out 2";
+    prefs.SetKeyboardFloaterData(int32_t(64), int32_t(2));
+    prefs.SaveFile();
+  }
+  const Bytes prefs = ReadWhole(config / CPrefManager::kPrefName);
+  fs::remove_all(config);
+  Put("preferences", "saved", {}, prefs);
+  // Mode (pattern, bit 7 through a file), eight read choices, text.
+  const Bytes choices = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  const std::pair<const char*, Bytes> texts[] = {
+      {"patch", Text(kPatchText)}, {"older-patch", Text(kOlderPatchText)}, {"preferences", prefs}};
+  for (const auto& [name, text] : texts) {
+    for (uint8_t mode : {0, 1, 2, 0x80}) {
+      Bytes prefix = {mode};
+      prefix.insert(prefix.end(), choices.begin(), choices.end());
+      Put("text_file", std::string(name) + "-" + std::to_string(mode), prefix, text);
+    }
+  }
+}
+
+Bytes Dialog(int16_t listID, const std::string& title) {
+  Bytes d = {0, 40, 0, 50, 0, 240, 1, 0xC2, 0, 1, 1, 0, 1, 0, 0x12, 0x34, 0x56, 0x78,
+             uint8_t(listID >> 8), uint8_t(listID), uint8_t(title.size())};
+  d.insert(d.end(), title.begin(), title.end());
+  return d;
+}
+
+Bytes ItemList() {
+  struct SItem {
+    uint8_t fType;
+    Bytes fData;
+  } items[] = {{0x04, Text("OK")},         {0x84, Text("Stop")},   {0x05, Text("Check me")}, {0x06, Text("Radio")},
+               {0x08, Text("Static text")}, {0x10, Text("ab")},     {0x20, {0, 128}},         {0x40, {0xFF, 0xFD}},
+               {0x80, {}}};
+  const uint16_t count = sizeof items / sizeof items[0] - 1;
+  Bytes d = {uint8_t(count >> 8), uint8_t(count)};
+  int16_t top = 10;
+  for (const SItem& item : items) {
+    const Bytes fixed = {0, 0, 0, 0, 0, uint8_t(top), 0, 20, 0, uint8_t(top + 16), 1, 0x90, item.fType,
+                         uint8_t(item.fData.size())};
+    d.insert(d.end(), fixed.begin(), fixed.end());
+    d.insert(d.end(), item.fData.begin(), item.fData.end());
+    if ((14 + item.fData.size()) & 1) d.push_back(0);
+    top = int16_t(top + 20);
+  }
+  return d;
+}
+
+void ResourceSeeds(const char* compiledFile) {
+  const Bytes vers = {0x01, 0x00, 0x80, 0x01, 0, 0, 3, '1', '.', '0', 4, 'l', 'o', 'n', 'g'};
+  const Bytes list = {0, 2, 3, 'O', 'n', 'e', 3, 'T', 'w', 'o'};
+  const Bytes strings = ReadWhole(fs::path(QUORVEX_SOURCE_DIR) / "tests/resources/strings/RSTR-1000.txt");
+  Bytes small = samples::BuildFile({{"DLOG", 128, Dialog(128, "Title")},
+                    {"DITL", 128, ItemList()},
+                    {"RSTR", 1000, strings},
+                    {"STR#", 128, list},
+                    {"vers", 1, vers},
+                    {"JPEG", 7, {}}});
+  samples::FixChecksum(small);
+  Put("resource_file", "small", {1}, small);
+  if (compiledFile) Put("resource_file", "compiled-test-resources", {0}, ReadWhole(compiledFile));
+
+  // Choice byte (entry and length), resource.
+  for (const char* path : {"tests/resources/strings/RSTR-1000.txt", "tests/resources/strings/RALR-1.txt",
+                           "tests/resources/strings/RMNU-1.txt", "resources/editor/strings/RSTR-128.txt"}) {
+    Put("string_resource", fs::path(path).filename().string(), {0x80}, ReadWhole(fs::path(QUORVEX_SOURCE_DIR) / path));
+  }
+  Put("string_resource", "vers", {0x82}, vers);
+  Put("string_resource", "string-list", {0x03}, list);
+
+  // Template length (16-bit), template, item list.
+  for (const auto& [name, dialog] : {std::pair<const char*, Bytes>{"dialog", Dialog(3101, "Test Dialog")},
+                                     {"untitled", Dialog(3101, "")}}) {
+    Bytes prefix = {uint8_t(dialog.size() >> 8), uint8_t(dialog.size())};
+    prefix.insert(prefix.end(), dialog.begin(), dialog.end());
+    Put("dialog_layout", name, prefix, ItemList());
+  }
+  // An alert: bounds, item list id, stages.
+  const Bytes alert = {0, 40, 0, 50, 0, 140, 1, 0x90, 0x0C, 0x1D, 0x55, 0x55};
+  Put("dialog_layout", "alert", {0, uint8_t(alert.size())}, moltest::Concat(alert, ItemList()));
+}
+
+void ImageSeeds() {
+  for (const auto& [width, height] : {std::pair{13, 7}, std::pair{4, 3}}) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    samples::TestPicture(width, height).save(&buffer, "BMP");
+    Put("bmp", std::to_string(width) + "x" + std::to_string(height), {0}, Bytes(data.begin(), data.end()));
+  }
+  using samples::EJpegKind;
+  const std::pair<const char*, EJpegKind> kinds[] = {{"baseline", EJpegKind::kBaseline},
+                                                     {"progressive", EJpegKind::kProgressive},
+                                                     {"grey", EJpegKind::kGrey},
+                                                     {"restarts", EJpegKind::kRestarts},
+                                                     {"arithmetic", EJpegKind::kArithmetic}};
+  for (const auto& [name, kind] : kinds)
+    for (uint8_t depth = 0; depth < 3; ++depth)
+      Put("jpeg", std::string(name) + "-" + std::to_string(depth), {depth}, samples::EncodeJpeg(kind, 24, 16));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s corpus-folder [compiled test resource file]\n", argv[0]);
+    return 2;
+  }
+  gRoot = argv[1];
+  MoleculeAndFrameSeeds();
+  TextSeeds();
+  ResourceSeeds(argc > 2 ? argv[2] : nullptr);
+  ImageSeeds();
+  return 0;
+}
