@@ -93,6 +93,8 @@ class CPatchApp : public CPatchAppABC {
   }
   void ActivateAlertBox(int32_t id) override { fAlerts.push_back(std::to_string(id)); }
   CPnlControl* GetMorphController(unsigned char) override { return nullptr; }
+  bool IsRecycleWindows() const override { return fRecycle; }
+  bool IsAutoUpload() const override { return fAutoUpload; }
 
   // Closes the window of a patch as the framework would.
   void CloseView(CPatch& patch) {
@@ -107,6 +109,8 @@ class CPatchApp : public CPatchAppABC {
 
   std::vector<CPatchView*> fViews;
   int fSetups = 0;
+  bool fRecycle = true;
+  bool fAutoUpload = false;
   std::vector<std::string> fAlerts;
 };
 

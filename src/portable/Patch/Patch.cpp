@@ -19,6 +19,7 @@
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchViewABC.h"
+#include "portable/Port/PortManager.h"
 #include "portable/Synth/SlotSelectionInfo.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/AssortedUtils.h"
@@ -388,6 +389,19 @@ bool CPatch::IsSelected() const {
   if (fSynth == nullptr) return false;
   CSlotSelectionInfo* info = fSynth->GetSlotSelectionInfo();
   return info != nullptr && info->GetStatus(GetSlotNumber());
+}
+
+bool CPatch::IsTrulyFocused() const {
+  CPortManager* manager = CPortManager::gManager;
+  return fSynth != nullptr && manager != nullptr && manager->DoesSlotFocusExist() &&
+         manager->GetFocusedPort() == GetPortNumber() &&
+         manager->GetFocusedSlot() == GetSlotNumber();
+}
+
+void CPatch::SetTrulyFocused() {
+  if (IsSelected() && CPortManager::gManager != nullptr) {
+    CPortManager::gManager->SetFocusedSlot(GetPortNumber(), GetSlotNumber());
+  }
 }
 
 // --------------------------------------------------------------------- input

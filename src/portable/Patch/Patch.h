@@ -145,6 +145,8 @@ class CPatch : public CPatchMapOwnerABC {
   void RemoveFocusFrom(EContext context, unsigned char moduleID);
   void InternalSetFocus(const CParamSpec& spec);
   bool IsSelected() const;
+  bool IsTrulyFocused() const;
+  void SetTrulyFocused();
 
   // ---- input
   void BubbleInput(const CBubble& bubble);

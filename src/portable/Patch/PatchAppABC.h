@@ -33,6 +33,11 @@ class CPatchAppABC {
   // The toolbar's morph knob of a group 0..3, or null.
   virtual CPnlControl* GetMorphController(unsigned char group) = 0;
 
+  // Preferences: a replaced patch's window serves the new patch; a new
+  // synthesizer's patches open their windows.
+  virtual bool IsRecycleWindows() const = 0;
+  virtual bool IsAutoUpload() const = 0;
+
   static CPatchAppABC* Get();
   // Not owned; null removes it.
   static void Install(CPatchAppABC* app);

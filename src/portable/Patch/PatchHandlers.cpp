@@ -207,9 +207,9 @@ void CPatch::HandleParamFocusDump(const CMParamFocusDump& m) {
     if (spec.fContext == kMono || spec.fContext == kPoly) {
       Area(*this, spec.fContext).PrfSetFocus(spec.fModuleID, spec.fParamNo, true);
     }
-    if (IsSelected() && !m.fResponseToRequest) {
-      // The port manager's focus follows; set by the application layer.
-    }
+    // A change on the synthesizer or by the user brings the port
+    // manager's focus here; the answer to our own request does not.
+    if (IsSelected() && !m.fResponseToRequest) SetTrulyFocused();
   });
 }
 
