@@ -91,6 +91,7 @@ class CPatchApp : public CPatchAppABC {
   void DoDefaultAlert(int32_t id, const std::string& message) override {
     fAlerts.push_back(std::to_string(id) + ":" + message);
   }
+  void DoScriptAlert(const std::string& script) override { fAlerts.push_back(script); }
   void ActivateAlertBox(int32_t id) override { fAlerts.push_back(std::to_string(id)); }
   CPnlControl* GetMorphController(unsigned char) override { return nullptr; }
   bool IsRecycleWindows() const override { return fRecycle; }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Core/Debug.h"
+#include "Core/PortFile.h"
 #include "Core/Timer.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
@@ -95,6 +96,7 @@ CPatch::~CPatch() {
   // The areas gave their modules back to the load as they went.
   fPatchLoad.reset();
   fSelection.reset();
+  fDefaultFileSpec.reset();
   fUndoManager.reset();
 }
 
@@ -163,6 +165,11 @@ void CPatch::AbortUserActions() {
   fPatchView->ReleaseAllDragOperations();
   if (fMonoPatch) fMonoPatch->ReleaseAllDragOperations();
   if (fPolyPatch) fPolyPatch->ReleaseAllDragOperations();
+}
+
+void CPatch::SetDefaultFileSpec(const NSRavlin::CFileSpec& spec) {
+  if (&spec == fDefaultFileSpec.get()) return;
+  fDefaultFileSpec = std::make_unique<NSRavlin::CFileSpec>(spec);
 }
 
 // ----------------------------------------------------------------- selection

@@ -22,6 +22,9 @@
 #include "portable/Patch/VoiceList.h"
 #include "portable/Utility/CheckedEnum.h"
 
+namespace NSRavlin {
+class CFileSpec;
+}
 class CBubble;
 class CPatchBackground;
 class CPatchLoad;
@@ -83,6 +86,11 @@ class CPatch : public CPatchMapOwnerABC {
   void SetWindowName();
   void ForceSetup();
   void AbortUserActions();
+
+  // ---- the file the patch was last loaded from or saved to
+  bool HasDefaultFileSpec() const { return fDefaultFileSpec != nullptr; }
+  const NSRavlin::CFileSpec* GetDefaultFileSpec() const { return fDefaultFileSpec.get(); }
+  void SetDefaultFileSpec(const NSRavlin::CFileSpec& spec);
 
   // ---- selection
   void AddToSelection(CPatchModuleABC* panel);
@@ -231,6 +239,7 @@ class CPatch : public CPatchMapOwnerABC {
   std::unique_ptr<CUndoRedo> fUndoManager;
   bool fIsFocusSyncronized;
   bool fEdited;
+  std::unique_ptr<NSRavlin::CFileSpec> fDefaultFileSpec;
   CPatchViewABC* fPatchView;
   std::unique_ptr<CPatchSelection> fSelection;
   std::unique_ptr<CPatchBackground> fMonoPatch;

@@ -28,6 +28,8 @@ class CPatchAppABC {
   virtual void ForceSetup() = 0;
   // The alert `id` with its text for %s, at once.
   virtual void DoDefaultAlert(int32_t alertID, const std::string& message) = 0;
+  // An alert from its script text ("[STOP][title]text[OK]"), at once.
+  virtual void DoScriptAlert(const std::string& script) = 0;
   // The alert `id`, at the application's next idle pass.
   virtual void ActivateAlertBox(int32_t alertID) = 0;
   // The toolbar's morph knob of a group 0..3, or null.

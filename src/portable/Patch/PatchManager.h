@@ -63,9 +63,12 @@ class CPatchManager {
 
   static CPatchManager* gManager;
 
+  // Hands a slot to a new patch without window: the slot's old patch
+  // leaves it (its window may serve the new patch); opens the window.
+  void HandlePatchConnection(CPatch* patch, bool openWindow, TPortNumber port, TSlotNumber slot);
+
  private:
   bool IsSlotValid(TPortNumber port, TSlotNumber slot) const;
-  void HandlePatchConnection(CPatch* patch, bool openWindow, TPortNumber port, TSlotNumber slot);
   // Runs an operation on a port; an exception is reported to the port
   // manager and passed on.
   template <typename Work>
