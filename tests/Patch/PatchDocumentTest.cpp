@@ -18,6 +18,7 @@
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Patch/PatchLoad.h"
+#include "portable/Patch/PatchParameterIterator.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestResources.h"
@@ -344,6 +345,39 @@ TEST_F(PatchDocumentTest, AModuleBeyond127IsRefused) {
   }
   EXPECT_EQ(Area(*patch, kPoly).GetModuleList().size(), 127u);
   EXPECT_EQ(fAsserts.Count(), 1);
+}
+
+TEST_F(PatchDocumentTest, ToolbarKnobsWrapAround) {
+  auto patch = CleanPatch();
+  CPatchParameterIterator it(patch.get(), CParamSpec(kToolbar, 1, 3));
+  it.NavNextParam();
+  EXPECT_EQ(it.GetParamSpec(), CParamSpec(kToolbar, 1, 0));
+  it.NavPrevParam();
+  EXPECT_EQ(it.GetParamSpec(), CParamSpec(kToolbar, 1, 3));
+}
+
+TEST_F(PatchDocumentTest, SectionDownWithEmptyAreasStaysOnTheKnob) {
+  CPatch patch;
+  CPatchParameterIterator it(&patch, CParamSpec(kToolbar, 1, 2));
+  it.NavSectionDown();
+  EXPECT_EQ(it.GetParamSpec(), CParamSpec(kToolbar, 1, 2));
+}
+
+TEST_F(PatchDocumentTest, SectionsFromToolbarToVoiceAreaAndBack) {
+  auto patch = CleanPatch();
+  CPatchParameterIterator it(patch.get());
+  it.NavSectionDown();
+  EXPECT_EQ(it.GetParamSpec(), CParamSpec(kPoly, 1, 0));
+  // The voice area walk runs on into the common area, which is empty.
+  ++it;
+  ++it;
+  ++it;
+  EXPECT_EQ(it.GetParamSpec(), CParamSpec(kPoly, 2, 1));
+  ++it;
+  EXPECT_TRUE(it.IsAtEnd());
+  CPatchParameterIterator up(patch.get(), CParamSpec(kPoly, 2, 0));
+  up.NavSectionUp();
+  EXPECT_EQ(up.GetParamSpec(), CParamSpec(kToolbar, 1, 0));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchLoad.h"
+#include "portable/Patch/PatchParameterIterator.h"
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/SlotSelectionInfo.h"
@@ -376,13 +377,14 @@ void CPatch::RemoveModuleFromPatchLoad(CPatchModuleABC* module) {
 
 void CPatch::PossibleSetNewFocus() {
   if (HasFocusedParam()) return;
-  fFocus = CParamSpec::kDefaultFocus;
+  CPatchParameterIterator it(this);
+  if (!it.IsAtEnd()) fFocus = it.GetParamSpec();
 }
 
 void CPatch::RemoveFocusFrom(EContext context, unsigned char moduleID) {
   if (fFocus.fContext != context || fFocus.fModuleID != moduleID) return;
-  // The walk over the patch starts at the toolbar's first morph knob.
-  fFocus = CParamSpec::kDefaultFocus;
+  CPatchParameterIterator it(this);
+  fFocus = it.IsAtEnd() ? CParamSpec(kPoly, 0, 0) : it.GetParamSpec();
 }
 
 void CPatch::InternalSetFocus(const CParamSpec& spec) {
