@@ -6,7 +6,10 @@
 
 #include "Patch/StandInPatchUI.h"
 #include "Synth/SynthTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -111,6 +114,33 @@ TEST_F(PatchSynthTest, ABendChangeOfAnIdlePatchGoesOutAtOnce) {
   patch->RequestPatchHeaderChange(header);
   fLink->Step();
   EXPECT_EQ(HeaderDumpTimes().size(), 1u);
+}
+
+TEST_F(PatchSynthTest, AFileLoadedIntoASlotGivesTheSlotTheCompleteDump) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* old = InSlot(1);
+  CPatch* source = fManager->CreateEmptyPatch(false);
+  source->ClearAllDirtyFlags();
+  CPatchHeader header;
+  header.SetBendRange(11);
+  source->SendPatchHeaderBubble(header);
+  testsupport::TempDir dir;
+  PatchFileOperations::SaveToFile(*source, patchfiletest::SpecOf(dir / "Lead.pch"));
+
+  fLink->fSim.ClearLog();
+  PatchFileOperations::CreateDownloadPatchFromFile(TPortNumber(0), TSlotNumber(1),
+                                                   patchfiletest::SpecOf(dir / "Lead.pch"));
+  CPatch* loaded = InSlot(1);
+  ASSERT_NE(loaded, old);
+  EXPECT_FALSE(old->IsConnected());
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled() && fLink->fSim.SlotPatch(1).name == "Lead"; }, 2000));
+  const simsynth::Bytes* slotHeader =
+      fLink->fSim.SlotPatch(1).Find(simsynth::id::kPatchHeaderDump);
+  ASSERT_NE(slotHeader, nullptr);
+  CBubble expected;
+  loaded->GetCompletePatchDump(expected);
+  EXPECT_EQ(fLink->fSim.SlotPatch(1).Bodies().size(), expected.size());
+  EXPECT_EQ(loaded->GetPatchHeader().GetBendRange(), 11);
 }
 
 }  // namespace
