@@ -26,12 +26,11 @@ std::string FileNameOnly(const NSRavlin::CFileSpec& spec) {
   return name;
 }
 
-bool SaveWithDialog(CPatch& patch, const std::string& suggested) {
+// Saves; a file error is shown. False when the save failed.
+template <typename Save>
+bool SaveShowingErrors(Save save) {
   try {
-    std::unique_ptr<NSRavlin::CFileSpec> spec;
-    if (CFilePortUtils::SaveAsPatchDialog(spec, suggested) == 0 || !spec) return false;
-    PatchFileOperations::SaveToFile(patch, *spec);
-    return true;
+    return save();
   } catch (XFileBase& error) {
     if (CPatchAppABC* app = CPatchAppABC::Get()) {
       app->DoScriptAlert("[STOP][File Save Error]" + error.fMessage + "[OK]");
@@ -40,6 +39,15 @@ bool SaveWithDialog(CPatch& patch, const std::string& suggested) {
   } catch (...) {
     return false;
   }
+}
+
+bool SaveWithDialog(CPatch& patch, const std::string& suggested) {
+  return SaveShowingErrors([&] {
+    std::unique_ptr<NSRavlin::CFileSpec> spec;
+    if (CFilePortUtils::SaveAsPatchDialog(spec, suggested) == 0 || !spec) return false;
+    PatchFileOperations::SaveToFile(patch, *spec);
+    return true;
+  });
 }
 
 // Loads into a new patch without window; null when the file cannot be
@@ -130,17 +138,10 @@ void SaveToFile(CPatch& patch, const NSRavlin::CFileSpec& spec) {
 bool SavePatch(CPatch& patch) {
   const NSRavlin::CFileSpec* spec = patch.GetDefaultFileSpec();
   if (spec != nullptr && Utils::MakePatchNameFromFileName(*spec) == patch.GetFlashName()) {
-    try {
+    return SaveShowingErrors([&] {
       SaveToFile(patch, *spec);
       return true;
-    } catch (XFileBase& error) {
-      if (CPatchAppABC* app = CPatchAppABC::Get()) {
-        app->DoScriptAlert("[STOP][File Save Error]" + error.fMessage + "[OK]");
-      }
-      return false;
-    } catch (...) {
-      return false;
-    }
+    });
   }
   return SaveWithDialog(patch, Utils::MakeFileNameFromPatchName(patch.GetFlashName()));
 }

@@ -481,11 +481,7 @@ void CPatch::SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime) {
     pair.reset();
     return;
   }
-  if (realTime) {
-    RealTimeBubbleOutput(*pair->fRedo);
-  } else {
-    UserBubbleOutput(*pair->fRedo);
-  }
+  SendStored(*pair->fRedo, realTime);
   fUndoManager->AddUndoRedoBubblePair(pair);
 }
 
@@ -499,10 +495,7 @@ void CPatch::AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair) {
 bool CPatch::AnyUndo() const { return fUndoManager->AnyUndo(); }
 bool CPatch::AnyRedo() const { return fUndoManager->AnyRedo(); }
 
-void CPatch::Undo() {
-  if (!AnyUndo()) return;
-  bool realTime = fUndoManager->IsUndoRealTimeBubble();
-  CBubble& bubble = fUndoManager->Undo();
+void CPatch::SendStored(CBubble& bubble, bool realTime) {
   if (realTime) {
     RealTimeBubbleOutput(bubble);
   } else {
@@ -510,15 +503,16 @@ void CPatch::Undo() {
   }
 }
 
+void CPatch::Undo() {
+  if (!AnyUndo()) return;
+  bool realTime = fUndoManager->IsUndoRealTimeBubble();
+  SendStored(fUndoManager->Undo(), realTime);
+}
+
 void CPatch::Redo() {
   if (!AnyRedo()) return;
   bool realTime = fUndoManager->IsRedoRealTimeBubble();
-  CBubble& bubble = fUndoManager->Redo();
-  if (realTime) {
-    RealTimeBubbleOutput(bubble);
-  } else {
-    UserBubbleOutput(bubble);
-  }
+  SendStored(fUndoManager->Redo(), realTime);
 }
 
 // --------------------------------------------------------------------- edits

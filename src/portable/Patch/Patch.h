@@ -233,6 +233,7 @@ class CPatch : public CPatchMapOwnerABC {
  private:
   CPatchBackground& AreaOrThrow(EContext context) const;
   void SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime);
+  void SendStored(CBubble& bubble, bool realTime);
 
   bool fWantsToClose;
   bool fIsBlinkSyncronized;
