@@ -347,6 +347,18 @@ TEST_F(PatchDocumentTest, AModuleBeyond127IsRefused) {
   EXPECT_EQ(fAsserts.Count(), 1);
 }
 
+TEST_F(PatchDocumentTest, RecolouringTheSelectionIsUndone) {
+  auto patch = CleanPatch();
+  CPatchData& data = Area(*patch, kPoly).GetModuleList();
+  const EModuleColor before = data.GetModule(1)->fColor;
+  const EModuleColor after = before == kModuleColorNone ? EModuleColor(1) : kModuleColorNone;
+  patch->AddToSelection(data.GetModule(1));
+  patch->InternalRecolorSelection(after);
+  EXPECT_EQ(data.GetModule(1)->fColor, after);
+  patch->Undo();
+  EXPECT_EQ(data.GetModule(1)->fColor, before);
+}
+
 TEST_F(PatchDocumentTest, ToolbarKnobsWrapAround) {
   auto patch = CleanPatch();
   CPatchParameterIterator it(patch.get(), CParamSpec(kToolbar, 1, 3));

@@ -21,6 +21,7 @@
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchParameterIterator.h"
 #include "portable/Patch/PatchViewABC.h"
+#include "portable/Port/LedBlinkData.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/SlotSelectionInfo.h"
 #include "portable/Synth/Synth.h"
@@ -241,6 +242,7 @@ void CPatch::DisconnectSynth() {
     synth->DisconnectPatch(slot);
     fSlotNumber = 4;
   }
+  ZeroLedBlinkData();
   SetWindowName();
   ForceSetup();
 }
@@ -413,6 +415,42 @@ void CPatch::SetTrulyFocused() {
   }
 }
 
+// ----------------------------------------------------------------- LED blink
+
+void CPatch::ShowBlink(const CLedBlinkData& data) {
+  // The common area's LEDs follow the voice area's in the data.
+  unsigned char dual = 0;
+  unsigned char multi = 0;
+  if (fPolyPatch) fPolyPatch->UpdateBlink(data, dual, multi);
+  if (fMonoPatch) fMonoPatch->UpdateBlink(data, dual, multi);
+}
+
+void CPatch::Idle() {
+  if (!IsTrulyFocused()) return;
+  CLedBlinkData& data = fSynth->GetLedBlinkData(GetSlotNumber());
+  if (!data.IsChanged()) return;
+  ShowBlink(data);
+  data.MarkAllAsRead();
+}
+
+void CPatch::ZeroLedBlinkData() {
+  if (fPatchView == nullptr) return;
+  CLedBlinkData off;
+  off.ZeroData();
+  ShowBlink(off);
+  _Trace("Zero BlinkLed local ");
+}
+
+void CPatch::SetCableStyle(unsigned char style) {
+  if (fPolyPatch) fPolyPatch->SetCableStyle(style);
+  if (fMonoPatch) fMonoPatch->SetCableStyle(style);
+}
+
+void CPatch::ShakeCables() {
+  if (fPolyPatch) fPolyPatch->ShakeCables();
+  if (fMonoPatch) fMonoPatch->ShakeCables();
+}
+
 // --------------------------------------------------------------------- input
 
 void CPatch::BubbleInput(const CBubble& bubble) {
@@ -541,6 +579,28 @@ void CPatch::InternalDeleteSelection() {
       PatchMaps::GetDeleteModuleMolecules(*fMorphMap, p, module->fContext, module->fID);
     }
     AreaOrThrow(fSelection->GetContext()).MolGetModuleDeleteMolecules(p, *fSelection);
+  });
+  if (pair) UndoUserBubbleOutput(pair);
+}
+
+void CPatch::InternalReplaceModule(EContext context, unsigned char, unsigned char moduleID,
+                                   unsigned char newType) {
+  auto pair = BuildPair([&](CUndoRedoPair& p) {
+    PatchMaps::GetDeleteModuleMolecules(*fKnobMap, p, context, moduleID);
+    PatchMaps::GetDeleteModuleMolecules(*fCtrlMap, p, context, moduleID);
+    PatchMaps::GetDeleteModuleMolecules(*fMorphMap, p, context, moduleID);
+    AreaOrThrow(context).MolGetModuleReplaceMolecules(p, moduleID, newType);
+  });
+  if (pair) UndoUserBubbleOutput(pair);
+}
+
+void CPatch::InternalRecolorSelection(EModuleColor color) {
+  if (fSelection->IsEmpty()) return;
+  auto pair = BuildPair([&](CUndoRedoPair& p) {
+    for (CPatchModuleABC* module : *fSelection) {
+      p.PushRedoMolecule(new CMModuleRecolor(module->fContext, module->fID, color));
+      p.PushUndoMolecule(new CMModuleRecolor(module->fContext, module->fID, module->fColor));
+    }
   });
   if (pair) UndoUserBubbleOutput(pair);
 }

@@ -26,6 +26,7 @@ namespace NSRavlin {
 class CFileSpec;
 }
 class CBubble;
+class CLedBlinkData;
 class CPatchBackground;
 class CPatchLoad;
 class CPatchViewABC;
@@ -156,6 +157,13 @@ class CPatch : public CPatchMapOwnerABC {
   bool IsTrulyFocused() const;
   void SetTrulyFocused();
 
+  // ---- LED blink: shown by a truly focused patch's window
+  void Idle();
+  void ZeroLedBlinkData();
+
+  void SetCableStyle(unsigned char style);
+  void ShakeCables();
+
   // ---- input
   void BubbleInput(const CBubble& bubble);
 
@@ -175,6 +183,9 @@ class CPatch : public CPatchMapOwnerABC {
 
   // ---- edits
   void InternalDeleteSelection();
+  void InternalReplaceModule(EContext context, unsigned char ignored, unsigned char moduleID,
+                             unsigned char newType);
+  void InternalRecolorSelection(EModuleColor color);
   void InternalCableConnect(EContext context, const CCableSegmentSpec& cable);
   void InternalCableDisconnect(EContext context, const CConnector& connector);
   void InternalCableMove(EContext context, const CConnector& from, const CConnector& to);
@@ -234,6 +245,7 @@ class CPatch : public CPatchMapOwnerABC {
   CPatchBackground& AreaOrThrow(EContext context) const;
   void SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime);
   void SendStored(CBubble& bubble, bool realTime);
+  void ShowBlink(const CLedBlinkData& data);
 
   bool fWantsToClose;
   bool fIsBlinkSyncronized;

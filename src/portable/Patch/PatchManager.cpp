@@ -322,11 +322,7 @@ void CPatchManager::SelectPrevPatchView() {
 }
 
 void CPatchManager::SetCableStyle(unsigned char style) const {
-  for (CPatch* patch : fPatchList) {
-    for (EContext context : {kPoly, kMono}) {
-      if (CPatchBackground* area = patch->GetBkg(context)) area->SetCableStyle(style);
-    }
-  }
+  for (CPatch* patch : fPatchList) patch->SetCableStyle(style);
 }
 
 void CPatchManager::Idle() {
