@@ -7,6 +7,10 @@
 #include "Patch/StandInPatchUI.h"
 #include "Synth/SynthTestSupport.h"
 #include "File/PatchFileTestSupport.h"
+#include "portable/BubbleAndMolecules/CableMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleParamLayout.h"
+#include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/TempHome.h"
@@ -141,6 +145,69 @@ TEST_F(PatchSynthTest, AFileLoadedIntoASlotGivesTheSlotTheCompleteDump) {
   loaded->GetCompletePatchDump(expected);
   EXPECT_EQ(fLink->fSim.SlotPatch(1).Bodies().size(), expected.size());
   EXPECT_EQ(loaded->GetPatchHeader().GetBendRange(), 11);
+}
+
+// Type 3 has two parameters of 0..127, on both sides.
+class CTwoParamLayout : public CModuleParamLayoutInterface {
+ public:
+  bool IsTypeRegistered(unsigned char type) const override { return type == 3; }
+  unsigned char GetParamCount(unsigned char) const override { return 2; }
+  TParamValue GetMaxParamValue(unsigned char, unsigned char) const override { return 127; }
+};
+
+TEST_F(PatchSynthTest, EditsUndoAndRedoReachTheSlotAndThePatchAlike) {
+  CTwoParamLayout layout;
+  CModuleParamLayoutInterface::gLayout = &layout;
+  fLink->fSim.Types().Set(3, {127, 127});
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(1);
+  ASSERT_NE(patch, nullptr);
+
+  // Two new modules, as a paste sends them.
+  auto pair = std::make_unique<CUndoRedoPair>(false);
+  for (unsigned char id : {1, 2}) {
+    auto* module = new CMModuleNew;
+    module->fContext = kPoly;
+    module->fID = id;
+    module->fType = 3;
+    module->fXPos = id;
+    pair->PushRedoMolecule(module);
+    auto* gone = new CMModuleDelete;
+    gone->fContext = kPoly;
+    gone->fID = id;
+    pair->PushUndoMolecule(gone);
+  }
+  patch->UndoUserBubbleOutput(pair);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 2u);
+
+  CCableSegmentSpec cable(CConnector(1, 0, true), CConnector(2, 0, false), kCableColorAudio);
+  patch->InternalCableConnect(kPoly, cable);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  CPatchData& data = patch->GetBkg(kPoly)->GetModuleList();
+  EXPECT_EQ(fLink->fSim.SlotCables(1, kPoly).cables.size(), 1u);
+  EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(2, 0, false))));
+
+  patch->Undo();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_TRUE(fLink->fSim.SlotCables(1, kPoly).cables.empty());
+  EXPECT_FALSE(data.IsInTree(CConnectorSpec(CConnector(2, 0, false))));
+
+  patch->Redo();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotCables(1, kPoly).cables.size(), 1u);
+
+  // New modules come selected.
+  patch->ClearSelection();
+  patch->AddToSelection(data.GetModule(2));
+  patch->InternalDeleteSelection();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 1u);
+  EXPECT_TRUE(fLink->fSim.SlotCables(1, kPoly).cables.empty());
+  EXPECT_EQ(data.size(), 1u);
+  CModuleParamLayoutInterface::gLayout = nullptr;
 }
 
 }  // namespace
