@@ -1,0 +1,280 @@
+#pragma once
+// One patch document: the modules and cables of its two areas, its
+// settings, maps, DSP load, name and notes, the parameter focus, the
+// selection and the undo history. It mirrors one slot of a synthesizer or
+// stands alone.
+//
+// Every change of the content shared with the synthesizer arrives as a
+// bubble: BubbleInput applies it molecule by molecule. Edits are built as
+// molecules, sent to the slot and then applied the same way.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "portable/BubbleAndMolecules/CtrlMap.h"
+#include "portable/BubbleAndMolecules/KnobMap.h"
+#include "portable/BubbleAndMolecules/MorphMap.h"
+#include "portable/Patch/ParamSpec.h"
+#include "portable/Patch/PatchData.h"
+#include "portable/Patch/PatchHeader.h"
+#include "portable/Patch/PatchMaps.h"
+#include "portable/Patch/VoiceList.h"
+#include "portable/Utility/CheckedEnum.h"
+
+namespace NSRavlin {
+class CFileSpec;
+}
+class CBubble;
+class CLedBlinkData;
+class CPatchBackground;
+class CPatchLoad;
+class CPatchViewABC;
+class CSynth;
+class CUndoRedo;
+class CUndoRedoPair;
+class CMolecule;
+class CMCableConnect;
+class CMCableDelete;
+class CMCableDump;
+class CMCableRecolor;
+class CMCtrlAssign;
+class CMCtrlDeassign;
+class CMCtrlMapDump;
+class CMCurrentNotesDump;
+class CMCustomData;
+class CMKnobAssign;
+class CMKnobDeassign;
+class CMKnobMapDump;
+class CMModuleABCode;
+class CMModuleCustomDataDump;
+class CMModuleDelete;
+class CMModuleDump;
+class CMModuleMove;
+class CMModuleName;
+class CMModuleNameDump;
+class CMModuleNew;
+class CMModuleParamDump;
+class CMModuleRecolor;
+class CMMorphAssign;
+class CMMorphChange;
+class CMMorphKeyboardAssign;
+class CMMorphMapDump;
+class CMParamChange;
+class CMParamFocusDump;
+class CMPatchHeaderDump;
+class CMPatchNameDump;
+
+class CPatch : public CPatchMapOwnerABC {
+ public:
+  // The window is opened on the frame of `like` when given.
+  explicit CPatch(bool openWindow = false, const CPatchViewABC* like = nullptr);
+  ~CPatch() override;
+  CPatch(const CPatch&) = delete;
+  CPatch& operator=(const CPatch&) = delete;
+
+  // ---- window
+  void OpenPatchView(const CPatchViewABC* like = nullptr);
+  bool HasPatchView() const { return fPatchView != nullptr; }
+  CPatchViewABC* GetPatchView() const { return fPatchView; }
+  void PatchViewSelect();
+  void ViewTryClosing();
+  void HandlePatchViewDestruction();
+  void SetStatusWantsToClose();
+  bool WantsToClose() const { return fWantsToClose; }
+  void ClearWantsToClose() { fWantsToClose = false; }
+  const std::string& GetWindowName() const { return fWindowName; }
+  void SetWindowName();
+  void ForceSetup();
+  void AbortUserActions();
+
+  // ---- the file the patch was last loaded from or saved to
+  bool HasDefaultFileSpec() const { return fDefaultFileSpec != nullptr; }
+  const NSRavlin::CFileSpec* GetDefaultFileSpec() const { return fDefaultFileSpec.get(); }
+  void SetDefaultFileSpec(const NSRavlin::CFileSpec& spec);
+
+  // ---- selection
+  void AddToSelection(CPatchModuleABC* panel);
+  void RemoveFromSelection(CPatchModuleABC* panel);
+  void ClearSelection();
+  bool IsSelectionEmpty() const;
+  CPatchSelection& GetSelection() { return *fSelection; }
+
+  // ---- connection
+  bool IsConnected() const { return fSynth != nullptr; }
+  CSynth* GetSynth() const;
+  TPortNumber GetPortNumber() const;
+  TSlotNumber GetSlotNumber() const;
+  bool IsSlotEnabled() const;
+  bool IsLocked() const;
+  unsigned char GetCurrentNumberOfVoices(bool& valid) const;
+  void ConnectSynth(CSynth* synth, TSlotNumber slot, bool download);
+  void DisconnectSynth();
+
+  // ---- edited state
+  bool IsEdited() const { return fEdited; }
+  void SetEdited();
+  void ClearEditedFlag();
+  bool NeedToBeSaved() const;
+  bool IsDeletable() const { return !HasPatchView() && !IsConnected(); }
+
+  // ---- name and notes
+  std::string GetFlashName() const;
+  void SetFlashName(const std::string& name);
+  void SendFlashNameDump(const std::string& name);
+  std::string GetNotesString() const { return fNotesString; }
+  void SetNotesString(const std::string& text);
+  void MarkCurrentNotesAsDirty();
+  const CVoiceList& GetCurrentNotes() const { return fCurrentNotes; }
+
+  // ---- settings
+  const CPatchHeader& GetPatchHeader() const { return *fPatchHeader; }
+  const CPatchHeader& GetRequestedPatchHeader() const { return *fRequestedPatchHeader; }
+  uint32_t GetRequestPatchHeaderTimeStamp() const { return fRequestPatchHeaderTimeStamp; }
+  void RequestPatchHeaderChange(const CPatchHeader& header);
+  void SendPatchHeaderBubble(const CPatchHeader& header);
+  void SendControllerSnapCommandBubble();
+
+  // ---- areas and parameters
+  CPatchBackground* GetBkg(EContext context) const;
+  bool IsParamValid(const CParamSpec& param) const override;
+  bool IsParamMorphable(const CParamSpec& param) const override;
+  CPnlControl* GetControllerFromParamSpec(const CParamSpec& param) const override;
+  void AddModuleToPatchLoad(CPatchModuleABC* module);
+  void RemoveModuleFromPatchLoad(CPatchModuleABC* module);
+  CPatchLoad& GetPatchLoad() { return *fPatchLoad; }
+  CKnobMap& GetKnobMap() { return *fKnobMap; }
+  CCtrlMap& GetCtrlMap() { return *fCtrlMap; }
+  CMorphMap& GetMorphMap() { return *fMorphMap; }
+
+  // ---- focus
+  bool HasFocusedParam() const { return fFocus.fModuleID != 0; }
+  const CParamSpec& GetFocus() const { return fFocus; }
+  void PossibleSetNewFocus();
+  void RemoveFocusFrom(EContext context, unsigned char moduleID);
+  void InternalSetFocus(const CParamSpec& spec);
+  bool IsSelected() const;
+  bool IsTrulyFocused() const;
+  void SetTrulyFocused();
+
+  // ---- LED blink: shown by a truly focused patch's window
+  void Idle();
+  void ZeroLedBlinkData();
+
+  void SetCableStyle(unsigned char style);
+  void ShakeCables();
+
+  // ---- input
+  void BubbleInput(const CBubble& bubble);
+
+  // ---- output
+  void UserBubbleOutput(CBubble& bubble);
+  void RealTimeBubbleOutput(CBubble& bubble);
+  void CleanerBubbleOutput(CBubble& bubble) const override;
+
+  // ---- undo and redo
+  void UndoUserBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair);
+  void UndoRealTimeBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair);
+  void AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair);
+  bool AnyUndo() const;
+  bool AnyRedo() const;
+  void Undo();
+  void Redo();
+
+  // ---- edits
+  void InternalDeleteSelection();
+  void InternalReplaceModule(EContext context, unsigned char ignored, unsigned char moduleID,
+                             unsigned char newType);
+  void InternalRecolorSelection(EModuleColor color);
+  void InternalCableConnect(EContext context, const CCableSegmentSpec& cable);
+  void InternalCableDisconnect(EContext context, const CConnector& connector);
+  void InternalCableMove(EContext context, const CConnector& from, const CConnector& to);
+  void InternalCableBreak(EContext context, const CConnector& connector);
+  void InternalCableDelete(EContext context, const CConnector& connector);
+  void InternalRecolorCable(EContext context, const CConnector& connector, ECableColor color);
+
+  // ---- synchronisation
+  bool IsPatchDirty() const;
+  void ClearAllDirtyFlags();
+  void SetAllSyncronizationFlags();
+  bool CleanDirtyData();
+  bool SendPatchHeaderRequestBubble() const;
+  void GetCompletePatchDump(CBubble& bubble) const;
+
+  // ---- molecule handlers
+  void HandleModuleNew(const CMModuleNew& m);
+  void HandleModuleDelete(const CMModuleDelete& m);
+  void HandleModuleMove(const CMModuleMove& m);
+  void HandleModuleName(const CMModuleName& m);
+  void HandleModuleRecolor(const CMModuleRecolor& m);
+  void HandleModuleABCode(const CMModuleABCode& m);
+  void HandleCustomData(const CMCustomData& m);
+  void HandleCableConnect(const CMCableConnect& m);
+  void HandleCableDelete(const CMCableDelete& m);
+  void HandleCableRecolor(const CMCableRecolor& m);
+  void HandleParamChange(const CMParamChange& m);
+  void HandleMorphChange(const CMMorphChange& m);
+  void HandleCtrlAssign(const CMCtrlAssign& m);
+  void HandleCtrlDeassign(const CMCtrlDeassign& m);
+  void HandleKnobAssign(const CMKnobAssign& m);
+  void HandleKnobDeassign(const CMKnobDeassign& m);
+  void HandleMorphAssign(const CMMorphAssign& m);
+  void HandleMorphKeyboardAssign(const CMMorphKeyboardAssign& m);
+  void HandleParamFocusDump(const CMParamFocusDump& m);
+  void HandleCurrentNotesDump(const CMCurrentNotesDump& m);
+  void HandlePatchHeaderDump(const CMPatchHeaderDump& m);
+  void HandlePatchNameDump(const CMPatchNameDump& m);
+  void HandleModuleDump(const CMModuleDump& m);
+  void HandleModuleParamDump(const CMModuleParamDump& m);
+  void HandleCableDump(const CMCableDump& m);
+  void HandleModuleNameDump(const CMModuleNameDump& m);
+  void HandleModuleCustomDataDump(const CMModuleCustomDataDump& m);
+  void HandleKnobMapDump(const CMKnobMapDump& m);
+  void HandleCtrlMapDump(const CMCtrlMapDump& m);
+  void HandleMorphMapDump(const CMMorphMapDump& m);
+
+  // Installs the molecules' patch handlers; once at start-up.
+  static void InstallMoleculeHandler();
+
+  // Shown while a patch's name is not known.
+  static std::string kFlashNameDirtyName;
+  // A header change asking for another voice count waits this long.
+  static constexpr int32_t kRelinkDelayMS = 600;
+
+ private:
+  CPatchBackground& AreaOrThrow(EContext context) const;
+  void SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime);
+  void SendStored(CBubble& bubble, bool realTime);
+  void ShowBlink(const CLedBlinkData& data);
+
+  bool fWantsToClose;
+  bool fIsBlinkSyncronized;
+  std::unique_ptr<CUndoRedo> fUndoManager;
+  bool fIsFocusSyncronized;
+  bool fEdited;
+  std::unique_ptr<NSRavlin::CFileSpec> fDefaultFileSpec;
+  CPatchViewABC* fPatchView;
+  std::unique_ptr<CPatchSelection> fSelection;
+  std::unique_ptr<CPatchBackground> fMonoPatch;
+  std::unique_ptr<CPatchBackground> fPolyPatch;
+  std::unique_ptr<CCtrlMap> fCtrlMap;
+  std::unique_ptr<CMorphMap> fMorphMap;
+  std::unique_ptr<CKnobMap> fKnobMap;
+  CSynth* fSynth;
+  TSlotOrNone fSlotNumber;
+  std::string fWindowName;
+  CParamSpec fFocus;
+  std::unique_ptr<CPatchLoad> fPatchLoad;
+  std::string fNotesString;
+  std::string fFlashName;
+  bool fFlashNameDirty;
+  std::unique_ptr<CPatchHeader> fPatchHeader;
+  bool fPatchHeaderDirty;
+  uint32_t fPatchHeaderTimeStamp;
+  std::unique_ptr<CPatchHeader> fRequestedPatchHeader;
+  bool fRequestedPatchHeaderChanged;
+  uint32_t fRequestPatchHeaderTimeStamp;
+  uint32_t fRequestPatchHeaderDumpTime;
+  bool fCurrentNotesDirty;
+  CVoiceList fCurrentNotes;
+};

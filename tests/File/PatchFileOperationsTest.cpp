@@ -1,0 +1,116 @@
+// A patch document's files: loading into a patch, saving it, the refused
+// saves and loads, and the patch manager's creation from files.
+
+#include <gtest/gtest.h>
+
+#include "File/FileTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "Patch/StandInPatchUI.h"
+#include "portable/BubbleAndMolecules/Bubble.h"
+#include "portable/BubbleAndMolecules/PanelEditMolecules.h"
+#include "portable/File/PatchFileOperations.h"
+#include "portable/File/XFileBase.h"
+#include "portable/Patch/PatchManager.h"
+#include "support/AssertionRecorder.h"
+#include "support/TempHome.h"
+#include "support/TestResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PatchFileOperationsTest : public ::testing::Test {
+ protected:
+  PatchFileOperationsTest() {
+    testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
+    PatchFileOperations::Install();
+  }
+  ~PatchFileOperationsTest() override {
+    for (CPatch* patch : fManager.GetPatchList()) fApp.CloseView(*patch);
+    fManager.DeleteAll();
+    CPatchManager::gSavePatch = nullptr;
+  }
+
+  // A clean local patch with settings, morph knob values and notes.
+  CPatch& Prepared() {
+    CPatch* patch = fManager.CreateEmptyPatch(false);
+    patch->ClearAllDirtyFlags();
+    CPatchHeader header;
+    header.SetBendRange(7);
+    header.SetVoiceCount(5);
+    patch->SendPatchHeaderBubble(header);
+    CBubble knob;
+    knob.push_back(new CMParamChange(kToolbar, 1, 2, 99));
+    patch->BubbleInput(knob);
+    patch->SetNotesString("Line one\rLine two\r");
+    return *patch;
+  }
+
+  standin::CPatchApp fApp;
+  CPatchManager fManager;
+  testsupport::TempDir fDir;
+  testsupport::AssertionRecorder fAsserts;
+};
+
+TEST_F(PatchFileOperationsTest, AFileTheEditorWroteLoadsAndSavesBackToTheSameBytes) {
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Bass1.pch"));
+  const std::string written = filetest::Content(fDir / "Bass1.pch");
+  EXPECT_EQ(source.GetFlashName(), "Bass1");
+  EXPECT_FALSE(source.IsEdited());
+
+  CPatch* copy = fManager.CreateEmptyPatch(false);
+  PatchFileOperations::LoadFromFile(*copy, patchfiletest::SpecOf(fDir / "Bass1.pch"));
+  EXPECT_FALSE(copy->IsPatchDirty());
+  EXPECT_EQ(copy->GetFlashName(), "Bass1");
+  EXPECT_EQ(copy->GetPatchHeader().GetBendRange(), 7);
+  EXPECT_EQ(copy->GetNotesString(), "Line one\rLine two\r");
+  copy->OpenPatchView();
+  copy->SetEdited();
+  // Named like its file: saved there without a dialog.
+  EXPECT_TRUE(PatchFileOperations::SavePatch(*copy));
+  EXPECT_EQ(filetest::Content(fDir / "Bass1.pch"), written);
+}
+
+TEST_F(PatchFileOperationsTest, ADirtyPatchIsNotSavedAndTheSaveAnswersFalse) {
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Bass1.pch"));
+  const std::string written = filetest::Content(fDir / "Bass1.pch");
+  source.MarkCurrentNotesAsDirty();
+  EXPECT_FALSE(PatchFileOperations::SavePatch(source));
+  ASSERT_FALSE(fApp.fAlerts.empty());
+  EXPECT_EQ(fApp.fAlerts.back().rfind("[STOP][File Save Error]", 0), 0u);
+  EXPECT_EQ(filetest::Content(fDir / "Bass1.pch"), written);
+}
+
+TEST_F(PatchFileOperationsTest, AFailedSaveKeepsTheOldFile) {
+  CPatch& source = Prepared();
+  filetest::WriteFixture(fDir / "Bass1.pch", "old");
+  EXPECT_EQ(filetest::SaveInReadOnlyFolder(
+                fDir.Path(),
+                [&] { PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Bass1.pch")); },
+                "Can't Create file"),
+            filetest::kRaisedExpected);
+  EXPECT_EQ(filetest::Content(fDir / "Bass1.pch"), "old");
+}
+
+TEST_F(PatchFileOperationsTest, AnUnreadableFileOpensNothing) {
+  filetest::WriteFixture(fDir / "Bad.pch", "Version=Something else\r\n");
+  PatchFileOperations::CreateLocalPatchFromFile(patchfiletest::SpecOf(fDir / "Bad.pch"));
+  ASSERT_EQ(fApp.fAlerts.size(), 1u);
+  EXPECT_EQ(fApp.fAlerts.front().rfind("500128007:", 0), 0u);
+  EXPECT_TRUE(fApp.fViews.empty());
+  fManager.Idle();
+  EXPECT_EQ(fManager.GetNumberOfPatches(), 0);
+}
+
+TEST_F(PatchFileOperationsTest, AGoodFileOpensInAWindow) {
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Pad.pch"));
+  PatchFileOperations::CreateLocalPatchFromFile(patchfiletest::SpecOf(fDir / "Pad.pch"));
+  EXPECT_TRUE(fApp.fAlerts.empty());
+  ASSERT_EQ(fApp.fViews.size(), 1u);
+  EXPECT_EQ(fApp.fViews.front()->fTitle, "Pad");
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Patches connected to the simulated synthesizer over the loopback back
+// end: catching up with a slot, edits and undo reaching the slot, the
+// title, and a burst of voice-count changes sent once.
+
+#include <gtest/gtest.h>
+
+#include "Patch/StandInPatchUI.h"
+#include "Synth/SynthTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "portable/BubbleAndMolecules/CableMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleParamLayout.h"
+#include "portable/BubbleAndMolecules/UndoRedo.h"
+#include "portable/File/PatchFileOperations.h"
+#include "portable/Patch/PatchManager.h"
+#include "support/TempHome.h"
+
+namespace {
+
+using simsynth::Model;
+using synthtest::SynthLink;
+
+class PatchSynthTest : public ::testing::Test {
+ protected:
+  PatchSynthTest() {
+    fLink = std::make_unique<SynthLink>(Model::kRack);
+    fManager = std::make_unique<CPatchManager>();
+    fLink->Open();
+  }
+  ~PatchSynthTest() override {
+    for (CPatch* patch : fManager->GetPatchList()) fApp.CloseView(*patch);
+    fManager->DeleteAll();
+    fManager.reset();
+    fLink.reset();
+  }
+
+  CSynth* Synth() { return fLink->Synth(); }
+  CPatch* InSlot(int slot) {
+    CSynth* synth = Synth();
+    return synth != nullptr && synth->IsPatchConnected(slot) ? synth->GetPatch(slot) : nullptr;
+  }
+  // Every slot's patch knows everything and the synthesizer is idle.
+  bool Settled() {
+    CSynth* synth = Synth();
+    if (synth == nullptr || synth->IsSynthLocked() || !synth->IsSynthNameAvailable()) return false;
+    for (unsigned char slot = 0; slot < synth->GetNumberOfSlots(); ++slot) {
+      CPatch* patch = InSlot(slot);
+      if (patch == nullptr || patch->IsPatchDirty() || synth->IsSlotLocked(slot)) return false;
+    }
+    return true;
+  }
+  // Header dumps the synthesizer received, with their times.
+  std::vector<int32_t> HeaderDumpTimes() const {
+    std::vector<int32_t> times;
+    for (const simsynth::LoggedMessage& message : fLink->fSim.Log()) {
+      for (const simsynth::Bytes& body : message.bodies) {
+        if (!body.empty() && body[0] == simsynth::id::kPatchHeaderDump) times.push_back(message.timeMS);
+      }
+    }
+    return times;
+  }
+
+  standin::CPatchApp fApp;
+  std::unique_ptr<SynthLink> fLink;
+  std::unique_ptr<CPatchManager> fManager;
+};
+
+TEST_F(PatchSynthTest, NewPatchesCatchUpWithTheirSlotsAndEndClean) {
+  fLink->fSim.State().slots[1].patch.name = "Bass1";
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(1);
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(patch->GetFlashName(), "Bass1");
+  EXPECT_FALSE(patch->IsEdited());
+  // Once more nothing is asked.
+  EXPECT_FALSE(patch->CleanDirtyData());
+}
+
+TEST_F(PatchSynthTest, TitleNamesTheSynthesizerAndSlot) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(2);
+  ASSERT_NE(patch, nullptr);
+  patch->SetFlashName("Bass1");
+  const std::string title = patch->GetWindowName();
+  EXPECT_EQ(title.rfind("Bass1<-->", 0), 0u);
+  EXPECT_EQ(title.substr(title.size() - 8), ", Slot C");
+}
+
+TEST_F(PatchSynthTest, ABurstOfVoiceCountChangesGoesOutOnce600MsAfterTheLast) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(0);
+  ASSERT_NE(patch, nullptr);
+  fLink->fSim.ClearLog();
+  CPatchHeader header = patch->GetPatchHeader();
+  int32_t last = 0;
+  for (unsigned char voices : {4, 6, 8}) {
+    header.SetVoiceCount(voices);
+    patch->RequestPatchHeaderChange(header);
+    last = fLink->fClock.NowMS();
+    for (int i = 0; i < 100; ++i) fLink->Step();
+  }
+  EXPECT_TRUE(HeaderDumpTimes().empty());
+  ASSERT_TRUE(fLink->RunUntil([&] { return !HeaderDumpTimes().empty(); }, 1000));
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  std::vector<int32_t> times = HeaderDumpTimes();
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_GE(times.front() - last, CPatch::kRelinkDelayMS);
+  EXPECT_LT(times.front() - last, CPatch::kRelinkDelayMS + 20);
+  EXPECT_EQ(patch->GetPatchHeader().GetVoiceCount(), 8);
+}
+
+TEST_F(PatchSynthTest, ABendChangeOfAnIdlePatchGoesOutAtOnce) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(0);
+  fLink->fSim.ClearLog();
+  CPatchHeader header = patch->GetPatchHeader();
+  header.SetBendRange(9);
+  patch->RequestPatchHeaderChange(header);
+  fLink->Step();
+  EXPECT_EQ(HeaderDumpTimes().size(), 1u);
+}
+
+TEST_F(PatchSynthTest, AFileLoadedIntoASlotGivesTheSlotTheCompleteDump) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* old = InSlot(1);
+  CPatch* source = fManager->CreateEmptyPatch(false);
+  source->ClearAllDirtyFlags();
+  CPatchHeader header;
+  header.SetBendRange(11);
+  source->SendPatchHeaderBubble(header);
+  testsupport::TempDir dir;
+  PatchFileOperations::SaveToFile(*source, patchfiletest::SpecOf(dir / "Lead.pch"));
+
+  fLink->fSim.ClearLog();
+  PatchFileOperations::CreateDownloadPatchFromFile(TPortNumber(0), TSlotNumber(1),
+                                                   patchfiletest::SpecOf(dir / "Lead.pch"));
+  CPatch* loaded = InSlot(1);
+  ASSERT_NE(loaded, old);
+  EXPECT_FALSE(old->IsConnected());
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled() && fLink->fSim.SlotPatch(1).name == "Lead"; }, 2000));
+  const simsynth::Bytes* slotHeader =
+      fLink->fSim.SlotPatch(1).Find(simsynth::id::kPatchHeaderDump);
+  ASSERT_NE(slotHeader, nullptr);
+  CBubble expected;
+  loaded->GetCompletePatchDump(expected);
+  EXPECT_EQ(fLink->fSim.SlotPatch(1).Bodies().size(), expected.size());
+  EXPECT_EQ(loaded->GetPatchHeader().GetBendRange(), 11);
+}
+
+// Type 3 has two parameters of 0..127, on both sides.
+class CTwoParamLayout : public CModuleParamLayoutInterface {
+ public:
+  bool IsTypeRegistered(unsigned char type) const override { return type == 3; }
+  unsigned char GetParamCount(unsigned char) const override { return 2; }
+  TParamValue GetMaxParamValue(unsigned char, unsigned char) const override { return 127; }
+};
+
+TEST_F(PatchSynthTest, EditsUndoAndRedoReachTheSlotAndThePatchAlike) {
+  CTwoParamLayout layout;
+  CModuleParamLayoutInterface::gLayout = &layout;
+  fLink->fSim.Types().Set(3, {127, 127});
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(1);
+  ASSERT_NE(patch, nullptr);
+
+  // Two new modules, as a paste sends them.
+  auto pair = std::make_unique<CUndoRedoPair>(false);
+  for (unsigned char id : {1, 2}) {
+    auto* module = new CMModuleNew;
+    module->fContext = kPoly;
+    module->fID = id;
+    module->fType = 3;
+    module->fXPos = id;
+    pair->PushRedoMolecule(module);
+    auto* gone = new CMModuleDelete;
+    gone->fContext = kPoly;
+    gone->fID = id;
+    pair->PushUndoMolecule(gone);
+  }
+  patch->UndoUserBubbleOutput(pair);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 2u);
+
+  CCableSegmentSpec cable(CConnector(1, 0, true), CConnector(2, 0, false), kCableColorAudio);
+  patch->InternalCableConnect(kPoly, cable);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  CPatchData& data = patch->GetBkg(kPoly)->GetModuleList();
+  EXPECT_EQ(fLink->fSim.SlotCables(1, kPoly).cables.size(), 1u);
+  EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(2, 0, false))));
+
+  patch->Undo();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_TRUE(fLink->fSim.SlotCables(1, kPoly).cables.empty());
+  EXPECT_FALSE(data.IsInTree(CConnectorSpec(CConnector(2, 0, false))));
+
+  patch->Redo();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotCables(1, kPoly).cables.size(), 1u);
+
+  // New modules come selected.
+  patch->ClearSelection();
+  patch->AddToSelection(data.GetModule(2));
+  patch->InternalDeleteSelection();
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 1u);
+  EXPECT_TRUE(fLink->fSim.SlotCables(1, kPoly).cables.empty());
+  EXPECT_EQ(data.size(), 1u);
+  CModuleParamLayoutInterface::gLayout = nullptr;
+}
+
+}  // namespace
