@@ -880,8 +880,8 @@ void CPnlDistBGraph::Draw() {
   MoveTo(axis, 0);
   BackLineTo(axis, T(H - 2));
   const float g = static_cast<float>(fLevel);
-  const float b = g <= 0 ? 1.0f : 16 * g;
-  auto f = [g, b](float u) { return b * u - 4096 * g * g * g * u * u * u / 3; };
+  const double b = g <= 0 ? 1.0 : 16.0 * g;
+  auto f = [g, b](double u) { return b * u - 4096.0 * g * g * g * u * u * u / 3; };
   if (g <= 0) {
     for (int i = -10; i <= 10; ++i) {
       const float u = i * 0.025f;
@@ -890,7 +890,7 @@ void CPnlDistBGraph::Draw() {
       else SingleLineTo(px, py);
     }
   } else {
-    const float a = 1 / (16 * g), step = a / 10, k = std::max(a, 0.375f);
+    const double a = 1 / (16.0 * g), step = a / 10, k = std::max(a, 0.375);
     const short yLeft = S(round(h0 - s * k * f(-a)));
     MoveTo(-2, yLeft);
     SingleLineTo(S(round(h0 + s * -a)), yLeft);
