@@ -62,11 +62,21 @@ SPlaced<TGraph> Place(CRecordingContainer& box, const std::vector<int>& values, 
   return placed;
 }
 
+// The note graph's scroll bar: track rows in kTrack, the thumb in kThumb.
+inline constexpr Rgb kTrack{90, 90, 95};
+inline constexpr Rgb kThumb{245, 245, 245};
+inline std::unique_ptr<CBitmap32> ScrollBarImage() {
+  auto b = Filled(11, 83, kTrack);
+  FillRect(*b, 0, 72, 11, 11, kThumb);
+  return b;
+}
+
 class GraphTest : public PainterTest {
  protected:
   void SetUp() override {
     PainterTest::SetUp();
     Graph::InitBitmaps();
+    app->Register(TBitmapID(271), ScrollBarImage());
     box = std::make_unique<CRecordingContainer>(window->GetRootView());
   }
   void TearDown() override {

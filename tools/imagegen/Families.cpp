@@ -7,6 +7,7 @@ const SFamily kFamilies[] = {
     {"knob images", DrawKnobImages},
     {"button images", DrawButtonImages},
     {"panel images", DrawPanelImages},
+    {"graph images", DrawGraphImages},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

@@ -24,6 +24,8 @@ void DrawKnobImages(CImageSet& images);
 void DrawButtonImages(CImageSet& images);
 // Panel frame edges, connectors, LEDs, the meter sheet and panel faces.
 void DrawPanelImages(CImageSet& images);
+// The note graph's scroll bar and the envelope trigger arrow.
+void DrawGraphImages(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;
