@@ -53,7 +53,10 @@ class GraphGalleryTest : public GraphTest {
       }
     }
     const std::string path = (std::filesystem::current_path() / (std::string("graphs-") + name + ".png")).string();
-    ASSERT_TRUE(picture.Port()->ToImage().save(QString::fromStdString(path)));
+    // Three times the size, pixel for pixel, so single pixels show.
+    const QImage image = picture.Port()->ToImage();
+    ASSERT_TRUE(image.scaled(image.width() * 3, image.height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save(QString::fromStdString(path)));
     std::printf("wrote %s\n", path.c_str());
     Clear();  // the fixture's window becomes the current port again
   }
