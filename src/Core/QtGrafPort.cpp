@@ -606,15 +606,17 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
   }
   if (w <= 0 || h <= 0) return;
 
-  std::vector<SBox> boxes;
+  // Without a mask region the destination's clip boxes serve as they are,
+  // so a plain copy allocates nothing.
+  std::vector<SBox> masked;
+  const std::vector<SBox>* clip = &dst->fClipBoxes;
   if (maskRgn != nullptr) {
     QRegion region = *maskRgn;
     region.translate(-dst->fOrigin);
     for (const auto& c : dst->fClipBoxes)
       for (const QRect& r : region.intersected(QRect(c.l, c.t, c.r - c.l, c.b - c.t)))
-        boxes.push_back(SBox{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-  } else {
-    for (const auto& c : dst->fClipBoxes) boxes.push_back(SBox{c.l, c.t, c.r, c.b});
+        masked.push_back(SBox{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    clip = &masked;
   }
   // The same pixel memory as source and destination: go through a copy.
   std::unique_ptr<CGrafPort> temp;
@@ -628,7 +630,7 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
     src = temp.get();
     sx = sy = 0;
   }
-  for (const SBox& c : boxes) {
+  for (const SBox& c : *clip) {
     const int l = std::max(dx, c.l), t = std::max(dy, c.t);
     const int r = std::min(dx + w, c.r), b = std::min(dy + h, c.b);
     if (l >= r || t >= b) continue;
