@@ -181,3 +181,32 @@ TEST_F(NoteSeqGraphTest, StoredValuesOutOfRangeAreKeptAndComputedSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+int16_t gAskedCursor = 0;
+const QCursor* RecordCursor(int16_t id) {
+  gAskedCursor = id;
+  return nullptr;  // no cursor: nothing is shown
+}
+
+TEST_F(NoteSeqGraphTest, CursorShowsTheZoomDirection) {
+  const CMouse::TUserCursorLoader old = CMouse::SetUserCursorLoader(&RecordCursor);
+  CScriptedInput input;
+  G().SetMouseCursor();
+  EXPECT_EQ(132, gAskedCursor);
+  input.HoldAlternate(true);
+  G().SetMouseCursor();
+  EXPECT_EQ(138, gAskedCursor);
+  CMouse::SetUserCursorLoader(old);
+}
+
+TEST_F(NoteSeqGraphTest, ContextMenuIsRefusedAndOnlyTheScrollBarCounts) {
+  const CLocalRect bar = G().fScrollBar.GetRect();
+  EXPECT_TRUE(G().IsOnScrollBar(CLocalPoint(bar.fLeft, bar.fTop)));
+  EXPECT_FALSE(G().IsOnScrollBar(CLocalPoint(static_cast<int16_t>(bar.fLeft - 1), bar.fTop)));
+  G().DoContextMenu(CLocalPoint(bar.fLeft, bar.fTop));
+  EXPECT_TRUE(owner->fStored.empty());
+}
+
+}  // namespace
