@@ -245,6 +245,21 @@ bool CPnlGraphABC::TakeExternalChange() {
   return true;
 }
 
+bool CPnlGraphABC::ReadDependencies(std::initializer_list<unsigned char*> fields) {
+  if (!TakeExternalChange()) return false;
+  unsigned char i = 0;
+  for (unsigned char* field : fields) *field = GetParamValue(i++);
+  Invalidate(true);
+  return true;
+}
+
+bool CPnlGraphABC::ReadDependencies(unsigned char* values, unsigned char count) {
+  if (!TakeExternalChange()) return false;
+  for (unsigned char i = 0; i < count; ++i) values[i] = GetParamValue(i);
+  Invalidate(true);
+  return true;
+}
+
 // ---------------------------------------------------------------- filters
 
 CPnlFilterGraphABC::CPnlFilterGraphABC(CGroupView* module, int x, int y, unsigned char dependencies)
@@ -318,14 +333,9 @@ CPnlNormalFilterGraph::CPnlNormalFilterGraph(CGroupView* module, int x, int y)
 }
 
 void CPnlNormalFilterGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fCutOff = GetParamValue(0);
-  fResonance = GetParamValue(1);
-  fType = static_cast<unsigned char>(GetParamValue(2) + 1);
-  fComp = GetParamValue(3);
-  fRollOff = static_cast<unsigned char>(GetParamValue(4) * 12 + 12);
-  fBypass = GetParamValue(5);
-  Invalidate(true);
+  if (!ReadDependencies({&fCutOff, &fResonance, &fType, &fComp, &fRollOff, &fBypass})) return;
+  fType = static_cast<unsigned char>(fType + 1);
+  fRollOff = static_cast<unsigned char>(fRollOff * 12 + 12);
 }
 
 CPnlClassicFilterGraph::CPnlClassicFilterGraph(CGroupView* module, int x, int y)
@@ -336,12 +346,8 @@ CPnlClassicFilterGraph::CPnlClassicFilterGraph(CGroupView* module, int x, int y)
 }
 
 void CPnlClassicFilterGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fCutOff = GetParamValue(0);
-  fResonance = GetParamValue(1);
-  fRollOff = static_cast<unsigned char>((GetParamValue(2) + 1) * 6 + 6);
-  fBypass = GetParamValue(3);
-  Invalidate(true);
+  if (!ReadDependencies({&fCutOff, &fResonance, &fRollOff, &fBypass})) return;
+  fRollOff = static_cast<unsigned char>((fRollOff + 1) * 6 + 6);
 }
 
 // ---------------------------------------------------------------- phaser
@@ -351,11 +357,7 @@ CPnlPhaserGraph::CPnlPhaserGraph(CGroupView* module, int x, int y) : CPnlGraphAB
 }
 
 void CPnlPhaserGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fSpread = GetParamValue(0);
-  fFeedback = GetParamValue(1);
-  fPeaks = GetParamValue(2);
-  Invalidate(true);
+  ReadDependencies({&fSpread, &fFeedback, &fPeaks});
 }
 
 void CPnlPhaserGraph::Draw() {
@@ -412,11 +414,7 @@ CPnlEqMidGraph::CPnlEqMidGraph(CGroupView* module, int x, int y) : CPnlGraphABC(
 }
 
 void CPnlEqMidGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fFreq = GetParamValue(0);
-  fGain = GetParamValue(1);
-  fBW = GetParamValue(2);
-  Invalidate(true);
+  ReadDependencies({&fFreq, &fGain, &fBW});
 }
 
 void CPnlEqMidGraph::Draw() {
@@ -444,11 +442,7 @@ CPnlEqHiLoGraph::CPnlEqHiLoGraph(CGroupView* module, int x, int y) : CPnlGraphAB
 }
 
 void CPnlEqHiLoGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fFreq = GetParamValue(0);
-  fGain = GetParamValue(1);
-  fType = GetParamValue(2);
-  Invalidate(true);
+  ReadDependencies({&fFreq, &fGain, &fType});
 }
 
 void CPnlEqHiLoGraph::Draw() {
@@ -486,9 +480,7 @@ CPnlVocoderGraph::CPnlVocoderGraph(CGroupView* module, int x, int y) : CPnlGraph
 }
 
 void CPnlVocoderGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  for (unsigned char i = 0; i < 16; ++i) fPatch[i] = GetParamValue(i);
-  Invalidate(true);
+  ReadDependencies(fPatch, 16);
 }
 
 void CPnlVocoderGraph::Draw() {
@@ -580,35 +572,19 @@ void CPnlADSRGraphABC::DrawInverted() {
 CPnlADSRGraph::CPnlADSRGraph(CGroupView* module, int x, int y) : CPnlADSRGraphABC(module, x, y, 6) {}
 
 void CPnlADSRGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fA = GetParamValue(0);
-  fD = GetParamValue(1);
-  fS = GetParamValue(2);
-  fR = GetParamValue(3);
-  fAt = GetParamValue(4);
-  fInvert = GetParamValue(5);
-  Invalidate(true);
+  ReadDependencies({&fA, &fD, &fS, &fR, &fAt, &fInvert});
 }
 
 CPnlModEnvGraph::CPnlModEnvGraph(CGroupView* module, int x, int y) : CPnlADSRGraphABC(module, x, y, 5) { fAt = 1; }
 
 void CPnlModEnvGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fA = GetParamValue(0);
-  fD = GetParamValue(1);
-  fS = GetParamValue(2);
-  fR = GetParamValue(3);
-  fInvert = GetParamValue(4);
-  Invalidate(true);
+  ReadDependencies({&fA, &fD, &fS, &fR, &fInvert});
 }
 
 CPnlADEnvGraph::CPnlADEnvGraph(CGroupView* module, int x, int y) : CPnlGraphABC(module, x, y, 2) { SetSize(41, 25); }
 
 void CPnlADEnvGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fA = GetParamValue(0);
-  fD = GetParamValue(1);
-  Invalidate(true);
+  ReadDependencies({&fA, &fD});
 }
 
 void CPnlADEnvGraph::Draw() {
@@ -630,11 +606,7 @@ CPnlAHDEnvGraph::CPnlAHDEnvGraph(CGroupView* module, int x, int y) : CPnlGraphAB
 }
 
 void CPnlAHDEnvGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fA = GetParamValue(0);
-  fH = GetParamValue(1);
-  fD = GetParamValue(2);
-  Invalidate(true);
+  ReadDependencies({&fA, &fH, &fD});
 }
 
 void CPnlAHDEnvGraph::Draw() {
@@ -658,10 +630,7 @@ CPnlMultiEnvGraph::CPnlMultiEnvGraph(CGroupView* module, int x, int y) : CPnlGra
 }
 
 void CPnlMultiEnvGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  unsigned char* const fields[11] = {&fL1, &fL2, &fL3, &fL4, &fT1, &fT2, &fT3, &fT4, &fT5, &fSP, &fP};
-  for (unsigned char i = 0; i < 11; ++i) *fields[i] = GetParamValue(i);
-  Invalidate(true);
+  ReadDependencies({&fL1, &fL2, &fL3, &fL4, &fT1, &fT2, &fT3, &fT4, &fT5, &fSP, &fP});
 }
 
 void CPnlMultiEnvGraph::Draw() {
@@ -804,10 +773,9 @@ CPnlLFOAGraph::CPnlLFOAGraph(CGroupView* module, int x, int y) : CPnlLFOGraphABC
 }
 
 void CPnlLFOAGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fPhase = ShiftPhase(GetParamValue(0));
-  fType = static_cast<unsigned char>(GetParamValue(1) + 1);
-  Invalidate(true);
+  if (!ReadDependencies({&fPhase, &fType})) return;
+  fPhase = ShiftPhase(fPhase);
+  fType = static_cast<unsigned char>(fType + 1);
 }
 
 CPnlLFOBGraph::CPnlLFOBGraph(CGroupView* module, int x, int y) : CPnlLFOGraphABC(module, x, y, 2) {
@@ -816,10 +784,7 @@ CPnlLFOBGraph::CPnlLFOBGraph(CGroupView* module, int x, int y) : CPnlLFOGraphABC
 }
 
 void CPnlLFOBGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fPhase = ShiftPhase(GetParamValue(0));
-  fWidth = GetParamValue(1);
-  Invalidate(true);
+  if (ReadDependencies({&fPhase, &fWidth})) fPhase = ShiftPhase(fPhase);
 }
 
 CPnlSlaveLFOAGraph::CPnlSlaveLFOAGraph(CGroupView* module, int x, int y) : CPnlLFOGraphABC(module, x, y, 3) {
@@ -839,10 +804,7 @@ void CPnlSlaveLFOAGraph::UpdateGraphics() {
 CPnlDistAGraph::CPnlDistAGraph(CGroupView* module, int x, int y) : CPnlGraphABC(module, x, y, 2) { SetSize(39, 39); }
 
 void CPnlDistAGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  fSymmetric = GetParamValue(0);
-  fLevel = GetParamValue(1);
-  Invalidate(true);
+  ReadDependencies({&fSymmetric, &fLevel});
 }
 
 void CPnlDistAGraph::Draw() {
@@ -952,9 +914,7 @@ CPnlAmpProcGraph::CPnlAmpProcGraph(CGroupView* module, int x, int y) : CPnlGraph
 }
 
 void CPnlAmpProcGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  for (unsigned char i = 0; i < 3; ++i) iParam[i] = GetParamValue(i);
-  Invalidate(true);
+  ReadDependencies(iParam, 3);
 }
 
 void CPnlAmpProcGraph::Draw() {
@@ -983,9 +943,7 @@ CPnlCompressorGraph::CPnlCompressorGraph(CGroupView* module, int x, int y) : CPn
 }
 
 void CPnlCompressorGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  for (unsigned char i = 0; i < 9; ++i) iParam[i] = GetParamValue(i);
-  Invalidate(true);
+  ReadDependencies(iParam, 9);
 }
 
 void CPnlCompressorGraph::Draw() {
@@ -1023,9 +981,7 @@ CPnlExpanderGraph::CPnlExpanderGraph(CGroupView* module, int x, int y) : CPnlGra
 }
 
 void CPnlExpanderGraph::UpdateGraphics() {
-  if (!TakeExternalChange()) return;
-  for (unsigned char i = 0; i < 9; ++i) iParam[i] = GetParamValue(i);
-  Invalidate(true);
+  ReadDependencies(iParam, 9);
 }
 
 void CPnlExpanderGraph::Draw() {
@@ -1181,10 +1137,7 @@ void CPnlNoteSeqGraph::GetCustomData(CCustomData& data) const {
 }
 
 void CPnlNoteSeqGraph::UpdateGraphics() {
-  if (TakeExternalChange()) {
-    for (unsigned char i = 0; i < 16; ++i) fNote[i] = GetParamValue(i);
-    Invalidate(true);
-  }
+  ReadDependencies(fNote, 16);
   if (fDrawFlag) {
     Invalidate(true);
     fDrawFlag = false;

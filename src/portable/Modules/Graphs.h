@@ -9,6 +9,7 @@
 // so a redraw allocates nothing.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Core/ControlView.h"
 #include "Core/RGBColor.h"
@@ -107,9 +108,12 @@ class CPnlGraphABC : public CPnlCustom {
   static int16_t ScratchWidth(const NSRavlin::CLocalRect& inner);
   static int16_t ScratchHeight(const NSRavlin::CLocalRect& inner);
   void FillUnderInner(const NSRavlin::CLocalRect& inner);
-  // Reads the value at the start of an UpdateGraphics; false when nothing
-  // changed.
+  // Clears the change flag; false when no dependency had changed.
   bool TakeExternalChange();
+  // When a dependency changed: dependency i into fields[i] (or values[i]),
+  // then a redraw. False when nothing changed.
+  bool ReadDependencies(std::initializer_list<unsigned char*> fields);
+  bool ReadDependencies(unsigned char* values, unsigned char count);
 
   CGraphGUI fGUI;
   TPixel fCurPos{0, 0};
