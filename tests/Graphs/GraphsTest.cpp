@@ -258,6 +258,18 @@ TEST_F(GraphTest, PhaserFeedbackAbove76LiftsTheLine) {
   EXPECT_EQ(kBlack, Scratch(0, 16));
 }
 
+TEST_F(GraphTest, OutOfRangeChoicesDrawAsTheirLastKnownCase) {
+  // More peaks than the lobe table holds draw as five (no read past it).
+  auto phaser = Place<CPnlPhaserGraph>(*box, {100, 40, 5});
+  const TPixel five = phaser->GetPenPosition();
+  phaser.Set({100, 40, 127});
+  EXPECT_EQ(five.x, phaser->GetPenPosition().x);
+  EXPECT_EQ(five.y, phaser->GetPenPosition().y);
+  // A sustain place above 4 draws no plateau.
+  auto multi = Place<CPnlMultiEnvGraph>(*box, {127, 100, 64, 20, 0, 0, 0, 0, 0, 9, 2});
+  for (int x = 0; x < 82; ++x) EXPECT_NE(kSustain, Scratch(x, 13)) << x;
+}
+
 TEST_F(GraphTest, VocoderDrawsOneLinePerPatchedBand) {
   std::vector<int> bands(16, 0);
   auto g = Place<CPnlVocoderGraph>(*box, bands);
