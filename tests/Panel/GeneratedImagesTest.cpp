@@ -55,6 +55,7 @@ TEST_F(GeneratedImagesTest, EveryNamedImageIsThereInItsSize) {
       {"JPEG", 224, 26, 13},     {"JPEG", 225, 26, 13},     {"JPEG", 226, 26, 13},     {"JPEG", 227, 26, 13},
       {"JPEG", 212, 7, 7},       {"JPEG", 213, 7, 7},       {"JPEG", 214, 7, 7},       {"JPEG", 217, 7, 7},
       {"JPEG", 272, 7, 7},       {"JPEG", 265, 100, 35},    {"RVTB", 188, 9, 9},       {"RVTB", 193, 9, 9},
+      {"JPEG", 271, 11, 83},     {"JPEG", 315, 3, 11},
   };
   for (const SCase& c : cases) {
     const QImage image = Load(c.type, c.id);

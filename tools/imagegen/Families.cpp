@@ -10,6 +10,7 @@ const SFamily kFamilies[] = {
     {"application bitmaps", DrawAppBitmaps},
     {"cursors", DrawCursors},
     {"file icons", DrawFileIcons},
+    {"graph images", DrawGraphImages},
 };
 const int kFamilyCount = int(sizeof kFamilies / sizeof kFamilies[0]);
 

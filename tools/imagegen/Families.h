@@ -33,6 +33,8 @@ void DrawCursors(CImageSet& images);
 // Icons 1002 to 1005: the browser's disk rows (volume, folder, patch file,
 // any other file).
 void DrawFileIcons(CImageSet& images);
+// The note graph's scroll bar and the envelope trigger arrow.
+void DrawGraphImages(CImageSet& images);
 
 extern const SFamily kFamilies[];
 extern const int kFamilyCount;
