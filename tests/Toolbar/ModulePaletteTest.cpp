@@ -175,6 +175,7 @@ TEST_F(ModulePaletteTest, PressReportsTheTypeOnceToTheDragStarter) {
   EXPECT_TRUE(button->IsPressed());
   ASSERT_EQ(starter.fTypes.size(), 1u);
   EXPECT_EQ(starter.fTypes[0], button->GetID());
+  EXPECT_EQ(starter.fButtons[0], button);
   button->MouseExited();
   button->Release();
   CControlView::ForceSetup();

@@ -32,7 +32,11 @@ using paneltest::Rgb;
 // Stands in for the module clipboard's drag of a new module.
 class CRecordingDragStarter : public CModuleDragStarter {
  public:
-  void StartNewModuleDrag(uint8_t type) override { fTypes.push_back(type); }
+  void StartNewModuleDrag(CTabButton* button, uint8_t type) override {
+    fButtons.push_back(button);
+    fTypes.push_back(type);
+  }
+  std::vector<CTabButton*> fButtons;
   std::vector<uint8_t> fTypes;
 };
 

@@ -6,6 +6,6 @@
 bool StartRequestedModuleDrag(CTBTabsView& palette, CModuleDragStarter& starter) {
   CTabButton* button = nullptr;
   if (!palette.GetRequestedChange(button) || button == nullptr) return false;
-  starter.StartNewModuleDrag(button->GetID());
+  starter.StartNewModuleDrag(button, button->GetID());
   return true;
 }

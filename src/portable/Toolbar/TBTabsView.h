@@ -30,9 +30,6 @@ class CTBTabsView : public NSRavlin::CGroupView {
   bool GetRequestedChange(CTabButton*& button);
   void RequestValue(CTabButton* button);
 
-  // Mouse-entered and -exited events reach the framework only while enabled.
-  void SetPaletteEnabled(bool enabled) { fIsEnabled = enabled; }
-
   CTabBarView& GetTabBar() { return fTabView; }
   CTabScrollView& GetButtonStack() { return fBtnView; }
 
@@ -47,5 +44,6 @@ class CTBTabsView : public NSRavlin::CGroupView {
   CTabBarView fTabView;
   CTabButton* fRequestedBtnPtr = nullptr;
   bool fRequestChangeFlag = false;
+  // Mouse-entered and -exited events reach the framework only while set.
   bool fIsEnabled = true;
 };
