@@ -56,6 +56,18 @@ TEST_F(ModulePaletteTest, PaletteRowsOfTabsAndStrip) {
   EXPECT_TRUE(ctltest::RectIs(this->palette->GetButtonStack().GetRect(), 11, 22, 439, 44));
 }
 
+// The strip area's frame: light on the left, dark then black along the
+// bottom, black on the right.
+TEST_F(ModulePaletteTest, FrameAroundTheStripArea) {
+  window->Paint();
+  const Rgb light = paneltest::FromColor(Color::kTabLight), dark = paneltest::FromColor(CRGBColor::kDarkGray);
+  EXPECT_EQ(At(10, 30), light);
+  EXPECT_EQ(At(200, 45), dark);
+  EXPECT_EQ(At(200, 46), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(439, 30), (Rgb{0, 0, 0}));
+  EXPECT_EQ(At(200, 44), paneltest::FromColor(Color::kToolbarBack));
+}
+
 // Tabs sit side by side from the bar's left edge, each as wide as its
 // caption plus 15, in category order.
 TEST_F(ModulePaletteTest, TabsFollowTheCategories) {
