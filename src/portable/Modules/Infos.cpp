@@ -8,7 +8,11 @@ namespace Infos {
 
 template <unsigned char Modes, int Height>
 CInfoText<Modes, Height>::CInfoText(CModule* module, int x, int y, int width)
-    : CPnlInfoTextABC(module, x, y, Modes, width, Height) {}
+    : CPnlInfoTextABC(module, x, y, Modes, width, Height) {
+  // Coarse and fine, and whatever further parameters the module lets the
+  // text follow.
+  fDependencyParams.reserve(kMaxDependencies);
+}
 
 template class CInfoText<1, 14>;
 template class CInfoText<1, 15>;

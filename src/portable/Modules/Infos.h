@@ -18,6 +18,7 @@ class CInfoText : public CPnlInfoTextABC {
  public:
   static constexpr unsigned char kModes = Modes;
   static constexpr int kHeight = Height;
+  static constexpr unsigned char kMaxDependencies = 8;
   CInfoText(CModule* module, int x, int y, int width);
 };
 
