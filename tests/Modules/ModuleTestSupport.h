@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "Core/QtMenu.h"
 #include "Modules/TestModuleTypes.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
@@ -57,13 +58,15 @@ class CRecordingPatch : public CModulePatchInterface {
     }
   }
   void RealTimeBubbleOutput(CBubble& bubble) override {
-    fSent.push_back("rt " + Describe(bubble));
+    if (!fQuiet) fSent.push_back("rt " + Describe(bubble));
     Apply(bubble);
+    ++fSentCount;
   }
   void Store(std::unique_ptr<CUndoRedoPair>& pair, const char* how) {
     if (pair->fRedo->empty()) return;
-    fSent.push_back(std::string(how) + " " + Describe(*pair->fRedo));
+    if (!fQuiet) fSent.push_back(std::string(how) + " " + Describe(*pair->fRedo));
     Apply(*pair->fRedo);
+    ++fSentCount;
     fUndo.push_back(std::move(pair));
   }
   void UndoRealTimeBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair) override {
@@ -111,6 +114,9 @@ class CRecordingPatch : public CModulePatchInterface {
   CMorphMap fMorphs;
   CParamSpec fFocus;
   bool fHasView = true;
+  // Quiet: counts what it sends without describing it (no allocations).
+  bool fQuiet = false;
+  int fSentCount = 0;
   Calls fSent;
   std::vector<std::unique_ptr<CUndoRedoPair>> fUndo;
 };
@@ -217,7 +223,7 @@ class CModuleTestSh : public CModule {
 };
 
 class ModuleTest : public paneltest::PainterTest {
- protected:
+ public:
   void SetUp() override {
     PainterTest::SetUp();
     area = std::make_unique<CRecordingModuleArea>(window->GetRootView(), &patch);
@@ -228,6 +234,8 @@ class ModuleTest : public paneltest::PainterTest {
     patch.fModule = module.get();
   }
   void TearDown() override {
+    if (fPicked) CNativeMenuManager::SetMenuChooser(nullptr);
+    fPicked = false;
     CModule::gUndoControl = nullptr;
     module.reset();
     area.reset();
@@ -239,6 +247,7 @@ class ModuleTest : public paneltest::PainterTest {
   std::unique_ptr<CRecordingModuleArea> area;
   std::unique_ptr<CModuleTypeDescriptor> descriptor;
   std::unique_ptr<CModuleTestOsc> module;
+  bool fPicked = false;  // a test installed a menu chooser
 };
 
 }  // namespace moduletest

@@ -8,6 +8,7 @@
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"
+#include "portable/Modules/EditPairs.h"
 #include "portable/Modules/Module.h"
 #include "portable/Panel/PanelItem.h"
 #include "portable/Patch/PatchMaps.h"
@@ -190,23 +191,16 @@ void CControlMenu::DoContextMenu(CView* view, short x, short y) {
   }
 }
 
-void CControlMenu::SendRealTimeStep(CMolecule* undo, CMolecule* redo) {
-  auto pair = std::make_unique<CUndoRedoPair>(true);
-  pair->PushUndoMolecule(undo);
-  pair->PushRedoMolecule(redo);
-  fPatch->UndoRealTimeBubbleOutput(pair);
-}
-
 void CControlMenu::HandleCommand(uint32_t command, CUndoRedoPair& pair) {
   if (command == kCmdDefault) {
     // A parameter the patch cannot find has no default to go back to.
     CPnlControl* control = fPatch->GetControllerFromParamSpec(fParam);
     if (control != nullptr) {
       const TParamValue def = control->GetContainer()->CtrlGetDefaultValue(control);
-      auto* undo = new CMParamChange(fParam.fContext, fParam.fModuleID, fParam.fParamNo, control->fVal);
-      std::unique_ptr<CMolecule> keep(undo);
-      auto* redo = new CMParamChange(fParam.fContext, fParam.fModuleID, fParam.fParamNo, def);
-      SendRealTimeStep(keep.release(), redo);
+      auto step = std::make_unique<CUndoRedoPair>(true);
+      EditPairs::PushUndo<CMParamChange>(*step, fParam.fContext, fParam.fModuleID, fParam.fParamNo, control->fVal);
+      EditPairs::PushRedo<CMParamChange>(*step, fParam.fContext, fParam.fModuleID, fParam.fParamNo, def);
+      fPatch->UndoRealTimeBubbleOutput(step);
     }
   }
   if (fIsKnobPresent && ((command >= kCmdKnobFirst && command <= kCmdKnobLast) || command == kCmdNoKnob)) {
@@ -225,9 +219,10 @@ void CControlMenu::HandleCommand(uint32_t command, CUndoRedoPair& pair) {
     if (command == kCmdClearMorph) {
       CMorphSpec morph;
       const int8_t delta = fPatch->GetMorphMap().FindMorphFromParam(fParam, morph) ? morph.fDelta : 0;
-      std::unique_ptr<CMolecule> undo(new CMMorphChange(fParam.fContext, fParam.fModuleID, fParam.fParamNo, delta));
-      auto* redo = new CMMorphChange(fParam.fContext, fParam.fModuleID, fParam.fParamNo, 0);
-      SendRealTimeStep(undo.release(), redo);
+      auto step = std::make_unique<CUndoRedoPair>(true);
+      EditPairs::PushUndo<CMMorphChange>(*step, fParam.fContext, fParam.fModuleID, fParam.fParamNo, delta);
+      EditPairs::PushRedo<CMMorphChange>(*step, fParam.fContext, fParam.fModuleID, fParam.fParamNo, int8_t{0});
+      fPatch->UndoRealTimeBubbleOutput(step);
     }
   }
   if (fIsCtrlPresent) HandleCtrlMenu(command, pair);

@@ -12,7 +12,6 @@
 #include "portable/Patch/ParamSpec.h"
 #include "portable/Utility/ContextMenu.h"
 
-class CMolecule;
 class CUndoRedoPair;
 
 namespace NSRavlin {
@@ -54,5 +53,4 @@ class CControlMenu {
  private:
   void InitMenues();
   void RemoveItem(uint32_t command);
-  void SendRealTimeStep(CMolecule* undo, CMolecule* redo);
 };

@@ -9,6 +9,7 @@
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/Exceptions/XPatchError.h"
 #include "portable/Modules/BuildModule.h"
+#include "portable/Modules/EditPairs.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/Panel/PanelHole.h"
 #include "portable/Panel/PanelLed.h"
@@ -369,7 +370,7 @@ void CModule::CtrlRequestParamChange(const CPnlControl* control, TParamValue val
   if (patch == nullptr) return;
   try {
     CBubble bubble;
-    bubble.push_back(new CMParamChange(fContext, fID, GetParamNo(control), value));
+    EditPairs::PushBack<CMParamChange>(bubble, fContext, fID, GetParamNo(control), value);
     patch->RealTimeBubbleOutput(bubble);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
@@ -381,7 +382,7 @@ void CModule::CtrlRequestMorphChange(const CPnlControl* control, signed char del
   if (patch == nullptr) return;
   try {
     CBubble bubble;
-    bubble.push_back(new CMMorphChange(fContext, fID, GetParamNo(control), delta));
+    EditPairs::PushBack<CMMorphChange>(bubble, fContext, fID, GetParamNo(control), delta);
     patch->RealTimeBubbleOutput(bubble);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
@@ -414,25 +415,28 @@ void CModule::CtrlSecondClick(const CPnlControl* control) { CtrlClick(control); 
 
 void CModule::CtrlRelease(const CPnlControl* control) {
   const unsigned char no = GetParamNo(control);
-  if (CModuleAreaInterface* area = GetModuleArea()) area->ConvertToTimeoutParamHint(fID, no);
   const bool mine = gUndoControl == control;
   gUndoControl = nullptr;
-  CModulePatchInterface* patch = GetPatch();
-  if (!mine || patch == nullptr) return;
+  // Both steps are built before either is stored, so running out of memory
+  // stores neither.
   try {
+    if (CModuleAreaInterface* area = GetModuleArea()) area->ConvertToTimeoutParamHint(fID, no);
+    CModulePatchInterface* patch = GetPatch();
+    if (!mine || patch == nullptr) return;
+    std::unique_ptr<CUndoRedoPair> morphPair, valuePair;
     const signed char delta = CtrlGetMorphDelta(control);
     if (delta != gUndoMorphDelta) {
-      auto pair = std::make_unique<CUndoRedoPair>(true);
-      pair->PushUndoMolecule(new CMMorphChange(fContext, fID, no, gUndoMorphDelta));
-      pair->PushRedoMolecule(new CMMorphChange(fContext, fID, no, delta));
-      patch->AddUndoRedoBubblePair(pair);
+      morphPair = std::make_unique<CUndoRedoPair>(true);
+      EditPairs::PushUndo<CMMorphChange>(*morphPair, fContext, fID, no, gUndoMorphDelta);
+      EditPairs::PushRedo<CMMorphChange>(*morphPair, fContext, fID, no, delta);
     }
     if (control->fVal != gUndoParamValue) {
-      auto pair = std::make_unique<CUndoRedoPair>(true);
-      pair->PushUndoMolecule(new CMParamChange(fContext, fID, no, gUndoParamValue));
-      pair->PushRedoMolecule(new CMParamChange(fContext, fID, no, control->fVal));
-      patch->AddUndoRedoBubblePair(pair);
+      valuePair = std::make_unique<CUndoRedoPair>(true);
+      EditPairs::PushUndo<CMParamChange>(*valuePair, fContext, fID, no, gUndoParamValue);
+      EditPairs::PushRedo<CMParamChange>(*valuePair, fContext, fID, no, control->fVal);
     }
+    if (morphPair) patch->AddUndoRedoBubblePair(morphPair);
+    if (valuePair) patch->AddUndoRedoBubblePair(valuePair);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
@@ -528,8 +532,8 @@ void CModule::CustomRequestChange() {
       return;
     }
     auto pair = std::make_unique<CUndoRedoPair>(false);
-    pair->PushRedoMolecule(new CMCustomData(fContext, fID, data));
-    pair->PushUndoMolecule(new CMCustomData(fContext, fID, GetCustomData()));
+    EditPairs::PushRedo<CMCustomData>(*pair, fContext, fID, data);
+    EditPairs::PushUndo<CMCustomData>(*pair, fContext, fID, GetCustomData());
     patch->UndoUserBubbleOutput(pair);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
@@ -548,8 +552,8 @@ void CModule::CustomDependencyRequestChange() {
           _Assert(kFile, __LINE__);
           continue;
         }
-        pair->PushRedoMolecule(new CMParamChange(fContext, fID, no, value));
-        pair->PushUndoMolecule(new CMParamChange(fContext, fID, no, GetParam(no)));
+        EditPairs::PushRedo<CMParamChange>(*pair, fContext, fID, no, value);
+        EditPairs::PushUndo<CMParamChange>(*pair, fContext, fID, no, GetParam(no));
       }
     }
     patch->UndoRealTimeBubbleOutput(pair);
