@@ -211,6 +211,8 @@ class CTestPanel : public CPanel, public CBlinkContainerInterface {
   CPnlControl* GetParamControl(unsigned char) const override { return nullptr; }
   void SetParam(unsigned char, TParamValue) override {}
   void SetCustomData(const CCustomData&) override {}
+  TParamValue GetParam(unsigned char) const override { return 0; }
+  CCustomData GetCustomData() const override { return CCustomData(); }
   // --- containers
   int No(const CPnlControl* c) const {
     for (size_t i = 0; i < fControls.size(); ++i)
