@@ -365,28 +365,27 @@ CModulePatchInterface* CModule::GetPatch() const {
 
 void CModule::AddControl(CPnlControl* control) { fControlList.push_back(control); }
 
-void CModule::CtrlRequestParamChange(const CPnlControl* control, TParamValue value) {
-  CModulePatchInterface* patch = GetPatch();
+namespace {
+// One molecule sent in real time; running out of memory sends nothing.
+template <typename Molecule, typename Value>
+void SendStep(CModulePatchInterface* patch, EContext context, unsigned char id, unsigned char paramNo, Value value) {
   if (patch == nullptr) return;
   try {
     CBubble bubble;
-    EditPairs::PushBack<CMParamChange>(bubble, fContext, fID, GetParamNo(control), value);
+    EditPairs::PushBack<Molecule>(bubble, context, id, paramNo, value);
     patch->RealTimeBubbleOutput(bubble);
   } catch (const std::bad_alloc&) {
     OutOfMemory();
   }
 }
+}  // namespace
+
+void CModule::CtrlRequestParamChange(const CPnlControl* control, TParamValue value) {
+  SendStep<CMParamChange>(GetPatch(), fContext, fID, GetParamNo(control), value);
+}
 
 void CModule::CtrlRequestMorphChange(const CPnlControl* control, signed char delta) {
-  CModulePatchInterface* patch = GetPatch();
-  if (patch == nullptr) return;
-  try {
-    CBubble bubble;
-    EditPairs::PushBack<CMMorphChange>(bubble, fContext, fID, GetParamNo(control), delta);
-    patch->RealTimeBubbleOutput(bubble);
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  }
+  SendStep<CMMorphChange>(GetPatch(), fContext, fID, GetParamNo(control), static_cast<int8_t>(delta));
 }
 
 void CModule::CtrlDoContextMenu(const CPnlControl* control, short x, short y) {
