@@ -22,6 +22,7 @@ std::string TextOf(CModule& module, int a, int b, unsigned char mode) {
   info.fMode = mode;
   std::string text;
   info.GetText(text);
+  module.fCustomList.pop_back();  // the module does not outlive its items otherwise
   return text;
 }
 

@@ -259,6 +259,34 @@ TEST_F(ModuleTest, CustomDataOfTheWrongLengthIsTracedAndReadAsFarAsItGoes) {
   }
 }
 
+// A custom item that asks, once, for new values of its dependencies.
+class CRequestingItem : public CPnlCustom {
+ public:
+  explicit CRequestingItem(CModule* module) : CPnlCustom(module, 0, 0, 2) {}
+  bool GetRequestedChange(unsigned char index, unsigned char& value) override {
+    if (index >= fWanted.size() || fWanted[index] < 0) return false;
+    value = static_cast<unsigned char>(fWanted[index]);
+    fWanted[index] = -1;
+    return true;
+  }
+  std::vector<int> fWanted;
+};
+
+TEST_F(ModuleTest, ADependencyRequestIsOneRealTimeStep) {
+  CRequestingItem item(module.get());
+  item.AddDependency(&module->fCAmount);
+  item.AddDependency(&module->fCLevel);
+  module->CustomDependencyRequestChange();
+  EXPECT_TRUE(patch.fSent.empty()) << "no request: nothing sent or stored";
+  EXPECT_TRUE(patch.fUndo.empty());
+  item.fWanted = {33, 90};
+  module->CustomDependencyRequestChange();
+  EXPECT_EQ(patch.fSent, Calls{"rt-undo param 5 33, param 3 90"});
+  EXPECT_EQ(patch.Steps(), Calls{"param 5 33, param 3 90 / param 3 100, param 5 0"});
+  EXPECT_EQ(module->GetParam(kAmount), 33);
+  module->fCustomList.pop_back();
+}
+
 // --- connectors, blink, names
 
 TEST_F(ModuleTest, ConnectorCallsReachTheArea) {
