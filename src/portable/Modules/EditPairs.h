@@ -10,18 +10,15 @@
 
 namespace EditPairs {
 
+// The pair deletes a molecule it could not store.
 template <typename Molecule, typename... Args>
 void PushUndo(CUndoRedoPair& pair, Args&&... args) {
-  auto molecule = std::make_unique<Molecule>(std::forward<Args>(args)...);
-  pair.PushUndoMolecule(molecule.get());
-  molecule.release();
+  pair.PushUndoMolecule(new Molecule(std::forward<Args>(args)...));
 }
 
 template <typename Molecule, typename... Args>
 void PushRedo(CUndoRedoPair& pair, Args&&... args) {
-  auto molecule = std::make_unique<Molecule>(std::forward<Args>(args)...);
-  pair.PushRedoMolecule(molecule.get());
-  molecule.release();
+  pair.PushRedoMolecule(new Molecule(std::forward<Args>(args)...));
 }
 
 template <typename Molecule, typename... Args>
