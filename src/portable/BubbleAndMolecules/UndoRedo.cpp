@@ -1,5 +1,7 @@
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 
+#include <memory>
+
 #include "Core/Debug.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/Molecule.h"
@@ -24,17 +26,36 @@ CBubble& EmptyBubble() {
 
 // ------------------------------------------------------------- CUndoRedoPair
 
-CUndoRedoPair::CUndoRedoPair(bool isRealTime)
-    : fUndo(new CBubble), fRedo(new CBubble), fIsRealTime(isRealTime) {}
+// Out of memory for the second bubble: the first is not lost.
+CUndoRedoPair::CUndoRedoPair(bool isRealTime) : fUndo(nullptr), fRedo(nullptr), fIsRealTime(isRealTime) {
+  std::unique_ptr<CBubble> undo(new CBubble);
+  fRedo = new CBubble;
+  fUndo = undo.release();
+}
 
 CUndoRedoPair::~CUndoRedoPair() {
   delete fRedo;
   delete fUndo;
 }
 
-void CUndoRedoPair::PushUndoMolecule(CMolecule* molecule) { fUndo->push_front(molecule); }
+// The pair owns the molecule even when storing it runs out of memory.
+void CUndoRedoPair::PushUndoMolecule(CMolecule* molecule) {
+  try {
+    fUndo->push_front(molecule);
+  } catch (...) {
+    delete molecule;
+    throw;
+  }
+}
 
-void CUndoRedoPair::PushRedoMolecule(CMolecule* molecule) { fRedo->push_back(molecule); }
+void CUndoRedoPair::PushRedoMolecule(CMolecule* molecule) {
+  try {
+    fRedo->push_back(molecule);
+  } catch (...) {
+    delete molecule;
+    throw;
+  }
+}
 
 void CUndoRedoPair::Clear() {
   DeleteMolecules(*fUndo);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "Core/Debug.h"
+#include "portable/Exceptions/XPatchError.h"
+#include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleParamSource.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Patch/PatchLoad.h"
@@ -36,7 +38,23 @@ CBuildModule::~CBuildModule() {
   for (auto& entry : fParamTextMap) delete entry.second;
 }
 
-CModule* CBuildModule::BuildNewModule() const { return BuildModule(); }
+CModule* CBuildModule::BuildNewModule() const {
+  CModule* module = BuildModule();
+  if (module == nullptr) return nullptr;
+  if (module->fName.empty()) Report("BuildNewModule: the module has no name", __LINE__);
+  if (fParamCount == kParamCountNotSet) Report("BuildNewModule: parameter count not set", __LINE__);
+  else if (module->fControlList.size() != fParamCount)
+    Report("BuildNewModule: control count differs from the parameter count", __LINE__);
+  try {
+    module->Init();
+  } catch (const XPatchError&) {
+    _Assert("BuildModule", __LINE__);
+  } catch (...) {
+    delete module;
+    throw;
+  }
+  return module;
+}
 
 unsigned char CBuildModule::GetType() const {
   if (fType == 0) _Assert("BuildModule", __LINE__);

@@ -38,8 +38,9 @@ struct SModuleParamRow {
 // Two parameters whose morphs move together.
 using TLinkedParams = std::pair<unsigned char, unsigned char>;
 
-// Makes a module of the type from its descriptor, checked and with every
-// control at its default, owned by the caller. Filled in by the panels.
+// Constructs a module of the type (its panel and items) from its
+// descriptor, owned by the caller; the descriptor then checks it and sets
+// every control to its default. Filled in by the type's panel.
 using TModuleBuilder = CModule* (*)(const CBuildModule& descriptor);
 
 struct SModuleTypeTable {

@@ -32,6 +32,8 @@ void CPnlInfoTextABC::SetCustomData(const CCustomData& data) {
   // Data from a file or the synthesizer may name a mode this item lacks.
   const unsigned char mode = data.ReadCustomUBYTE();
   fMode = mode < kModeCount ? mode : 0;
+  // The module asks every read-out for its bytes when any one changes.
+  fRequestedMode = fMode;
   fUpdateDrawnText = true;
 }
 
