@@ -47,11 +47,14 @@ class DialogTest : public ::testing::Test {
     fApp = std::make_unique<shelltest::CRecordingApplication>();
     fApp->Initialize();
     fApp->BeginRunning();
+    // Every loop turn is an idle pass, whatever the (test) clock says.
+    fApp->StartBoostIdle();
     NSRavlin::CEventQueue::Reset();
   }
   void TearDown() override {
     fApp->fOnIdle = nullptr;
     shelltest::DeleteAllWindows();
+    fApp->StopBoostIdle();
     fApp.reset();
     NSRavlin::CEventQueue::Reset();
   }
