@@ -59,7 +59,8 @@ class DialogTest : public ::testing::Test {
     NSRavlin::CEventQueue::Reset();
   }
 
-  // Posts a click at the middle of the view of the window.
+  // Clicks the middle of the view of the window, and lets the loop take
+  // the click (a click's tracking script is its own).
   void Click(NSRavlin::CABCWindow* window, const NSRavlin::CView& view) {
     NSRavlin::CGlobalRect client;
     window->GetClientRect(&client);
@@ -71,6 +72,7 @@ class DialogTest : public ::testing::Test {
     fMouse.MoveTo(x, y);
     shelltest::PostMouse(NSRavlin::kMouseDown, x, y, fWhen += 100);
     shelltest::PostMouse(NSRavlin::kMouseUp, x, y, fWhen += 10);
+    Turns(3);
   }
   static void Type(const std::string& text) {
     for (char c : text) {
@@ -84,18 +86,18 @@ class DialogTest : public ::testing::Test {
   void Turns(int count) {
     for (int i = 0; i < count; ++i) fApp->DriveCompleteEventLoop();
   }
-  // Closes every alert box that comes up and records its title.
-  void AnswerAlerts() {
-    fApp->fOnIdle = [this] {
-      for (int i = 0; i < NSRavlin::CABCWindow::CountWindows(); ++i) {
-        auto* box = dynamic_cast<NSRavlin::CAlertBox*>(NSRavlin::CABCWindow::GetEnumWindow(i));
-        if (box == nullptr || box->IsMarkedForClosing()) continue;
-        char title[1001] = {};
-        if (box->GetTitleTextView() != nullptr) box->GetTitleTextView()->GetString(title);
-        fAlertTitles.push_back(title);
-        box->TryClosing();
-      }
-    };
+  // Answers an alert box that is up with its first button, once, and
+  // records its title. Call from the idle hook.
+  void AnswerAlert() {
+    for (int i = 0; i < NSRavlin::CABCWindow::CountWindows(); ++i) {
+      auto* box = dynamic_cast<NSRavlin::CAlertBox*>(NSRavlin::CABCWindow::GetEnumWindow(i));
+      if (box == nullptr || box == fAnswered || box->GetButton(0) == nullptr) continue;
+      fAnswered = box;
+      char title[1001] = {};
+      if (box->GetTitleTextView() != nullptr) box->GetTitleTextView()->GetString(title);
+      fAlertTitles.push_back(title);
+      box->GetButton(0)->RequestChange();
+    }
   }
   static void WritePicture(NSRavlin::CABCWindow* window, const char* name) {
     NSRavlin::CABCApplication::ForceSetup();
@@ -114,6 +116,7 @@ class DialogTest : public ::testing::Test {
   NSRavlin::CScriptedInput fMouse;
   uint32_t fWhen = 1000;
   std::vector<std::string> fAlertTitles;
+  const NSRavlin::CAlertBox* fAnswered = nullptr;
 };
 
 }  // namespace dialogtest
