@@ -228,6 +228,22 @@ TEST_F(DialogSynthSettingsTest, UnpluggingTheSynthesizerClosesTheDialog) {
   EXPECT_TRUE(fDialogsApp.fAlerts.empty());
 }
 
+TEST_F(DialogSynthSettingsTest, ASendThatFailsClosesTheDialogAndTellsTheUser) {
+  // The link fails while sending (out of memory, a port gone wrong).
+  class CFailingDialog : public CDialogSynthSettings {
+   public:
+    CFailingDialog() : CDialogSynthSettings(0) {}
+    bool SendToSynth(const CSynthDataSystemInfo&) override { throw std::bad_alloc(); }
+  };
+  Connect();
+  auto* dialog = new CFailingDialog;
+  dialog->PrimeAtCentre();
+  Turns(4);
+  Enter(dialog, dialog->fMasterTuneEdit, "12");
+  EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+  EXPECT_EQ(fDialogsApp.fAlerts, std::vector<int32_t>{500128006});
+}
+
 TEST(SynthSettingsText, MasterTuneAsAFrequency) {
   EXPECT_EQ(CDialogSynthSettings::MasterTuneText(0), "440.00Hz");
   EXPECT_EQ(CDialogSynthSettings::MasterTuneText(100), "466.16Hz");

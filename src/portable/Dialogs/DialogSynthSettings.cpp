@@ -429,7 +429,7 @@ bool CDialogSynthSettings::TrySendData() {
     if (info == fLastSentData) return true;
     if (!IsPortActive()) return false;
     _Trace("Send");
-    if (!CPortManager::gManager->TrySendingSynthDataSystemInfo(kPortNumber, info)) return false;
+    if (!SendToSynth(info)) return false;
     fSynthLastChangedTimeStamp = CTimer::GetSystemMS();
     fLastSentData = info;
     return true;
@@ -440,4 +440,8 @@ bool CDialogSynthSettings::TrySendData() {
     AbortDialog();
     return false;
   }
+}
+
+bool CDialogSynthSettings::SendToSynth(const CSynthDataSystemInfo& info) {
+  return CPortManager::gManager->TrySendingSynthDataSystemInfo(kPortNumber, info);
 }

@@ -141,6 +141,11 @@ class CDialogSynthSettings : public NSRavlin::CModalDialog {
   int32_t fSynthLastChangedTimeStamp = 0;
   unsigned char kSlotCount = 4;
 
+ protected:
+  // Hands the record to the port manager; false while the synthesizer is
+  // busy. May throw.
+  virtual bool SendToSynth(const CSynthDataSystemInfo& info);
+
  private:
   CChannelControls& Channel(int slot);
   bool IsPortActive() const;
