@@ -19,6 +19,7 @@
 #include "Core/EventQueue.h"
 #include "Core/InputSource.h"
 #include "Core/PortAlert.h"
+#include "Core/PushButtonView.h"
 #include "Core/QtGrafPort.h"
 #include "Core/StaticTextView.h"
 #include "Core/ShellTestSupport.h"
