@@ -32,14 +32,6 @@ CDialogMIDI::CDialogMIDI()
       fButtonOK(GetRootView(), GetDialogItemInfo(1)),
       fButtonCancel(GetRootView(), GetDialogItemInfo(2)),
       fButtonApply(GetRootView(), GetDialogItemInfo(3)) {
-  for (int p = 0; p < kPortCount; ++p) {
-    fStaticTextPort[p] = nullptr;
-    fPopupButtonIn[p] = nullptr;
-    fPopupButtonOut[p] = nullptr;
-    fCheckBoxEnable[p] = nullptr;
-    fStaticTextStatus[p] = nullptr;
-    fStaticTextStatusInfo[p] = nullptr;
-  }
   try {
     Build();
   } catch (...) {
@@ -81,20 +73,18 @@ void CDialogMIDI::Build() {
 }
 
 void CDialogMIDI::Dispose() {
-  for (int p = 0; p < kPortCount; ++p) {
-    delete fStaticTextPort[p];
-    fStaticTextPort[p] = nullptr;
-    delete fPopupButtonIn[p];
-    fPopupButtonIn[p] = nullptr;
-    delete fPopupButtonOut[p];
-    fPopupButtonOut[p] = nullptr;
-    delete fCheckBoxEnable[p];
-    fCheckBoxEnable[p] = nullptr;
-    delete fStaticTextStatus[p];
-    fStaticTextStatus[p] = nullptr;
-    delete fStaticTextStatusInfo[p];
-    fStaticTextStatusInfo[p] = nullptr;
-  }
+  auto deleteAll = [](auto& views) {
+    for (auto*& view : views) {
+      delete view;
+      view = nullptr;
+    }
+  };
+  deleteAll(fStaticTextPort);
+  deleteAll(fPopupButtonIn);
+  deleteAll(fPopupButtonOut);
+  deleteAll(fCheckBoxEnable);
+  deleteAll(fStaticTextStatus);
+  deleteAll(fStaticTextStatusInfo);
 }
 
 void CDialogMIDI::SetupState() {

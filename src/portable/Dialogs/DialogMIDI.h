@@ -57,14 +57,14 @@ class CDialogMIDI : public NSRavlin::CModalDialog {
   // Opens the port on the devices whose names the pop-ups show.
   static void OpenPort(int port, int16_t inSel, int16_t outSel);
 
-  NSRavlin::CStaticTextView* fStaticTextPort[kPortCount];
+  NSRavlin::CStaticTextView* fStaticTextPort[kPortCount] = {};
   NSRavlin::CStaticTextView fStaticTextIn;
-  NSRavlin::CPopupButtonView* fPopupButtonIn[kPortCount];
+  NSRavlin::CPopupButtonView* fPopupButtonIn[kPortCount] = {};
   NSRavlin::CStaticTextView fStaticTextOut;
-  NSRavlin::CPopupButtonView* fPopupButtonOut[kPortCount];
-  NSRavlin::CStaticTextView* fStaticTextStatus[kPortCount];
-  NSRavlin::CStaticTextView* fStaticTextStatusInfo[kPortCount];
-  NSRavlin::CCheckBoxView* fCheckBoxEnable[kPortCount];
+  NSRavlin::CPopupButtonView* fPopupButtonOut[kPortCount] = {};
+  NSRavlin::CStaticTextView* fStaticTextStatus[kPortCount] = {};
+  NSRavlin::CStaticTextView* fStaticTextStatusInfo[kPortCount] = {};
+  NSRavlin::CCheckBoxView* fCheckBoxEnable[kPortCount] = {};
   NSRavlin::CPushButtonView fButtonOK;
   NSRavlin::CPushButtonView fButtonCancel;
   NSRavlin::CPushButtonView fButtonApply;
