@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Core/Canvas.h"
+#include "Core/GraphicManager.h"
 #include "Core/Debug.h"
 #include "Core/DialogResource.h"
 #include "Core/PortApplication.h"
@@ -204,6 +205,9 @@ void CModalDialog::DoModalDialog(CModalDialog* dialog) {
   // The list check alone could mistake a new window made at the freed
   // address for the dialog; a new window is never modal.
   while (CABCWindow::IsWindow(dialog) && dialog->IsModal()) application->DriveEventLoop();
+  // The loop drew into other windows and may have deleted the one it drew
+  // in last: a caller inside an update pass goes on from the port as it is.
+  if (CGraphicManager::gGraphicMgr != nullptr) CGraphicManager::gGraphicMgr->MacSyncSuperPort();
   if (menuBar != nullptr) menuBar->Enable();
 }
 
