@@ -36,8 +36,10 @@ inline NSRavlin::CFileSpec PatchSpec(const char* name) {
   return NSRavlin::CFileSpec::MacFromPath((TempDir() / name).string());
 }
 
-// False when the file was refused (as documented); aborts on anything else.
-inline bool LoadChecked(const NSRavlin::CFileSpec& spec, CPatchFilePort::SPatchFileContainer& container) {
+// False when the file was refused (as documented); aborts on anything else,
+// and on a refusal when the file must load.
+inline bool LoadChecked(const NSRavlin::CFileSpec& spec, CPatchFilePort::SPatchFileContainer& container,
+                        bool mustLoad = false) {
   const std::string notesBefore = container.fNotes;
   CPatchFilePort port;
   bool loaded = false;
@@ -45,7 +47,10 @@ inline bool LoadChecked(const NSRavlin::CFileSpec& spec, CPatchFilePort::SPatchF
     port.Load(spec, container);
     loaded = true;
   } catch (const XFileBase& error) {
-    if (!IsDocumented(error)) std::abort();
+    if (!IsDocumented(error) || mustLoad) {
+      std::fprintf(stderr, "load error %d: %s\n", int(error.fResult), error.fMessage.c_str());
+      std::abort();
+    }
   }
   if (port.IsFileOpen()) std::abort();
   if (loaded && container.fBubble.size() != 15) std::abort();  // also a failure swallowed by the reader
@@ -75,7 +80,7 @@ inline void LoadPatchFile(const uint8_t* data, size_t size) {
   const NSRavlin::CFileSpec out = PatchSpec("out.pch");
   const std::string saved = SaveChecked(out, "out.pch", container);
   CPatchFilePort::SPatchFileContainer again;
-  if (!LoadChecked(out, again)) std::abort();
+  LoadChecked(out, again, true);
   if (SaveChecked(PatchSpec("again.pch"), "again.pch", again) != saved) std::abort();
 }
 
