@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/) from
-// the tests' fixtures: the molecule samples and kind rows, frames packed by
+// the tests' fixtures: the molecule samples of every kind, frames packed by
 // the frame code, the text samples, a preferences file as the program
-// saves it, resource files, dialog layouts and small images. Run by hand
+// saves it, patch files (complete dumps as the writer saves them, version
+// 2.10 files), resource files, dialog layouts and small images. Run by hand
 // when a reader's format changes:
 //   build/fuzz/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
 
@@ -17,8 +18,8 @@
 #include <vector>
 
 #include "Core/PosixResourceFile.h"
-#include "Message/KindRowsSettingsAndFlash.h"
-#include "Message/MoleculeTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "Message/MessageKindSamples.h"
 #include "Robustness/ImageSamples.h"
 #include "Robustness/ResourceFileSamples.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
@@ -64,17 +65,21 @@ Bytes Blink(int slot, bool multi) {
   return m;
 }
 
-// Molecule bodies, id first: every sample kind and every incoming kind row.
+// Molecule bodies, id first: every kind's sample, as the synthesizer sends
+// it where the sample says.
 std::vector<std::pair<unsigned, Bytes>> Bodies() {
   moltest::CTestParamLayout layout;
   CMoleculeFactory factory;
   std::vector<std::pair<unsigned, Bytes>> bodies;
   for (const moltest::SKindSample& sample : moltest::KindSamples()) {
-    std::unique_ptr<CMolecule> made(factory.CreateMoleculeFromID(sample.fId));
-    if (made) bodies.emplace_back(sample.fId, moltest::Body(*sample.fMake()));
+    if (!sample.fSent.empty()) {
+      bodies.emplace_back(sample.fId, sample.fSent);
+    } else if (sample.fMake) {
+      bodies.emplace_back(sample.fId, moltest::Body(*sample.fMake()));
+    } else if (std::unique_ptr<CMolecule> made{factory.CreateMoleculeFromID(sample.fId)}) {
+      bodies.emplace_back(sample.fId, moltest::Body(*made));
+    }
   }
-  for (const kinds::KindRow& row : kinds::SettingsAndFlashRows())
-    if (row.direction != kinds::kOut && !row.body.empty()) bodies.emplace_back(row.id, row.body);
   return bodies;
 }
 
@@ -143,6 +148,49 @@ void TextSeeds() {
       prefix.insert(prefix.end(), choices.begin(), choices.end());
       Put("text_file", std::string(name) + "-" + std::to_string(mode), prefix, text);
     }
+  }
+}
+
+// Complete dumps as the writer saves them; 2.10 files, for the patch file
+// target whole and for the converter's target after their version line.
+void PatchFileSeeds() {
+  const fs::path folder = fs::temp_directory_path() / "quorvex-patch-seeds";
+  fs::create_directories(folder);
+  struct SDump {
+    const char* fName;
+    unsigned fModules, fValues, fCables;
+    bool fRichNotes;
+  } dumps[] = {{"complete", 6, 5, 4, false}, {"one-module", 1, 0, 0, false}, {"large", 12, 19, 29, true}};
+  for (const SDump& d : dumps) {
+    patchfiletest::SContainer container;
+    patchfiletest::FillCompleteDump(container.fBubble, d.fModules, d.fValues, d.fCables);
+    container.fNotes = d.fRichNotes ? patchfiletest::RichNotes() : "short\rnotes";
+    Put("patch_file", d.fName, {}, Text(patchfiletest::SaveTo(folder / "seed.pch", container)));
+  }
+  fs::remove_all(folder);
+  Put("patch_file", "hand-written", {}, Text(kPatchText));
+
+  const std::string head = std::string("[Header]\r\n") + CPatchFilePort::kVersion210Start + "\r\n";
+  const auto module = [](int number, int type, const std::string& more) {
+    return "[Module " + std::to_string(number) + "]\r\nType=" + std::to_string(type) + "\r\nName=M" +
+           std::to_string(number) + "\r\nXPos=1\r\nYPos=" + std::to_string(number * 3) + "\r\n" + more;
+  };
+  const std::pair<const char*, std::string> older[] = {
+      {"every-section",
+       "KbRangeMin=3\r\nVoices=4\r\nSustain=1\r\nOctShift=3\r\nRetrig=1\r\nCable2=0\r\nMorph1=0\r\n[/Header]\r\n" +
+           module(1, 4, "P0=7\r\nP1=0\r\nIN1=2\r\nC=3\r\nK=1\r\n") + module(2, 6, "P0=10\r\nP1=20\r\nP2=30\r\nP3=40\r\n") +
+           module(3, 17, "P0=9\r\nB0=5\r\nIN2=1\r\nC=65\r\nK=2\r\n") + module(4, 91, "B0=33\r\n") +
+           "[Controllers]\r\nM7=1\r\nP=33\r\nM126=2\r\nP=1\r\n[Knobs]\r\nM0=1\r\nP=0\r\nM4=2\r\nP=40\r\n"
+           "[Morphs]\r\nM0=1\r\nP=1\r\nG=2\r\nD=-4\r\n[Voices]\r\nV0=197440\r\nV1=60\r\n"
+           "[Notes]\r\nCount=2\r\nL0=first line\r\nL1= [second]\r\n"},
+      {"modules", module(1, 15, "") + module(2, 1, "IN2=5\r\nC=65\r\nK=2\r\nIN0=6\r\nC=64\r\nK=1\r\n") +
+                      module(60, 2, "") + module(100, 108, "P0=127\r\nB0=4294967295\r\n") +
+                      "[Knobs]\r\nM2=100\r\nP=35\r\n"},
+      {"text-sample", std::string(kOlderPatchText).substr(head.size())},
+      {"stray-lines", "stray line\r\n[Whatever]\r\nA=1\r\n[Module x]\r\nType=1\r\n" + module(1, 2, "")}};
+  for (const auto& [name, body] : older) {
+    Put("patch_file", std::string("v210-") + name, {}, Text(head + body));
+    Put("patch_file_210", name, {}, Text(body));
   }
 }
 
@@ -237,6 +285,7 @@ int main(int argc, char** argv) {
   gRoot = argv[1];
   MoleculeAndFrameSeeds();
   TextSeeds();
+  PatchFileSeeds();
   ResourceSeeds(argc > 2 ? argv[2] : nullptr);
   ImageSeeds();
   return 0;

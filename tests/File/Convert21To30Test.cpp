@@ -230,7 +230,7 @@ TEST(Convert21To30Sections, KnobsAndMorphs) {
   const auto d = Converted(V210(Module(1, 15) + Module(2, 1) +
                                 "[Knobs]\r\nM0=1\r\nP=33\r\nM5=2\r\nP=33\r\nM99=2\r\nP=1\r\n"
                                 "[Morphs]\r\nM0=2\r\nP=3\r\nG=1\r\nD=-5\r\nM1=1\r\nP=40\r\nG=3\r\nD=250\r\n"));
-  EXPECT_EQ(d[kKnobs], "knobs: 1.1.19>0 1.2.1>23 1.2.33>5");
+  EXPECT_EQ(d[kKnobs], "knobs: 1.1.19>0 1.2.33>5");  // knob 99 is none: no assignment
   EXPECT_EQ(d[kMorphs], "morphs values 0 0 0 0 keyboard 0 0 0 0: 1.1.40>3/-6 1.2.3>1/-5");
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "File/PatchFileTestSupport.h"
@@ -109,5 +110,40 @@ void FuzzReader(uint64_t seed, std::string (*valid)(fuzz::CRandom&)) {
 TEST(PatchFileFuzz, Version30Reader) { FuzzReader(0x5EED0616, Valid30); }
 
 TEST(PatchFileFuzz, Version210Converter) { FuzzReader(0x5EED0617, Valid210); }
+
+// Found by the patch file fuzz targets: a 2.10 knob number or morph group
+// past the last clamps to "none" and assigns nothing. Stored as an
+// assignment, it was saved into a file that then did not open.
+TEST(PatchFileFuzz, ConvertedPatchSavesIntoAFileThatOpens) {
+  const std::string head = "[Header]\r\nVersion=Zelk Quorvex patch 2.10\r\n[Module 1]\r\nType=4\r\nName=A\r\n"
+                           "XPos=1\r\nYPos=3\r\nP0=7\r\nP1=0\r\n";
+  const struct {
+    const char* fWhat;
+    std::string fLines;
+    const char* fKnobs;
+    const char* fMorphs;
+  } cases[] = {
+      {"knob 23", "[Knobs]\r\nM23=1\r\nP=0\r\nM4=1\r\nP=1\r\n", "knobs: 1.1.1>4", ":"},
+      {"knob 99", "[Knobs]\r\nM99=1\r\nP=1\r\n", "knobs:", ":"},
+      {"morph group 4", "[Morphs]\r\nM0=1\r\nP=0\r\nG=4\r\nD=-4\r\nM1=1\r\nP=1\r\nG=3\r\nD=2\r\n", "knobs:",
+       ": 1.1.1>3/2"},
+      {"morph group 200", "[Morphs]\r\nM0=1\r\nP=1\r\nG=200\r\nD=9\r\n", "knobs:", ":"},
+  };
+  testsupport::TempDir dir;
+  for (const auto& c : cases) {
+    SContainer loaded;
+    LoadBytes(head + c.fLines, loaded);
+    ASSERT_EQ(loaded.fBubble.size(), 15u) << c.fWhat;
+    const std::string morphs = Describe(*std::next(loaded.fBubble.begin(), 8));
+    const std::string knobs = Describe(*std::next(loaded.fBubble.begin(), 9));
+    EXPECT_EQ(knobs, c.fKnobs) << c.fWhat;
+    EXPECT_EQ(morphs.substr(morphs.find(':')), c.fMorphs) << c.fWhat;
+
+    const std::string saved = SaveTo(dir / "saved.pch", loaded);
+    SContainer again;
+    EXPECT_NO_THROW(LoadBytes(saved, again)) << c.fWhat;
+    EXPECT_EQ(Describe(again.fBubble), Describe(loaded.fBubble)) << c.fWhat;
+  }
+}
 
 }  // namespace

@@ -285,10 +285,13 @@ void CConvert21To30::ReadMorphs(File30::TDumpMolecules& dumps) {
     RequiredKey(key);
     const unsigned char param = file.GetNumAsUByte();
     RequiredKey(key);
-    const TMorphGroup group(std::min<unsigned char>(file.GetNumAsUByte(), 4));
+    const TMorphGroup group(std::min<unsigned char>(file.GetNumAsUByte(), CMorphMap::kGroupCount));
     RequiredKey(key);
     const int8_t delta = int8_t(uint8_t(uint32_t(file.GetLong()) & 0xFF));
     if (file.IsFailed()) Corrupt();
+    // A group past the last is "none": the parameter is not morphed (the
+    // map holds no such entry, and a saved file with one would not open).
+    if (group >= CMorphMap::kGroupCount) continue;
     dumps.morphDumpMolecule->MorphMapAdd(CParamSpec(kPoly, module, param), CMorphSpec(group, delta));
   }
 }
@@ -303,6 +306,8 @@ void CConvert21To30::ReadKnobs(File30::TDumpMolecules& dumps) {
     const int32_t knob = std::clamp<int32_t>(GetIndexLong(key, 1), 0, CKnobMap::kKnobCount);
     const CParamSpec param = AssignedParam();
     if (fFileManager->IsFailed()) Corrupt();
+    // A knob number past the last is "no knob": nothing is assigned.
+    if (knob == CKnobMap::kKnobCount) continue;
     dumps.knobDumpMolecule->fMap.AddKnob(param, uint8_t(knob));
   }
 }
