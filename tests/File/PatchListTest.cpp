@@ -1,0 +1,88 @@
+// The patch list file of a bank transfer: reading, writing and the names
+// a list line may give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "portable/File/FileManager2.h"
+#include "portable/File/PatchList.h"
+
+namespace {
+
+bool ParseText(const std::string& text, std::vector<std::string>& list, std::string& error) {
+  CFileManager2 file;
+  file.Init();
+  file.Put(text);
+  return PatchList::Parse(file, list, error);
+}
+
+std::string FormatList(const std::vector<std::string>& list) {
+  CFileManager2 file;
+  file.Init();
+  PatchList::Format(file, list);
+  std::string text, line;
+  while (file.GetLineAsIs(line)) text += line + "|";
+  return text;
+}
+
+TEST(PatchListTest, NumberLineThenOneNameLeavesTheOtherProgramsEmpty) {
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ParseText("3 \r\nLead.pch\r\n", list, error));
+  ASSERT_EQ(list.size(), 99u);
+  for (size_t i = 0; i < 99; ++i) EXPECT_EQ(list[i], i == 2 ? "Lead.pch" : "") << i;
+}
+
+TEST(PatchListTest, BrokenNumberLinesAreCorrupt) {
+  for (const char* text : {"0 \r\nA.pch\r\n", "100 \r\nA.pch\r\n", "5 \r\nA.pch\r\n3 \r\nB.pch\r\n",
+                           "x\r\nA.pch\r\n", "-1 \r\n"}) {
+    std::vector<std::string> list;
+    std::string error;
+    EXPECT_FALSE(ParseText(text, list, error)) << text;
+    EXPECT_EQ(error, "List file corrupt") << text;
+  }
+}
+
+TEST(PatchListTest, FullListAndBlankLinesAndExtraLines) {
+  std::string text = "1 \r\n";
+  for (int i = 1; i <= 99; ++i) text += "P" + std::to_string(i) + ".pch\r\n\r\n";
+  text += "Extra.pch\r\n";
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ParseText(text, list, error));
+  ASSERT_EQ(list.size(), 99u);
+  EXPECT_EQ(list[0], "P1.pch");
+  EXPECT_EQ(list[98], "P99.pch");
+}
+
+TEST(PatchListTest, WritesOneNumberLinePerRunAndReadsItBack) {
+  std::vector<std::string> list(99);
+  for (size_t i : {0u, 1u, 2u, 3u, 4u, 9u}) list[i] = "N" + std::to_string(i + 1) + ".pch";
+  EXPECT_EQ(FormatList(list), "1 |N1.pch|N2.pch|N3.pch|N4.pch|N5.pch|10 |N10.pch|");
+
+  CFileManager2 file;
+  file.Init();
+  PatchList::Format(file, list);
+  std::vector<std::string> read;
+  std::string error;
+  ASSERT_TRUE(PatchList::Parse(file, read, error));
+  EXPECT_EQ(read, list);
+}
+
+TEST(PatchListTest, OnlyPlainNamesAreFiles) {
+  EXPECT_TRUE(PatchList::IsPlainName("Lead.pch"));
+  EXPECT_TRUE(PatchList::IsPlainName("..Lead.pch"));
+  for (const char* name : {"", ".", "..", "../x.pch", "a/b.pch", "/etc/x.pch"})
+    EXPECT_FALSE(PatchList::IsPlainName(name)) << name;
+}
+
+TEST(PatchListTest, PlaceText) {
+  EXPECT_EQ(PatchList::PlaceText(0, 0), "101");
+  EXPECT_EQ(PatchList::PlaceText(1, 6), "207");
+  EXPECT_EQ(PatchList::PlaceText(2, 6), "307");
+  EXPECT_EQ(PatchList::PlaceText(8, 98), "999");
+}
+
+}  // namespace
