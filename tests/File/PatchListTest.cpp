@@ -8,6 +8,8 @@
 
 #include "portable/File/FileManager2.h"
 #include "portable/File/PatchList.h"
+#include "File/FileTestSupport.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -83,6 +85,37 @@ TEST(PatchListTest, PlaceText) {
   EXPECT_EQ(PatchList::PlaceText(1, 6), "207");
   EXPECT_EQ(PatchList::PlaceText(2, 6), "307");
   EXPECT_EQ(PatchList::PlaceText(8, 98), "999");
+}
+
+TEST(PatchListTest, FileRoundTripWithCRLFAndMissingFile) {
+  testsupport::TempDir dir;
+  const auto path = dir / "Bank.pchList";
+  const auto spec = NSRavlin::CFileSpec::MacFromPath(path.string());
+  std::vector<std::string> list(99), read;
+  list[0] = "A.pch";
+  list[6] = "G.pch";
+  std::string error;
+  ASSERT_TRUE(PatchList::WriteFile(spec, list, error));
+  EXPECT_EQ(filetest::Content(path), "1 \r\nA.pch\r\n7 \r\nG.pch\r\n");
+  ASSERT_TRUE(PatchList::ReadFile(spec, read, error));
+  EXPECT_EQ(read, list);
+
+  const auto missing = NSRavlin::CFileSpec::MacFromPath((dir / "None.pchList").string());
+  EXPECT_FALSE(PatchList::ReadFile(missing, read, error));
+  EXPECT_EQ(error, "Can't read dump file");
+}
+
+TEST(PatchListTest, FailedWriteKeepsTheOldList) {
+  testsupport::TempDir dir;
+  const auto path = dir / "Bank.pchList";
+  filetest::WriteFixture(path, "1 \r\nOld.pch\r\n");
+  const auto spec = NSRavlin::CFileSpec::MacFromPath(path.string());
+  std::vector<std::string> list(99, "Name.pch");
+  list[0] = std::string(CFileManager2::kMaxFileSize, 'x') + ".pch";  // over the layer's bound
+  std::string error;
+  EXPECT_FALSE(PatchList::WriteFile(spec, list, error));
+  EXPECT_EQ(error, "Could not write list file");
+  EXPECT_EQ(filetest::Content(path), "1 \r\nOld.pch\r\n");
 }
 
 }  // namespace

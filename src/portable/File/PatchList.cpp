@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include <exception>
+
+#include "portable/File/EditorFileTypes.h"
 #include "portable/File/FileManager2.h"
 
 namespace PatchList {
@@ -65,6 +68,35 @@ void Format(CFileManager2& file, const std::vector<std::string>& list) {
     inRun = true;
     file.PutLine(name);
   }
+}
+
+bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, std::string& error) {
+  CFileManager2 file;
+  try {
+    file.Init();
+    file.Open(spec);
+    file.Read();
+    file.Close();
+  } catch (const std::exception&) {
+    error = kCantReadText;
+    return false;
+  }
+  return Parse(file, list, error);
+}
+
+bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error) {
+  CFileManager2 file;
+  try {
+    file.Init();
+    Format(file, list);
+    file.Create(spec, kMacCreator, kPatchListFileType);
+    file.Write();
+    file.Close();
+  } catch (const std::exception&) {
+    error = kCantWriteText;
+    return false;
+  }
+  return true;
 }
 
 bool IsPlainName(const std::string& name) {

@@ -9,12 +9,17 @@
 #include <vector>
 
 class CFileManager2;
+namespace NSRavlin {
+class CFileSpec;
+}
 
 namespace PatchList {
 
 constexpr size_t kProgramCount = 99;
 
 constexpr const char* kListCorruptText = "List file corrupt";
+constexpr const char* kCantReadText = "Can't read dump file";
+constexpr const char* kCantWriteText = "Could not write list file";
 
 // Reads the list from the text buffer of `file` into `list` (99 entries,
 // an empty string for an empty program). False, with `error` set to the
@@ -23,6 +28,13 @@ bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& err
 
 // Puts the list into the text buffer of `file`.
 void Format(CFileManager2& file, const std::vector<std::string>& list);
+
+// The list file through the text layer. False, with `error` set to the
+// log line, when it cannot be read or is corrupt.
+bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, std::string& error);
+// Replaces the list file only once the new one is complete, so a failed
+// write keeps the old list.
+bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error);
 
 // A list line is used as a file name in the list's folder: only a plain
 // name is accepted (no "/", not "." or ".."); anything else is a missing
