@@ -87,6 +87,26 @@ TEST(PatchListTest, PlaceText) {
   EXPECT_EQ(PatchList::PlaceText(8, 98), "999");
 }
 
+TEST(PatchListTest, FolderNamesSortedCappedAndPadded) {
+  std::vector<std::string> list;
+  std::string log;
+  EXPECT_FALSE(PatchList::FromFolderNames({"a.txt", ".pch", "x.pchList"}, list, log));
+  EXPECT_EQ(log, "Can't find any patch files in the folder.");
+
+  ASSERT_TRUE(PatchList::FromFolderNames({"b.pch", "B.pch", "a.pch", "notes.txt"}, list, log));
+  EXPECT_EQ(log, "");
+  ASSERT_EQ(list.size(), 99u);
+  EXPECT_EQ((std::vector<std::string>(list.begin(), list.begin() + 4)),
+            (std::vector<std::string>{"B.pch", "a.pch", "b.pch", ""}));
+
+  std::vector<std::string> many;
+  for (int i = 100; i < 205; ++i) many.push_back(std::to_string(i) + ".pch");
+  ASSERT_TRUE(PatchList::FromFolderNames(many, list, log));
+  EXPECT_EQ(log, "Too many patch files in the folder.");
+  ASSERT_EQ(list.size(), 99u);
+  EXPECT_EQ(list[98], "198.pch");
+}
+
 TEST(PatchListTest, FileRoundTripWithCRLFAndMissingFile) {
   testsupport::TempDir dir;
   const auto path = dir / "Bank.pchList";

@@ -1,5 +1,6 @@
 #include "portable/File/PatchList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -96,6 +97,22 @@ bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& 
     error = kCantWriteText;
     return false;
   }
+  return true;
+}
+
+bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log) {
+  static const std::string kExtension = ".pch";
+  list.clear();
+  log.clear();
+  for (const std::string& name : names)
+    if (name.size() > kExtension.size() && name.ends_with(kExtension)) list.push_back(name);
+  if (list.empty()) {
+    log = kNoPatchFilesText;
+    return false;
+  }
+  std::sort(list.begin(), list.end());
+  if (list.size() > kProgramCount) log = kTooManyPatchFilesText;
+  list.resize(kProgramCount);
   return true;
 }
 

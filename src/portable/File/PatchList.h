@@ -36,6 +36,15 @@ bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, s
 // write keeps the old list.
 bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error);
 
+constexpr const char* kNoPatchFilesText = "Can't find any patch files in the folder.";
+constexpr const char* kTooManyPatchFilesText = "Too many patch files in the folder.";
+
+// The list of a folder sent as a bank: the names ending in ".pch", in
+// ascending byte order, the first 99, padded with empty programs. False,
+// with `log` holding the line, when there is no patch file; with more than
+// 99, `log` holds the warning and the result is true.
+bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log);
+
 // A list line is used as a file name in the list's folder: only a plain
 // name is accepted (no "/", not "." or ".."); anything else is a missing
 // file.
