@@ -1,0 +1,57 @@
+#pragma once
+// The patch list file of a bank transfer (".pchList"): the file names of
+// one bank's programs 1..99. Runs of occupied programs start with a line
+// "k " (the program number), followed by one file name per line; an empty
+// program ends a run. Lines end with CR LF.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CFileManager2;
+namespace NSRavlin {
+class CFileSpec;
+}
+
+namespace PatchList {
+
+constexpr size_t kProgramCount = 99;
+
+constexpr const char* kListCorruptText = "List file corrupt";
+constexpr const char* kCantReadText = "Can't read dump file";
+constexpr const char* kCantWriteText = "Could not write list file";
+
+// Reads the list from the text buffer of `file` into `list` (99 entries,
+// an empty string for an empty program). False, with `error` set to the
+// log line, when a number line is broken.
+bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& error);
+
+// Puts the list into the text buffer of `file`.
+void Format(CFileManager2& file, const std::vector<std::string>& list);
+
+// The list file through the text layer. False, with `error` set to the
+// log line, when it cannot be read or is corrupt.
+bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, std::string& error);
+// Replaces the list file only once the new one is complete, so a failed
+// write keeps the old list.
+bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error);
+
+constexpr const char* kNoPatchFilesText = "Can't find any patch files in the folder.";
+constexpr const char* kTooManyPatchFilesText = "Too many patch files in the folder.";
+
+// The list of a folder sent as a bank: the names ending in ".pch", in
+// ascending byte order, the first 99, padded with empty programs. False,
+// with `log` holding the line, when there is no patch file; with more than
+// 99, `log` holds the warning and the result is true.
+bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log);
+
+// A list line is used as a file name in the list's folder: only a plain
+// name is accepted (no "/", not "." or ".."); anything else is a missing
+// file.
+bool IsPlainName(const std::string& name);
+
+// The flash place as the log shows it: bank + 1, then program + 1 as two
+// digits (101 to 999).
+std::string PlaceText(uint8_t bank, uint8_t program);
+
+}  // namespace PatchList
