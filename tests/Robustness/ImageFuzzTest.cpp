@@ -4,7 +4,6 @@
 // write past the bitmap.
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -23,6 +22,7 @@
 #include "Core/Palette.h"
 #include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
+#include "support/TestJpeg.h"
 
 using namespace NSRavlin;
 using fuzz::Bytes;
@@ -134,32 +134,17 @@ enum class EJpegKind { kBaseline, kProgressive, kGrey, kRestarts, kArithmetic };
 
 // Libjpeg's own encoder, so the decoder sees the forms other programs write.
 Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  const bool grey = kind == EJpegKind::kGrey;
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  if (kind == EJpegKind::kProgressive) jpeg_simple_progression(&cinfo);
-  if (kind == EJpegKind::kRestarts) cinfo.restart_in_rows = 1;
-#ifdef C_ARITH_CODING_SUPPORTED
-  if (kind == EJpegKind::kArithmetic) cinfo.arith_code = TRUE;
-#endif
-  jpeg_start_compress(&cinfo, TRUE);
+  testsupport::SJpegForm form;
+  form.fQuality = 80;
+  form.fGrey = kind == EJpegKind::kGrey;
+  form.fProgressive = kind == EJpegKind::kProgressive;
+  form.fRestartEveryRow = kind == EJpegKind::kRestarts;
+  form.fArithmetic = kind == EJpegKind::kArithmetic;
   const QImage picture = TestPicture(width, height);
-  std::vector<unsigned char> row(size_t(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
+  return testsupport::EncodeJpeg(width, height, form, [&](int y, Bytes& row) {
     for (int x = 0; x < width; ++x) {
-      const QRgb p = picture.pixel(x, int(cinfo.next_scanline));
-      if (grey) {
+      const QRgb p = picture.pixel(x, y);
+      if (form.fGrey) {
         row[size_t(x)] = uint8_t(qGray(p));
       } else {
         row[3 * size_t(x)] = uint8_t(qRed(p));
@@ -167,14 +152,7 @@ Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
         row[3 * size_t(x) + 2] = uint8_t(qBlue(p));
       }
     }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes data(out, out + size);
-  free(out);
-  return data;
+  });
 }
 
 // Where the first marker `code` starts; the data's size when there is none.
