@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "Core/PosixResourceFile.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
+#include "support/TestJpeg.h"
 
 using namespace NSRavlin;
 using namespace gfxtest;
@@ -24,38 +24,20 @@ namespace {
 // when `grey`.
 std::vector<unsigned char> EncodeJpeg(int width, int height, int r, int g, int b,
                                       bool grey = false, int quality = 100, bool noise = false) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[3 * x] = static_cast<unsigned char>(r);
-    row[3 * x + 1] = static_cast<unsigned char>(g);
-    row[3 * x + 2] = static_cast<unsigned char>(b);
-  }
-  while (cinfo.next_scanline < cinfo.image_height) {
-    if (noise)  // busy pixels, so that most of the data is image data
-      for (size_t i = 0; i < row.size(); ++i)
-        row[i] = static_cast<unsigned char>((i * 7919 + cinfo.next_scanline * 104729) % 251);
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<unsigned char> data(out, out + size);
-  free(out);
-  return data;
+  testsupport::SJpegForm form;
+  form.fQuality = quality;
+  form.fGrey = grey;
+  return testsupport::EncodeJpeg(width, height, form, [&](int y, std::vector<unsigned char>& row) {
+    if (noise) {  // busy pixels, so that most of the data is image data
+      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>((i * 7919 + y * 104729) % 251);
+      return;
+    }
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<unsigned char>(r);
+      row[3 * x + 1] = static_cast<unsigned char>(g);
+      row[3 * x + 2] = static_cast<unsigned char>(b);
+    }
+  });
 }
 
 std::unique_ptr<CABCBitmap> Decode(const std::vector<unsigned char>& data, const CBitmapDest& dest) {

@@ -3,14 +3,16 @@
 // image buttons, and loading the frame bitmap.
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Core/Exceptions.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/globalAppearance.h"
 #include "support/AssertionRecorder.h"
+#include "support/TestJpeg.h"
 
 using namespace NSRavlin;
 using namespace paneltest;
@@ -273,30 +275,11 @@ TEST_F(ButtonGUITest, MissingIconIsAssertedAndTheFrameStillDrawn) {
 
 // A baseline JPEG of a flat colour.
 std::string FlatJpeg(int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(size_t(width) * 3, 128);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string data(reinterpret_cast<char*>(out), size);
-  free(out);
-  return data;
+  const std::vector<unsigned char> data =
+      testsupport::EncodeJpeg(width, height, {}, [](int, std::vector<unsigned char>& row) {
+        std::fill(row.begin(), row.end(), 128);
+      });
+  return std::string(data.begin(), data.end());
 }
 
 TEST_F(ButtonGUITest, FrameBitmapLoadsFromItsJpegResource) {

@@ -6,68 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
-#include <csignal>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Panel/PanelItemTestSupport.h"
+#include "support/Xvfb.h"
 
 using namespace NSRavlin;
 using namespace paneltest;
+using testsupport::CXvfb;
 
 namespace {
-
-// Xvfb on a free display: it writes the display number to a pipe.
-class CXvfb {
- public:
-  bool Start() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    fPid = fork();
-    if (fPid == 0) {
-      // The server ends with this process, however it ends, and keeps
-      // off the test's output.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const int devNull = open("/dev/null", O_WRONLY);
-      if (devNull >= 0) {
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-      }
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd entry = {fds[0], POLLIN, 0};
-    while (poll(&entry, 1, 15000) > 0) {
-      char c = 0;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    close(fds[0]);
-    fDisplay = number.empty() ? std::string() : ":" + number;
-    return !fDisplay.empty();
-  }
-  ~CXvfb() {
-    if (fPid > 0) {
-      kill(fPid, SIGTERM);
-      waitpid(fPid, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return fDisplay; }
-
- private:
-  pid_t fPid = -1;
-  std::string fDisplay;
-};
 
 // The X test extension, loaded at run time (no development headers needed).
 class CXTest {

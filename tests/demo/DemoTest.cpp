@@ -14,18 +14,15 @@
 #include <QStandardPaths>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Core/ShellTestSupport.h"
 #include "Core/QtApplication.h"
 #include "DemoApplication.h"
 #include "support/TempHome.h"
+#include "support/Xvfb.h"
 
 using namespace NSRavlin;
 using demo::CDemoApplication;
@@ -245,49 +242,10 @@ TEST_F(DemoProgram, AMissingResourceFileStopsStartUpWithAClearMessage) {
 
 // --- a real display
 
-// Xvfb on a free display: it writes the display number to a pipe.
-class CXvfb {
- public:
-  bool Start(const std::string& program) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    fPid = fork();
-    if (fPid == 0) {
-      close(pipeFds[0]);
-      const std::string fd = std::to_string(pipeFds[1]);
-      execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string number;
-    pollfd entry = {pipeFds[0], POLLIN, 0};
-    while (poll(&entry, 1, 15000) > 0) {
-      char c = 0;
-      if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    close(pipeFds[0]);
-    fDisplay = number.empty() ? std::string() : ":" + number;
-    return !fDisplay.empty();
-  }
-  ~CXvfb() {
-    if (fPid > 0) {
-      kill(fPid, SIGTERM);
-      waitpid(fPid, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return fDisplay; }
-
- private:
-  pid_t fPid = -1;
-  std::string fDisplay;
-};
-
 TEST_F(DemoProgram, AScreenshotUnderXvfb) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed: no real display to take a screenshot on";
-  CXvfb server;
+  testsupport::CXvfb server;
   ASSERT_TRUE(server.Start(xvfb.toStdString())) << "Xvfb did not start";
   const QString picture = QFileInfo(QStringLiteral(QUORVEX_DEMO_PROGRAM)).absolutePath() + "/demo-screenshot.png";
   QFile::remove(picture);

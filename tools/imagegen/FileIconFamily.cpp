@@ -28,22 +28,6 @@ const SFileInk kColourInk{QColor(0x2A, 0x2E, 0x38), QColor(0xFB, 0xFB, 0xF6), QC
                           true};
 const SFileInk kBlackAndWhiteInk{Qt::black, Qt::white, Qt::white, Qt::white, Qt::black, Qt::black, false};
 
-// A sheet with a folded top-right corner.
-void DrawSheet(QPainter& p, const SFileInk& ink) {
-  QPainterPath sheet;
-  sheet.moveTo(2.5, 0.5);
-  sheet.lineTo(9.5, 0.5);
-  sheet.lineTo(13.5, 4.5);
-  sheet.lineTo(13.5, 15.5);
-  sheet.lineTo(2.5, 15.5);
-  sheet.closeSubpath();
-  p.setPen(QPen(ink.fOutline, 1));
-  p.setBrush(ink.fPaper);
-  p.drawPath(sheet);
-  p.setBrush(Qt::NoBrush);
-  p.drawPolyline(QPolygonF({QPointF(9.5, 0.5), QPointF(9.5, 4.5), QPointF(13.5, 4.5)}));
-}
-
 void DrawVolume(QPainter& p, const SFileInk& ink) {
   p.setPen(QPen(ink.fOutline, 1));
   p.setBrush(ink.fDrive);
@@ -69,7 +53,7 @@ void DrawFolder(QPainter& p, const SFileInk& ink) {
 }
 
 void DrawPatchFile(QPainter& p, const SFileInk& ink) {
-  DrawSheet(p, ink);
+  DrawFoldedSheet(p, ink.fOutline, ink.fPaper, 0.5, 15.5);
   QPainterPath cable;
   cable.moveTo(6.0, 8.0);
   cable.cubicTo(6.0, 14.0, 10.5, 7.0, 10.5, 12.5);
@@ -81,7 +65,7 @@ void DrawPatchFile(QPainter& p, const SFileInk& ink) {
 }
 
 void DrawOtherFile(QPainter& p, const SFileInk& ink) {
-  DrawSheet(p, ink);
+  DrawFoldedSheet(p, ink.fOutline, ink.fPaper, 0.5, 15.5);
   p.setPen(QPen(ink.fOutline, 1));
   for (int line = 0; line < 4; ++line) p.drawLine(QPointF(4.5, 6.5 + 2 * line), QPointF(11.5, 6.5 + 2 * line));
 }

@@ -34,18 +34,7 @@ const SIconInk kBlackAndWhiteInk{Qt::black, Qt::white, Qt::white, Qt::white,
 
 // A patch sheet with a folded corner, two jacks and the cable between them.
 void DrawProgram(QPainter& p, const SIconInk& ink) {
-  QPainterPath sheet;
-  sheet.moveTo(2.5, 1.5);
-  sheet.lineTo(9.5, 1.5);
-  sheet.lineTo(13.5, 5.5);
-  sheet.lineTo(13.5, 14.5);
-  sheet.lineTo(2.5, 14.5);
-  sheet.closeSubpath();
-  p.setPen(QPen(ink.fOutline, 1));
-  p.setBrush(ink.fPaper);
-  p.drawPath(sheet);
-  p.setBrush(Qt::NoBrush);
-  p.drawPolyline(QPolygonF({QPointF(9.5, 1.5), QPointF(9.5, 5.5), QPointF(13.5, 5.5)}));
+  DrawFoldedSheet(p, ink.fOutline, ink.fPaper, 1.5, 14.5);
   QPainterPath cable;
   cable.moveTo(5.5, 7.5);
   cable.cubicTo(5.5, 13.5, 10.5, 6.5, 10.5, 11.5);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <cstdint>
 
 #include "ImageSet.h"
@@ -29,6 +30,23 @@ QImage DrawIcon(const TIconSpec<TInk>& spec, const TInk& ink) {
   painter.setRenderHint(QPainter::Antialiasing, ink.fAntialias);
   spec.fDraw(painter, ink);
   return image;
+}
+
+// A sheet of paper from `top` to `bottom` with its top-right corner folded
+// down; the brush is left empty.
+inline void DrawFoldedSheet(QPainter& p, const QColor& outline, const QColor& paper, qreal top, qreal bottom) {
+  QPainterPath sheet;
+  sheet.moveTo(2.5, top);
+  sheet.lineTo(9.5, top);
+  sheet.lineTo(13.5, top + 4);
+  sheet.lineTo(13.5, bottom);
+  sheet.lineTo(2.5, bottom);
+  sheet.closeSubpath();
+  p.setPen(QPen(outline, 1));
+  p.setBrush(paper);
+  p.drawPath(sheet);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF({QPointF(9.5, top), QPointF(9.5, top + 4), QPointF(13.5, top + 4)}));
 }
 
 template <class TInk, size_t N>

@@ -258,32 +258,6 @@ CPnlKnobSliderABC::ETargetArea CPnlKnobABC::MapRound(short x, short y, int16_t t
   return px < width / 2 ? kDownButton : kUpButton;
 }
 
-// ---------------------------------------------------------------- the round knobs
-
-CPnlBigKnob::CPnlBigKnob(CGroupView* parent, int x, int y) : CPnlKnobABC(parent, x, y) {
-  InstallGui(new CBigKnobGUI(this), CBigKnobGUI::kWidth, CBigKnobGUI::kHeight);
-}
-CPnlBigKnob::~CPnlBigKnob() { DeleteGui(); }
-CPnlKnobSliderABC::ETargetArea CPnlBigKnob::MapToTargetArea(short x, short y) {
-  return MapRound(x, y, 0, CBigKnobGUI::kTopOfUpDown, CBigKnobGUI::kWidth, CBigKnobGUI::kHeight);
-}
-
-CPnlMediumKnob::CPnlMediumKnob(CGroupView* parent, int x, int y) : CPnlKnobABC(parent, x, y) {
-  InstallGui(new CMediumKnobGUI(this), CMediumKnobGUI::kWidth, CMediumKnobGUI::kHeight);
-}
-CPnlMediumKnob::~CPnlMediumKnob() { DeleteGui(); }
-CPnlKnobSliderABC::ETargetArea CPnlMediumKnob::MapToTargetArea(short x, short y) {
-  return MapRound(x, y, 0, CMediumKnobGUI::kTopOfUpDown, CMediumKnobGUI::kWidth, CMediumKnobGUI::kHeight);
-}
-
-CPnlSmallKnob::CPnlSmallKnob(CGroupView* parent, int x, int y) : CPnlKnobABC(parent, x, y) {
-  InstallGui(new CSmallKnobGUI(this), CSmallKnobGUI::kWidth, CSmallKnobGUI::kHeight);
-}
-CPnlSmallKnob::~CPnlSmallKnob() { DeleteGui(); }
-CPnlKnobSliderABC::ETargetArea CPnlSmallKnob::MapToTargetArea(short x, short y) {
-  return MapRound(x, y, 0, CSmallKnobGUI::kTopOfUpDown, CSmallKnobGUI::kWidth, CSmallKnobGUI::kHeight);
-}
-
 // ---------------------------------------------------------------- CPnlIndicatorKnob
 
 CPnlIndicatorKnob::CPnlIndicatorKnob(CGroupView* parent, int x, int y) : CPnlKnobABC(parent, x, y) {

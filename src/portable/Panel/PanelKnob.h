@@ -74,31 +74,34 @@ class CPnlKnobABC : public CPnlKnobSliderABC {
   void TakeCircularGrab();
 };
 
-class CPnlBigKnob : public CPnlKnobABC {
+// A round knob of one painter size, its centre relative to the item.
+template <class TGui, int16_t kCenterX, int16_t kCenterY>
+class TPnlRoundKnob : public CPnlKnobABC {
  public:
-  CPnlBigKnob(NSRavlin::CGroupView* parent, int x, int y);
-  ~CPnlBigKnob() override;
-  ETargetArea MapToTargetArea(short x, short y) override;
-  TPixel GetCenter() override { return {14, 16}; }
-  int16_t GetDiameter() override { return CBigKnobGUI::kWidth / 2; }
+  TPnlRoundKnob(NSRavlin::CGroupView* parent, int x, int y) : CPnlKnobABC(parent, x, y) {
+    InstallGui(new TGui(this), TGui::kWidth, TGui::kHeight);
+  }
+  ~TPnlRoundKnob() override { DeleteGui(); }
+  ETargetArea MapToTargetArea(short x, short y) override {
+    return MapRound(x, y, 0, TGui::kTopOfUpDown, TGui::kWidth, TGui::kHeight);
+  }
+  TPixel GetCenter() override { return {kCenterX, kCenterY}; }
+  int16_t GetDiameter() override { return TGui::kWidth / 2; }
 };
 
-class CPnlMediumKnob : public CPnlKnobABC {
+class CPnlBigKnob : public TPnlRoundKnob<CBigKnobGUI, 14, 16> {
  public:
-  CPnlMediumKnob(NSRavlin::CGroupView* parent, int x, int y);
-  ~CPnlMediumKnob() override;
-  ETargetArea MapToTargetArea(short x, short y) override;
-  TPixel GetCenter() override { return {11, 12}; }
-  int16_t GetDiameter() override { return CMediumKnobGUI::kWidth / 2; }
+  using TPnlRoundKnob::TPnlRoundKnob;
 };
 
-class CPnlSmallKnob : public CPnlKnobABC {
+class CPnlMediumKnob : public TPnlRoundKnob<CMediumKnobGUI, 11, 12> {
  public:
-  CPnlSmallKnob(NSRavlin::CGroupView* parent, int x, int y);
-  ~CPnlSmallKnob() override;
-  ETargetArea MapToTargetArea(short x, short y) override;
-  TPixel GetCenter() override { return {10, 11}; }
-  int16_t GetDiameter() override { return CSmallKnobGUI::kWidth / 2; }
+  using TPnlRoundKnob::TPnlRoundKnob;
+};
+
+class CPnlSmallKnob : public TPnlRoundKnob<CSmallKnobGUI, 10, 11> {
+ public:
+  using TPnlRoundKnob::TPnlRoundKnob;
 };
 
 // A medium knob under a strip whose middle lights when the value is the
