@@ -1,0 +1,84 @@
+// The in/out module types: each built from its tables is complete, keeps
+// its items inside its panel and has the parameters, connectors and rows
+// its type has.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Panel/PanelTestSupport.h"
+#include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/Module.h"
+#include "portable/Modules/ModuleFactory.h"
+#include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/TableModule.h"
+#include "support/AssertionRecorder.h"
+
+namespace {
+
+using NSRavlin::CLocalRect;
+
+// Counts typed from the types' descriptions, apart from their tables.
+struct SCounts {
+  const SModuleTypeTable* fTable;
+  unsigned char fType, fParams, fInputs, fOutputs, fRows;
+  const char* fDefName;
+};
+
+const SCounts kCounts[] = {
+    {&kMidiType, 1, 0, 0, 4, 2, "Keyboard"},
+    {&kMidibType, 63, 0, 0, 4, 3, "KbdPatch"},
+    {&kMidicType, 65, 0, 0, 3, 2, "MIDIGlobal"},
+    {&kOut4Type, 3, 1, 4, 0, 3, "4 outputs"},
+};
+
+class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
+
+TEST_P(InOutTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) {
+  const SCounts& c = GetParam();
+  testsupport::AssertionRecorder asserts;
+  const CModuleTypeDescriptor descriptor(*c.fTable);
+  EXPECT_TRUE(descriptor.DebugCheckInited());
+  EXPECT_EQ(descriptor.GetParamCount(), c.fParams);
+  EXPECT_EQ(descriptor.GetPanelHeight(), c.fRows);
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetParamCount(), c.fParams);
+  EXPECT_EQ(module->GetInputCount(), c.fInputs);
+  EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
+  EXPECT_EQ(descriptor.GetDefaultName(), c.fDefName);
+  EXPECT_LE(std::string(c.fDefName).size(), 16u);
+  auto* table = dynamic_cast<CTableModule*>(module.get());
+  ASSERT_NE(table, nullptr);
+  const CLocalRect panel = module->GetRect();
+  const int width = panel.fRight - panel.fLeft;
+  const int height = panel.fBottom - panel.fTop;
+  for (size_t i = 0; i < table->GetItemCount(); ++i) {
+    const CLocalRect r = table->GetItem(i)->GetRect();
+    EXPECT_GE(r.fLeft, 0) << i;
+    EXPECT_GE(r.fTop, 0) << i;
+    EXPECT_LE(r.fRight, width) << i;
+    EXPECT_LE(r.fBottom, height) << i;
+  }
+  for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
+    for (unsigned v = 0; v <= descriptor.GetParamSpec(p).fMax; ++v) {
+      std::string text;
+      descriptor.GetParamText(p, static_cast<unsigned char>(v), *module, text);
+      EXPECT_FALSE(text.empty());
+    }
+  }
+  EXPECT_TRUE(asserts.None());
+}
+
+TEST_P(InOutTypes, TheFactoryCreatesItFromItsTypeId) {
+  const SCounts& c = GetParam();
+  const CModuleFactory factory;
+  std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCounts));
+
+}  // namespace
