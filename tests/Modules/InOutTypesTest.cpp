@@ -31,6 +31,8 @@ const SCounts kCounts[] = {
     {&kMidibType, 63, 0, 0, 4, 3, "KbdPatch"},
     {&kMidicType, 65, 0, 0, 3, 2, "MIDIGlobal"},
     {&kOut4Type, 3, 1, 4, 0, 3, "4 outputs"},
+    {&kOut1Type, 5, 3, 1, 0, 3, "1 output"},
+    {&kOut2Type, 4, 3, 2, 0, 3, "2 outputs"},
 };
 
 class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
@@ -77,6 +79,44 @@ TEST_P(InOutTypes, TheFactoryCreatesItFromItsTypeId) {
   std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
+}
+
+class InOutPanel : public paneltest::PainterTest {};
+
+struct STextCase {
+  const SModuleTypeTable* fTable;
+  unsigned char fParam, fValue;
+  const char* fText;
+};
+
+TEST_F(InOutPanel, InOutDisplayTextsReadAsTheOutputsAreNamed) {
+  const STextCase cases[] = {
+      {&kOut1Type, 1, 0, "Out1"}, {&kOut1Type, 1, 3, "Out4"}, {&kOut1Type, 1, 4, "CL"},
+      {&kOut1Type, 1, 5, "CR"},   {&kOut1Type, 2, 0, "Off"},  {&kOut1Type, 0, 115, "115"},
+      {&kOut2Type, 1, 0, "1,2"},  {&kOut2Type, 1, 1, "3,4"},  {&kOut2Type, 1, 2, "CVA"},
+  };
+  for (const STextCase& c : cases) {
+    const CModuleTypeDescriptor descriptor(*c.fTable);
+    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+    std::string text;
+    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
+    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
+  }
+}
+
+TEST(InOutFormatters, ADestinationBeyondTheLastIsReportedAndEmpty) {
+  testsupport::AssertionRecorder asserts;
+  EXPECT_EQ(ParamText::Out1(6), "");
+  EXPECT_EQ(ParamText::Out2(3), "");
+  EXPECT_EQ(asserts.Count(), 2);
+}
+
+TEST_F(InOutPanel, ANewOut1HasLevel115OnOut1Unmuted) {
+  const CModuleTypeDescriptor descriptor(kOut1Type);
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  EXPECT_EQ(module->GetParam(0), 115);
+  EXPECT_EQ(module->GetParam(1), 0);
+  EXPECT_EQ(module->GetParam(2), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCounts));

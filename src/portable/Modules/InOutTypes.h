@@ -2,9 +2,20 @@
 // The tables of the in/out module types; each type's own file defines its
 // table.
 
+#include <string>
+
 #include "portable/Modules/ModuleTypeTable.h"
 
 extern const SModuleTypeTable kMidiType;
 extern const SModuleTypeTable kMidibType;
 extern const SModuleTypeTable kMidicType;
 extern const SModuleTypeTable kOut4Type;
+extern const SModuleTypeTable kOut1Type;
+extern const SModuleTypeTable kOut2Type;
+extern const SModuleTypeTable kAudioType;
+extern const SModuleTypeTable kPolyinType;
+
+namespace ParamText {
+std::string Out1(unsigned char value);  // the output of a one-output module
+std::string Out2(unsigned char value);  // the output pair of a two-output module
+}  // namespace ParamText

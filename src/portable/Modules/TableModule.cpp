@@ -1,7 +1,11 @@
 #include "portable/Modules/TableModule.h"
 
+#include "Core/Debug.h"
+#include "portable/Modules/Infos.h"
+#include "portable/Panel/PanelButton.h"
 #include "portable/Panel/PanelHole.h"
 #include "portable/Panel/PanelKnob.h"
+#include "portable/Panel/PanelMeter.h"
 
 namespace {
 std::unique_ptr<CPanelItem> MakeItem(CTableModule* parent, const SPanelItemRow& row) {
@@ -24,6 +28,20 @@ std::unique_ptr<CPanelItem> MakeItem(CTableModule* parent, const SPanelItemRow& 
       return std::make_unique<CPnlControlOutHole>(parent, row.fX, row.fY);
     case EPanelItemClass::kLogicOutHole:
       return std::make_unique<CPnlLogicOutHole>(parent, row.fX, row.fY);
+    case EPanelItemClass::kCheckButton:
+      return std::make_unique<CPnlCheckButton>(parent, row.fX, row.fY, row.fWidth, row.fCaption);
+    case EPanelItemClass::kRadioButton:
+      return std::make_unique<CPnlHorizontalRadioButton>(parent, row.fX, row.fY, row.fCount, row.fWidth,
+                                                         row.fCaption);
+    case EPanelItemClass::kClipVUMeter:
+      return std::make_unique<CPnlClipVUMeter>(parent, row.fX, row.fY);
+    case EPanelItemClass::kDefaultText: {
+      auto text = std::make_unique<Infos::CDefaultText>(parent, row.fX, row.fY, row.fWidth);
+      CPnlControl* control = row.fDependsOn >= 0 ? parent->GetControl(static_cast<unsigned char>(row.fDependsOn)) : nullptr;
+      if (control == nullptr) _Assert("TableModule", __LINE__);
+      if (control != nullptr) text->AddDependency(control);
+      return text;
+    }
   }
   return nullptr;
 }

@@ -20,6 +20,10 @@ enum class EPanelItemClass : unsigned char {
   kAudioOutHole,
   kControlOutHole,
   kLogicOutHole,
+  kCheckButton,      // fWidth, fCaption
+  kRadioButton,      // fCount buttons of fWidth, fCaption
+  kClipVUMeter,
+  kDefaultText,      // fWidth; shows the text of parameter fDependsOn
 };
 
 struct SPanelItemRow {
@@ -27,6 +31,10 @@ struct SPanelItemRow {
   short fX;
   short fY;
   const char* fMember;  // the item's name in the type, for reading the table
+  int16_t fWidth = 0;
+  const char* fCaption = "";
+  unsigned char fCount = 0;
+  signed char fDependsOn = -1;  // a parameter number, built before the item
 };
 
 class CTableModule : public CModule {
