@@ -13,7 +13,9 @@
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/TableModule.h"
+#include "portable/Panel/PanelMeter.h"
 #include "support/AssertionRecorder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ const SCounts kCounts[] = {
     {&kOut4Type, 3, 1, 4, 0, 3, "4 outputs"},
     {&kOut1Type, 5, 3, 1, 0, 3, "1 output"},
     {&kOut2Type, 4, 3, 2, 0, 3, "2 outputs"},
+    {&kAudioType, 2, 0, 0, 2, 2, "AudioIn"},
+    {&kPolyinType, 127, 1, 0, 2, 2, "PolyAreaIn"},
 };
 
 class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
@@ -117,6 +121,34 @@ TEST_F(InOutPanel, ANewOut1HasLevel115OnOut1Unmuted) {
   EXPECT_EQ(module->GetParam(0), 115);
   EXPECT_EQ(module->GetParam(1), 0);
   EXPECT_EQ(module->GetParam(2), 0);
+}
+
+TEST_F(InOutPanel, AudioAndPolyinSplitTheBlinkValueOverTheirMeters) {
+  struct SCase {
+    uint16_t fValue;
+    short fUpper, fLower;
+  };
+  const SCase cases[] = {{0x3F81, 127, 1}, {0x007F, 0, 127}, {0, 0, 0}};
+  for (const SModuleTypeTable* table : {&kAudioType, &kPolyinType}) {
+    const CModuleTypeDescriptor descriptor(*table);
+    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+    auto& panel = dynamic_cast<CTableModule&>(*module);
+    for (const SCase& c : cases) {
+      testsupport::TraceRecorder trace;
+      module->Blink(c.fValue);
+      EXPECT_EQ(dynamic_cast<CPnlVUMeterABC*>(panel.GetItem(2))->fValue, c.fUpper) << table->fDefName;
+      EXPECT_EQ(dynamic_cast<CPnlVUMeterABC*>(panel.GetItem(3))->fValue, c.fLower) << table->fDefName;
+      const bool traced = !trace.Lines().empty() && trace.Lines()[0] == "Audio in blink " + std::to_string(c.fValue);
+      EXPECT_EQ(traced, table == &kAudioType);
+    }
+  }
+}
+
+TEST_F(InOutPanel, TypeId127BuildsPolyin) {
+  const CModuleFactory factory;
+  std::unique_ptr<CModule> module(factory.CreateModuleFromType(127));
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->fBuilder->GetDefaultName(), "PolyAreaIn");
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCounts));

@@ -19,3 +19,8 @@ namespace ParamText {
 std::string Out1(unsigned char value);  // the output of a one-output module
 std::string Out2(unsigned char value);  // the output pair of a two-output module
 }  // namespace ParamText
+
+class CTableModule;
+// The two 7-bit levels of a blink value to a module's two level meters,
+// items `upper` and `upper` + 1: bits 7 and up above, bits 0..6 below.
+void BlinkLevelMeters(CTableModule& module, size_t upper, uint16_t value);

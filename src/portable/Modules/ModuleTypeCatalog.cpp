@@ -7,7 +7,7 @@ namespace {
 // Each type's source file defines its table; list it here, in any order.
 const SModuleTypeTable* const kTypeTables[] = {
     &kMidiType, &kMidibType, &kMidicType, &kOut4Type,
-    &kOut1Type, &kOut2Type,
+    &kOut1Type, &kOut2Type, &kAudioType, &kPolyinType,
 };
 }  // namespace
 
