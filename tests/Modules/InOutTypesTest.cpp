@@ -37,6 +37,8 @@ const SCounts kCounts[] = {
     {&kOut2Type, 4, 3, 2, 0, 3, "2 outputs"},
     {&kAudioType, 2, 0, 0, 2, 2, "AudioIn"},
     {&kPolyinType, 127, 1, 0, 2, 2, "PolyAreaIn"},
+    {&kNotedetType, 67, 1, 0, 3, 2, "NoteDetect"},
+    {&kSplitType, 100, 2, 3, 3, 3, "KeybSplit"},
 };
 
 class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};

@@ -14,6 +14,8 @@ extern const SModuleTypeTable kOut1Type;
 extern const SModuleTypeTable kOut2Type;
 extern const SModuleTypeTable kAudioType;
 extern const SModuleTypeTable kPolyinType;
+extern const SModuleTypeTable kNotedetType;
+extern const SModuleTypeTable kSplitType;
 
 namespace ParamText {
 std::string Out1(unsigned char value);  // the output of a one-output module

@@ -8,6 +8,7 @@ namespace {
 const SModuleTypeTable* const kTypeTables[] = {
     &kMidiType, &kMidibType, &kMidicType, &kOut4Type,
     &kOut1Type, &kOut2Type, &kAudioType, &kPolyinType,
+    &kNotedetType, &kSplitType,
 };
 }  // namespace
 
