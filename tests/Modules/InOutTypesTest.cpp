@@ -12,6 +12,7 @@
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/ParamText.h"
 #include "portable/Modules/TableModule.h"
 #include "portable/Panel/PanelMeter.h"
 #include "support/AssertionRecorder.h"
@@ -151,6 +152,18 @@ TEST_F(InOutPanel, TypeId127BuildsPolyin) {
   std::unique_ptr<CModule> module(factory.CreateModuleFromType(127));
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->fBuilder->GetDefaultName(), "PolyAreaIn");
+}
+
+TEST_F(InOutPanel, NoteDetectorsNoteIsNotMorphableAndSplitEditsTheLowerNoteFirst) {
+  const CModuleTypeDescriptor notedet(kNotedetType);
+  EXPECT_FALSE(notedet.IsParamMorphable(0));
+  const CModuleTypeDescriptor split(kSplitType);
+  EXPECT_TRUE(split.IsParamMorphable(0));
+  EXPECT_EQ(split.GetNextParamFrom(1), 0);
+  std::unique_ptr<CModule> module(split.BuildNewModule());
+  std::string text;
+  split.GetParamText(0, 60, *module, text);
+  EXPECT_EQ(text, ParamText::Semitone(60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCounts));
