@@ -27,7 +27,12 @@ struct SPanelFace {
 };
 
 // Module types that wear a face of their own list it here.
-const std::vector<SPanelFace> kPanelFaces = {};
+const std::vector<SPanelFace> kPanelFaces = {
+    {416, 3, "1 output", 0xFFB8C4C8},
+    {417, 3, "2 outputs", 0xFFB8C4C8},
+    {418, 3, "4 outputs", 0xFFB8C4C8},
+    {509, 2, "PolyAreaIn", 0xFFC8C0B0},
+};
 
 void Fill(QImage& image, int x, int y, int w, int h, QRgb colour) {
   for (int yy = y; yy < y + h; ++yy)

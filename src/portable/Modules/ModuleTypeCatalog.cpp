@@ -1,11 +1,14 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 
 namespace {
 // Each type's source file defines its table; list it here, in any order.
 const SModuleTypeTable* const kTypeTables[] = {
-    nullptr,  // keeps the list valid while it has no type
+    &kMidiType, &kMidibType, &kMidicType, &kOut4Type,
+    &kOut1Type, &kOut2Type, &kAudioType, &kPolyinType,
+    &kNotedetType, &kSplitType,
 };
 }  // namespace
 

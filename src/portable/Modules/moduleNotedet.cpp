@@ -1,0 +1,30 @@
+// Note detector: gate, velocity and release velocity of one note.
+
+#include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/ParamText.h"
+#include "portable/Modules/TableModule.h"
+
+namespace {
+using enum EPanelItemClass;
+const SModuleParamRow kNotedetParams[] = {{"Note", 127, 60, BindText(ParamText::Semitone), kNotMorphable}};
+const unsigned char kNotedetEditOrder[] = {0};
+const SPanelItemRow kNotedetItems[] = {
+    {kSmallKnob, 133, 5, "fCNote"},
+    {kLogicOutHole, 182, 8, "fOGate"},
+    {kControlOutHole, 210, 8, "fOVel"},
+    {kControlOutHole, 238, 8, "fORelVel"},
+    {kDefaultText, 98, 7, "fDNote", 32, "", 0, 0},
+};
+}  // namespace
+
+const SModuleTypeTable kNotedetType = {
+    .fType = 67,
+    .fBitmapID = 482,
+    .fHintText = "Note detector",
+    .fDefName = "NoteDetect",
+    .fPanelHight = 2,
+    .fLoad = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 23},
+    .fParams = kNotedetParams,
+    .fEditOrder = kNotedetEditOrder,
+    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kNotedetItems); },
+};

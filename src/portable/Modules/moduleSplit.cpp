@@ -1,0 +1,38 @@
+// Keyboard split: passes notes between a lower and an upper note.
+
+#include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/ParamText.h"
+#include "portable/Modules/TableModule.h"
+
+namespace {
+using enum EPanelItemClass;
+const SModuleParamRow kSplitParams[] = {
+    {"Upper note", 127, 64, BindText(ParamText::Semitone)},
+    {"Lower note", 127, 64, BindText(ParamText::Semitone)},
+};
+const unsigned char kSplitEditOrder[] = {1, 0};  // the lower note first
+const SPanelItemRow kSplitItems[] = {
+    {kMediumKnob, 130, 15, "fCUpper"},
+    {kMediumKnob, 91, 15, "fCLower"},
+    {kControlInHole, 200, 2, "fINote"},
+    {kLogicInHole, 200, 15, "fIGate"},
+    {kControlInHole, 200, 28, "fIVel"},
+    {kControlOutHole, 238, 2, "fONote"},
+    {kLogicOutHole, 238, 15, "fOGate"},
+    {kControlOutHole, 238, 28, "fOVel"},
+    {kDefaultText, 157, 18, "fDUpper", 32, "", 0, 0},
+    {kDefaultText, 55, 18, "fDLower", 32, "", 0, 1},
+};
+}  // namespace
+
+const SModuleTypeTable kSplitType = {
+    .fType = 100,
+    .fBitmapID = 500,
+    .fHintText = "Keyboard Split",
+    .fDefName = "KeybSplit",
+    .fPanelHight = 3,
+    .fLoad = {0, 25, 3, 0, 0, 0, 0, 2, 2, 20, 27},
+    .fParams = kSplitParams,
+    .fEditOrder = kSplitEditOrder,
+    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kSplitItems); },
+};
