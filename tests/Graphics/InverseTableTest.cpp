@@ -29,7 +29,8 @@ CColorTable RandomTable(uint32_t seed) {
   CColorTable table;
   table.fSeed = CColorTable::NewSeed();
   for (RGBColor& c : table.fEntries)
-    c = RGBColor{static_cast<uint16_t>(random()), static_cast<uint16_t>(random()), static_cast<uint16_t>(random())};
+    c = RGBColor{static_cast<uint16_t>(random()), static_cast<uint16_t>(random()),
+                 static_cast<uint16_t>(random())};
   table.fEntries[0] = RGBColor{0xFFFF, 0xFFFF, 0xFFFF};
   return table;
 }
@@ -40,7 +41,8 @@ std::vector<RGBColor> Probes(const CColorTable* table) {
   std::vector<RGBColor> probes;
   for (uint32_t i = 0; i < 32768; i += 3)
     probes.push_back(RGBColor{static_cast<uint16_t>(((i >> 10) & 31) << 11),
-                              static_cast<uint16_t>(((i >> 5) & 31) << 11), static_cast<uint16_t>((i & 31) << 11)});
+                              static_cast<uint16_t>(((i >> 5) & 31) << 11),
+                              static_cast<uint16_t>((i & 31) << 11)});
   std::mt19937 random(7);
   for (int i = 0; i < 2000; ++i)
     probes.push_back(RGBColor{static_cast<uint16_t>(random()), static_cast<uint16_t>(random()),
@@ -73,7 +75,8 @@ std::vector<STableCase> Tables() {
   repeated.fSeed = CColorTable::NewSeed();
   for (int e = 0; e < 256; ++e) {
     const uint16_t v = static_cast<uint16_t>((e % 5) * 0x3FFF);
-    repeated.fEntries[e] = RGBColor{v, static_cast<uint16_t>(0xFFFF - v), static_cast<uint16_t>(e % 2 ? v : 0)};
+    repeated.fEntries[e] =
+        RGBColor{v, static_cast<uint16_t>(0xFFFF - v), static_cast<uint16_t>(e % 2 ? v : 0)};
   }
   cases.push_back({"repeated colours", repeated, false});
   // As the random table with one colour changed and the seed kept.
