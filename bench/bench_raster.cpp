@@ -1,11 +1,18 @@
 // One 1280 x 1024 scene drawn into a 32-bit bitmap: fills, 1,000 lines,
 // 200 bitmap copies and 200 texts. Target: under 5 ms per scene.
+// A 4 x 3 BMP made into a colour icon, with each 8-bit port finding its
+// own nearest-colour table (0) and with the table shared (1).
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
+#include "Core/BMPUtils.h"
+#include "Core/Media.h"
 #include "Core/PortGraphic.h"
+#include "Core/QtGrafPort.h"
 
 using namespace NSRavlin;
 
@@ -47,6 +54,39 @@ void BM_RasterScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RasterScene)->Unit(benchmark::kMillisecond);
+
+// A 24-bit BMP of 4 x 3 pixels in as many colours.
+std::vector<unsigned char> SmallBmp() {
+  const int width = 4, height = 3, rowBytes = 12;
+  std::vector<unsigned char> d(54 + rowBytes * height, 0);
+  auto put32 = [&d](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) d[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  d[0] = 'B';
+  d[1] = 'M';
+  put32(2, static_cast<uint32_t>(d.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  d[26] = 1;
+  d[28] = 24;
+  for (size_t i = 54; i < d.size(); ++i) d[i] = static_cast<unsigned char>(i * 37);
+  return d;
+}
+
+void BM_ColourIconFromBmp(benchmark::State& state) {
+  CGrafPort::ShareInverseTables(state.range(0) != 0);
+  const std::vector<unsigned char> bmp = SmallBmp();
+  for (auto _ : state) {
+    CMemoryMedia media(static_cast<int32_t>(bmp.size()));
+    std::memcpy(media.GetBufferPtr(), bmp.data(), bmp.size());
+    std::unique_ptr<CMacColorIcon> icon(CBMPUtils::MacLoadBMP32IntoCIcon(&media));
+    benchmark::DoNotOptimize(icon.get());
+  }
+  CGrafPort::ShareInverseTables(true);
+}
+BENCHMARK(BM_ColourIconFromBmp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <mutex>
 #include <new>
 
 #if defined(__x86_64__)
@@ -100,6 +102,7 @@ constexpr SSpreadBits SpreadBits() {
 alignas(32) constexpr SSpreadBits kSpreadBits = SpreadBits();
 
 bool gWideInstructions = true;
+bool gShareInverseTables = true;
 
 CGrafPort* gCurrentPort = nullptr;
 GDHandle gCurrentDevice = nullptr;
@@ -712,27 +715,73 @@ uint32_t CGrafPort::RgbToRaw(uint32_t rgb) const {
   return CRasterOps::AtDepth(fDepth, [&]<int D>() { return CRasterOps::FromRgb<D>(*this, rgb); });
 }
 
-uint8_t CGrafPort::NearestIndex(uint32_t rgb) const {
-  if (fInverseTable.empty()) {
-    fInverseTable.resize(32768);
-    for (uint32_t i = 0; i < 32768; ++i) {
-      int r = static_cast<int>(Expand5((i >> 10) & 31)), g = static_cast<int>(Expand5((i >> 5) & 31)),
-          b = static_cast<int>(Expand5(i & 31));
-      int best = 0, bestDist = 1 << 30;
-      for (int e = 0; e < 256; ++e) {
-        const RGBColor& c = fColorTable->fEntries[e];
-        int dr = r - (c.red >> 8), dg = g - (c.green >> 8), db = b - (c.blue >> 8);
-        int d = dr * dr + dg * dg + db * db;
-        if (d < bestDist) {
-          bestDist = d;
-          best = e;
-        }
+namespace {
+
+// Nearest entry of `table` for each 5-5-5 colour (first of equals wins).
+std::shared_ptr<const std::vector<uint8_t>> BuildInverseTable(const CColorTable& table) {
+  auto inverse = std::make_shared<std::vector<uint8_t>>(32768);
+  for (uint32_t i = 0; i < 32768; ++i) {
+    int r = static_cast<int>(Expand5((i >> 10) & 31)), g = static_cast<int>(Expand5((i >> 5) & 31)),
+        b = static_cast<int>(Expand5(i & 31));
+    int best = 0, bestDist = 1 << 30;
+    for (int e = 0; e < 256; ++e) {
+      const RGBColor& c = table.fEntries[e];
+      int dr = r - (c.red >> 8), dg = g - (c.green >> 8), db = b - (c.blue >> 8);
+      int d = dr * dr + dg * dg + db * db;
+      if (d < bestDist) {
+        bestDist = d;
+        best = e;
       }
-      fInverseTable[i] = static_cast<uint8_t>(best);
     }
+    (*inverse)[i] = static_cast<uint8_t>(best);
   }
+  return inverse;
+}
+
+// The inverse tables of the last few colour tables, most recent first.
+// Keyed by the colours themselves: equal colours under another seed share,
+// changed colours under the same seed do not.
+class CInverseTableCache {
+ public:
+  std::shared_ptr<const std::vector<uint8_t>> Get(const CColorTable& table) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    for (auto it = fEntries.begin(); it != fEntries.end(); ++it) {
+      if (std::memcmp(it->fColors, table.fEntries, sizeof(table.fEntries)) != 0) continue;
+      fEntries.splice(fEntries.begin(), fEntries, it);
+      return fEntries.front().fInverse;
+    }
+    SEntry entry;
+    std::memcpy(entry.fColors, table.fEntries, sizeof(table.fEntries));
+    entry.fInverse = BuildInverseTable(table);
+    fEntries.push_front(std::move(entry));
+    if (fEntries.size() > kCapacity) fEntries.pop_back();
+    return fEntries.front().fInverse;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 8;  // 32 KB each
+  struct SEntry {
+    RGBColor fColors[256];
+    std::shared_ptr<const std::vector<uint8_t>> fInverse;
+  };
+  std::mutex fMutex;
+  std::list<SEntry> fEntries;
+};
+
+CInverseTableCache& InverseTables() {
+  static CInverseTableCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void CGrafPort::ShareInverseTables(bool share) { gShareInverseTables = share; }
+
+uint8_t CGrafPort::NearestIndex(uint32_t rgb) const {
+  if (!fInverseTable)
+    fInverseTable = gShareInverseTables ? InverseTables().Get(*fColorTable) : BuildInverseTable(*fColorTable);
   // Exact entries first, so that a table colour maps to itself.
-  uint8_t guess = fInverseTable[RgbTo16(rgb)];
+  uint8_t guess = (*fInverseTable)[RgbTo16(rgb)];
   const RGBColor& c = fColorTable->fEntries[guess];
   if (Rgb(c.red >> 8, c.green >> 8, c.blue >> 8) == (rgb & 0xFFFFFF)) return guess;
   for (int e = 0; e < 256; ++e) {
@@ -1091,12 +1140,25 @@ QImage CGrafPort::ToImage(const QRect& pixelRect) const {
     return white;
   }
   QImage image(r.width(), r.height(), QImage::Format_RGB32);
-  const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
-  unsigned char* out = image.bits();
-  for (int y = 0; y < r.height(); ++y, out += image.bytesPerLine())
-    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes, r.left(), r.width(),
-            reinterpret_cast<QRgb*>(out));
+  CopyRowsToImage(r, &image, QPoint(0, 0));
   return image;
+}
+
+void CGrafPort::CopyToImage(const QRect& pixelRect, QImage* image) const {
+  if (image == nullptr || image->format() != QImage::Format_RGB32) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  const QRect r = pixelRect.intersected(QRect(0, 0, fWidth, fHeight)).intersected(image->rect());
+  if (!r.isEmpty()) CopyRowsToImage(r, image, r.topLeft());
+}
+
+void CGrafPort::CopyRowsToImage(const QRect& r, QImage* image, const QPoint& at) const {
+  const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
+  unsigned char* out = image->bits() + static_cast<size_t>(at.y()) * image->bytesPerLine();
+  for (int y = 0; y < r.height(); ++y, out += image->bytesPerLine())
+    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes, r.left(), r.width(),
+            reinterpret_cast<QRgb*>(out) + at.x());
 }
 
 void CGrafPort::AllowWideInstructions(bool allow) { gWideInstructions = allow; }

@@ -189,10 +189,19 @@ class CGrafPort {
   // image, for painting a window and for writing pictures.
   QImage ToImage(const QRect& pixelRect) const;
   QImage ToImage() const { return ToImage(QRect(0, 0, fWidth, fHeight)); }
+  // Writes the pixels of `pixelRect` (limited to the port) into the 32-bit
+  // `image` (Format_RGB32) at the same place, without a new image: a
+  // window's screen copy is kept up to date this way. The part that would
+  // fall outside the image is left out.
+  void CopyToImage(const QRect& pixelRect, QImage* image) const;
 
   // The pixel loops use the processor's 32-byte instructions where it has
   // them; with false, the loops every processor has (tests compare both).
   static void AllowWideInstructions(bool allow);
+  // 8-bit ports with the same colours share one nearest-colour table (a few
+  // recent colour tables are kept); with false, each port makes its own
+  // (tests and benchmarks compare both).
+  static void ShareInverseTables(bool share);
 
   // Running count of font changes that reached the port (a latch test sees
   // whether the font was set again).
@@ -210,6 +219,8 @@ class CGrafPort {
                        const QRect& srcRect, const QRect& maskRect, const QRect& dstRect,
                        int16_t mode, const QRegion* maskRgn);
   void MarkDirty(const QRect& pixelRect);
+  // `r` (inside the port) into `image` with its top-left at `at` (inside).
+  void CopyRowsToImage(const QRect& r, QImage* image, const QPoint& at) const;
   const CFontFace* Face() const;
 
   int16_t fWidth = 0;
@@ -218,8 +229,9 @@ class CGrafPort {
   int32_t fRowBytes = 0;
   std::vector<uint32_t> fStorage;  // the pixel memory, whole 32-bit words
   std::unique_ptr<CColorTable> fColorTable;
-  // Nearest table entry for each 5-5-5 colour, made on first need (8 bits).
-  mutable std::vector<uint8_t> fInverseTable;
+  // Nearest table entry for each 5-5-5 colour, found on first need (8 bits)
+  // and shared with the other ports on the same colours.
+  mutable std::shared_ptr<const std::vector<uint8_t>> fInverseTable;
 
   QPoint fOrigin{0, 0};
   QPoint fGlobalPos{0, 0};

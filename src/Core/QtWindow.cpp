@@ -109,9 +109,15 @@ class CQtWindowWidget : public QWidget {
     QPainter painter(this);
     const CGrafPort* port = fOwner->GetPort();
     const QRect pixels = port != nullptr ? QRect(0, 0, port->GetWidth(), port->GetHeight()) : QRect();
+    // One screen image per window, made again only when the buffer's size
+    // changes; only the areas being painted are converted into it.
+    if (fScreen.size() != pixels.size()) fScreen = QImage(pixels.size(), QImage::Format_RGB32);
     for (const QRect& area : event->region()) {
       const QRect drawn = area & pixels;
-      if (drawn.isValid()) painter.drawImage(drawn.topLeft(), port->ToImage(drawn));
+      if (drawn.isValid()) {
+        port->CopyToImage(drawn, &fScreen);
+        painter.drawImage(drawn.topLeft(), fScreen, drawn);
+      }
       // Outside the buffer (a size not yet taken over): white.
       for (const QRect& rest : QRegion(area).subtracted(QRegion(drawn)))
         painter.fillRect(rest, Qt::white);
@@ -203,6 +209,7 @@ class CQtWindowWidget : public QWidget {
   }
 
   CQtWindow* fOwner;
+  QImage fScreen;  // the buffer's pixels as the screen takes them
 };
 
 // ---------------------------------------------------------------- CQtWindow

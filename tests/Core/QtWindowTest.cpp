@@ -100,6 +100,57 @@ TEST_F(QtWindowTest, PaintingCopiesTheBackingBuffer) {
   EXPECT_EQ(shown.pixel(50, 50), port->ToImage().pixel(50, 50));
 }
 
+// Pixels of `shown` that differ from the window's buffer, as "x,y" (the
+// first few), or "size" when the sizes differ.
+std::string DifferencesFromBuffer(const QImage& shown, const CGrafPort* port) {
+  const QImage buffer = port->ToImage();
+  if (shown.size() != buffer.size()) return "size";
+  std::string differences;
+  int count = 0;
+  for (int y = 0; y < buffer.height(); ++y)
+    for (int x = 0; x < buffer.width(); ++x)
+      if ((shown.pixel(x, y) & 0xFFFFFF) != (buffer.pixel(x, y) & 0xFFFFFF) && count++ < 4)
+        differences += std::to_string(x) + "," + std::to_string(y) + " ";
+  return differences;
+}
+
+// The window keeps its screen image between repaints: a repaint of only
+// the changed rectangle, and one after a new size, still show the buffer.
+TEST_F(QtWindowTest, RepaintsShowTheBufferEachTime) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFreeSizeableDocument, "Repaint");
+  const CGlobalRect frame(0, 0, 120, 90);
+  window->PrimeAtPos(&frame);
+  CGrafPort* port = window->MacGetGrafPort();
+  QWidget* widget = Widget(window);
+
+  port->SetForeColor(RGBColor{0xFFFF, 0, 0});
+  port->PaintRect(QRect(10, 10, 40, 30));
+  MacShowDrawingNow(window);
+  QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(DifferencesFromBuffer(shown, port), "");
+
+  // Only the changed rectangle is painted again, over what was shown.
+  port->SetForeColor(RGBColor{0, 0, 0xFFFF});
+  port->PaintRect(QRect(30, 20, 50, 40));
+  port->SetForeColor(RGBColor{0x1234, 0x5678, 0x9ABC});
+  port->PaintRect(QRect(100, 70, 30, 30));  // partly outside the buffer
+  const QRect dirty = port->TakeDirtyRect();
+  ASSERT_FALSE(dirty.isEmpty());
+  widget->render(&shown, dirty.topLeft(), QRegion(dirty));
+  EXPECT_EQ(DifferencesFromBuffer(shown, port), "");
+  EXPECT_EQ(QColor(shown.pixel(35, 25)), QColor(0, 0, 255));
+
+  // A new size: the whole window is shown again from the new buffer.
+  const CGlobalRect larger(0, 0, 150, 110);
+  window->Position(&larger);
+  port = window->MacGetGrafPort();
+  ASSERT_EQ(port->GetWidth(), 150);
+  port->SetForeColor(RGBColor{0, 0xFFFF, 0});
+  port->PaintRect(QRect(110, 80, 30, 20));
+  MacShowDrawingNow(window);
+  EXPECT_EQ(DifferencesFromBuffer(widget->grab().toImage().convertToFormat(QImage::Format_RGB32), port), "");
+}
+
 TEST_F(QtWindowTest, TheCloseBoxAsksTheFramework) {
   auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Close");
   const CGlobalRect frame(0, 0, 80, 60);
