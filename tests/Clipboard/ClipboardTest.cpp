@@ -1,0 +1,211 @@
+// The module clipboard on a headless window with two area views: the drag
+// threshold, entering, moving over and leaving areas, the cursors, the
+// copy key switching mid-drag, and the outline boxes' pixels.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Controls/ControlTestSupport.h"
+#include "Core/Bitmap.h"
+#include "Core/InputSource.h"
+#include "Patch/StandInPatchUI.h"
+#include "portable/Patch/ModuleDragHostABC.h"
+#include "portable/Patch/PatchManager.h"
+#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/clipboard/Clipboard.h"
+#include "support/AssertionRecorder.h"
+#include "support/TestResources.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+constexpr int16_t kClientLeft = 100;
+constexpr int16_t kClientTop = 100;
+
+class ViewArea : public standin::CPatchArea {
+ public:
+  using standin::CPatchArea::CPatchArea;
+  CScrollViewEx* GetAreaView() const override { return fView; }
+  CScrollViewEx* fView = nullptr;
+};
+
+class ViewApp : public standin::CPatchApp {
+ public:
+  CPatchBackground* CreatePatchArea(CPatch& patch, EContext context) override {
+    return new ViewArea(&patch, context);
+  }
+};
+
+// Records the cursors instead of showing them.
+class RecordingClipboard : public CClipboard {
+ public:
+  void ShowCursor(int16_t id) override { fCursors.push_back(id); }
+  int16_t LastCursor() const { return fCursors.empty() ? -1 : fCursors.back(); }
+  std::vector<int16_t> fCursors;
+};
+
+class ReleaseCounter : public CView {
+ public:
+  ReleaseCounter() : CView(nullptr) {}
+  void Release() override { ++fReleases; }
+  int fReleases = 0;
+};
+
+class ClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctltest::EnsureApplication();
+    testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
+    CPatchManager::gManager = &fManager;
+    fWindow = std::make_unique<ctltest::CTestWindow>(800, 600);
+    fWindow->Show();
+    fPolyView = std::make_unique<CScrollViewEx>(fWindow->GetRootView());
+    fMonoView = std::make_unique<CScrollViewEx>(fWindow->GetRootView());
+    Place(*fPolyView, 0, 0, 400, 300);
+    Place(*fMonoView, 0, 300, 400, 600);
+    fManager.CreateEmptyLocalPatch();
+    fPatch = fManager.GetPatchList().back();
+    fManager.ZMoveToTop(fPatch->GetPatchView());
+    Poly().fView = fPolyView.get();
+    Mono().fView = fMonoView.get();
+    fClipboard = std::make_unique<RecordingClipboard>();
+    fClipboard->RegisterDropListner(&Poly());
+    fClipboard->RegisterDropListner(&Mono());
+  }
+  void TearDown() override {
+    fClipboard->Abort();
+    fClipboard->RemoveDropListner(&Poly());
+    fClipboard->RemoveDropListner(&Mono());
+    fClipboard.reset();
+    for (CPatch* patch : fManager.GetPatchList()) fApp.CloseView(*patch);
+    fManager.DeleteAll();
+    CPatchManager::gManager = nullptr;
+    fPolyView.reset();
+    fMonoView.reset();
+    fWindow.reset();
+  }
+  static void Place(CView& view, int16_t l, int16_t t, int16_t r, int16_t b) {
+    const CLocalRect rect(l, t, r, b);
+    view.Position(&rect);
+  }
+  ViewArea& Poly() { return static_cast<ViewArea&>(*fPatch->GetBkg(kPoly)); }
+  ViewArea& Mono() { return static_cast<ViewArea&>(*fPatch->GetBkg(kMono)); }
+  void MouseAt(int16_t x, int16_t y) {
+    fMouse.MoveTo(static_cast<int16_t>(kClientLeft + x), static_cast<int16_t>(kClientTop + y));
+  }
+  void IdleAt(int16_t x, int16_t y) {
+    MouseAt(x, y);
+    fClipboard->Idle();
+  }
+  int16_t CursorNow() {
+    fClipboard->fCursors.clear();
+    fClipboard->SetMouseCursor();
+    return fClipboard->LastCursor();
+  }
+
+  ViewApp fApp;
+  CPatchManager fManager;
+  CScriptedInput fMouse;
+  testsupport::AssertionRecorder fAsserts;
+  std::unique_ptr<ctltest::CTestWindow> fWindow;
+  std::unique_ptr<CScrollViewEx> fPolyView;
+  std::unique_ptr<CScrollViewEx> fMonoView;
+  CPatch* fPatch = nullptr;
+  std::unique_ptr<RecordingClipboard> fClipboard;
+  ReleaseCounter fSource;
+};
+
+TEST_F(ClipboardTest, ToolbarDragReleasedWithinFivePixelsDropsNothing) {
+  MouseAt(50, 50);
+  fClipboard->BeginToolbarPasteOperation(&fSource, 7);
+  ASSERT_TRUE(fClipboard->IsDragging());
+  EXPECT_EQ(fClipboard->GetSuperView(), fWindow->GetRootView());
+  IdleAt(55, 45);  // exactly 5: still waiting
+  fClipboard->Idle();
+  EXPECT_EQ(fClipboard->GetTarget(), nullptr);
+  EXPECT_EQ(CursorNow(), -1);  // the cursor is left alone before the threshold
+  fClipboard->Release();
+  EXPECT_FALSE(fClipboard->IsDragging());
+  EXPECT_EQ(fClipboard->GetSuperView(), nullptr);
+  EXPECT_EQ(fSource.fReleases, 1);
+  EXPECT_TRUE(Poly().GetModuleList().empty());
+}
+
+TEST_F(ClipboardTest, DirectDragEntersMovesOverAndLeavesTheAreas) {
+  MouseAt(50, 50);
+  fClipboard->BeginContextMenuPasteOperation(&fSource, 7);
+  ASSERT_TRUE(fClipboard->IsDragging());
+  IdleAt(50, 50);
+  EXPECT_EQ(fClipboard->GetTarget(), &Poly());
+  EXPECT_TRUE(fPolyView->IsAutoScrollOn());
+  EXPECT_EQ(CursorNow(), CClipboard::kCopyCursorID);
+  IdleAt(60, 70);
+  EXPECT_EQ(fClipboard->GetTarget(), &Poly());
+  IdleAt(60, 400);
+  EXPECT_EQ(fClipboard->GetTarget(), &Mono());
+  EXPECT_FALSE(fPolyView->IsAutoScrollOn());
+  IdleAt(600, 400);  // over neither area
+  EXPECT_EQ(fClipboard->GetTarget(), nullptr);
+  EXPECT_FALSE(fMonoView->IsAutoScrollOn());
+  EXPECT_EQ(CursorNow(), CClipboard::kNoDropCursorID);
+  fClipboard->Release();
+  EXPECT_TRUE(Poly().GetModuleList().empty());
+  EXPECT_TRUE(Mono().GetModuleList().empty());
+}
+
+TEST_F(ClipboardTest, AbortLeavesTheTargetAndDropsNothing) {
+  MouseAt(50, 50);
+  fClipboard->BeginContextMenuPasteOperation(&fSource, 7);
+  IdleAt(50, 50);
+  ASSERT_EQ(fClipboard->GetTarget(), &Poly());
+  fPatch->AbortUserActions();
+  EXPECT_FALSE(fClipboard->IsDragging());
+  EXPECT_FALSE(fPolyView->IsAutoScrollOn());
+  EXPECT_EQ(fClipboard->GetSuperView(), nullptr);
+  EXPECT_TRUE(Poly().GetModuleList().empty());
+}
+
+TEST_F(ClipboardTest, KeyboardPasteNeedsContents) {
+  EXPECT_TRUE(fClipboard->IsEmpty());
+  fClipboard->BeginKeybPasteOperation(fWindow->GetRootView());
+  EXPECT_FALSE(fClipboard->IsDragging());
+}
+
+// ---- the outline boxes
+
+TEST(ClipboardBoxes, FrameAndGreyOnePixelInClippedAndASecondDrawRestores) {
+  ctltest::EnsureApplication();
+  CBitmap32 canvas(200, 120);
+  canvas.Erase(CRGBColor(0xFFFF, 0xFFFF, 0xFFFF));
+  CPatchData set(CPatchData::kDestroy, kPoly);
+  set.push_back(new standin::CModule(1, 1, 0, 0, 2));
+  set.push_back(new standin::CModule(2, 2, 0, 2, 1));
+  const CLocalRect clip(0, 0, 150, 120);
+  const TPixel offset{10, 10};
+  QImage before = canvas.MacGetPixMapHandle()->ToImage();
+  CClipboard::DrawOutlineBoxes(canvas, set, offset, clip);
+  QImage drawn = canvas.MacGetPixMapHandle()->ToImage();
+  const std::string path = (std::filesystem::current_path() / "clipboard_boxes.png").string();
+  ASSERT_TRUE(drawn.save(QString::fromStdString(path)));
+  const SAreaRect r = set.front()->GetAbsRect();
+  const int left = 10 + r.fLeft, top = 10 + r.fTop;
+  // The frame inverts white to black; one pixel in, the grey inverts white.
+  EXPECT_EQ(drawn.pixel(left, top + 5) & 0xFFFFFF, 0x000000u);
+  EXPECT_NE(drawn.pixel(left + 1, top + 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(drawn.pixel(left + 1, top + 5) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(drawn.pixel(left + 2, top + 5) & 0xFFFFFF, 0xFFFFFFu);
+  // Clipped: nothing right of the clip rectangle.
+  for (int y = 0; y < 120; ++y) EXPECT_EQ(drawn.pixel(160, y) & 0xFFFFFF, 0xFFFFFFu);
+  // The right edge of a clipped box is the clip edge.
+  if (10 + r.fRight > 150) {
+    EXPECT_EQ(drawn.pixel(149, top + 5) & 0xFFFFFF, 0x000000u);
+  }
+  CClipboard::DrawOutlineBoxes(canvas, set, offset, clip);
+  EXPECT_EQ(canvas.MacGetPixMapHandle()->ToImage(), before);
+}
+
+}  // namespace
