@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -173,6 +174,108 @@ TEST_F(ClipboardTest, KeyboardPasteNeedsContents) {
   EXPECT_TRUE(fClipboard->IsEmpty());
   fClipboard->BeginKeybPasteOperation(fWindow->GetRootView());
   EXPECT_FALSE(fClipboard->IsDragging());
+}
+
+
+// ---- moving and copying selected modules
+
+class ClipboardMoveTest : public ClipboardTest {
+ protected:
+  void SetUp() override {
+    ClipboardTest::SetUp();
+    fModule = Poly().PrfNewModule(7, 1, 0, 0, kModuleColorNone, kABCodeNormal);
+    fModule->SetName("Osc1");
+    fPatch->AddToSelection(fModule);
+  }
+  // Presses on the module and drags it four rows down.
+  void DragDown() {
+    MouseAt(50, 5);
+    fPatch->TriggCopyDragSelection(&fSource, 50, 5);
+    ASSERT_TRUE(fClipboard->IsDragging());
+    IdleAt(50, 65);  // passes the threshold
+    IdleAt(50, 65);  // enters
+    ASSERT_EQ(fClipboard->GetTarget(), &Poly());
+  }
+  static CKeySpec CopyKey(bool down) {
+    CKeySpec key;
+    key.fModifiers.fMacAlternateKey = down;
+    return key;
+  }
+  CPatchModuleABC* fModule = nullptr;
+};
+
+TEST_F(ClipboardMoveTest, SameAreaMovesKeepingTheId) {
+  DragDown();
+  EXPECT_EQ(fClipboard->GetCopyOrMove(), CClipboard::kMove);
+  EXPECT_EQ(CursorNow(), CClipboard::kArrowCursorID);
+  fClipboard->Release();
+  ASSERT_EQ(Poly().GetModuleList().size(), 1u);
+  EXPECT_EQ(Poly().GetModuleList().front()->fID, 1);
+  EXPECT_EQ(Poly().GetModuleList().front()->fY, 4);
+}
+
+TEST_F(ClipboardMoveTest, CopyKeySwitchesMidDragAndTheDropFollowsTheLastState) {
+  DragDown();
+  CKeySpec down = CopyKey(true);
+  fClipboard->HandleKeyDownUp(&down);
+  EXPECT_EQ(CursorNow(), CClipboard::kCopyCursorID);
+  CKeySpec up = CopyKey(false);
+  fClipboard->HandleKeyDownUp(&up);
+  EXPECT_EQ(CursorNow(), CClipboard::kArrowCursorID);
+  fClipboard->HandleKeyDownUp(&down);
+  fClipboard->Release();
+  ASSERT_EQ(Poly().GetModuleList().size(), 2u);
+  CPatchModuleABC* copy = nullptr;
+  for (CPatchModuleABC* m : Poly().GetModuleList())
+    if (m->fID != 1) copy = m;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->fName, "Osc1");  // copied modules keep their names
+  EXPECT_EQ(Poly().GetModuleList().GetModule(1)->fY, 0);
+}
+
+TEST_F(ClipboardMoveTest, IntoTheOtherAreaAlwaysCopies) {
+  MouseAt(50, 5);
+  fPatch->TriggCopyDragSelection(&fSource, 50, 5);
+  IdleAt(50, 320);
+  IdleAt(50, 320);
+  ASSERT_EQ(fClipboard->GetTarget(), &Mono());
+  EXPECT_EQ(fClipboard->GetCopyOrMove(), CClipboard::kCopy);
+  EXPECT_EQ(CursorNow(), CClipboard::kCopyCursorID);
+  fClipboard->Release();
+  EXPECT_EQ(Poly().GetModuleList().size(), 1u);
+  EXPECT_EQ(Mono().GetModuleList().size(), 1u);
+}
+
+TEST_F(ClipboardMoveTest, KeyboardPasteTwiceGivesFurtherNewIds) {
+  fClipboard->CopySelection(&fPatch->GetSelection());
+  ASSERT_FALSE(fClipboard->IsEmpty());
+  for (int i = 0; i < 2; ++i) {
+    MouseAt(300, 100);
+    fClipboard->BeginKeybPasteOperation(fWindow->GetRootView());
+    ASSERT_TRUE(fClipboard->IsDragging());
+    IdleAt(300, 100);
+    fClipboard->Release();
+  }
+  ASSERT_EQ(Poly().GetModuleList().size(), 3u);
+  std::vector<int> ids;
+  for (CPatchModuleABC* m : Poly().GetModuleList()) ids.push_back(m->fID);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(fClipboard->GetContents()->size(), 1u);  // the contents survive
+}
+
+TEST_F(ClipboardMoveTest, AFullAreaRefusesThePasteWithTheNoDropCursor) {
+  for (unsigned char id = 2; id <= 126; ++id)
+    Poly().PrfNewModule(7, id, static_cast<unsigned char>(id % 100), static_cast<unsigned char>(id / 100 + 10),
+                        kModuleColorNone, kABCodeNormal);
+  fClipboard->CopySelection(&fPatch->GetSelection());
+  MouseAt(300, 100);
+  fClipboard->BeginKeybPasteOperation(fWindow->GetRootView());
+  IdleAt(300, 100);
+  ASSERT_EQ(fClipboard->GetTarget(), &Poly());
+  EXPECT_EQ(CursorNow(), CClipboard::kNoDropCursorID);
+  fClipboard->Release();
+  EXPECT_EQ(Poly().GetModuleList().size(), 126u);
 }
 
 // ---- the outline boxes
