@@ -3,6 +3,7 @@
 // copy key switching mid-drag, and the outline boxes' pixels.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "portable/Patch/PatchManager.h"
 #include "portable/Patch/ScrollViewWithBars.h"
 #include "portable/clipboard/Clipboard.h"
+#include "portable/clipboard/CursorLoader.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"
 
@@ -276,6 +278,31 @@ TEST_F(ClipboardMoveTest, AFullAreaRefusesThePasteWithTheNoDropCursor) {
   EXPECT_EQ(CursorNow(), CClipboard::kNoDropCursorID);
   fClipboard->Release();
   EXPECT_EQ(Poly().GetModuleList().size(), 126u);
+}
+
+
+// ---- cursors
+
+TEST(ClipboardCursors, ShortResourceGivesNoCursorAndTheHotSpotIsKeptInside) {
+  ctltest::EnsureApplication();
+  unsigned char bytes[68] = {};
+  EXPECT_EQ(CursorLoader::MakeCursor(bytes, 67), nullptr);
+  EXPECT_EQ(CursorLoader::MakeCursor(nullptr, 68), nullptr);
+  bytes[64] = 0x00;
+  bytes[65] = 0x40;  // vertical 64
+  bytes[66] = 0xFF;
+  bytes[67] = 0xFF;  // horizontal -1
+  std::unique_ptr<QCursor> cursor = CursorLoader::MakeCursor(bytes, sizeof bytes);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->hotSpot(), QPoint(0, 15));
+}
+
+TEST(ClipboardCursors, TheApplicationsCopyAndNoDropCursorsLoad) {
+  ctltest::EnsureApplication();
+  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  EXPECT_NE(CursorLoader::LoadUserCursor(CClipboard::kCopyCursorID), nullptr);
+  EXPECT_NE(CursorLoader::LoadUserCursor(CClipboard::kNoDropCursorID), nullptr);
+  EXPECT_EQ(CursorLoader::LoadUserCursor(-4242), nullptr);
 }
 
 // ---- the outline boxes

@@ -11,6 +11,7 @@
 #include "portable/Patch/PatchManager.h"
 #include "portable/Patch/PatchModuleABC.h"
 #include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/clipboard/CursorLoader.h"
 
 using NSRavlin::CLocalRect;
 
@@ -33,6 +34,7 @@ CClipboard* CClipboard::gClipboard = nullptr;
 
 CClipboard::CClipboard() : CDragDrop(kNoDropCursorID, nullptr) {
   fPreviousHost = CModuleDragHostABC::Install(this);
+  CursorLoader::InstallIfNone();
 }
 
 CClipboard::~CClipboard() {
