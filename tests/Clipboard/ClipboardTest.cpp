@@ -15,6 +15,7 @@
 #include "Core/InputSource.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Patch/ModuleDragHostABC.h"
+#include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/Patch/ScrollViewWithBars.h"
 #include "portable/clipboard/Clipboard.h"
@@ -280,6 +281,35 @@ TEST_F(ClipboardMoveTest, AFullAreaRefusesThePasteWithTheNoDropCursor) {
   EXPECT_EQ(Poly().GetModuleList().size(), 126u);
 }
 
+
+
+TEST_F(ClipboardMoveTest, APasteBeyondTheFreeDynamicMemoryIsRefused) {
+  static_cast<standin::CModule*>(fModule)->fCost.fDynMem = CPatchLoad::kMaxDynMem + 1;
+  fClipboard->CopySelection(&fPatch->GetSelection());
+  MouseAt(300, 100);
+  fClipboard->BeginKeybPasteOperation(fWindow->GetRootView());
+  IdleAt(300, 100);
+  ASSERT_EQ(fClipboard->GetTarget(), &Poly());
+  ASSERT_NE(fClipboard->GetModifiedSelection(), nullptr);
+  EXPECT_TRUE(fClipboard->GetModifiedSelection()->empty());
+  EXPECT_EQ(CursorNow(), CClipboard::kNoDropCursorID);
+  fClipboard->Release();
+  EXPECT_EQ(Poly().GetModuleList().size(), 1u);
+}
+
+TEST_F(ClipboardTest, ToolbarModulesDropWithNumberedNames) {
+  for (int i = 0; i < 2; ++i) {
+    MouseAt(300, 100);
+    fClipboard->BeginToolbarPasteOperation(&fSource, 7);
+    IdleAt(300, 120);  // past the threshold
+    IdleAt(300, 120);
+    ASSERT_EQ(fClipboard->GetTarget(), &Poly());
+    fClipboard->Release();
+  }
+  EXPECT_EQ(fSource.fReleases, 2);
+  ASSERT_EQ(Poly().GetModuleList().size(), 2u);
+  EXPECT_NE(Poly().GetModuleList().front()->fName, Poly().GetModuleList().back()->fName);
+}
 
 // ---- cursors
 
