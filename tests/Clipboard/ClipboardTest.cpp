@@ -20,6 +20,7 @@
 #include "portable/Patch/ScrollViewWithBars.h"
 #include "portable/clipboard/Clipboard.h"
 #include "portable/clipboard/CursorLoader.h"
+#include "portable/clipboard/ToolbarDragStarter.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"
 
@@ -309,6 +310,19 @@ TEST_F(ClipboardTest, ToolbarModulesDropWithNumberedNames) {
   EXPECT_EQ(fSource.fReleases, 2);
   ASSERT_EQ(Poly().GetModuleList().size(), 2u);
   EXPECT_NE(Poly().GetModuleList().front()->fName, Poly().GetModuleList().back()->fName);
+}
+
+
+TEST_F(ClipboardTest, ThePaletteStartsItsDragInTheGlobalClipboard) {
+  CToolbarDragStarter starter;
+  starter.StartNewModuleDrag(nullptr, 7);  // no clipboard: nothing
+  EXPECT_FALSE(fClipboard->IsDragging());
+  CClipboard::gClipboard = fClipboard.get();
+  MouseAt(300, 100);
+  starter.StartNewModuleDrag(nullptr, 7);
+  CClipboard::gClipboard = nullptr;
+  EXPECT_TRUE(fClipboard->IsDragging());
+  EXPECT_EQ(fClipboard->GetDragMode(), CClipboard::kUser);
 }
 
 // ---- cursors
