@@ -32,7 +32,8 @@ class CDragDrop : public NSRavlin::CView {
     if (!fDragDropList.empty()) _Trace("Error Unremoved drop listner");
   }
 
-  void RegisterDropListner(TTarget target) { fDragDropList.push_front(target); }
+  // Targets are searched in registration order.
+  void RegisterDropListner(TTarget target) { fDragDropList.push_back(target); }
   void RemoveDropListner(TTarget target) {
     fDragDropList.remove(target);
     if (fTarget == target) fTarget = nullptr;
@@ -57,7 +58,7 @@ class CDragDrop : public NSRavlin::CView {
       fIsDragging = true;
       return true;
     }
-    if (fEcho == kEchoRelease && fSource) fSource->Release();
+    if (fEcho == kEchoRelease) EchoRelease();
     fSource = nullptr;
     return false;
   }
@@ -102,7 +103,8 @@ class CDragDrop : public NSRavlin::CView {
 
   void Release() override {
     if (!fIsDragging) return;
-    if (fEcho == kEchoRelease && fSource) fSource->Release();
+    if (DoesViewHaveMouseCapture()) EndMouseCapture();
+    if (fEcho == kEchoRelease) EchoRelease();
     EndDrag();
   }
 
@@ -138,6 +140,13 @@ class CDragDrop : public NSRavlin::CView {
   }
 
  protected:
+  void EchoRelease() {
+    if (fSource)
+      fSource->Release();
+    else
+      _Assert("editordragdrop", __LINE__);
+  }
+
   virtual void EnterTarget(TTarget, short, short) {}
   virtual void LeaveTarget(TTarget) {}
   virtual void MovingOverTarget(TTarget, short, short) {}
@@ -152,7 +161,9 @@ class CDragDrop : public NSRavlin::CView {
   virtual bool IsMouseOverTarget(TTarget target) const = 0;
   // The mouse in the target's coordinates.
   virtual NSRavlin::CMouse::CLocalState LocalMouseIn(TTarget target) const = 0;
-  virtual bool IsMouseOverOwner() const { return false; }
+  virtual bool IsMouseOverOwner() const {
+    return fContainerView && fContainerView->GetMotherWindow() && fContainerView->IsMouseInsideView();
+  }
   virtual NSRavlin::CMouse::CGlobalState ReadGlobalMouse() const { return NSRavlin::CMouse::GetState(); }
   // 0 is the arrow.
   virtual void ShowCursor(int16_t id) {
