@@ -325,6 +325,29 @@ TEST_F(ClipboardTest, ThePaletteStartsItsDragInTheGlobalClipboard) {
   EXPECT_EQ(fClipboard->GetDragMode(), CClipboard::kUser);
 }
 
+
+TEST_F(ClipboardTest, TargetsOfOtherWindowsNeverCount) {
+  ctltest::CTestWindow other(800, 600);  // at the patch window's place, not shown
+  CScrollViewEx otherView(other.GetRootView());
+  Place(otherView, 0, 0, 400, 300);
+  ViewArea foreign(fPatch, kPoly);
+  foreign.fView = &otherView;
+  fClipboard->RemoveDropListner(&Poly());
+  fClipboard->RemoveDropListner(&Mono());
+  fClipboard->RegisterDropListner(&foreign);  // first in the search order
+  fClipboard->RegisterDropListner(&Poly());
+  fClipboard->RegisterDropListner(&Mono());
+  MouseAt(50, 50);
+  fClipboard->BeginContextMenuPasteOperation(&fSource, 7);
+  IdleAt(50, 50);
+  EXPECT_TRUE(fClipboard->IsDragging());
+  EXPECT_TRUE(fPolyView->IsMouseInsideView());
+  EXPECT_EQ(fClipboard->GetSuperView(), fWindow->GetRootView());
+  EXPECT_EQ(fClipboard->GetTarget(), &Poly());
+  fClipboard->Abort();
+  fClipboard->RemoveDropListner(&foreign);
+}
+
 // ---- cursors
 
 TEST(ClipboardCursors, ShortResourceGivesNoCursorAndTheHotSpotIsKeptInside) {
