@@ -16,6 +16,7 @@
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 #include "portable/Exceptions/XPatchError.h"
+#include "portable/Patch/ModuleDragHostABC.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchLoad.h"
@@ -160,6 +161,7 @@ void CPatch::ForceSetup() {
 }
 
 void CPatch::AbortUserActions() {
+  if (CModuleDragHostABC* host = CModuleDragHostABC::Get()) host->Abort();
   if (fPatchView == nullptr) {
     _Assert(kSource, __LINE__);
     return;
@@ -181,6 +183,10 @@ void CPatch::RemoveFromSelection(CPatchModuleABC* panel) {
   fSelection->RemoveFromSelection(panel);
 }
 void CPatch::ClearSelection() { fSelection->ClearSelection(); }
+void CPatch::TriggCopyDragSelection(NSRavlin::CView* panel, int16_t x, int16_t y) {
+  if (CModuleDragHostABC* host = CModuleDragHostABC::Get())
+    host->BeginMoveOrDragCopyOperation(panel, fSelection.get(), x, y);
+}
 bool CPatch::IsSelectionEmpty() const { return fSelection->IsEmpty(); }
 
 // ---------------------------------------------------------------- connection

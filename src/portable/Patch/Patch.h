@@ -24,6 +24,7 @@
 
 namespace NSRavlin {
 class CFileSpec;
+class CView;
 }
 class CBubble;
 class CLedBlinkData;
@@ -99,6 +100,9 @@ class CPatch : public CPatchMapOwnerABC {
   void ClearSelection();
   bool IsSelectionEmpty() const;
   CPatchSelection& GetSelection() { return *fSelection; }
+  // Moves or copies the selection when the mouse is dragged from the
+  // pressed panel; (x, y) in absolute area coordinates.
+  void TriggCopyDragSelection(NSRavlin::CView* panel, int16_t x, int16_t y);
 
   // ---- connection
   bool IsConnected() const { return fSynth != nullptr; }

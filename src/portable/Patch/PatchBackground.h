@@ -19,6 +19,7 @@ class CCustomData;
 class CLedBlinkData;
 class CMolecule;
 class CPatch;
+class CScrollViewEx;
 class CUndoRedoPair;
 
 class CPatchBackground : public CPatchAreaABC {
@@ -107,6 +108,9 @@ class CPatchBackground : public CPatchAreaABC {
   virtual void SetCableStyle(unsigned char style) = 0;
   virtual void ShakeCables() = 0;
   virtual void ReleaseAllDragOperations() = 0;
+  // The scroll view that shows the area, for drags over it; null while
+  // the area has no view.
+  virtual CScrollViewEx* GetAreaView() const { return nullptr; }
 
  private:
   CPatchModuleABC& ModuleOrThrow(unsigned char id) const;
