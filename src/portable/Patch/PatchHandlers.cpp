@@ -265,7 +265,11 @@ void CPatch::HandleModuleParamDump(const CMModuleParamDump& m) {
   _Trace("HandleModuleParamDump()");
   XPatchError accum(XPatchError::kModuleParamDump);
   CPatchBackground& area = Area(*this, m.fContext);
-  for (const auto& [id, values] : m.fParamMap) {
+  for (const auto& entry : m.fParamMap) {
+    // Plain names: the lambdas below capture them, and clang 14 cannot capture
+    // structured bindings.
+    const auto& id = entry.first;
+    const auto& values = entry.second;
     Item(accum, [&] {
       area.ClearDirtyModuleParamsFlag(id);
       area.ValidateParamCount(id, values->size());
@@ -294,7 +298,11 @@ void CPatch::HandleModuleNameDump(const CMModuleNameDump& m) {
   _Trace("ModuleNameDump()");
   XPatchError accum(XPatchError::kModuleNameDump);
   CPatchBackground& area = Area(*this, m.fContext);
-  for (const auto& [id, name] : m.fMap) {
+  for (const auto& entry : m.fMap) {
+    // Plain names: the lambdas below capture them, and clang 14 cannot capture
+    // structured bindings.
+    const auto& id = entry.first;
+    const auto& name = entry.second;
     Item(accum, [&] {
       area.ClearDirtyModuleNameFlag(id);
       area.PrfSetModuleName(id, name);
@@ -307,7 +315,11 @@ void CPatch::HandleModuleCustomDataDump(const CMModuleCustomDataDump& m) {
   _Trace("HandleModuleCustomDataDump()");
   XPatchError accum(XPatchError::kCustomDataDump);
   CPatchBackground& area = Area(*this, m.fContext);
-  for (const auto& [id, data] : m.fMap) {
+  for (const auto& entry : m.fMap) {
+    // Plain names: the lambdas below capture them, and clang 14 cannot capture
+    // structured bindings.
+    const auto& id = entry.first;
+    const auto& data = entry.second;
     Item(accum, [&] {
       area.ValidateCustomDataSize(id, data->GetSize());
       area.PrfSetCustomData(id, *data);
