@@ -13,24 +13,11 @@
 #include "portable/File/Convert21To30.h"
 #include "portable/File/PatchFilePort.h"
 #include "portable/File/XFileBase.h"
+#include "Robustness/PatchFileErrors.h"
 
 namespace fuzztarget {
 
-// Every error a load may end with.
-inline bool IsDocumented(const XFileBase& error) {
-  switch (error.fResult) {
-    case XFileBase::kMajorAbort:
-      return error.fMessage == CFileManager2::kNotAQuorvexFileText || error.fMessage == CFileManager2::kCantReadText ||
-             error.fMessage == CPatchFilePort::kUnknownFileText ||
-             error.fMessage.rfind("File format is not supported: ", 0) == 0;
-    case XFileBase::kParsingCorrupt:
-      return error.fMessage == CPatchFilePort::kCorruptText;
-    case XFileBase::kValidateFailed:
-      return error.fMessage == CConvert21To30::kValidateFailedText;
-    default:
-      return false;
-  }
-}
+using patchfileerrors::IsDocumented;
 
 inline NSRavlin::CFileSpec PatchSpec(const char* name) {
   return NSRavlin::CFileSpec::MacFromPath((TempDir() / name).string());

@@ -16,27 +16,14 @@
 #include "portable/File/Convert21To30.h"
 #include "portable/File/PatchFilePort.h"
 #include "portable/File/XFileBase.h"
+#include "Robustness/PatchFileErrors.h"
 #include "support/TempHome.h"
 
 using namespace patchfiletest;
 
 namespace {
 
-// Every error text a reading may end with.
-bool IsDocumented(const XFileBase& error) {
-  switch (error.fResult) {
-    case XFileBase::kMajorAbort:
-      return error.fMessage == CFileManager2::kNotAQuorvexFileText || error.fMessage == CFileManager2::kCantReadText ||
-             error.fMessage == CPatchFilePort::kUnknownFileText ||
-             error.fMessage.rfind("File format is not supported: ", 0) == 0;
-    case XFileBase::kParsingCorrupt:
-      return error.fMessage == CPatchFilePort::kCorruptText;
-    case XFileBase::kValidateFailed:
-      return error.fMessage == CConvert21To30::kValidateFailedText;
-    default:
-      return false;
-  }
-}
+using patchfileerrors::IsDocumented;
 
 std::string Valid30(fuzz::CRandom& random) {
   testsupport::TempDir dir;
