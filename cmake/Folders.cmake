@@ -1,9 +1,12 @@
 # One static library per source folder; sources are picked up by glob so that
 # adding a file never needs an edit here.
 function(quorvex_folder_library target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.c)
+  foreach(_skip ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${_skip})
+  endforeach()
   if(NOT _sources)
     # A folder whose code has not been written yet still gives a library.
     # Written only when missing or different, so configuring again does not
@@ -12,7 +15,11 @@ function(quorvex_folder_library target dir)
     file(CONFIGURE OUTPUT ${_stub} CONTENT "// no sources yet\n")
     set(_sources ${_stub})
   endif()
-  add_library(${target} STATIC ${_sources})
+  if(QUORVEX_SHARED_LIBS)
+    add_library(${target} SHARED ${_sources})
+  else()
+    add_library(${target} STATIC ${_sources})
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})

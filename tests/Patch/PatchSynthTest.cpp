@@ -77,13 +77,34 @@ TEST_F(PatchSynthTest, NewPatchesCatchUpWithTheirSlotsAndEndClean) {
 }
 
 TEST_F(PatchSynthTest, TitleNamesTheSynthesizerAndSlot) {
+  fLink->fSim.State().settings.name = "Stage";
   ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
   CPatch* patch = InSlot(2);
   ASSERT_NE(patch, nullptr);
   patch->SetFlashName("Bass1");
-  const std::string title = patch->GetWindowName();
-  EXPECT_EQ(title.rfind("Bass1<-->", 0), 0u);
-  EXPECT_EQ(title.substr(title.size() - 8), ", Slot C");
+  EXPECT_EQ(patch->GetWindowName(), "Bass1<-->Stage, Slot C");
+}
+
+// Until the synthesizer has told its name, the title counts ports from 1.
+class PatchSynthSecondPortTest : public PatchSynthTest {
+ protected:
+  PatchSynthSecondPortTest() {
+    // One link (and test clock) at a time; the manager, made after the
+    // link, is the one the synthesizer's slots talk to.
+    fManager.reset();
+    fLink.reset();
+    fLink = std::make_unique<SynthLink>(Model::kRack);
+    fManager = std::make_unique<CPatchManager>();
+    fLink->Open(1);
+  }
+};
+
+TEST_F(PatchSynthSecondPortTest, TitleNamesThePortUntilTheSynthesizerNameIsKnown) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return InSlot(2) != nullptr; }, 2000));
+  if (Synth()->IsSynthNameAvailable()) GTEST_SKIP() << "the name arrived before the patch";
+  CPatch* patch = InSlot(2);
+  patch->SetFlashName("Bass1");
+  EXPECT_EQ(patch->GetWindowName(), "Bass1<-->Port 2, Slot C");
 }
 
 TEST_F(PatchSynthTest, ABurstOfVoiceCountChangesGoesOutOnce600MsAfterTheLast) {

@@ -189,7 +189,10 @@ class SynthLink {
     CMoleculeFactory::gFactory = nullptr;
   }
 
-  void Open() { fManager->CreateMidiPort(0, 0, 0); }
+  void Open(TPortNumber port = 0) {
+    fPort = port;
+    fManager->CreateMidiPort(port, 0, 0);
+  }
   // One idle pass of the editor, then the synthesizer answers; 1 ms passes.
   void Step() {
     // Sends complete before the pass, so that a port closed in it has
@@ -208,8 +211,8 @@ class SynthLink {
     }
     return done();
   }
-  bool Active() const { return fManager->IsPortActive(0); }
-  CSynth* Synth() const { return Active() ? fManager->GetSynth(0) : nullptr; }
+  bool Active() const { return fManager->IsPortActive(fPort); }
+  CSynth* Synth() const { return Active() ? fManager->GetSynth(fPort) : nullptr; }
   // Found, and everything fetched: settings, selection, voices, sessions,
   // the patches' own data and the flash names.
   bool Settled() const {
@@ -237,6 +240,7 @@ class SynthLink {
   NSRavlin::CLoopbackBackend* fLoopback = nullptr;
   NSRavlin::CLoopbackPeer* fPeer = nullptr;  // the synthesizer's end
   std::unique_ptr<CPortManager> fManager;
+  TPortNumber fPort = 0;
 };
 
 }  // namespace synthtest
