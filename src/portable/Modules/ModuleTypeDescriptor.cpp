@@ -97,5 +97,6 @@ void CModuleTypeDescriptor::ReadLinkedParams() {
 }
 
 CModule* CModuleTypeDescriptor::BuildModule() const {
-  return fTable.fBuildModule != nullptr ? fTable.fBuildModule(*this) : nullptr;
+  if (fTable.fBuildModule != nullptr) return fTable.fBuildModule(*this);
+  return new CTableModule(*this, fTable.fItems);
 }
