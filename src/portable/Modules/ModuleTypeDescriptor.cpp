@@ -98,5 +98,6 @@ void CModuleTypeDescriptor::ReadLinkedParams() {
 
 CModule* CModuleTypeDescriptor::BuildModule() const {
   if (fTable.fBuildModule != nullptr) return fTable.fBuildModule(*this);
-  return new CTableModule(*this, fTable.fItems);
+  // A table without items has no panel.
+  return fTable.fItems.empty() ? nullptr : new CTableModule(*this, fTable.fItems);
 }

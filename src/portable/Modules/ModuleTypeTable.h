@@ -60,7 +60,7 @@ struct SModuleTypeTable {
   std::span<const unsigned char> fEditOrder;  // every parameter number once
   std::span<const TLinkedParams> fLinkedParams = {};  // coarse and fine pitch
   std::span<const SPanelItemRow> fItems = {};  // the panel, in construction order
-  TModuleBuilder fBuildModule = nullptr;       // null: a CTableModule of fItems
+  TModuleBuilder fBuildModule = nullptr;       // null: a CTableModule of fItems; neither: no panel
 };
 
 // Builds the panel class of a type with code of its own:
