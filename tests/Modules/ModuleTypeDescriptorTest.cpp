@@ -85,7 +85,7 @@ TEST(ModuleTypeDescriptor, EditOrderWrapsAtBothEnds) {
     EXPECT_EQ(osc.GetNextParamFrom(order[i]), order[(i + 1) % 6]) << i;
     EXPECT_EQ(osc.GetPreviousParamFrom(order[i]), order[(i + 5) % 6]) << i;
   }
-  const CModuleTypeDescriptor audio(kAudio);  // one parameter: itself both ways
+  const CModuleTypeDescriptor audio(testtypes::kAudio);  // one parameter: itself both ways
   EXPECT_EQ(audio.GetNextParamFrom(0), 0);
   EXPECT_EQ(audio.GetPreviousParamFrom(0), 0);
 }

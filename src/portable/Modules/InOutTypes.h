@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "portable/Modules/ModuleTypeTable.h"
+#include "portable/Modules/ModuleTypeDescriptor.h"
 
 extern const SModuleTypeTable kMidiType;
 extern const SModuleTypeTable kMidibType;
@@ -16,6 +16,17 @@ extern const SModuleTypeTable kAudioType;
 extern const SModuleTypeTable kPolyinType;
 extern const SModuleTypeTable kNotedetType;
 extern const SModuleTypeTable kSplitType;
+
+using CBModuleMidi = TBModule<kMidiType>;
+using CBModuleMidib = TBModule<kMidibType>;
+using CBModuleMidic = TBModule<kMidicType>;
+using CBModuleOut4 = TBModule<kOut4Type>;
+using CBModuleOut1 = TBModule<kOut1Type>;
+using CBModuleOut2 = TBModule<kOut2Type>;
+using CBModuleAudio = TBModule<kAudioType>;
+using CBModulePolyin = TBModule<kPolyinType>;
+using CBModuleNotedet = TBModule<kNotedetType>;
+using CBModuleSplit = TBModule<kSplitType>;
 
 namespace ParamText {
 std::string Out1(unsigned char value);  // the output of a one-output module

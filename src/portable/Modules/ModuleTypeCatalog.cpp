@@ -2,6 +2,7 @@
 
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/OscTypes.h"
 
 namespace {
 // Each type's source file defines its table; list it here, in any order.
@@ -9,6 +10,8 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kMidiType, &kMidibType, &kMidicType, &kOut4Type,
     &kOut1Type, &kOut2Type, &kAudioType, &kPolyinType,
     &kNotedetType, &kSplitType,
+    &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
+    &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
 };
 }  // namespace
 

@@ -97,5 +97,7 @@ void CModuleTypeDescriptor::ReadLinkedParams() {
 }
 
 CModule* CModuleTypeDescriptor::BuildModule() const {
-  return fTable.fBuildModule != nullptr ? fTable.fBuildModule(*this) : nullptr;
+  if (fTable.fBuildModule != nullptr) return fTable.fBuildModule(*this);
+  // A table without items has no panel.
+  return fTable.fItems.empty() ? nullptr : new CTableModule(*this, fTable.fItems);
 }

@@ -30,3 +30,12 @@ class CModuleTypeDescriptor : public CBuildModule {
   std::vector<TParamValue> fDefaultStore;
   std::vector<unsigned char> fEditOrderStore;
 };
+
+// The descriptor class of one type, CBModule<Stem>, named in the type's
+// header: using CBModuleOsc = TBModule<kOscType>. A type with display texts
+// of its own derives from it and holds them as static members.
+template <const SModuleTypeTable& kTable>
+class TBModule : public CModuleTypeDescriptor {
+ public:
+  TBModule() : CModuleTypeDescriptor(kTable) {}
+};

@@ -1,7 +1,20 @@
 #pragma once
-// A module whose panel is built from a constant table of items, in
-// construction order: the k-th control is parameter k, inputs and outputs
-// count apart. Items are destroyed in reverse order.
+// A module whose panel is built from a constant table of items, one row per
+// item in construction order. Within each kind the order is the numbering:
+// the k-th control row is parameter k, the k-th input row input k, the k-th
+// output row output k. Kinds may be interleaved. Items are destroyed in
+// reverse order.
+//
+// A row: {class, x, y, member name, width, caption, count, bitmap, deps,
+// custom, led}. Short rows are written positionally, e.g.
+//   {kBigKnob, 68, 25, "fCFreqcoarse"}
+//   {kCheckButton, 222, 71, "fCMute", 15, "M"}
+//   {kHorizontalRadioButton, 33, 21, "fCDest", 22, "1,2,3,4,L,R", 6}
+// and longer ones with designated fields, e.g.
+//   {.fClass = kMasterOscText, .fX = 9, .fY = 25, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>}
+//   {.fClass = kGreenLed, .fX = 10, .fY = 48, .fMember = "fDInfo4", .fLed = kModuleLed}
+// A faulty row (a control that does not become the next parameter, a
+// dependency on a control not built yet) is reported with an assertion.
 
 #include <memory>
 #include <span>
@@ -11,20 +24,59 @@
 #include "portable/Panel/PanelItem.h"
 
 enum class EPanelItemClass : unsigned char {
+  // Controls, the next parameter each: x, y.
   kBigKnob,
   kMediumKnob,
   kSmallKnob,
+  kIndicatorKnob,  // values centred on 64
+  kVerticalSlider,
+  kUpDownButton,
+  kLeftRightButton,
+  kCheckButton,                 // fWidth, fCaption
+  kCheckBitmapButton,           // fWidth, fBitmap
+  kHorizontalRadioButton,       // fCount buttons of fWidth, fCaption "a,b,c"
+  kVerticalRadioButton,         // as above
+  kHorizontalBitmapRadioButton, // fCount buttons of fWidth, fBitmap
+  kVerticalBitmapRadioButton,   // as above
+  // Inputs, the next input number each: x, y.
   kAudioInHole,
   kControlInHole,
   kLogicInHole,
+  kSlaveInHole,
+  // Outputs, the next output number each: x, y.
   kAudioOutHole,
   kControlOutHole,
   kLogicOutHole,
-  kCheckButton,      // fWidth, fCaption
-  kRadioButton,      // fCount buttons of fWidth, fCaption
+  kSlaveOutHole,
+  // LEDs (blink weight 1): x, y; fLed = kModuleLed attaches it with ConnectLed.
+  kGreenLed,
+  kClipLed,
+  // Level meters (blink weight 2): x, y; fDeps.
   kClipVUMeter,
-  kDefaultText,      // fWidth; shows the text of parameter fDependsOn
+  kCompMeter,
+  kExpanderMeter,
+  // Read-outs: x, y, fWidth; fDeps, the first one's text is shown.
+  kDefaultText,
+  kSmallDefaultText,
+  kFilterText,
+  kMasterOscText,  // one custom byte: its display mode
+  kSmallSlaveOscText,
+  kSlaveOscText,
+  kSlaveLfoText,
+  // A custom control of a single type, made by fCustom: x, y; fDeps.
+  kCustom,
 };
+
+// The custom controls of single types, by id (see CustomItems.h).
+enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector };
+
+enum ELedRole : bool { kOwnLed = false, kModuleLed = true };
+
+// A dependency list for a row: Deps<0, 1> is parameters 0 then 1.
+template <unsigned char... ParamNos>
+inline constexpr unsigned char kDepList[] = {ParamNos...};
+template <unsigned char... ParamNos>
+inline constexpr std::span<const unsigned char> Deps = kDepList<ParamNos...>;
 
 struct SPanelItemRow {
   EPanelItemClass fClass;
@@ -34,7 +86,10 @@ struct SPanelItemRow {
   int16_t fWidth = 0;
   const char* fCaption = "";
   unsigned char fCount = 0;
-  signed char fDependsOn = -1;  // a parameter number, built before the item
+  uint32_t fBitmap = 0;
+  std::span<const unsigned char> fDeps = {};  // parameter numbers, in AddDependency order
+  ECustomItem fCustom = ECustomItem::kNone;
+  ELedRole fLed = kOwnLed;
 };
 
 class CTableModule : public CModule {
@@ -46,5 +101,7 @@ class CTableModule : public CModule {
   size_t GetItemCount() const { return fItems.size(); }
 
  private:
+  void AddItem(const SPanelItemRow& row);
+
   std::vector<std::unique_ptr<CPanelItem>> fItems;
 };

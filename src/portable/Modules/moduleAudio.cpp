@@ -42,5 +42,5 @@ const SModuleTypeTable kAudioType = {
     .fLoad = {17, 0, 2, 0, 1, 1, 18, 0, 0, 0, 19},
     .fParams = {},
     .fEditOrder = {},
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CModuleAudio(d); },
+    .fBuildModule = BuildPanel<CModuleAudio>,
 };

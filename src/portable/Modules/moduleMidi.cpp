@@ -22,5 +22,5 @@ const SModuleTypeTable kMidiType = {
     .fLoad = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 19},
     .fParams = {},
     .fEditOrder = {},
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kMidiItems); },
+    .fItems = kMidiItems,
 };

@@ -22,5 +22,5 @@ const SModuleTypeTable kMidibType = {
     .fLoad = {0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 19},
     .fParams = {},
     .fEditOrder = {},
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kMidibItems); },
+    .fItems = kMidibItems,
 };

@@ -21,5 +21,5 @@ const SModuleTypeTable kMidicType = {
     .fLoad = {0, 4, 1, 0, 0, 0, 0, 1, 0, 5, 19},
     .fParams = {},
     .fEditOrder = {},
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kMidicItems); },
+    .fItems = kMidicItems,
 };

@@ -13,7 +13,7 @@ const SPanelItemRow kNotedetItems[] = {
     {kLogicOutHole, 182, 8, "fOGate"},
     {kControlOutHole, 210, 8, "fOVel"},
     {kControlOutHole, 238, 8, "fORelVel"},
-    {kDefaultText, 98, 7, "fDNote", 32, "", 0, 0},
+    {.fClass = kDefaultText, .fX = 98, .fY = 7, .fMember = "fDNote", .fWidth = 32, .fDeps = Deps<0>},
 };
 }  // namespace
 
@@ -26,5 +26,5 @@ const SModuleTypeTable kNotedetType = {
     .fLoad = {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 23},
     .fParams = kNotedetParams,
     .fEditOrder = kNotedetEditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kNotedetItems); },
+    .fItems = kNotedetItems,
 };

@@ -24,7 +24,7 @@ const SModuleParamRow kOut1Params[] = {
 const unsigned char kOut1EditOrder[] = {0, 1, 2};
 const SPanelItemRow kOut1Items[] = {
     {kBigKnob, 220, 12, "fCLevel"},
-    {kRadioButton, 33, 21, "fCDest", 22, "1,2,3,4,L,R", 6},
+    {kHorizontalRadioButton, 33, 21, "fCDest", 22, "1,2,3,4,L,R", 6},
     {kCheckButton, 172, 21, "fCMute", 15, "M"},
     {kAudioInHole, 200, 22, "fIInp1"},
 };
@@ -39,5 +39,5 @@ const SModuleTypeTable kOut1Type = {
     .fLoad = {10, 0, 0, 0, 1, 1, 11, 0, 0, 0, 31},
     .fParams = kOut1Params,
     .fEditOrder = kOut1EditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kOut1Items); },
+    .fItems = kOut1Items,
 };

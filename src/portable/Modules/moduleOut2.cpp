@@ -25,7 +25,7 @@ const SModuleParamRow kOut2Params[] = {
 const unsigned char kOut2EditOrder[] = {0, 1, 2};
 const SPanelItemRow kOut2Items[] = {
     {kBigKnob, 220, 12, "fCLevel"},
-    {kRadioButton, 59, 21, "fCDest", 25, "1/2,3/4,CVA", 3},
+    {kHorizontalRadioButton, 59, 21, "fCDest", 25, "1/2,3/4,CVA", 3},
     {kCheckButton, 140, 21, "fCMute", 15, "M"},
     {kAudioInHole, 173, 22, "fIInp1"},
     {kAudioInHole, 200, 22, "fIInp2"},
@@ -41,5 +41,5 @@ const SModuleTypeTable kOut2Type = {
     .fLoad = {11, 0, 0, 0, 1, 1, 12, 0, 0, 0, 31},
     .fParams = kOut2Params,
     .fEditOrder = kOut2EditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kOut2Items); },
+    .fItems = kOut2Items,
 };

@@ -25,5 +25,5 @@ const SModuleTypeTable kOut4Type = {
     .fLoad = {16, 0, 0, 0, 1, 0, 17, 0, 0, 0, 23},
     .fParams = kOut4Params,
     .fEditOrder = kOut4EditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kOut4Items); },
+    .fItems = kOut4Items,
 };

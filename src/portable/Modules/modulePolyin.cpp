@@ -32,5 +32,5 @@ const SModuleTypeTable kPolyinType = {
     .fLoad = {18, 0, 2, 0, 2, 1, 19, 0, 0, 0, 23},
     .fParams = kPolyinParams,
     .fEditOrder = kPolyinEditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CModulePolyin(d); },
+    .fBuildModule = BuildPanel<CModulePolyin>,
 };

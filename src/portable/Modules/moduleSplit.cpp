@@ -20,8 +20,8 @@ const SPanelItemRow kSplitItems[] = {
     {kControlOutHole, 238, 2, "fONote"},
     {kLogicOutHole, 238, 15, "fOGate"},
     {kControlOutHole, 238, 28, "fOVel"},
-    {kDefaultText, 157, 18, "fDUpper", 32, "", 0, 0},
-    {kDefaultText, 55, 18, "fDLower", 32, "", 0, 1},
+    {.fClass = kDefaultText, .fX = 157, .fY = 18, .fMember = "fDUpper", .fWidth = 32, .fDeps = Deps<0>},
+    {.fClass = kDefaultText, .fX = 55, .fY = 18, .fMember = "fDLower", .fWidth = 32, .fDeps = Deps<1>},
 };
 }  // namespace
 
@@ -34,5 +34,5 @@ const SModuleTypeTable kSplitType = {
     .fLoad = {0, 25, 3, 0, 0, 0, 0, 2, 2, 20, 27},
     .fParams = kSplitParams,
     .fEditOrder = kSplitEditOrder,
-    .fBuildModule = [](const CBuildModule& d) -> CModule* { return new CTableModule(d, kSplitItems); },
+    .fItems = kSplitItems,
 };
