@@ -14,7 +14,7 @@
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchData.h"
 #include "portable/Utility/Pixel.h"
-#include "portable/clipboard/DragDrop.h"
+#include "portable/Cables/DragDrop.h"
 
 namespace NSRavlin {
 class CABCCanvas;

@@ -42,6 +42,8 @@ class CDragDrop : public NSRavlin::CView {
   bool IsDragging() const { return fIsDragging; }
   TTarget GetTarget() const { return fTarget; }
   bool HasPassedThreshold() const { return fDelay == kDragDirect; }
+  TSource GetSource() const { return fSource; }
+  TOwner GetOwner() const { return fContainerView; }
 
   bool BeginDrag(TSource source, EDelay delay, EEcho echo) {
     if (fIsDragging) return false;  // one drag at a time
@@ -161,8 +163,13 @@ class CDragDrop : public NSRavlin::CView {
   virtual bool IsMouseOverTarget(TTarget target) const = 0;
   // The mouse in the target's coordinates.
   virtual NSRavlin::CMouse::CLocalState LocalMouseIn(TTarget target) const = 0;
+  // An owner that is a view answers itself; any other owner is asked
+  // through an override.
   virtual bool IsMouseOverOwner() const {
-    return fContainerView && fContainerView->GetMotherWindow() && fContainerView->IsMouseInsideView();
+    if constexpr (requires(TOwner o) { o->IsMouseInsideView(); })
+      return fContainerView && fContainerView->GetMotherWindow() && fContainerView->IsMouseInsideView();
+    else
+      return false;
   }
   virtual NSRavlin::CMouse::CGlobalState ReadGlobalMouse() const { return NSRavlin::CMouse::GetState(); }
   // 0 is the arrow.
