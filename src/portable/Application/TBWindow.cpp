@@ -1,6 +1,8 @@
 #include "portable/Application/TBWindow.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "Core/Debug.h"
 #include "Core/PortApplication.h"
@@ -58,7 +60,12 @@ CMorphContainer::CMorphContainer(CGroupView* parent) : CGroupView(parent) {
   }
 }
 
-CMorphContainer::~CMorphContainer() = default;
+CMorphContainer::~CMorphContainer() {
+  for (int i = 0; i < 4; ++i) {
+    delete fKnobs[i];
+    delete fViews[i];
+  }
+}
 
 bool CMorphContainer::GetRequestedChange(unsigned char& group) const {
   if (!fRequestChangeFlag) return false;
@@ -270,9 +277,26 @@ CTBWindow::CTBWindow() : CApplicationToolbar(kHeight) {
   PositionSubViews();
 }
 
-CTBWindow::~CTBWindow() { Dispose(); }
+CTBWindow::~CTBWindow() {
+  Dispose();
+  // Sub views go before the group that holds them.
+  delete fTabs;
+  delete fMorphContainer;
+  for (CBitmapCheckButton*& toggle : fCables) delete std::exchange(toggle, nullptr);
+  for (CView* view : std::initializer_list<CView*>{fShake, fVoiceUpDn, fSumLoad, fPolyLoad, fPortamentoUpDn,
+                                                   fPortamentoBtn, fPortamentoView, fBendUpDn, fBendView, fReq,
+                                                   fCur, fPatch})
+    delete view;
+  delete fBKView;
+  fBKView = nullptr;
+}
 
 void CTBWindow::Dispose() {
+  for (int p = 0; p < 4; ++p) {
+    delete std::exchange(fSynths[p], nullptr);
+    delete std::exchange(fFlashMeters[p], nullptr);
+    for (CSlotButton*& slot : fSlots[p]) delete std::exchange(slot, nullptr);
+  }
   if (gToolbar == this) gToolbar = nullptr;
 }
 
