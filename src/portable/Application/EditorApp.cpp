@@ -1,0 +1,364 @@
+#include "portable/Application/EditorApp.h"
+
+#include <cstring>
+
+#include "Core/BMPUtils.h"
+#include "Core/Bitmap.h"
+#include "Core/Debug.h"
+#include "Core/Media.h"
+#include "Core/OpenResourceFile.h"
+#include "Core/PosixResourceFile.h"
+#include "Core/PortAlert.h"
+#include "Core/PortMenu.h"
+#include "Core/PortUserio.h"
+#include "Core/QtFileDialogs.h"
+#include "Core/QtMenu.h"
+#include "Core/WindowKinds.h"
+#include "portable/Application/EditorServices.h"
+#include "portable/Application/TBWindow.h"
+#include "portable/BubbleAndMolecules/MoleculeFactory.h"
+#include "portable/Dialogs/DialogAbout.h"
+#include "portable/Dialogs/DialogMIDI.h"
+#include "portable/Dialogs/DialogSynthSettings.h"
+#include "portable/File/EditorFileTypes.h"
+#include "portable/File/PatchFileOperations.h"
+#include "portable/File/PrefManager.h"
+#include "portable/File/XFileBase.h"
+#include "portable/Modules/Graphs.h"
+#include "portable/Modules/ModuleFactory.h"
+#include "portable/Panel/ButtonUI.h"
+#include "portable/Panel/KnobGUI.h"
+#include "portable/Patch/PatchManager.h"
+#include "portable/Port/PortManager.h"
+#include "portable/Replace/ReplaceDataBase.h"
+#include "portable/Synth/Synth.h"
+#include "portable/Utility/AssortedUtils.h"
+#include "portable/clipboard/Clipboard.h"
+#include "portable/clipboard/CursorLoader.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+const char kSource[] = "EditorApp.cpp";
+
+constexpr int32_t kAboutStringID = 400128015;
+constexpr int32_t kFileMenuID = 600128011;
+constexpr int32_t kEditMenuID = 600128002;
+constexpr int32_t kPatchMenuID = 600128003;
+constexpr int32_t kSynthMenuID = 600128004;
+constexpr int32_t kSetupMenuID = 600128005;
+constexpr int32_t kToolsMenuID = 600128010;
+constexpr int32_t kWindowMenuID = 600128008;
+
+template <class T>
+void DeleteAndNull(T*& pointer) {
+  delete pointer;
+  pointer = nullptr;
+}
+
+// Runs a command; any exception defers the command-failed alert.
+template <class Work>
+void DeferAlertOnFailure(Work work) {
+  try {
+    work();
+  } catch (...) {
+    CEditorApp::ActivateAlertBox(CEditorApp::kCommandFailedAlert);
+  }
+}
+
+template <class TDialog, class... Args>
+void RunCentredModal(Args&&... args) {
+  auto* dialog = new TDialog(std::forward<Args>(args)...);
+  dialog->PrimeAtCentre();
+  CModalDialog::DoModalDialog(dialog);
+}
+
+bool gOpeningDroppedFile = false;
+
+}  // namespace
+
+CEditorApp::CEditorApp(const CApplicationStartupInfo* info) : CApplication(info) {}
+
+CEditorApp::~CEditorApp() { Dispose(); }
+
+CEditorApp* CEditorApp::GetApp() { return static_cast<CEditorApp*>(CApplication::Get()); }
+
+void CEditorApp::SetPatchWindowFactory(SPatchWindowFactory factory) {
+  CEditorServices::SetPatchWindowFactory(std::move(factory));
+}
+
+// ------------------------------------------------------------------ start-up
+
+void CEditorApp::Initialize() {
+  CApplication::Initialize();
+
+  auto splash = std::make_unique<CSplashScreen>(TBitmapID(kSplashBitmapID, 0), kSplashTicks, nullptr);
+  splash->Open();
+
+  SetCloseMenuCommandID(kCmdClose);
+  SetCutMenuCommandID(kCmdCut);
+  SetCopyMenuCommandID(kCmdCopy);
+  SetPasteMenuCommandID(kCmdPaste);
+  SetDeleteMenuCommandID(kCmdDelete);
+
+  KnobGUI::InitBitmaps();
+  ButtonGUI::InitBitmaps();
+  Graph::InitBitmaps();
+
+  fMenuBar = new CMenuBar;
+  fAppleMenu = new CMacAppleMenu(kAboutStringID, kCmdAbout);
+  fMenuBar->AppendMenu(fAppleMenu);
+  for (auto [menu, id] : {std::pair{&fFileMenu, kFileMenuID}, {&fEditMenu, kEditMenuID},
+                          {&fPatchMenu, kPatchMenuID}, {&fSynthMenu, kSynthMenuID},
+                          {&fSetupMenu, kSetupMenuID}, {&fToolsMenu, kToolsMenuID},
+                          {&fWindowMenu, kWindowMenuID}}) {
+    *menu = new CMenu(id);
+    fMenuBar->AppendMenu(*menu);
+  }
+  fMenuBar->Enable();
+
+  // The services the lower layers call up through.
+  fServices = std::make_unique<CEditorServices>();
+  CMouse::SetUserCursorLoader(&CursorLoader::LoadUserCursor);
+
+  CMoleculeFactory::gFactory = new CMoleculeFactory;
+  CModuleFactory::gFactory = new CModuleFactory;
+  CSynth::InstallSynthModels();
+  CPortManager::gManager = new CPortManager;
+  CPatchManager::gManager = new CPatchManager;
+  PatchFileOperations::Install();
+  CClipboard::gClipboard = new CClipboard;
+  SetToolbar(new CTBWindow);
+  CPrefManager::gPrefManager = new CPrefManager;
+  CPrefManager::gCableStyleHook = [](CPrefManager::ERenderStyle style) {
+    if (CPatchManager::gManager != nullptr) CPatchManager::gManager->SetCableStyle(style);
+  };
+  CPrefManager::gKnobModeHook = &CEditorServices::SetKnobMode;
+  try {
+    CPrefManager::gPrefManager->ReadFile();
+  } catch (const XFileBase&) {
+    // A damaged or unreadable file: the defaults stay, and the user knows.
+    CEditorServices::ShowPreferencesUnreadable();
+  }
+  CPrefManager::gCableStyleHook(CPrefManager::gPrefManager->fPrefData.fCableStyle);
+  CEditorServices::SetKnobMode(CPrefManager::gPrefManager->fPrefData.fKnobMode);
+
+  CReplaceDataBase::Create();
+  CPortManager::gManager->InitFromPreferences();
+
+
+  splash.reset();
+}
+
+// ------------------------------------------------------------------ menus
+
+void CEditorApp::SetupMenus(CMenuBar* menuBar) {
+  SetMenuItemEnable(menuBar, kCmdNew, true);
+  SetMenuItemEnable(menuBar, kCmdOpen, true);
+  const bool withViews =
+      CPatchManager::gManager != nullptr && CPatchManager::gManager->GetNumberOfPatchesWithView() != 0;
+  SetMenuItemEnable(menuBar, kCmdCloseAll, withViews);
+  SetMenuItemEnable(menuBar, kCmdSaveAll, withViews);
+  CPortManager* ports = CPortManager::gManager;
+  SetMenuItemEnable(menuBar, kCmdSynthSettings, ports != nullptr && ports->IsSynthSettingsEditable());
+  const bool slotFocus = ports != nullptr && ports->DoesSlotFocusExist();
+  SetMenuItemEnable(menuBar, kCmdOpenSlotPatch, slotFocus);
+  // The bank transfer dialogs, the options, the notes and the browser are
+  // not part of this program yet: their items stay disabled.
+  SetMenuItemEnable(menuBar, kCmdMIDISetup, true);
+  SetMenuItemEnable(menuBar, kCmdAbout, true);
+  if (fWindowMenu != nullptr) fWindowMenu->InsertWindowList(0, 0);
+  CApplication::SetupMenus(menuBar);
+}
+
+void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
+  switch (commandID) {
+    case kCmdNew:
+      HandleMenuFileNew();
+      return;
+    case kCmdOpen:
+      HandleMenuFileOpen();
+      return;
+    case kCmdCloseAll:
+      CPatchManager::gManager->TryClosingAllPatchViews();
+      return;
+    case kCmdSaveAll:
+      CPatchManager::gManager->SaveAllPatchesWithAlert();
+      return;
+    case kCmdQuit:
+      RequestQuit();
+      return;
+    case kCmdSynthSettings:
+      DeferAlertOnFailure([] {
+        RunCentredModal<CDialogSynthSettings>(
+            static_cast<unsigned char>(CPortManager::gManager->GetFocusedPort()));
+      });
+      return;
+    case kCmdOpenSlotPatch:
+      try {
+        CPortManager* ports = CPortManager::gManager;
+        if (ports->DoesSlotFocusExist())
+          CPatchManager::gManager->OpenPatchView(ports->GetFocusedPort(), ports->GetFocusedSlot());
+      } catch (...) {
+      }
+      return;
+    case kCmdMIDISetup:
+      DeferAlertOnFailure([] { RunCentredModal<CDialogMIDI>(); });
+      return;
+    case kCmdAbout:
+      try {
+        RunCentredModal<CDialogAbout>();
+      } catch (...) {
+      }
+      return;
+    default:
+      break;
+  }
+  if (menuBar != nullptr) menuBar->HandleMenuSelection(commandID);
+  CApplication::HandleMenuSelection(menuBar, commandID);
+}
+
+bool CEditorApp::IsCommandEnabled(uint32_t commandID) {
+  CMenu* menu = nullptr;
+  uint16_t index = 0;
+  if (fMenuBar == nullptr || !fMenuBar->CommandIDToMenu(commandID, &menu, &index)) return false;
+  CMenuItemInfo info;
+  menu->GetItemInfo(index, &info);
+  return !info.fDisabledFlag;
+}
+
+bool CEditorApp::IsCommandChecked(uint32_t commandID) {
+  CMenu* menu = nullptr;
+  uint16_t index = 0;
+  if (fMenuBar == nullptr || !fMenuBar->CommandIDToMenu(commandID, &menu, &index)) return false;
+  CMenuItemInfo info;
+  menu->GetItemInfo(index, &info);
+  return info.fCheckedFlag;
+}
+
+// ------------------------------------------------------------------ files
+
+void CEditorApp::HandleMenuFileNew() {
+  // Without the slot dialog, a new patch is a local one.
+  DeferAlertOnFailure([] { CPatchManager::gManager->CreateEmptyLocalPatch(); });
+}
+
+void CEditorApp::HandleMenuFileOpen() {
+  CFileSpec* spec = nullptr;
+  try {
+    if (!COpenFileDialog::DoOpenDialogOneFilterType(this, "Open", kPatchFileType, &spec, nullptr)) return;
+    try {
+      PatchFileOperations::CreateLocalPatchFromFile(*spec);
+    } catch (...) {
+      // The patch file layer has told the user.
+    }
+  } catch (...) {
+  }
+  delete spec;
+}
+
+void CEditorApp::OpenDragNDropFile(const CFileSpec* file, const CUnknownFileType*, const CFileCreator*) {
+  if (gOpeningDroppedFile || file == nullptr) return;
+  gOpeningDroppedFile = true;
+  try {
+    CPortManager* ports = CPortManager::gManager;
+    if (ports != nullptr && ports->DoesSlotFocusExist())
+      PatchFileOperations::CreateDownloadPatchFromFile(ports->GetFocusedPort(), ports->GetFocusedSlot(), *file);
+    else
+      PatchFileOperations::CreateLocalPatchFromFile(*file);
+  } catch (...) {
+    SystemBeep();
+  }
+  gOpeningDroppedFile = false;
+}
+
+// ------------------------------------------------------------------ keys, idle, bitmaps
+
+void CEditorApp::HandleKeyDownUp(const CKeySpec* key) {
+  if (key != nullptr && key->fState == CKeySpec::kDown && key->fVirtualKey == CKeySpec::kTab &&
+      key->fModifiers.IsMenuShortcutKeyDown() && CPatchManager::gManager != nullptr) {
+    if (key->fModifiers.IsShiftKeyDown())
+      CPatchManager::gManager->SelectPrevPatchView();
+    else
+      CPatchManager::gManager->SelectNextPatchView();
+  }
+  CApplication::HandleKeyDownUp(key);
+}
+
+void CEditorApp::Idle() {
+  if (CPortManager::gManager != nullptr) CPortManager::gManager->Idle();
+  if (CPatchManager::gManager != nullptr) CPatchManager::gManager->Idle();
+  if (gAlertID != 0) {
+    const int32_t id = gAlertID;
+    gAlertID = 0;  // an alert asked for while this one is up shows later
+    CAlertBox::DoDefaultAlert(id);
+  }
+  CApplication::Idle();
+}
+
+CABCBitmap* CEditorApp::GetBitmap(const CBitmapDest* dest, TBitmapID bitmapID) {
+  if (bitmapID.GetForApp() == 0) return CApplication::GetBitmap(dest, bitmapID);
+  if (dest == nullptr) _Assert(kSource, __LINE__);
+  auto found = fAppBitmaps.find(bitmapID.GetID());
+  if (found != fAppBitmaps.end()) return found->second.get();
+  _Trace("Missed Bitmap Cache for:%ld", static_cast<long>(bitmapID.GetID()));
+  COpenResourceFile resources(MacGetApplicationResFile());
+  std::unique_ptr<CMedia> media(resources.Read("RVTB", static_cast<int16_t>(bitmapID.GetID())));
+  std::unique_ptr<CBitmap32> bitmap(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  CBitmap32* result = bitmap.get();
+  fAppBitmaps[bitmapID.GetID()] = std::move(bitmap);
+  return result;
+}
+
+// ------------------------------------------------------------------ quit
+
+bool CEditorApp::SaveAllPriorToCloseAll() {
+  if (CPatchManager::gManager != nullptr) {
+    if (!CPatchManager::gManager->SaveAllPatchesWithAlert()) return false;
+    CPatchManager::gManager->MarkAllPatchesAsNotEdited();
+  }
+  return true;
+}
+
+void CEditorApp::CleanUp() {
+  if (CPrefManager::gPrefManager != nullptr) {
+    try {
+      CPrefManager::gPrefManager->SaveFile();
+    } catch (const XFileBase&) {
+      _Trace("preferences not saved");
+    }
+  }
+  if (CPatchManager::gManager != nullptr) CPatchManager::gManager->DeleteAll();
+  Dispose();
+}
+
+void CEditorApp::Dispose() {
+  DeleteAndNull(CPatchManager::gManager);
+  DeleteAndNull(CPortManager::gManager);
+  DeleteAndNull(CMoleculeFactory::gFactory);
+  DeleteAndNull(CModuleFactory::gFactory);
+  DeleteAndNull(CClipboard::gClipboard);
+  if (CPrefManager::gPrefManager != nullptr) {
+    CPrefManager::gCableStyleHook = nullptr;
+    CPrefManager::gKnobModeHook = nullptr;
+  }
+  DeleteAndNull(CPrefManager::gPrefManager);
+  if (fServices != nullptr) {
+    CReplaceDataBase::Destroy();
+    KnobGUI::DisposeBitmaps();
+    Graph::DisposeBitmaps();
+    ButtonGUI::DisposeBitmaps();
+  }
+  fServices.reset();
+  fAppBitmaps.clear();
+  DeleteAndNull(fAppleMenu);
+  DeleteAndNull(fFileMenu);
+  DeleteAndNull(fEditMenu);
+  DeleteAndNull(fPatchMenu);
+  DeleteAndNull(fSynthMenu);
+  DeleteAndNull(fSetupMenu);
+  DeleteAndNull(fToolsMenu);
+  DeleteAndNull(fWindowMenu);
+  DeleteAndNull(fMenuBar);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The editor's application object: names the program, shows the splash
+// screen, builds the menu bar, makes and deletes the process-wide
+// singletons in a fixed order, carries out the application commands, serves
+// the port and patch managers from its idle pass, shows the one deferred
+// alert and opens dropped files as patches.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Core/PortApplication.h"
+#include "portable/Patch/PatchAppABC.h"
+#include "portable/Utility/EditorEnums.h"
+
+namespace NSRavlin {
+class CMenu;
+class CMenuBar;
+class CMacAppleMenu;
+class CBitmap32;
+}  // namespace NSRavlin
+
+class CPatchViewABC;
+class CEditorServices;
+
+// What builds the patch windows and the canvases of their areas. The patch
+// window library provides it; the program hands it over before the
+// application runs. Without one, patches live on plain area models with no
+// window.
+struct SPatchWindowFactory {
+  std::function<CPatchBackground*(CPatch&, EContext)> fCreateArea;
+  std::function<CPatchViewABC*(CPatch&, const CPatchViewABC*)> fCreateView;
+};
+
+class CEditorApp : public NSRavlin::CApplication {
+ public:
+  static constexpr const char kApplicationName[] = "Zelk Quorvex Editor";
+
+  // Menu command ids.
+  enum : uint32_t {
+    kCmdNew = 100,
+    kCmdOpen = 101,
+    kCmdClose = 102,
+    kCmdCloseAll = 105,
+    kCmdSaveAll = 106,
+    kCmdQuit = 115,
+    kCmdCut = 202,
+    kCmdCopy = 203,
+    kCmdPaste = 204,
+    kCmdDelete = 205,
+    kCmdSynthSettings = 400,
+    kCmdOpenSlotPatch = 402,
+    kCmdBankUpload = 403,
+    kCmdBankDownload = 406,
+    kCmdOptions = 500,
+    kCmdMIDISetup = 501,
+    kCmdAbout = 910,
+    kCmdKnobFloater = 1000,
+    kCmdKeyboardFloater = 1001,
+    kCmdNotes = 1002,
+    kCmdBrowser = 1003,
+  };
+  static constexpr int32_t kCommandFailedAlert = 500128006;
+  static constexpr uint32_t kSplashBitmapID = 317;
+  static constexpr int32_t kSplashTicks = 83;
+
+  explicit CEditorApp(const NSRavlin::CApplicationStartupInfo* info);
+  ~CEditorApp() override;
+
+  static CEditorApp* GetApp();
+  // Records the alert shown at the next idle pass; 0 withdraws it.
+  static void ActivateAlertBox(int32_t alertID) { gAlertID = alertID; }
+  static int32_t GetPendingAlert() { return gAlertID; }
+
+  // Set before Initialize; replaces the window-less fallback.
+  static void SetPatchWindowFactory(SPatchWindowFactory factory);
+
+  void Idle() override;
+  void Initialize() override;
+  void CleanUp() override;
+  bool SaveAllPriorToCloseAll() override;
+  NSRavlin::CMenuBar* GetMenuBar() override { return fMenuBar; }
+  void SetupMenus(NSRavlin::CMenuBar* menuBar) override;
+  void HandleMenuSelection(NSRavlin::CMenuBar* menuBar, uint32_t commandID) override;
+  void HandleKeyDownUp(const NSRavlin::CKeySpec* key) override;
+  NSRavlin::CABCBitmap* GetBitmap(const NSRavlin::CBitmapDest* dest, NSRavlin::TBitmapID bitmapID) override;
+  void OpenDragNDropFile(const NSRavlin::CFileSpec* file, const NSRavlin::CUnknownFileType* type,
+                         const NSRavlin::CFileCreator* creator) override;
+  void OpenDefaultDocument() override {}
+
+  void HandleMenuFileNew();
+  void HandleMenuFileOpen();
+  void Dispose();
+
+  // Whether the command is enabled in the menu bar (after a set-up pass).
+  bool IsCommandEnabled(uint32_t commandID);
+  bool IsCommandChecked(uint32_t commandID);
+
+ private:
+
+  NSRavlin::CMenuBar* fMenuBar = nullptr;
+  NSRavlin::CMacAppleMenu* fAppleMenu = nullptr;
+  NSRavlin::CMenu* fFileMenu = nullptr;
+  NSRavlin::CMenu* fEditMenu = nullptr;
+  NSRavlin::CMenu* fPatchMenu = nullptr;
+  NSRavlin::CMenu* fSynthMenu = nullptr;
+  NSRavlin::CMenu* fSetupMenu = nullptr;
+  NSRavlin::CMenu* fToolsMenu = nullptr;
+  NSRavlin::CMenu* fWindowMenu = nullptr;
+  std::unique_ptr<CEditorServices> fServices;
+  // Application bitmaps ("RVTB") read on first use.
+  std::map<uint32_t, std::unique_ptr<NSRavlin::CBitmap32>> fAppBitmaps;
+
+  inline static int32_t gAlertID = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// What the lower layers ask of the editor application, filled in for them:
+// the patch document's windows, alerts and update cycle; the port
+// manager's view of the preferences; the dialogs' deferred alert; the
+// module model's focused morph group. Made by the application at start-up,
+// before the singletons, and removed last.
+
+#include <cstdint>
+#include <string>
+
+#include "portable/Dialogs/DialogsApplicationABC.h"
+#include "portable/File/PrefManager.h"
+#include "portable/Modules/ModuleOwnerInterfaces.h"
+#include "portable/Patch/PatchAppABC.h"
+#include "portable/Port/PortPreferencesABC.h"
+
+struct SPatchWindowFactory;
+
+class CEditorServices : public CPatchAppABC,
+                        public CPortPreferencesABC,
+                        public CDialogsApplicationABC,
+                        public CModuleEditorInterface {
+ public:
+  // The alert of a preferences file that cannot be read.
+  static constexpr const char* kPrefsUnreadableScript =
+      "[CAUTION][Preferences]The preferences file could not be read. The editor starts with its default "
+      "settings.[OK]";
+
+  CEditorServices();   // installs itself everywhere
+  ~CEditorServices() override;  // and removes itself
+
+  static void SetPatchWindowFactory(SPatchWindowFactory factory);
+  static void SetKnobMode(CPrefManager::EMouseMode mode);
+  // At once if possible, else deferred: start-up is not in the loop yet.
+  static void ShowPreferencesUnreadable();
+
+  // CPatchAppABC
+  CPatchBackground* CreatePatchArea(CPatch& patch, EContext context) override;
+  CPatchViewABC* CreatePatchView(CPatch& patch, const CPatchViewABC* like) override;
+  void ForceSetup() override;
+  void DoDefaultAlert(int32_t alertID, const std::string& message) override;
+  void DoScriptAlert(const std::string& script) override;
+  void ActivateAlertBox(int32_t alertID) override;
+  CPnlControl* GetMorphController(unsigned char group) override;
+  bool IsRecycleWindows() const override;
+  bool IsAutoUpload() const override;
+
+  // CPortPreferencesABC
+  bool IsMIDIPortOn(TPortNumber port) const override;
+  std::string GetMIDIPortIn(TPortNumber port) const override;
+  std::string GetMIDIPortOut(TPortNumber port) const override;
+  void SetMIDIPort(TPortNumber port, bool on, const std::string& inName, const std::string& outName) override;
+  void SaveFile() override;
+
+  // CDialogsApplicationABC
+  NSRavlin::CRavlinFileVersion GetVersion() const override;
+  NSRavlin::TBitmapID GetAboutBitmap() const override;
+
+  // CModuleEditorInterface
+  bool GetFocusedMorphGroup(TMorphGroup& group) override;
+  void RunMIDIControlDialog(const CCtrlMap& map, TMIDICtrlNumber& current, EMIDIControlAction& action) override;
+};
