@@ -128,8 +128,12 @@ void CPatchBackground::PrfModuleRecolor(unsigned char id, EModuleColor color) {
 }
 
 void CPatchBackground::PrfModuleABCode(unsigned char id, EModuleABCode code) {
+  CPatchModuleABC& module = ModuleOrThrow(id);
+  // The code changes how the module's cost counts.
+  fPatch->RemoveModuleFromPatchLoad(&module);
   fData.SetABCode(id, code);
-  InvalidateModule(ModuleOrThrow(id));
+  fPatch->AddModuleToPatchLoad(&module);
+  InvalidateModule(module);
 }
 
 void CPatchBackground::PrfCableConnect(const CCableSegmentSpec& cable) {

@@ -44,18 +44,18 @@ class CPatchBackground : public CPatchAreaABC {
   // throws the XPatchError of Part of the area data.
   // Throws XPToMany at 127 modules, XPDoubleAssignment for a taken id,
   // XPOutOfRange for a place beyond 127.
-  CPatchModuleABC* PrfNewModule(unsigned char type, unsigned char id, unsigned char x,
+  virtual CPatchModuleABC* PrfNewModule(unsigned char type, unsigned char id, unsigned char x,
                                 unsigned char y, EModuleColor color, EModuleABCode code);
   void PrfDeleteModule(unsigned char id);
-  void PrfMoveModule(unsigned char id, unsigned char x, unsigned char y);
+  virtual void PrfMoveModule(unsigned char id, unsigned char x, unsigned char y);
   void PrfSetParam(unsigned char id, unsigned char paramNo, TParamValue value);
   void PrfSetCustomData(unsigned char id, const CCustomData& data);
   void PrfSetModuleName(unsigned char id, const std::string& name);
   void PrfModuleRecolor(unsigned char id, EModuleColor color);
   void PrfModuleABCode(unsigned char id, EModuleABCode code);
-  void PrfCableConnect(const CCableSegmentSpec& cable);
-  void PrfCableDelete(const CCableSegmentSpec& cable);
-  void PrfCableRecolor(const CCableSegmentSpec& cable);
+  virtual void PrfCableConnect(const CCableSegmentSpec& cable);
+  virtual void PrfCableDelete(const CCableSegmentSpec& cable);
+  virtual void PrfCableRecolor(const CCableSegmentSpec& cable);
   // The values live in the patch's maps and focus: only a redraw.
   void PrfSetMorph(unsigned char id, unsigned char paramNo, int8_t amount);
   void PrfSetMorphGroup(unsigned char id, unsigned char paramNo, unsigned char group);
