@@ -1,6 +1,7 @@
 #include "portable/Modules/TableModule.h"
 
 #include "Core/Debug.h"
+#include "portable/Modules/Customs.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Panel/PanelButton.h"
 #include "portable/Panel/PanelHole.h"
@@ -8,6 +9,31 @@
 #include "portable/Panel/PanelMeter.h"
 
 namespace {
+// Adds the row's `count` dependencies to `item`.
+std::unique_ptr<CPanelItem> WithDependencies(CTableModule* parent, const SPanelItemRow& row,
+                                             std::unique_ptr<CPnlCustom> item, unsigned count) {
+  const bool listed = !row.fDependencies.empty();
+  if ((listed && row.fDependencies.size() != count) || (!listed && row.fDependsOn < 0)) {
+    _Assert("TableModule", __LINE__);
+    return item;
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned paramNo = listed ? row.fDependencies[i] : static_cast<unsigned>(row.fDependsOn) + i;
+    CPnlControl* control = paramNo < parent->GetParamCount() ? parent->GetControl(static_cast<unsigned char>(paramNo)) : nullptr;
+    if (control == nullptr) {
+      _Assert("TableModule", __LINE__);
+      return item;
+    }
+    item->AddDependency(control);
+  }
+  return item;
+}
+
+template <class TCustom>
+std::unique_ptr<CPanelItem> MakeCustom(CTableModule* parent, const SPanelItemRow& row) {
+  return WithDependencies(parent, row, std::make_unique<TCustom>(parent, row.fX, row.fY), TCustom::kDependencies);
+}
+
 std::unique_ptr<CPanelItem> MakeItem(CTableModule* parent, const SPanelItemRow& row) {
   switch (row.fClass) {
     case EPanelItemClass::kBigKnob:
@@ -35,13 +61,28 @@ std::unique_ptr<CPanelItem> MakeItem(CTableModule* parent, const SPanelItemRow& 
                                                          row.fCaption);
     case EPanelItemClass::kClipVUMeter:
       return std::make_unique<CPnlClipVUMeter>(parent, row.fX, row.fY);
-    case EPanelItemClass::kDefaultText: {
-      auto text = std::make_unique<Infos::CDefaultText>(parent, row.fX, row.fY, row.fWidth);
-      CPnlControl* control = row.fDependsOn >= 0 ? parent->GetControl(static_cast<unsigned char>(row.fDependsOn)) : nullptr;
-      if (control == nullptr) _Assert("TableModule", __LINE__);
-      if (control != nullptr) text->AddDependency(control);
-      return text;
-    }
+    case EPanelItemClass::kDefaultText:
+      return WithDependencies(parent, row, std::make_unique<Infos::CDefaultText>(parent, row.fX, row.fY, row.fWidth), 1);
+    case EPanelItemClass::kDrumPresetSelector:
+      return MakeCustom<CPnlDrumPresetSelector>(parent, row);
+    case EPanelItemClass::kPartialUpDown:
+      return MakeCustom<CPnlPartialUpDown>(parent, row);
+    case EPanelItemClass::kPartialLeftRight:
+      return MakeCustom<CPnlPartialLeftRight>(parent, row);
+    case EPanelItemClass::kSeqClrRnd:
+      return MakeCustom<CPnlSeqClrRnd>(parent, row);
+    case EPanelItemClass::kSeqRangeClrRnd:
+      return MakeCustom<CPnlSeqRangeClrRnd>(parent, row);
+    case EPanelItemClass::kSeqClr:
+      return MakeCustom<CPnlSeqClr>(parent, row);
+    case EPanelItemClass::kEventSeqClr:
+      return MakeCustom<CPnlEventSeqClr>(parent, row);
+    case EPanelItemClass::kFltBankPreset:
+      return MakeCustom<CPnlFltBankPreset>(parent, row);
+    case EPanelItemClass::kVocoderPreset:
+      return MakeCustom<CPnlVocoderPreset>(parent, row);
+    case EPanelItemClass::kTrigArrow:
+      return MakeCustom<CPnlTrigArrow>(parent, row);
   }
   return nullptr;
 }

@@ -24,6 +24,18 @@ enum class EPanelItemClass : unsigned char {
   kRadioButton,      // fCount buttons of fWidth, fCaption
   kClipVUMeter,
   kDefaultText,      // fWidth; shows the text of parameter fDependsOn
+  // Custom controls; their dependencies are given as for every custom item
+  // below (the count each takes in brackets).
+  kDrumPresetSelector,  // [15] the drum's 15 sound parameters
+  kPartialUpDown,       // [2] coarse, fine detune
+  kPartialLeftRight,    // [2] coarse, fine detune
+  kSeqClrRnd,           // [17] 16 levels, then the polarity
+  kSeqRangeClrRnd,      // [16] notes; the module is a CRndRangeSourceInterface
+  kSeqClr,              // [16] notes
+  kEventSeqClr,         // [32] events A 1..16, then B 1..16
+  kFltBankPreset,       // [14] LP, bands 1..12, HP
+  kVocoderPreset,       // [16] bands 1..16
+  kTrigArrow,           // [1] the envelope's type switch
 };
 
 struct SPanelItemRow {
@@ -34,7 +46,11 @@ struct SPanelItemRow {
   int16_t fWidth = 0;
   const char* fCaption = "";
   unsigned char fCount = 0;
-  signed char fDependsOn = -1;  // a parameter number, built before the item
+  // A custom item's dependencies, in its order: the parameters listed in
+  // fDependencies, or else the run of parameters from fDependsOn on. Their
+  // controls are built before the item.
+  signed char fDependsOn = -1;
+  std::span<const unsigned char> fDependencies = {};
 };
 
 class CTableModule : public CModule {
