@@ -240,7 +240,7 @@ TEST_F(EditorResources, ModuleIconStripHoldsACellForEveryType) {
 
 TEST_F(EditorResources, CursorsHaveAShapeAndAHotSpotInside) {
   namespace format = CursorResourceFormat;
-  for (int16_t id : {128, 129, 130, 131, 133, 134, 135}) {
+  for (int16_t id : {128, 129, 130, 131, 132, 133, 134, 135, 138}) {
     const auto* cursor = Find(format::kCursorType, id);
     ASSERT_NE(cursor, nullptr) << id;
     ASSERT_EQ(cursor->size(), format::kCursorBytes) << id;

@@ -1,8 +1,14 @@
 // The note-sequencer graph: bars, triangles, zoom and scroll gestures and
 // the two bytes of custom data they store, on a stand-in for its module.
 
+#include <QBitmap>
+#include <QCursor>
+#include <QImage>
+
 #include "Core/InputSource.h"
 #include "Graphs/GraphTestSupport.h"
+#include "portable/clipboard/CursorLoader.h"
+#include "support/TestResources.h"
 
 using namespace graphtest;
 
@@ -199,6 +205,20 @@ TEST_F(NoteSeqGraphTest, CursorShowsTheZoomDirection) {
   G().SetMouseCursor();
   EXPECT_EQ(138, gAskedCursor);
   CMouse::SetUserCursorLoader(old);
+}
+
+// The zoom cursors the graph asks for are in the application's resource
+// file: a lens aiming at its centre, one for each direction.
+TEST(NoteSeqGraphCursors, TheZoomCursorsOfTheResourceFileLoad) {
+  ctltest::EnsureApplication();
+  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  const QCursor* in = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomInCursor);
+  const QCursor* out = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomOutCursor);
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(in->hotSpot(), QPoint(6, 6));
+  EXPECT_EQ(out->hotSpot(), QPoint(6, 6));
+  EXPECT_NE(in->bitmap().toImage(), out->bitmap().toImage());
 }
 
 TEST_F(NoteSeqGraphTest, ContextMenuIsRefusedAndOnlyTheScrollBarCounts) {

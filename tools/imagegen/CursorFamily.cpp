@@ -1,6 +1,7 @@
 // The editor's cursors: cable drags (a plug that connects, a plug that
 // cannot), module moves (a move cross, a move that cannot or deletes), the
-// area splitter, and the clipboard drag's copy and no-drop cursors. Each is
+// area splitter, the clipboard drag's copy and no-drop cursors, and the
+// note graph's zoom in and zoom out (a lens with a plus or a minus). Each is
 // 16 x 16 with its hot spot where it aims; drawn in black with a white
 // outline so it reads on any background.
 
@@ -45,23 +46,30 @@ const TStrokes kSplitter = {{{1, 7}, {14, 7}},         {{1, 9}, {14, 9}},       
                             {{8, 11}, {8, 14}},        {{5, 3}, {8, 1}, {11, 3}}, {{5, 12}, {8, 14}, {11, 12}}};
 const TStrokes kCopy = {{{1, 1}, {1, 10}, {4, 7}, {7, 7}, {1, 1}}, {{11, 7}, {11, 14}}, {{8, 11}, {14, 11}}};
 const TStrokes kNoDropBar = {{{4, 4}, {11, 11}}};
+// The lens's handle, and the signs inside a lens centred on (6, 6).
+const TStrokes kLensHandle = {{{10, 10}, {14, 14}}};
+const TStrokes kMinus = {{{4, 6}, {8, 6}}};
+const TStrokes kPlus = {{{4, 6}, {8, 6}}, {{6, 4}, {6, 8}}};
 
 struct SCursorSpec {
   int16_t fID;
   const char* fName;
   std::vector<const TStrokes*> fParts;
-  bool fRing;  // a circle around the centre
+  enum ERing : unsigned char { kNoRing, kCentreRing, kLens };
+  ERing fRing;
   int fHotX, fHotY;
 };
 
 const SCursorSpec kCursors[] = {
-    {128, "connect-invalid", {&kPlug, &kCross}, false, 8, 8},
-    {129, "connect", {&kPlug}, false, 8, 8},
-    {130, "move-invalid", {&kMoveArrows, &kCross}, false, 8, 8},
-    {131, "move", {&kMoveArrows}, false, 8, 8},
-    {133, "splitter", {&kSplitter}, false, 8, 8},
-    {134, "copy", {&kCopy}, false, 1, 1},
-    {135, "no-drop", {&kNoDropBar}, true, 8, 8},
+    {128, "connect-invalid", {&kPlug, &kCross}, SCursorSpec::kNoRing, 8, 8},
+    {129, "connect", {&kPlug}, SCursorSpec::kNoRing, 8, 8},
+    {130, "move-invalid", {&kMoveArrows, &kCross}, SCursorSpec::kNoRing, 8, 8},
+    {131, "move", {&kMoveArrows}, SCursorSpec::kNoRing, 8, 8},
+    {132, "zoom-in", {&kLensHandle, &kPlus}, SCursorSpec::kLens, 6, 6},
+    {133, "splitter", {&kSplitter}, SCursorSpec::kNoRing, 8, 8},
+    {134, "copy", {&kCopy}, SCursorSpec::kNoRing, 1, 1},
+    {135, "no-drop", {&kNoDropBar}, SCursorSpec::kCentreRing, 8, 8},
+    {138, "zoom-out", {&kLensHandle, &kMinus}, SCursorSpec::kLens, 6, 6},
 };
 
 QPainterPath Shape(const SCursorSpec& spec) {
@@ -72,7 +80,8 @@ QPainterPath Shape(const SCursorSpec& spec) {
       for (size_t i = 1; i < line.size(); ++i) path.lineTo(line[i]);
     }
   }
-  if (spec.fRing) path.addEllipse(QRectF(2, 2, 11, 11));
+  if (spec.fRing == SCursorSpec::kCentreRing) path.addEllipse(QRectF(2, 2, 11, 11));
+  if (spec.fRing == SCursorSpec::kLens) path.addEllipse(QRectF(1, 1, 10, 10));
   return path;
 }
 

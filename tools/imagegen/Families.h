@@ -27,8 +27,8 @@ void DrawPanelImages(CImageSet& images);
 // The editor's own bitmaps: canvas tile, module icon strip, keyboard,
 // splash, toolbar, knob floater, browser buttons, palette and item images.
 void DrawAppBitmaps(CImageSet& images);
-// Cursors 128 to 131 and 133 to 135: cable and module drags, splitter, copy
-// and no-drop.
+// Cursors 128 to 135 and 138: cable and module drags, the note graph's zoom
+// in (132) and out (138), splitter, copy and no-drop.
 void DrawCursors(CImageSet& images);
 // Icons 1002 to 1005: the browser's disk rows (volume, folder, patch file,
 // any other file).

@@ -87,6 +87,9 @@ void CTableModule::AddItem(const SPanelItemRow& row) {
   const bool isControlRow = row.fClass <= kVerticalBitmapRadioButton;
   if (fControlList.size() != controls + (isControlRow ? 1 : 0)) _Assert(kFile, __LINE__);
 
+  // A custom control takes exactly the dependencies it rewrites.
+  if (row.fClass == kCustom && row.fDeps.size() != CustomItems::DependencyCount(row.fCustom))
+    _Assert(kFile, __LINE__);
   if (auto* custom = dynamic_cast<CPnlCustom*>(item.get())) {
     for (const unsigned char paramNo : row.fDeps) {
       if (paramNo < fControlList.size()) {

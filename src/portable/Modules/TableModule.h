@@ -16,6 +16,7 @@
 // A faulty row (a control that does not become the next parameter, a
 // dependency on a control not built yet) is reported with an assertion.
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -68,7 +69,19 @@ enum class EPanelItemClass : unsigned char {
 };
 
 // The custom controls of single types, by id (see CustomItems.h).
-enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector };
+enum class ECustomItem : unsigned char {
+  kNone,
+  kDrumPresetSelector,  // [15] the drum's 15 sound parameters
+  kPartialUpDown,       // [2] coarse, fine detune
+  kPartialLeftRight,    // [2] coarse, fine detune
+  kSeqClrRnd,           // [17] 16 levels, then the polarity
+  kSeqRangeClrRnd,      // [16] notes; the module is a CRndRangeSourceInterface
+  kSeqClr,              // [16] notes
+  kEventSeqClr,         // [32] events A 1..16, then B 1..16
+  kFltBankPreset,       // [14] LP, bands 1..12, HP
+  kVocoderPreset,       // [16] bands 1..16
+  kTrigArrow,           // [1] the envelope's type switch
+};
 
 enum ELedRole : bool { kOwnLed = false, kModuleLed = true };
 
@@ -77,6 +90,16 @@ template <unsigned char... ParamNos>
 inline constexpr unsigned char kDepList[] = {ParamNos...};
 template <unsigned char... ParamNos>
 inline constexpr std::span<const unsigned char> Deps = kDepList<ParamNos...>;
+
+// A run of dependencies: DepRun<4, 32> is parameters 4, 5, ... 35.
+template <unsigned char First, size_t Count>
+inline constexpr auto kDepRun = [] {
+  std::array<unsigned char, Count> run{};
+  for (size_t i = 0; i < Count; ++i) run[i] = static_cast<unsigned char>(First + i);
+  return run;
+}();
+template <unsigned char First, size_t Count>
+inline constexpr std::span<const unsigned char> DepRun = kDepRun<First, Count>;
 
 struct SPanelItemRow {
   EPanelItemClass fClass;

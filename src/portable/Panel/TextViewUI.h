@@ -62,6 +62,7 @@ class CTextView : public NSRavlin::CControlView {
   // True once after each click.
   bool IsClicked();
   void SetString(const std::string& text);
+  const std::string& GetString() const { return fGUI.GetString(); }
   void SetFocused(bool focused);
   void Hide();
   void Show();
