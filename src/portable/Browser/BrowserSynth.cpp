@@ -1,5 +1,7 @@
 #include "portable/Browser/BrowserSynth.h"
 
+#include <vector>
+
 #include "Core/PortAlert.h"
 #include "Core/PortMenu.h"
 #include "portable/Patch/PatchAppABC.h"
@@ -71,8 +73,11 @@ void ShowFlashProblem(const std::string& description) {
 
 void DeleteMenuTree(NSRavlin::CMenu* menu) {
   if (menu == nullptr) return;
-  for (uint16_t i = 0; i < menu->CountItems(); ++i) DeleteMenuTree(menu->GetSubMenu(i));
+  // The menu goes before its sub-menus, which it still refers to.
+  std::vector<NSRavlin::CMenu*> subMenus;
+  for (uint16_t i = 0; i < menu->CountItems(); ++i) subMenus.push_back(menu->GetSubMenu(i));
   delete menu;
+  for (NSRavlin::CMenu* subMenu : subMenus) DeleteMenuTree(subMenu);
 }
 
 }  // namespace BrowserSynth

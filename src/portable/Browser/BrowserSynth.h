@@ -47,8 +47,7 @@ int16_t ChosenUserValue(NSRavlin::CMenu& menu, uint16_t index);
 // The "Flash Problem" caution alert with the description, at once.
 void ShowFlashProblem(const std::string& description);
 
-// Deletes every sub-menu hanging under the menu, depth first, then the
-// menu itself.
+// Deletes the menu, then every sub-menu hanging under it.
 void DeleteMenuTree(NSRavlin::CMenu* menu);
 
 }  // namespace BrowserSynth
