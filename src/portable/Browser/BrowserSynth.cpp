@@ -1,0 +1,83 @@
+#include "portable/Browser/BrowserSynth.h"
+
+#include <vector>
+
+#include "Core/PortAlert.h"
+#include "Core/PortMenu.h"
+#include "portable/Patch/PatchAppABC.h"
+#include "portable/Port/PortManager.h"
+#include "portable/Synth/FlashData.h"
+#include "portable/Synth/Synth.h"
+#include "portable/Utility/ContextUtils.h"
+
+namespace BrowserSynth {
+
+bool HasSlotFocus() {
+  return CPortManager::gManager != nullptr && CPortManager::gManager->DoesSlotFocusExist();
+}
+
+TPortNumber FocusedPort() { return CPortManager::gManager->GetFocusedPort(); }
+
+TSlotNumber FocusedSlot() { return CPortManager::gManager->GetFocusedSlot(); }
+
+CSynth* FocusedSynth() { return HasSlotFocus() ? CPortManager::gManager->GetSynth(FocusedPort()) : nullptr; }
+
+CFlashData* FocusedFlashData() {
+  CSynth* synth = FocusedSynth();
+  return synth != nullptr ? synth->GetFlashData() : nullptr;
+}
+
+bool IsFocusedSynthLocked() {
+  CSynth* synth = FocusedSynth();
+  return synth != nullptr && synth->IsSynthLocked();
+}
+
+bool IsPortActive(TPortNumber port) {
+  return CPortManager::gManager != nullptr && CPortManager::gManager->IsPortActive(port);
+}
+
+std::string MakeBankName(int32_t bank) { return "Bank " + std::to_string(bank + 1); }
+
+std::string MakePatchName(TFlashBank bank, uint16_t program, const std::string& name) {
+  return std::to_string(int(bank) + 1) + "-" + std::to_string(program + 1) + " : " + name;
+}
+
+std::string SlotLetter(TSlotNumber slot) { return std::string(1, static_cast<char>('A' + slot)); }
+
+void AppendBankProgramMenu(const CFlashData& flash, NSRavlin::CMenu& menu, TFlashBank bank,
+                           uint32_t userValue) {
+  const uint16_t first = menu.CountItems();
+  ContextUtils::MakeFlashBankMenu(flash, menu, bank, 0);
+  for (uint16_t i = first; i < menu.CountItems(); ++i) {
+    NSRavlin::CMenuItemInfo info;
+    menu.GetItemInfo(i, &info);
+    info.fUserData = userValue;
+    menu.SetItemInfo(i, &info);
+  }
+}
+
+int16_t ChosenUserValue(NSRavlin::CMenu& menu, uint16_t index) {
+  NSRavlin::CMenuItemInfo info;
+  menu.GetItemInfo(index, &info);
+  return static_cast<int16_t>(info.fUserData);
+}
+
+void ShowFlashProblem(const std::string& description) {
+  const std::string script = "[WARN][Flash Problem]" + description + "[OK]";
+  if (CPatchAppABC* app = CPatchAppABC::Get()) {
+    app->DoScriptAlert(script);
+  } else {
+    NSRavlin::CAlertBox::DoDefaultAlert(script.c_str());
+  }
+}
+
+void DeleteMenuTree(NSRavlin::CMenu* menu) {
+  if (menu == nullptr) return;
+  // The menu goes before its sub-menus, which it still refers to.
+  std::vector<NSRavlin::CMenu*> subMenus;
+  for (uint16_t i = 0; i < menu->CountItems(); ++i) subMenus.push_back(menu->GetSubMenu(i));
+  delete menu;
+  for (NSRavlin::CMenu* subMenu : subMenus) DeleteMenuTree(subMenu);
+}
+
+}  // namespace BrowserSynth
