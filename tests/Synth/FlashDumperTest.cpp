@@ -11,6 +11,7 @@
 #include "File/PatchFileTestSupport.h"
 #include "Patch/StandInPatchUI.h"
 #include "Synth/SynthTestSupport.h"
+#include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/File/FlashDumper.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
@@ -272,6 +273,32 @@ TEST_F(FlashDumperTest, AnswersWithoutATransferAreIgnored) {
   EXPECT_FALSE(Dumper().IsRunning());
   EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kNoResult);
   EXPECT_TRUE(Dumper().fDumpList.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlashDumperTest, AnUploadInTheSynthesizersOwnOrderReadsBack) {
+  fs::create_directory(fDir / "one");
+  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "one").string()), CFlashEntry(0, 7),
+                                 fLog);
+  // The synthesizer's own order: the dumps reversed, behind the marker.
+  patchfiletest::SContainer dumps;
+  patchfiletest::FillCompleteDump(dumps.fBubble, 0, 0, 0);
+  CBubble answer;
+  answer.push_back(new CMFlashDumpMarker);
+  for (auto it = dumps.fBubble.rbegin(); it != dumps.fBubble.rend(); ++it) answer.push_back(*it);
+  dumps.fBubble.clear();
+  Dumper().HandleDumpUp(answer, "Rev");
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  patchfiletest::SContainer read;
+  CPatchFilePort port;
+  EXPECT_NO_THROW(port.Load(patchfiletest::SpecOf(fDir / "one" / "Rev.pch"), read));
+  EXPECT_EQ(read.fBubble.size(), 15u);
+  testsupport::AssertionRecorder assertions;  // the request's own answer comes late
+  fLink->Step();
+  fLink->Step();
 }
 
 }  // namespace
