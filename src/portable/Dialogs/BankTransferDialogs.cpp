@@ -1,6 +1,10 @@
 #include "portable/Dialogs/BankTransferDialogs.h"
 
+#include "Core/PopupButtonView.h"
 #include "Core/PortMenu.h"
+#include "Core/ProgressBarView.h"
+#include "Core/StaticTextView.h"
+#include "Core/TerminalView.h"
 #include "portable/Dialogs/DialogLog.h"
 #include "portable/File/FlashDumper.h"
 #include "portable/Port/PortManager.h"
@@ -28,6 +32,44 @@ NSRavlin::CMenu* NewBankMenu(TPortNumber port) {
   const int banks = synth != nullptr ? synth->GetFlashData()->kBankCount : 1;
   for (int bank = 0; bank < banks; ++bank) menu->AppendItem(Utils::IntToStr(bank + 1).c_str(), 0);
   return menu;
+}
+
+NSRavlin::CMenu* ConnectBankMenu(NSRavlin::CPopupButtonView& popup, TPortNumber port, TFlashBank& bank) {
+  NSRavlin::CMenu* menu = NewBankMenu(port);
+  popup.ConnectMenu(menu);
+  if (CFlashDumper* dumper = GetDumper(port)) {
+    bank = dumper->fDumpIndex.fBank;
+    dumper->fDumpResult = CFlashDumper::kNoResult;
+  }
+  return menu;
+}
+
+void TakeBankChoice(NSRavlin::CPopupButtonView& popup, TPortNumber port, TFlashBank& bank,
+                    NSRavlin::CStringList& log) {
+  int16_t index = 0;
+  if (!popup.GetRequestedSelection(&index)) return;
+  bank = static_cast<unsigned char>(index);
+  if (CFlashDumper* dumper = GetDumper(port)) dumper->fDumpResult = CFlashDumper::kNoResult;
+  log.Clear();
+}
+
+bool BeginBrowse(TPortNumber port, NSRavlin::CStringList& log) {
+  CFlashDumper* dumper = GetDumper(port);
+  if (dumper == nullptr) return false;
+  dumper->fDumpResult = CFlashDumper::kNoResult;
+  log.Clear();
+  return true;
+}
+
+bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName) {
+  const bool running = dumper.fDumpAction != CFlashDumper::kNone;
+  bar.SetPos(running ? static_cast<uint16_t>(dumper.GetProgress()) : 0);
+  patchName.SetString((running ? dumper.GetLastPatchName() : ResultText(&dumper)).c_str());
+  return running;
+}
+
+void DisableAll(std::initializer_list<NSRavlin::CView*> views) {
+  for (NSRavlin::CView* view : views) view->SetEnabled(false);
 }
 
 std::string ResultText(const CFlashDumper* dumper) {

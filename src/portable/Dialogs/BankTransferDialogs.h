@@ -3,6 +3,7 @@
 // engine, the bank menu, the result text and the log dialog's title.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "portable/Utility/CheckedEnum.h"
@@ -11,7 +12,11 @@ class CFlashDumper;
 namespace NSRavlin {
 class CABCWindow;
 class CMenu;
+class CPopupButtonView;
+class CProgressBarView;
+class CStaticTextView;
 class CStringList;
+class CView;
 }  // namespace NSRavlin
 
 namespace BankTransferDialogs {
@@ -28,6 +33,19 @@ CFlashDumper* GetDumper(TPortNumber port);
 std::string PortInfo(TPortNumber port);
 // One item per bank of the port's flash: "1", "2", ...
 NSRavlin::CMenu* NewBankMenu(TPortNumber port);
+// A new bank menu on the pop-up (owned by the caller); the bank becomes
+// the one of the engine's last transfer, whose result is cleared.
+NSRavlin::CMenu* ConnectBankMenu(NSRavlin::CPopupButtonView& popup, TPortNumber port, TFlashBank& bank);
+// A bank chosen in the pop-up: the engine's result and the log go.
+void TakeBankChoice(NSRavlin::CPopupButtonView& popup, TPortNumber port, TFlashBank& bank,
+                    NSRavlin::CStringList& log);
+// Before a Browse: the engine's result and the log go; false without an
+// active port.
+bool BeginBrowse(TPortNumber port, NSRavlin::CStringList& log);
+// Progress and the patch being moved while running, else 0 and the
+// result; true while running.
+bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName);
+void DisableAll(std::initializer_list<NSRavlin::CView*> views);
 // "Dump OK", "Dump Error" or empty, by the engine's last result.
 std::string ResultText(const CFlashDumper* dumper);
 // "Log", or the error or the plain title by the engine's last result.

@@ -37,12 +37,7 @@ CDialogPatchDownload::CDialogPatchDownload(TPortNumber port)
       fFrameRect(GetDialogItemInfo(7)->fRect) {
   if (!IsPortActive(kPort)) _Assert("DialogPatchDownload", __LINE__);
   SetTitle(("Bank Download To " + PortInfo(kPort)).c_str());
-  fMenuBank = NewBankMenu(kPort);
-  fPopupBank.ConnectMenu(fMenuBank);
-  if (CFlashDumper* dumper = GetDumper(kPort)) {
-    fBank = dumper->fDumpIndex.fBank;
-    dumper->fDumpResult = CFlashDumper::kNoResult;
-  }
+  fMenuBank = ConnectBankMenu(fPopupBank, kPort, fBank);
   SetDefaultItem(&fButtonExit);
   SetCancelItem(&fButtonExit);
   AddToEndOfTabOrder(&fButtonExit);
@@ -64,12 +59,7 @@ void CDialogPatchDownload::Dispose() {
 }
 
 void CDialogPatchDownload::HandleChangeRequests() {
-  int16_t index = 0;
-  if (fPopupBank.GetRequestedSelection(&index)) {
-    fBank = static_cast<unsigned char>(index);
-    if (CFlashDumper* dumper = GetDumper(kPort)) dumper->fDumpResult = CFlashDumper::kNoResult;
-    fLog.Clear();
-  }
+  TakeBankChoice(fPopupBank, kPort, fBank, fLog);
   if (fButtonBrowse.IsActionRequested()) HandleBrowseForFile();
   if (fButtonBrowseFolder.IsActionRequested()) HandleBrowseForFolder();
   if (fButtonExit.IsActionRequested()) TryClosing();
@@ -84,13 +74,12 @@ void CDialogPatchDownload::SetupState() {
   CFlashDumper* dumper = GetDumper(kPort);
   if (dumper == nullptr) {
     fButtonExit.SetEnabled(true);
-    for (CView* view : std::initializer_list<CView*>{&fPopupBank, &fButtonBrowse, &fButtonBrowseFolder,
-                                                     &fButtonStartDownload, &fButtonStopDownload, &fButtonMore})
-      view->SetEnabled(false);
+    DisableAll({&fPopupBank, &fButtonBrowse, &fButtonBrowseFolder, &fButtonStartDownload, &fButtonStopDownload,
+                &fButtonMore});
     CModalDialog::SetupState();
     return;
   }
-  const bool running = dumper->fDumpAction != CFlashDumper::kNone;
+  const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonBrowseFolder.SetEnabled(!running);
@@ -101,24 +90,8 @@ void CDialogPatchDownload::SetupState() {
   char name[kMaxFileNameLength + 1] = {};
   if (fLocationFile) fLocationFile->GetUserFriendlyFileName(name);
   fStaticTextFile.SetString(name);
-  if (running) {
-    fProgressBar.SetPos(static_cast<uint16_t>(dumper->GetProgress()));
-    fStaticTextPatchName.SetString(dumper->GetLastPatchName().c_str());
-    fStaticTextWarning.SetString("");
-  } else {
-    fProgressBar.SetPos(0);
-    fStaticTextPatchName.SetString(ResultText(dumper).c_str());
-    fStaticTextWarning.SetString(kWarningText);
-  }
+  fStaticTextWarning.SetString(running ? "" : kWarningText);
   CModalDialog::SetupState();
-}
-
-bool CDialogPatchDownload::BeginBrowse() {
-  CFlashDumper* dumper = GetDumper(kPort);
-  if (dumper == nullptr) return false;
-  dumper->fDumpResult = CFlashDumper::kNoResult;
-  fLog.Clear();
-  return true;
 }
 
 void CDialogPatchDownload::SetLocationFile(CFileSpec* file) {
@@ -132,7 +105,7 @@ void CDialogPatchDownload::SetLocationDir(CDirSpec* dir) {
 }
 
 void CDialogPatchDownload::HandleBrowseForFile() {
-  if (!BeginBrowse()) return;
+  if (!BeginBrowse(kPort, fLog)) return;
   CFileSpec* chosen = nullptr;
   if (COpenFileDialog::DoOpenDialogOneFilterType(this, kPatchBankFileTitle, kPatchListFileType, &chosen, nullptr) &&
       chosen != nullptr)
@@ -142,7 +115,7 @@ void CDialogPatchDownload::HandleBrowseForFile() {
 }
 
 void CDialogPatchDownload::HandleBrowseForFolder() {
-  if (!BeginBrowse()) return;
+  if (!BeginBrowse(kPort, fLog)) return;
   CDirSpec* chosen = nullptr;
   if (DoFolderChooserDialog(this, kPatchBankFolderTitle, &chosen, nullptr) && chosen != nullptr)
     SetLocationDir(chosen);

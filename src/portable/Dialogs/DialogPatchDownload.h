@@ -69,8 +69,5 @@ class CDialogPatchDownload : public NSRavlin::CModalDialog {
   NSRavlin::CStringList fLog;
 
  private:
-  // Nothing without an active port; else the result and the log go.
-  bool BeginBrowse();
-
   NSRavlin::CLocalRect fFrameRect;  // dialog item 7
 };

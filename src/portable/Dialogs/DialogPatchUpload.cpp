@@ -35,12 +35,7 @@ CDialogPatchUpload::CDialogPatchUpload(TPortNumber port)
       fFrameRect(GetDialogItemInfo(7)->fRect) {
   if (!IsPortActive(kPort)) _Assert("DialogPatchUpload", __LINE__);
   SetTitle(("Bank Upload From " + PortInfo(kPort)).c_str());
-  fMenuBank = NewBankMenu(kPort);
-  fPopupBank.ConnectMenu(fMenuBank);
-  if (CFlashDumper* dumper = GetDumper(kPort)) {
-    fBank = dumper->fDumpIndex.fBank;
-    dumper->fDumpResult = CFlashDumper::kNoResult;
-  }
+  fMenuBank = ConnectBankMenu(fPopupBank, kPort, fBank);
   SetDefaultItem(&fButtonExit);
   SetCancelItem(&fButtonExit);
   AddToEndOfTabOrder(&fButtonExit);
@@ -60,12 +55,7 @@ void CDialogPatchUpload::Dispose() {
 }
 
 void CDialogPatchUpload::HandleChangeRequests() {
-  int16_t index = 0;
-  if (fPopupBank.GetRequestedSelection(&index)) {
-    fBank = static_cast<unsigned char>(index);
-    if (CFlashDumper* dumper = GetDumper(kPort)) dumper->fDumpResult = CFlashDumper::kNoResult;
-    fLog.Clear();
-  }
+  TakeBankChoice(fPopupBank, kPort, fBank, fLog);
   if (fButtonBrowse.IsActionRequested()) HandleBrowseForFolder();
   if (fButtonExit.IsActionRequested()) TryClosing();
   if (fButtonStartUpload.IsActionRequested()) StartUpload();
@@ -79,13 +69,11 @@ void CDialogPatchUpload::SetupState() {
   CFlashDumper* dumper = GetDumper(kPort);
   if (dumper == nullptr) {
     fButtonExit.SetEnabled(true);
-    for (CView* view : std::initializer_list<CView*>{&fPopupBank, &fButtonBrowse, &fButtonStartUpload,
-                                                     &fButtonStopUpload, &fButtonMore})
-      view->SetEnabled(false);
+    DisableAll({&fPopupBank, &fButtonBrowse, &fButtonStartUpload, &fButtonStopUpload, &fButtonMore});
     CModalDialog::SetupState();
     return;
   }
-  const bool running = dumper->fDumpAction != CFlashDumper::kNone;
+  const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonStartUpload.SetEnabled(!running && fLocation != nullptr);
@@ -95,21 +83,11 @@ void CDialogPatchUpload::SetupState() {
   char name[kMaxFileNameLength + 1] = {};
   if (fLocation) fLocation->GetUserFriendlyFileName(name);
   fStaticTextFile.SetString(name);
-  if (running) {
-    fProgressBar.SetPos(static_cast<uint16_t>(dumper->GetProgress()));
-    fStaticTextPatchName.SetString(dumper->GetLastPatchName().c_str());
-  } else {
-    fProgressBar.SetPos(0);
-    fStaticTextPatchName.SetString(ResultText(dumper).c_str());
-  }
   CModalDialog::SetupState();
 }
 
 void CDialogPatchUpload::HandleBrowseForFolder() {
-  CFlashDumper* dumper = GetDumper(kPort);
-  if (dumper == nullptr) return;
-  dumper->fDumpResult = CFlashDumper::kNoResult;
-  fLog.Clear();
+  if (!BeginBrowse(kPort, fLog)) return;
   CFileSpec* chosen = nullptr;
   const std::string name = "Bank" + Utils::IntToStr(fBank + 1);
   if (CSaveFileDialog::DoSaveDialogOneFileType(this, kPatchBankFileTitle, name.c_str(), kPatchListFileType, &chosen,

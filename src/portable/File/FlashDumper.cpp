@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <new>
 
 #include "Core/Debug.h"
@@ -70,7 +71,6 @@ void CFlashDumper::Install() {
 // ------------------------------------------------------------------ starting
 
 void CFlashDumper::BeginStart(NSRavlin::CStringList& log) {
-  if (fDumpAction != kNone) _Assert(kSource, __LINE__);
   fLog = &log;
   ClearLog();
   fLastDumpedPatchName.clear();
@@ -87,101 +87,77 @@ void CFlashDumper::StartDown(TFlashBank bank) {
   fDumpResult = kNoResult;
 }
 
-void CFlashDumper::SendListToFlash(const NSRavlin::CFileSpec& listFile, TFlashBank bank,
-                                   NSRavlin::CStringList& log) {
+void CFlashDumper::StartUp(const CFlashEntry& entry, EDumpAction action) {
+  fDumpList.clear();
+  fDumpIndex = entry;
+  fDumpAction = action;
+  fPatchCount = 0;
+  fDumpResult = kNoResult;
+}
+
+bool CFlashDumper::Start(NSRavlin::CStringList& log, const std::function<bool()>& build) {
   if (fDumpAction != kNone) {
     _Assert(kSource, __LINE__);
-    return;
+    return false;
   }
   BeginStart(log);
   try {
-    fDumpDir.reset(NSRavlin::CDirSpec::NewParentDirForFile(&listFile));
-    fDumpListFile.reset(listFile.Clone());
-    if (ReadDumpList()) {
-      StartDown(bank);
-      return;
-    }
+    if (build()) return true;
   } catch (const std::exception&) {
     AddToLog(kOutOfMemoryText);
   }
   AbortDump();
+  return false;
+}
+
+void CFlashDumper::SendListToFlash(const NSRavlin::CFileSpec& listFile, TFlashBank bank,
+                                   NSRavlin::CStringList& log) {
+  Start(log, [&] {
+    fDumpDir.reset(NSRavlin::CDirSpec::NewParentDirForFile(&listFile));
+    fDumpListFile.reset(listFile.Clone());
+    if (!ReadDumpList()) return false;
+    StartDown(bank);
+    return true;
+  });
 }
 
 void CFlashDumper::SendDirToFlash(const NSRavlin::CDirSpec& dir, TFlashBank bank, NSRavlin::CStringList& log) {
-  if (fDumpAction != kNone) {
-    _Assert(kSource, __LINE__);
-    return;
-  }
-  BeginStart(log);
-  try {
+  Start(log, [&] {
     fDumpDir = std::make_unique<NSRavlin::CDirSpec>(dir);
-    if (ReadPatcesInDir()) {
-      StartDown(bank);
-      return;
-    }
-  } catch (const std::exception&) {
-    AddToLog(kOutOfMemoryText);
-  }
-  AbortDump();
+    if (!ReadPatcesInDir()) return false;
+    StartDown(bank);
+    return true;
+  });
 }
 
 void CFlashDumper::GetListFromFlash(const NSRavlin::CFileSpec& listFile, TFlashBank bank,
                                     NSRavlin::CStringList& log) {
-  if (fDumpAction != kNone) {
-    _Assert(kSource, __LINE__);
-    return;
-  }
-  BeginStart(log);
-  try {
+  Start(log, [&] {
     fDumpDir.reset(NSRavlin::CDirSpec::NewParentDirForFile(&listFile));
     fDumpListFile.reset(listFile.Clone());
-    fDumpList.clear();
-    fDumpIndex = CFlashEntry(bank, 0);
-    fDumpAction = kUp;
-    fPatchCount = 0;
-    fDumpResult = kNoResult;
-  } catch (const std::exception&) {
-    AddToLog(kOutOfMemoryText);
-    AbortDump();
-  }
+    StartUp(CFlashEntry(bank, 0), kUp);
+    return true;
+  });
 }
 
 void CFlashDumper::SendPatchFileToFlash(const NSRavlin::CFileSpec& file, const CFlashEntry& entry,
                                         NSRavlin::CStringList& log) {
-  if (fDumpAction != kNone) {
-    _Assert(kSource, __LINE__);
-    return;
-  }
-  BeginStart(log);
-  try {
+  Start(log, [&] {
     fSingleDumpFileSpec.reset(file.Clone());
     fDumpIndex = entry;
     fDumpAction = kDownOne;
     fDumpResult = kNoResult;
-  } catch (const std::exception&) {
-    AddToLog(kOutOfMemoryText);
-    AbortDump();
-  }
+    return true;
+  });
 }
 
 void CFlashDumper::GetPatchFileFromFlash(const NSRavlin::CDirSpec& dir, const CFlashEntry& entry,
                                          NSRavlin::CStringList& log) {
-  if (fDumpAction != kNone) {
-    _Assert(kSource, __LINE__);
-    return;
-  }
-  BeginStart(log);
-  try {
+  Start(log, [&] {
     fDumpDir = std::make_unique<NSRavlin::CDirSpec>(dir);
-    fDumpList.clear();
-    fDumpIndex = entry;
-    fDumpAction = kUpOne;
-    fPatchCount = 0;
-    fDumpResult = kNoResult;
-  } catch (const std::exception&) {
-    AddToLog(kOutOfMemoryText);
-    AbortDump();
-  }
+    StartUp(entry, kUpOne);
+    return true;
+  });
 }
 
 // ------------------------------------------------------------------ watching

@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,8 +86,12 @@ class CFlashDumper : public CBankTransferABC {
   NSRavlin::CStringList* fLog = nullptr;
 
  private:
+  // Records the log and runs `build`; a transfer that `build` did not
+  // start (false or out of memory) is aborted at once.
+  bool Start(NSRavlin::CStringList& log, const std::function<bool()>& build);
   void BeginStart(NSRavlin::CStringList& log);
   void StartDown(TFlashBank bank);
+  void StartUp(const CFlashEntry& entry, EDumpAction action);
 
   void DumpNextDownPatch();
   void DumpSingleDownPatch();
