@@ -1,0 +1,194 @@
+// The bank upload and download dialogs over the simulated synthesizer on
+// a loopback port: Start waiting for a location, the controls while a
+// transfer runs and after it, the result cleared on reopening and on a
+// bank change, the warning, the single bank of the small model, and a
+// port that goes away. Writes dialog-bankupload.png and
+// dialog-bankdownload.png.
+
+#include <filesystem>
+
+#include "File/FileTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "Patch/StandInPatchUI.h"
+#include "Synth/SynthTestSupport.h"
+#include "portable/Dialogs/BankTransferDialogs.h"
+#include "portable/Dialogs/DialogPatchDownload.h"
+#include "portable/Dialogs/DialogPatchUpload.h"
+#include "portable/File/FlashDumper.h"
+#include "portable/Patch/PatchManager.h"
+#include "support/TempHome.h"
+// After the simulated synthesizer: Qt's keyword macros would rename its
+// slot lists.
+#include "Dialogs/DialogTestSupport.h"
+#undef slots
+
+namespace {
+
+using namespace NSRavlin;
+using simsynth::Model;
+namespace fs = std::filesystem;
+
+class DialogBankTransferTest : public dialogtest::DialogTest {
+ protected:
+  void TearDown() override {
+    fApp->fOnIdle = nullptr;
+    shelltest::DeleteAllWindows();
+    if (fManager) {
+      fManager->DeleteAll();
+      fManager.reset();
+    }
+    fLink.reset();
+    CBankTransferABC::SetCreator(nullptr);
+    DialogTest::TearDown();
+  }
+
+  void Connect(Model model = Model::kRack) {
+    CFlashDumper::Install();
+    fLink = std::make_unique<synthtest::SynthLink>(model);
+    fManager = std::make_unique<CPatchManager>();
+    fLink->Open();
+    ASSERT_TRUE(fLink->RunUntil([&] { return fLink->Synth() != nullptr && !fLink->Synth()->IsSynthLocked(); }, 3000));
+    fApp->fOnIdle = [this] { fLink->Step(); };
+  }
+  CFlashDumper& Dumper() { return *fLink->Synth()->GetFlashDumper(); }
+  // Lets the loop run until the condition holds, then one set-up pass.
+  bool Until(const std::function<bool()>& done, int turns = 3000) {
+    const bool held = Turn(done, turns);
+    Refresh();
+    return held;
+  }
+  void Refresh() {
+    CABCApplication::ForceSetup();
+    Turns(1);
+  }
+  static std::string Shown(const CStaticTextView& view) {
+    char text[1001] = {};
+    view.GetString(text);
+    return text;
+  }
+
+  standin::CPatchApp fPatchApp;
+  std::unique_ptr<synthtest::SynthLink> fLink;
+  std::unique_ptr<CPatchManager> fManager;
+  testsupport::TempDir fDir;
+};
+
+TEST_F(DialogBankTransferTest, AnUploadRunsWithOnlyStopEnabledAndEndsWithItsResult) {
+  Connect();
+  auto* dialog = new CDialogPatchUpload(0);
+  dialog->PrimeAtCentre();
+  Refresh();
+  char title[256];
+  dialog->GetTitle(title);
+  EXPECT_EQ(std::string(title).rfind("Bank Upload From ", 0), 0u);
+  EXPECT_EQ(dialog->GetDefaultItem(), &dialog->fButtonExit);
+  EXPECT_EQ(dialog->GetCancelItem(), &dialog->fButtonExit);
+  EXPECT_FALSE(dialog->fButtonStartUpload.IsEnabled());
+  EXPECT_FALSE(dialog->fButtonStopUpload.IsEnabled());
+  EXPECT_FALSE(dialog->fButtonMore.IsEnabled());
+  EXPECT_EQ(Shown(dialog->fStaticTextFile), "");
+  WritePicture(dialog, "dialog-bankupload.png");
+
+  dialog->fBank = 4;
+  dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank5.pchList")));
+  Refresh();
+  EXPECT_TRUE(dialog->fButtonStartUpload.IsEnabled());
+  EXPECT_EQ(Shown(dialog->fStaticTextFile), "Bank5.pchList");
+
+  Click(dialog, dialog->fButtonStartUpload);
+  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
+  ASSERT_TRUE(Dumper().IsRunning());
+  EXPECT_FALSE(dialog->fButtonExit.IsEnabled());
+  EXPECT_FALSE(dialog->fButtonBrowse.IsEnabled());
+  EXPECT_FALSE(dialog->fButtonStartUpload.IsEnabled());
+  EXPECT_FALSE(dialog->fPopupBank.IsEnabled());
+  EXPECT_TRUE(dialog->fButtonStopUpload.IsEnabled());
+  EXPECT_EQ(dialog->fProgressBar.GetPos(), Dumper().GetProgress());
+  EXPECT_GT(dialog->fProgressBar.GetPos(), 0);
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), CFlashDumper::kNoneName);
+
+  ASSERT_TRUE(Until([&] { return !Dumper().IsRunning(); }));
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), "Dump OK");  // an empty bank: no list file
+  EXPECT_EQ(dialog->fProgressBar.GetPos(), 0);
+  EXPECT_TRUE(dialog->fButtonExit.IsEnabled());
+  EXPECT_TRUE(dialog->fButtonMore.IsEnabled());
+  EXPECT_EQ(BankTransferDialogs::LogTitle(&Dumper(), "E", "OK"), "OK");
+
+  // A bank change clears the result and the log.
+  dialog->fPopupBank.RequestIndex(2);
+  Refresh();
+  EXPECT_EQ(dialog->fBank, 2);
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), "");
+  EXPECT_FALSE(dialog->fButtonMore.IsEnabled());
+
+  // Reopened, the dialog shows the bank of the last transfer and no result.
+  Dumper().fDumpResult = CFlashDumper::kDumpError;
+  dialog->TryClosing();
+  ASSERT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+  auto* again = new CDialogPatchUpload(0);
+  again->PrimeAtCentre();
+  Refresh();
+  EXPECT_EQ(again->fBank, 4);
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kNoResult);
+  EXPECT_EQ(Shown(again->fStaticTextPatchName), "");
+}
+
+TEST_F(DialogBankTransferTest, ADownloadWarnsWhileIdleAndKeepsOneLocation) {
+  Connect();
+  auto* dialog = new CDialogPatchDownload(0);
+  dialog->PrimeAtCentre();
+  Refresh();
+  EXPECT_FALSE(dialog->fButtonStartDownload.IsEnabled());
+  EXPECT_EQ(Shown(dialog->fStaticTextWarning), CDialogPatchDownload::kWarningText);
+  WritePicture(dialog, "dialog-bankdownload.png");
+
+  filetest::WriteFixture(fDir / "bank.pchList", "1 \r\nMissing.pch\r\n");
+  dialog->SetLocationFile(new CFileSpec(patchfiletest::SpecOf(fDir / "bank.pchList")));
+  dialog->SetLocationDir(new CDirSpec(CDirSpec::MacFromPath(fDir.Path().string())));
+  EXPECT_EQ(dialog->fLocationFile, nullptr);
+  Refresh();
+  EXPECT_TRUE(dialog->fButtonStartDownload.IsEnabled());
+  EXPECT_EQ(Shown(dialog->fStaticTextFile), "");
+  dialog->SetLocationFile(new CFileSpec(patchfiletest::SpecOf(fDir / "bank.pchList")));
+  EXPECT_EQ(dialog->fLocationDir, nullptr);
+  Refresh();
+  EXPECT_EQ(Shown(dialog->fStaticTextFile), "bank.pchList");
+
+  Click(dialog, dialog->fButtonStartDownload);
+  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 3; }));
+  ASSERT_TRUE(Dumper().IsRunning());
+  EXPECT_EQ(Shown(dialog->fStaticTextWarning), "");
+  EXPECT_FALSE(dialog->fButtonBrowseFolder.IsEnabled());
+  EXPECT_TRUE(dialog->fButtonMore.IsEnabled());  // the missing file is logged
+
+  ASSERT_TRUE(Until([&] { return !Dumper().IsRunning(); }));
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), "Dump Error");
+  EXPECT_EQ(Shown(dialog->fStaticTextWarning), CDialogPatchDownload::kWarningText);
+  EXPECT_EQ(BankTransferDialogs::LogTitle(&Dumper(), "Bank Download Error Log", "x"), "Bank Download Error Log");
+}
+
+TEST_F(DialogBankTransferTest, TheSmallModelOffersOneBank) {
+  Connect(Model::kSmall);
+  auto* dialog = new CDialogPatchUpload(0);
+  Refresh();
+  ASSERT_NE(dialog->fMenuBank, nullptr);
+  EXPECT_EQ(dialog->fMenuBank->CountItems(), 1);
+}
+
+TEST_F(DialogBankTransferTest, APortThatGoesAwayLeavesOnlyExit) {
+  Connect();
+  auto* dialog = new CDialogPatchDownload(0);
+  dialog->SetLocationDir(new CDirSpec(CDirSpec::MacFromPath(fDir.Path().string())));
+  Refresh();
+  EXPECT_TRUE(dialog->fButtonStartDownload.IsEnabled());
+  fApp->fOnIdle = nullptr;
+  fLink->fManager->DestroyPort(0);
+  Refresh();
+  EXPECT_TRUE(dialog->fButtonExit.IsEnabled());
+  for (const CView* view : std::initializer_list<const CView*>{
+           &dialog->fButtonStartDownload, &dialog->fButtonBrowse, &dialog->fButtonBrowseFolder,
+           &dialog->fButtonStopDownload, &dialog->fButtonMore, &dialog->fPopupBank})
+    EXPECT_FALSE(view->IsEnabled());
+}
+
+}  // namespace

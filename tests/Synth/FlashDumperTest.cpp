@@ -1,0 +1,304 @@
+// Bank and single-patch transfers between patch files and the simulated
+// synthesizer's flash: folders and list files sent down, banks brought up
+// into files and a list, the log, progress, stops and the synthesizer's
+// refusals, and names from lists that would leave the folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "File/FileTestSupport.h"
+#include "File/PatchFileTestSupport.h"
+#include "Patch/StandInPatchUI.h"
+#include "Synth/SynthTestSupport.h"
+#include "portable/BubbleAndMolecules/FlashMolecules.h"
+#include "portable/File/FlashDumper.h"
+#include "portable/File/PatchFileOperations.h"
+#include "portable/Patch/PatchManager.h"
+#include "support/AssertionRecorder.h"
+#include "support/TempHome.h"
+// After the simulated synthesizer: the framework's views bring macros.
+#include "Core/ShellTestSupport.h"
+#include "Core/TerminalView.h"
+
+namespace {
+
+using simsynth::Model;
+using synthtest::SynthLink;
+namespace fs = std::filesystem;
+
+class FlashDumperTest : public ::testing::Test {
+ protected:
+  FlashDumperTest() {
+    shelltest::EnsureQApplication();  // the busy cursor while a folder is read
+    CFlashDumper::Install();
+    fLink = std::make_unique<SynthLink>(Model::kRack);
+    fManager = std::make_unique<CPatchManager>();
+    fLink->Open();
+    EXPECT_TRUE(fLink->RunUntil([&] { return Settled(); }, 3000));
+  }
+  ~FlashDumperTest() override {
+    for (CPatch* patch : fManager->GetPatchList()) fApp.CloseView(*patch);
+    fManager->DeleteAll();
+    fManager.reset();
+    fLink.reset();
+    CBankTransferABC::SetCreator(nullptr);
+  }
+
+  bool Settled() {
+    CSynth* synth = fLink->Synth();
+    if (synth == nullptr || synth->IsSynthLocked()) return false;
+    for (unsigned char slot = 0; slot < synth->GetNumberOfSlots(); ++slot) {
+      if (!synth->IsPatchConnected(slot) || synth->GetPatch(slot)->IsPatchDirty()) return false;
+    }
+    return true;
+  }
+  CFlashDumper& Dumper() {
+    CSynth* synth = fLink->Synth();
+    if (synth == nullptr) {
+      ADD_FAILURE() << "the synthesizer was lost";
+      throw std::runtime_error("no synthesizer");
+    }
+    return *synth->GetFlashDumper();
+  }
+  bool Finish(int limit = 6000) {
+    return fLink->RunUntil([&] { return !Dumper().IsRunning(); }, limit);
+  }
+  // A patch file of a patch without modules (this test registers no
+  // module types).
+  void WritePatch(const fs::path& path, uint8_t bend = 12) {
+    CPatch* patch = fManager->CreateEmptyPatch(false);
+    patch->ClearAllDirtyFlags();
+    CPatchHeader header;
+    header.SetBendRange(bend);
+    patch->SendPatchHeaderBubble(header);
+    PatchFileOperations::SaveToFile(*patch, patchfiletest::SpecOf(path));
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (int32_t i = fLog.CountStrings() - 1; i >= 0; --i) lines.push_back(fLog.GetString(i));
+    return lines;
+  }
+  bool Logged(const std::string& line) const {
+    const std::vector<std::string> lines = Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  const simsynth::FlashEntry& Flash(int bank, int program) const { return fLink->fSim.Flash(bank, program); }
+  void FillFlash(int bank, int program, const std::string& name) {
+    fLink->fSim.SetFlashPatch(bank, program, name, fLink->fSim.Flash(0, 0).patch.Bodies());
+  }
+  // A patch in bank 1, program 1 of the synthesizer, sent from a file.
+  void SeedFlash() {
+    WritePatch(fDir / "Seed.pch");
+    Dumper().SendPatchFileToFlash(patchfiletest::SpecOf(fDir / "Seed.pch"), CFlashEntry(0, 0), fLog);
+    ASSERT_TRUE(Finish());
+    ASSERT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+    ASSERT_TRUE(Flash(0, 0).used);
+  }
+
+  standin::CPatchApp fApp;
+  std::unique_ptr<SynthLink> fLink;
+  std::unique_ptr<CPatchManager> fManager;
+  testsupport::TempDir fDir;
+  NSRavlin::CStringList fLog{100, 60};
+};
+
+TEST_F(FlashDumperTest, AFolderGoesDownSortedAndEmptiesTheRestOfTheBank) {
+  for (int p = 0; p < 99; ++p) FillFlash(2, p, "Old");  // replaced or deleted
+  fs::create_directory(fDir / "bank");
+  WritePatch(fDir / "bank" / "b.pch", 3);
+  WritePatch(fDir / "bank" / "a.pch", 4);
+  filetest::WriteFixture(fDir / "bank" / "notes.txt", "no patch");
+  Dumper().SendDirToFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "bank").string()), 2, fLog);
+  ASSERT_TRUE(Dumper().IsRunning());
+  EXPECT_EQ(Dumper().GetProgress(), 0u);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Dumper().fDumpIndex.fProgram == 49; }, 6000));
+  EXPECT_EQ(Dumper().GetProgress(), 494u);
+  EXPECT_EQ(Dumper().GetLastPatchName(), CFlashDumper::kNoneName);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_EQ(Dumper().GetProgress(), 0u);
+  EXPECT_EQ(Flash(2, 0).name, "a");
+  EXPECT_EQ(Flash(2, 1).name, "b");
+  for (int p = 2; p < 99; ++p) EXPECT_FALSE(Flash(2, p).used) << p;
+  EXPECT_EQ(fLog.CountStrings(), 0);
+}
+
+TEST_F(FlashDumperTest, AFolderWithoutPatchFilesIsNotStarted) {
+  fs::create_directory(fDir / "empty");
+  Dumper().SendDirToFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "empty").string()), 0, fLog);
+  EXPECT_FALSE(Dumper().IsRunning());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Can't find any patch files in the folder."});
+}
+
+TEST_F(FlashDumperTest, AListPlacesItsFilesAndFindsNamesWithoutTheExtension) {
+  for (int p = 0; p < 5; ++p) FillFlash(1, p, "Old");
+  WritePatch(fDir / "Lead");  // listed with the extension, stored without
+  filetest::WriteFixture(fDir / "bank.pchList", "3 \r\nLead.pch\r\n");
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "bank.pchList"), 1, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_FALSE(Flash(1, 0).used);
+  EXPECT_FALSE(Flash(1, 1).used);
+  EXPECT_EQ(Flash(1, 2).name, "Lead");
+  EXPECT_FALSE(Flash(1, 3).used);
+}
+
+TEST_F(FlashDumperTest, BrokenListsAreRefused) {
+  const struct {
+    const char* content;
+    const char* line;
+  } cases[] = {
+      {"0 \r\na.pch\r\n", "List file corrupt"},
+      {"100 \r\na.pch\r\n", "List file corrupt"},
+      {"5 \r\na.pch\r\n2 \r\nb.pch\r\n", "List file corrupt"},
+  };
+  for (const auto& c : cases) {
+    filetest::WriteFixture(fDir / "bad.pchList", c.content);
+    Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "bad.pchList"), 0, fLog);
+    EXPECT_FALSE(Dumper().IsRunning());
+    EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+    EXPECT_EQ(Lines(), std::vector<std::string>{c.line}) << c.content;
+  }
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "missing.pchList"), 0, fLog);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Can't read dump file"});
+}
+
+TEST_F(FlashDumperTest, ListNamesThatLeaveTheFolderAreSkippedAndTheTransferFails) {
+  fs::create_directory(fDir / "inner");
+  WritePatch(fDir / "Outside.pch");
+  WritePatch(fDir / "inner" / "Good.pch");
+  filetest::WriteFixture(fDir / "inner" / "bank.pchList",
+                         "1 \r\n../Outside.pch\r\nGood.pch\r\nMissing.pch\r\n");
+  FillFlash(0, 0, "Keep?");
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "inner" / "bank.pchList"), 0, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_FALSE(Flash(0, 0).used);  // the bank is replaced as a whole
+  EXPECT_EQ(Flash(0, 1).name, "Good");
+  EXPECT_FALSE(Flash(0, 2).used);
+  ASSERT_EQ(fLog.CountStrings(), 2);
+  EXPECT_EQ(Lines()[0], "101 : ../Outside : Not a file of the folder-skipped");
+  EXPECT_EQ(Lines()[1].rfind("103 : Missing : ", 0), 0u);
+  EXPECT_TRUE(Lines()[1].ends_with("-skipped"));
+  // A skipped program is not a transfer that went well.
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+}
+
+TEST_F(FlashDumperTest, ABankComesUpIntoFilesAndAListWithFreeNames) {
+  SeedFlash();
+  for (int p : {0, 1, 2, 3, 4, 9}) FillFlash(3, p, p < 2 ? "Same" : "P" + std::to_string(p));
+  fs::create_directory(fDir / "up");
+  WritePatch(fDir / "up" / "P3.pch");  // already there: kept
+  Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "up" / "bank.pchList"), 3, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  // The file of an uploaded patch is the file it was sent from.
+  EXPECT_EQ(filetest::Content(fDir / "up" / "P9.pch"), filetest::Content(fDir / "Seed.pch"));
+  EXPECT_EQ(filetest::Content(fDir / "up" / "bank.pchList"),
+            "1 \r\nSame.pch\r\nSame1.pch\r\nP2.pch\r\nP31.pch\r\nP4.pch\r\n10 \r\nP9.pch\r\n");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"402 : Name changed to Same1", "404 : Name changed to P31"}));
+  // The files written read back and send the bank down again.
+  for (int p = 0; p < 99; ++p) fLink->fSim.ClearFlash(3, p);
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "up" / "bank.pchList"), 3, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK) << (Lines().empty() ? "" : Lines()[0]);
+  EXPECT_EQ(Flash(3, 1).name, "Same1");
+  EXPECT_EQ(Flash(3, 9).name, "P9");
+}
+
+TEST_F(FlashDumperTest, AnEmptyBankWritesNoList) {
+  Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "bank.pchList"), 5, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_FALSE(fs::exists(fDir / "bank.pchList"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"No patches to upload."});
+}
+
+TEST_F(FlashDumperTest, AStopEndsTheTransferAtTheNextAnswer) {
+  Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "bank.pchList"), 0, fLog);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Dumper().fDumpIndex.fProgram == 3; }, 2000));
+  Dumper().StopDump();
+  ASSERT_TRUE(Finish(200));
+  EXPECT_EQ(Dumper().fDumpIndex.fProgram, 3);
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Aborted by user"});
+  EXPECT_FALSE(fs::exists(fDir / "bank.pchList"));
+}
+
+TEST_F(FlashDumperTest, TheSynthesizersRefusalsAbortTheDownload) {
+  fs::create_directory(fDir / "bank");
+  WritePatch(fDir / "bank" / "a.pch");
+  fLink->fSim.State().memoryProtect = true;
+  Dumper().SendDirToFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "bank").string()), 1, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Memory protect on!"});
+
+  fLink->fSim.State().memoryProtect = false;
+  fLink->fSim.State().memoryFull = true;
+  Dumper().SendDirToFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "bank").string()), 1, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"201 : Memory full!"});
+}
+
+TEST_F(FlashDumperTest, AnUnreadableSingleFileEndsTheTransfer) {
+  filetest::WriteFixture(fDir / "Junk.pch", "not a patch");
+  Dumper().SendPatchFileToFlash(patchfiletest::SpecOf(fDir / "Junk.pch"), CFlashEntry(0, 4), fLog);
+  ASSERT_TRUE(Finish(50));
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpError);
+  ASSERT_EQ(fLog.CountStrings(), 1);
+  EXPECT_EQ(Lines()[0].rfind("105 : Junk.pch : ", 0), 0u);
+  EXPECT_FALSE(Flash(0, 4).used);
+}
+
+TEST_F(FlashDumperTest, OnePatchComesUpIntoTheFolder) {
+  SeedFlash();
+  fs::create_directory(fDir / "one");
+  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "one").string()), CFlashEntry(0, 0),
+                                 fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_TRUE(fs::exists(fDir / "one" / "Seed.pch"));
+}
+
+TEST_F(FlashDumperTest, AnswersWithoutATransferAreIgnored) {
+  testsupport::AssertionRecorder assertions;
+  CBubble bubble;
+  Dumper().HandleDumpUp(bubble, "x");
+  Dumper().HandleEntryEmpty(CFlashEntry(0, 0));
+  Dumper().HandleDumpDownOK();
+  Dumper().HandleMemoryFull();
+  EXPECT_FALSE(Dumper().IsRunning());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kNoResult);
+  EXPECT_TRUE(Dumper().fDumpList.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlashDumperTest, AnUploadInTheSynthesizersOwnOrderReadsBack) {
+  fs::create_directory(fDir / "one");
+  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "one").string()), CFlashEntry(0, 7),
+                                 fLog);
+  // The synthesizer's own order: the dumps reversed, behind the marker.
+  patchfiletest::SContainer dumps;
+  patchfiletest::FillCompleteDump(dumps.fBubble, 0, 0, 0);
+  CBubble answer;
+  answer.push_back(new CMFlashDumpMarker);
+  for (auto it = dumps.fBubble.rbegin(); it != dumps.fBubble.rend(); ++it) answer.push_back(*it);
+  dumps.fBubble.clear();
+  Dumper().HandleDumpUp(answer, "Rev");
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  patchfiletest::SContainer read;
+  CPatchFilePort port;
+  EXPECT_NO_THROW(port.Load(patchfiletest::SpecOf(fDir / "one" / "Rev.pch"), read));
+  EXPECT_EQ(read.fBubble.size(), 15u);
+  testsupport::AssertionRecorder assertions;  // the request's own answer comes late
+  fLink->Step();
+  fLink->Step();
+}
+
+}  // namespace
