@@ -111,6 +111,32 @@ TEST_F(DialogSlotAndFlashTest, EachSlotOfTheSynthesizerWithItsPatchName) {
   EXPECT_EQ(int(info.GetSelectedSlot()), 2);
 }
 
+TEST_F(DialogSlotAndFlashTest, ARenamedPatchLeavesNothingOfTheOldNameOnScreen) {
+  Connect();
+  CDialogSlot::CDialogSlotInfo info("x", false);
+  CDialogSlot* dialog = OpenSlot(info);
+  auto paint = [&] {
+    CABCApplication::ForceSetup();
+    dialog->ForcePaint();
+    return dialog->MacGetGrafPort()->ToImage();
+  };
+  const CLocalRect text = dialog->fPatchNames[0][0]->GetRect();
+  paint();
+  fLink->fPatches.InSlot(*fLink->Synth(), 0)->fName = "I";
+  const QImage after = paint();
+  ASSERT_EQ(Shown(*dialog->fPatchNames[0][0]), "I");
+  // Right of the short new name only the background is left.
+  const QRgb background = after.pixel(text.fRight - 1, text.fTop + 1);
+  int stray = 0;
+  for (int y = text.fTop; y < text.fBottom; ++y) {
+    for (int x = text.fLeft + 12; x < text.fRight; ++x) stray += after.pixel(x, y) != background;
+  }
+  EXPECT_EQ(stray, 0);
+  dialog->TryClosing();
+  info.SetNotCancel();
+  Turns(2);
+}
+
 TEST_F(DialogSlotAndFlashTest, LocalDisablesUploadAndCancelLeavesTheRecord) {
   Connect();
   CDialogSlot::CDialogSlotInfo info("", true);

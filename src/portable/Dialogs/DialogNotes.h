@@ -11,6 +11,7 @@
 
 #include "Core/FloaterWindow.h"
 #include "Core/Rect.h"
+#include "Core/WindowToggler.h"
 #include "portable/Tools/EditText.h"
 
 class CPatch;
@@ -46,3 +47,7 @@ class CDialogNotes : public NSRavlin::CFloaterWindow {
   CEditTextView fEditText;
   CPatch* fLastPatch = nullptr;
 };
+
+// The one notes floater: Toggle, Open, Close, IsOpen, InitFromPreferences,
+// WriteStateToPreferences.
+using CNotesFloaterToggler = NSRavlin::CWindowToggler<CDialogNotes>;

@@ -32,7 +32,7 @@ CDialogPatchSettings::CDialogPatchSettings(CABCWindow* view, CPatch& patch)
       fVoicesRequestedEdit(&fGroupVoices, kNumberLength, GetDialogItemInfo(5), kEnterToDialog),
       fVoicesRequestedUpDown(&fGroupVoices, GetDialogItemInfo(6)),
       fVoicesRequestedText(&fGroupVoices, GetDialogItemInfo(4)),
-      fCurrentNotes(&fGroupVoices, GetDialogItemInfo(51)),
+      fCurrentNotes(GetRootView(), GetDialogItemInfo(51)),
       fGroupVelRange(GetRootView(), GetDialogItemInfo(8)),
       fVelRangeMaxEdit(&fGroupVelRange, kNumberLength, GetDialogItemInfo(10), kEnterToDialog),
       fVelRangeMaxUpDown(&fGroupVelRange, GetDialogItemInfo(11)),

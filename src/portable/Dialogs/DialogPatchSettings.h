@@ -8,7 +8,8 @@
 // from the synthesizer replaces the shown values.
 //
 // The patch window makes it with new over itself, primes it and runs it
-// with DoModalDialog; the framework deletes it when it closes.
+// with DoModalDialog; the framework deletes it when it closes. The
+// current-notes button lies below the frames, in the dialog itself.
 
 #include <cstdint>
 
