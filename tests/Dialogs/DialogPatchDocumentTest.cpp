@@ -43,13 +43,6 @@ class DialogPatchDocumentTest : public dialogtest::DialogTest {
     Turns(2);
     return dialog;
   }
-  void Enter(CModalDialog* dialog, CSingleLineNumberEditView& field, const std::string& text) {
-    dialog->SetFocusView(&field);
-    field.SelectAll();
-    Type(text);
-    shelltest::PostKey(kKeyDown, CKeySpec::kTab, '\t');
-    Turns(6);
-  }
   // A key typed into the notes, then the update passes.
   static void TypeKey(CDialogNotes* notes, char c) {
     CKeySpec key;

@@ -5,6 +5,7 @@
 #include "Core/Convert.h"
 #include "Core/Debug.h"
 #include "Core/Timer.h"
+#include "portable/Dialogs/DialogNumberFields.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchLoad.h"
 
@@ -194,20 +195,10 @@ void CDialogPatchSettings::SetControlValues() {
 
 bool CDialogPatchSettings::NumberRequest(CSingleLineNumberEditView& edit, CUpDownButtonView& arrows, int16_t current,
                                          int16_t* value) {
-  int16_t delta = 0;
-  if (arrows.GetRequestedChange(&delta)) {
-    SetNoFocus();
-    *value = static_cast<int16_t>(current + delta);
-    return true;
-  }
-  CSingleLineTextEditView::CChange change;
-  if (!edit.GetRequestedChange(&change)) return false;
-  if (change.fChange == CSingleLineTextEditView::kUserEntryFinished) {
-    *value = Clip(edit.GetValue(), -32768, 32767);
-    return true;
-  }
-  edit.InsertChange(change);
-  return false;
+  bool stepped = false;
+  if (!DialogNumberFields::TakeRequest(edit, arrows, current, value, &stepped)) return false;
+  if (stepped) SetNoFocus();
+  return true;
 }
 
 void CDialogPatchSettings::HandleChangeRequests() {
