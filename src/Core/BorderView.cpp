@@ -33,6 +33,10 @@ void InvalidateRing(CView* view, const CLocalRect& outer, const CLocalRect& inne
   view->Invalidate(&ring, false);
 }
 
+// A box draws only its frame: it is transparent, so that the view below it
+// paints the background its texts are drawn on (a changed text would
+// otherwise be drawn over the old one).
+
 // The theme frame, drawn through a canvas on the view.
 void DrawFrame(CView* view, const CLocalRect& frame, bool active) {
   CCanvas canvas(view->GetCanvasSpec());
@@ -48,11 +52,13 @@ CGroupBoxView::CGroupBoxView(CGroupView* parent, const CDialogItemInfo* item)
     : CGroupView(parent, CheckedItem(item, true)) {
   CopyChars(fTitle, item->fString, kMaxTitleLength);
   SetInvalidateMode(kInvalidateCustom);
+  SetTransparentMode(kViewRectAllTransparent);
 }
 
 CGroupBoxView::CGroupBoxView(CGroupView* parent, int32_t stringID) : CGroupView(parent) {
   GetMaxedResourceString(stringID, fTitle, kMaxTitleLength);
   SetInvalidateMode(kInvalidateCustom);
+  SetTransparentMode(kViewRectAllTransparent);
 }
 
 CGroupBoxView::CGroupBoxView(CGroupView* parent, const char* title) : CGroupView(parent) {
@@ -62,6 +68,7 @@ CGroupBoxView::CGroupBoxView(CGroupView* parent, const char* title) : CGroupView
     CopyChars(fTitle, title, kMaxTitleLength);
   }
   SetInvalidateMode(kInvalidateCustom);
+  SetTransparentMode(kViewRectAllTransparent);
 }
 
 CGroupBoxView::~CGroupBoxView() = default;
@@ -142,11 +149,13 @@ void CGroupBoxView::DrawExceptSubViews() {
 
 CUntitledGroupBoxView::CUntitledGroupBoxView(CGroupView* parent) : CGroupView(parent) {
   SetInvalidateMode(kInvalidateCustom);
+  SetTransparentMode(kViewRectAllTransparent);
 }
 
 CUntitledGroupBoxView::CUntitledGroupBoxView(CGroupView* parent, const CDialogItemInfo* item)
     : CGroupView(parent, CheckedItem(item, false)) {
   SetInvalidateMode(kInvalidateCustom);
+  SetTransparentMode(kViewRectAllTransparent);
 }
 
 CUntitledGroupBoxView::~CUntitledGroupBoxView() = default;

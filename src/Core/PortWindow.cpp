@@ -1017,6 +1017,14 @@ CRGBColor CABCWindow::CWindowRootGroupView::GetBackgroundColor() const {
   return fOwningWindow->GetBackgroundColor();
 }
 
+void CABCWindow::CWindowRootGroupView::DrawExceptSubViews() {
+  CCanvasToWindowLink* link = GetCanvasSpec();
+  if (link == nullptr) return;
+  CCanvas canvas(link);
+  const CLocalRect rect = GetRect();
+  canvas.DrawRect(&rect, GetBackgroundColor());
+}
+
 void CABCWindow::CWindowRootGroupView::HandleKeyDownUp(const CKeySpec* key) {
   fOwningWindow->HandleKeyDownUp(key);
 }

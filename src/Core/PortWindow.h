@@ -271,7 +271,9 @@ class CABCWindow {
     void SetupMenus(CMenuBar* menuBar) override;
     void HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) override;
     uint32_t GetContextHelpID() override;
-    void DrawExceptSubViews() override {}
+    // The window's background behind every view that does not paint its
+    // own (a transparent text that changed is drawn on a clean area).
+    void DrawExceptSubViews() override;
     void PositionSubViews() override;
 
     CWindowSizeBoxView* GetSizeBoxView() const { return fWindowSizeBoxView.get(); }

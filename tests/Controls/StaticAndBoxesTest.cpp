@@ -126,6 +126,26 @@ TEST_F(StaticTest, GroupBoxDrawsItsTitleOverTheFrame) {
   EXPECT_TRUE(ink);
 }
 
+TEST_F(StaticTest, AShorterTextInAGroupBoxLeavesNothingOfTheLongerOne) {
+  owner.reset();
+  CGroupBoxView box(window.GetRootView(), "Box");
+  const CLocalRect boxRect(10, 10, 210, 80);
+  box.Position(&boxRect);
+  CStaticTextView text(&box, "WWWWWWWW");
+  const CLocalRect rect(20, 40, 180, 56);
+  text.Position(&rect);
+  window.Paint();
+  CGrafPort* port = window.Port();
+  const uint32_t background = port->GetPixelRGB(rect.fRight - 1, rect.fTop);
+  text.SetString("I");
+  CABCApplication::ForceSetup();
+  window.ForcePaint();
+  int stray = 0;
+  for (int y = rect.fTop; y < rect.fBottom; ++y)
+    for (int x = rect.fLeft + 10; x < rect.fRight; ++x) stray += port->GetPixelRGB(x, y) != background;
+  EXPECT_EQ(stray, 0);
+}
+
 TEST_F(StaticTest, ToolbarLaysItemsOutEdgeToEdge) {
   CToolbarView row(owner.get());
   const CLocalRect rect(0, 0, 400, 28);

@@ -59,15 +59,6 @@ class DialogSynthSettingsTest : public dialogtest::DialogTest {
   }
   void MarkSent() { fFrom = fLink->fSim.Log().size(); }
   const simsynth::SynthSettings& Sim() const { return fLink->fSim.State().settings; }
-  // Types into the field (replacing its text), then Tab ends the entry.
-  void Enter(CDialogSynthSettings* dialog, CSingleLineNumberEditView& field, const std::string& text) {
-    dialog->SetFocusView(&field);
-    field.SelectAll();
-    Type(text);
-    shelltest::PostKey(kKeyDown, CKeySpec::kTab, '\t');
-    Turns(6);
-    (void)dialog;
-  }
   static std::string Shown(const CStaticTextView& view) {
     char text[1001] = {};
     view.GetString(text);

@@ -20,6 +20,7 @@
 #include "Core/InputSource.h"
 #include "Core/PortAlert.h"
 #include "Core/PushButtonView.h"
+#include "Core/SingleLineTextEditView.h"
 #include "Core/QtGrafPort.h"
 #include "Core/StaticTextView.h"
 #include "Core/ShellTestSupport.h"
@@ -81,6 +82,15 @@ class DialogTest : public ::testing::Test {
           c == '-' ? NSRavlin::CKeySpec::kMinus : c == '0' ? NSRavlin::CKeySpec::k0 : NSRavlin::CKeySpec::k1 + (c - '1'));
       shelltest::PostKey(NSRavlin::kKeyDown, key, c);
     }
+  }
+  // Types into the number field (replacing its text), then Tab ends the
+  // entry.
+  void Enter(NSRavlin::CABCWindow* dialog, NSRavlin::CSingleLineTextEditView& field, const std::string& text) {
+    dialog->SetFocusView(&field);
+    field.SelectAll();
+    Type(text);
+    shelltest::PostKey(NSRavlin::kKeyDown, NSRavlin::CKeySpec::kTab, '\t');
+    Turns(6);
   }
   // Loop turns until the condition holds (false after `turns`).
   bool Turn(const std::function<bool()>& condition, int turns = 60) { return fApp->TurnUntil(condition, turns); }

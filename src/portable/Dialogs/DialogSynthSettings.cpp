@@ -7,6 +7,7 @@
 #include "Core/Debug.h"
 #include "Core/PortApplication.h"
 #include "Core/Timer.h"
+#include "portable/Dialogs/DialogNumberFields.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Utility/AssortedUtils.h"
@@ -293,21 +294,7 @@ void CDialogSynthSettings::SetControlValues() {
 
 bool CDialogSynthSettings::NumberRequest(CSingleLineNumberEditView& edit, CUpDownButtonView& arrows, int16_t current,
                                          int16_t* value, bool* stepped) {
-  int16_t delta = 0;
-  *stepped = false;
-  if (arrows.GetRequestedChange(&delta)) {
-    *stepped = true;
-    *value = static_cast<int16_t>(current + delta);
-    return true;
-  }
-  CSingleLineTextEditView::CChange change;
-  if (!edit.GetRequestedChange(&change)) return false;
-  if (change.fChange == CSingleLineTextEditView::kUserEntryFinished) {
-    *value = Clip(edit.GetValue(), -32768, 32767);
-    return true;
-  }
-  edit.InsertChange(change);
-  return false;
+  return DialogNumberFields::TakeRequest(edit, arrows, current, value, stepped);
 }
 
 void CDialogSynthSettings::HandleNameRequests() {

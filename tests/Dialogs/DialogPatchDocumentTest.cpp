@@ -1,0 +1,324 @@
+// The dialogs over one patch document, with local patches of the patch
+// manager: the patch settings (changes sent as header requests, clipping,
+// radio positions, Cancel, a change arriving from outside, a patch without
+// synthesizer), the notes floater following the top patch, and the MIDI
+// controller list.
+
+#include <memory>
+
+#include "Dialogs/DialogTestSupport.h"
+#include "Patch/StandInPatchUI.h"
+#include "portable/Dialogs/DialogMIDIControl.h"
+#include "portable/Dialogs/DialogNotes.h"
+#include "portable/Dialogs/DialogPatchSettings.h"
+#include "portable/Patch/PatchManager.h"
+#include "support/AssertionRecorder.h"
+#include "support/TestClock.h"
+
+namespace {
+
+using namespace NSRavlin;
+
+class DialogPatchDocumentTest : public dialogtest::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    fParent = new ctltest::CTestWindow;
+  }
+  void TearDown() override {
+    shelltest::DeleteAllWindows();
+    for (CPatch* patch : fManager.GetPatchList()) fPatchApp.CloseView(*patch);
+    fManager.DeleteAll();
+    DialogTest::TearDown();
+  }
+  CPatch* NewPatch() {
+    fManager.CreateEmptyLocalPatch();
+    CPatch* patch = fManager.GetPatchList().back();
+    fManager.ZMoveToTop(patch->GetPatchView());
+    return patch;
+  }
+  CDialogPatchSettings* OpenSettings(CPatch& patch) {
+    auto* dialog = new CDialogPatchSettings(fParent, patch);
+    dialog->Prime();
+    Turns(2);
+    return dialog;
+  }
+  // A key typed into the notes, then the update passes.
+  static void TypeKey(CDialogNotes* notes, char c) {
+    CKeySpec key;
+    key.fVirtualKey = CKeySpec::kA;
+    key.fASCII = c;
+    notes->SetFocusView(&notes->GetEditText());
+    notes->GetEditText().HandleKeyDownUp(&key);
+    CABCApplication::ForceSetup();
+  }
+  static std::string Shown(const CStaticTextView& view) {
+    char text[1001] = {};
+    view.GetString(text);
+    return text;
+  }
+
+  testsupport::TestClock fClock;
+  standin::CPatchApp fPatchApp;
+  CPatchManager fManager;
+  ctltest::CTestWindow* fParent = nullptr;
+};
+
+// ------------------------------------------------------------ patch settings
+
+TEST_F(DialogPatchDocumentTest, SettingsOpenOnThePatchsHeaderAndShowItsLoad) {
+  CPatch* patch = NewPatch();
+  CPatchHeader header = patch->GetRequestedPatchHeader();
+  header.SetOctaveShift(-1);
+  header.SetPedalMode(CPatchHeader::kOnOff);
+  header.SetBendRange(7);
+  patch->RequestPatchHeaderChange(header);
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  EXPECT_EQ(dialog->fOctShift, 1);
+  EXPECT_TRUE(dialog->fOctShiftM1.IsChecked());
+  EXPECT_EQ(dialog->fPedalMode, 0);
+  EXPECT_TRUE(dialog->fPedalModeOnOff.IsChecked());
+  EXPECT_EQ(dialog->fBendRange, 7);
+  EXPECT_EQ(Shown(dialog->fResourcesUsedCycles), "Cycles: 0/0");
+  EXPECT_EQ(Shown(dialog->fResourcesUsedDynMem).rfind("Dyn mem: ", 0), 0u);
+  // No synthesizer: no current voices, no current notes.
+  EXPECT_EQ(Shown(dialog->fVoicesCurrentText), "");
+  EXPECT_FALSE(dialog->fCurrentNotes.IsEnabled());
+  EXPECT_EQ(dialog->GetDefaultItem(), &dialog->fButtonOK);
+  WritePicture(dialog, "dialog-patchsettings.png");
+}
+
+TEST_F(DialogPatchDocumentTest, EveryChangeIsSentAtOnceAndClipped) {
+  CPatch* patch = NewPatch();
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  const struct {
+    CSingleLineNumberEditView* field;
+    const char* typed;
+    const int16_t* value;
+    int16_t expected;
+  } cases[] = {
+      {&dialog->fVoicesRequestedEdit, "0", &dialog->fVoicesRequested, 1},
+      {&dialog->fVoicesRequestedEdit, "40", &dialog->fVoicesRequested, 32},
+      {&dialog->fBendRangeEdit, "30", &dialog->fBendRange, 24},
+      {&dialog->fVelRangeMinEdit, "200", &dialog->fVelRangeMin, 127},
+      {&dialog->fKeyRangeMaxEdit, "-5", &dialog->fKeyRangeMax, 0},
+      {&dialog->fPortamentoTimeEdit, "64", &dialog->fPortamentoTime, 64},
+  };
+  for (const auto& c : cases) {
+    Enter(dialog, *c.field, c.typed);
+    EXPECT_EQ(*c.value, c.expected) << c.typed;
+  }
+  const CPatchHeader& sent = patch->GetRequestedPatchHeader();
+  EXPECT_EQ(sent.GetVoiceCount(), 32);
+  EXPECT_EQ(sent.GetBendRange(), 24);
+  EXPECT_EQ(sent.GetVelRangeMin(), 127);  // the minimum may pass the maximum
+  EXPECT_EQ(sent.GetKBRangeMax(), 0);
+  EXPECT_EQ(sent.GetPortamentoTime(), 64);
+  EXPECT_EQ(patch->GetPatchHeader().GetBendRange(), 24) << "a local patch applies it";
+
+  // The arrows stop at the top.
+  dialog->fVoicesRequestedUpDown.RequestChange(1);
+  Turns(3);
+  EXPECT_EQ(dialog->fVoicesRequested, 32);
+  dialog->fBendRangeUpDown.RequestChange(-1);
+  Turns(3);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetBendRange(), 23);
+}
+
+TEST_F(DialogPatchDocumentTest, RadioPositionsMapToTheHeadersValues) {
+  CPatch* patch = NewPatch();
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  Click(dialog, dialog->fOctShiftP2);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetOctaveShift(), 2);
+  Click(dialog, dialog->fPedalModeOnOff);  // the first pedal button
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetPedalMode(), CPatchHeader::kOnOff);
+  Click(dialog, dialog->fPedalModeSustain);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetPedalMode(), CPatchHeader::kSustain);
+  Click(dialog, dialog->fPortamentoAuto);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetPortamentoMode(), CPatchHeader::kAuto);
+  const bool mono = patch->GetRequestedPatchHeader().GetMonoVoiceRetrig();
+  const bool poly = patch->GetRequestedPatchHeader().GetPolyVoiceRetrig();
+  dialog->fMonoVoiceRetrig.RequestChange();
+  Turns(2);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetMonoVoiceRetrig(), !mono);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetPolyVoiceRetrig(), poly);
+  Click(dialog, dialog->fButtonOK);
+  EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+
+  // Reopened, it shows what was sent.
+  dialog = OpenSettings(*patch);
+  EXPECT_TRUE(dialog->fOctShiftP2.IsChecked());
+  EXPECT_TRUE(dialog->fPortamentoAuto.IsChecked());
+  EXPECT_EQ(dialog->fMonoVoiceRetrig.IsChecked(), !mono);
+}
+
+TEST_F(DialogPatchDocumentTest, CancelSendsBackTheFirstValuesAndKeepsWhatItDoesNotShow) {
+  CPatch* patch = NewPatch();
+  CPatchHeader first = patch->GetRequestedPatchHeader();
+  first.SetSplitterPos(1234);
+  first.SetVisibleCableColor(3, false);
+  patch->RequestPatchHeaderChange(first);
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  Enter(dialog, dialog->fBendRangeEdit, "12");
+  Click(dialog, dialog->fOctShiftM2);
+  ASSERT_EQ(patch->GetRequestedPatchHeader().GetBendRange(), 12);
+  EXPECT_EQ(patch->GetRequestedPatchHeader().GetSplitterPos(), 1234);
+  Click(dialog, dialog->fButtonCancel);
+  EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+  EXPECT_TRUE(patch->GetRequestedPatchHeader() == first);
+  EXPECT_TRUE(patch->GetPatchHeader() == first);
+}
+
+TEST_F(DialogPatchDocumentTest, AHeaderChangedElsewhereShowsAtTheNextSetUp) {
+  CPatch* patch = NewPatch();
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  fClock.AdvanceMS(50);
+  CPatchHeader other = patch->GetRequestedPatchHeader();
+  other.SetVoiceCount(5);
+  other.SetOctaveShift(1);
+  patch->RequestPatchHeaderChange(other);
+  CABCApplication::ForceSetup();  // as after the synthesizer's message
+  EXPECT_EQ(dialog->fVoicesRequested, 5);
+  EXPECT_TRUE(dialog->fOctShiftP1.IsChecked());
+  char text[256] = {};
+  dialog->fVoicesRequestedEdit.GetString(text);
+  EXPECT_STREQ(text, "5");
+}
+
+TEST_F(DialogPatchDocumentTest, StoredEnumerationsOutsideTheirValuesReadAsPositionZero) {
+  testsupport::AssertionRecorder asserts;
+  CPatch* patch = NewPatch();
+  CDialogPatchSettings* dialog = OpenSettings(*patch);
+  dialog->fPedalMode = 5;
+  CPatchHeader header;
+  dialog->GetValues(header);
+  EXPECT_FALSE(asserts.None());
+  EXPECT_EQ(header.GetPedalMode(), CPatchHeader::kSustain);
+  EXPECT_EQ(header.GetPortamentoMode(), CPatchHeader::kNormal);
+}
+
+// ------------------------------------------------------------- notes floater
+
+using NotesToggler = CNotesFloaterToggler;
+
+TEST_F(DialogPatchDocumentTest, NotesFollowTheTopPatchAndGoIntoIt) {
+  NotesToggler::Open();
+  Turns(2);
+  CDialogNotes* notes = NotesToggler::GetFloater();
+  ASSERT_NE(notes, nullptr);
+  CABCApplication::ForceSetup();
+  EXPECT_FALSE(notes->GetEditText().IsEnabled()) << "no patch";
+  EXPECT_EQ(notes->GetEditText().GetString(), "");
+
+  CPatch* first = NewPatch();
+  first->SetNotesString("first notes");
+  first->ClearEditedFlag();
+  CABCApplication::ForceSetup();
+  EXPECT_TRUE(notes->GetEditText().IsEnabled());
+  EXPECT_EQ(notes->GetEditText().GetString(), "first notes");
+
+  // Typing goes into the top patch and marks it edited.
+  notes->GetEditText().SetString("first notes, changed");
+  TypeKey(notes, 'a');
+  EXPECT_TRUE(first->IsEdited());
+  EXPECT_EQ(first->GetNotesString().rfind("first notes, changed", 0), 0u) << first->GetNotesString();
+
+  CPatch* second = NewPatch();
+  second->SetNotesString("second");
+  CABCApplication::ForceSetup();
+  EXPECT_EQ(notes->GetEditText().GetString(), "second");
+  fManager.ZMoveToTop(first->GetPatchView());
+  CABCApplication::ForceSetup();
+  EXPECT_EQ(notes->GetEditText().GetString(), first->GetNotesString());
+  EXPECT_EQ(second->GetNotesString(), "second");
+  NotesToggler::Close();
+  Turns(3);
+}
+
+TEST_F(DialogPatchDocumentTest, NotesLongerThanThePatchFileKeepsAreCut) {
+  NotesToggler::Open();
+  Turns(2);
+  CDialogNotes* notes = NotesToggler::GetFloater();
+  CPatch* patch = NewPatch();
+  CABCApplication::ForceSetup();
+  notes->GetEditText().SetString(std::string(300, 'n'));
+  TypeKey(notes, 'n');
+  EXPECT_EQ(patch->GetNotesString(), std::string(255, 'n'));
+  NotesToggler::Close();
+  Turns(3);
+}
+
+TEST(NotesFloaterPlace, DefaultPositionHangsOnTheRightEdge) {
+  const CGlobalRect r = CDialogNotes::DefaultPositionOn(CGlobalRect(0, 0, 1024, 768));
+  EXPECT_EQ(r.fLeft, 724);
+  EXPECT_EQ(r.fTop, 200);
+  EXPECT_EQ(r.fRight, 1024);
+  EXPECT_EQ(r.fBottom, 550);
+}
+
+// ---------------------------------------------------------- MIDI controllers
+
+TEST_F(DialogPatchDocumentTest, TheControllerListHasEveryValidControllerOnce) {
+  CPatch* patch = NewPatch();
+  auto* dialog = new CDialogMIDIControl;
+  TMIDICtrlNumber ctrl(0);
+  auto action = CDialogMIDIControl::kCancel;
+  dialog->InitDialog(patch->GetCtrlMap(), ctrl, action);
+  dialog->PrimeAtCentre();
+  Turns(2);
+  EXPECT_EQ(dialog->fStringMatrix.GetHeight(), 119);
+  EXPECT_EQ(dialog->fStringMatrix.GetString(0, 32), "33");
+  EXPECT_EQ(int(dialog->GetCtrlFromRow(32)), 33);
+  EXPECT_EQ(int(dialog->GetCtrlFromRow(62)), 63);
+  EXPECT_EQ(int(dialog->GetCtrlFromRow(63)), 65);
+  EXPECT_EQ(dialog->fStringMatrix.GetColumnTitle(1), "MIDI Ctrl");
+  EXPECT_EQ(dialog->fStringMatrix.GetString(1, 1), "Mod. wheel") << "controller 1 has its name";
+  EXPECT_EQ(dialog->fCurrentRow, 0);
+  EXPECT_TRUE(dialog->fListBoxView.IsSelected(0));
+  WritePicture(dialog, "dialog-midicontrol.png");
+  dialog->TryClosing();
+  Turns(2);
+}
+
+TEST_F(DialogPatchDocumentTest, TheButtonsHandBackActionAndController) {
+  CPatch* patch = NewPatch();
+  const struct {
+    int button;  // 0 OK, 1 Cancel, 2 Remove
+    CDialogMIDIControl::EAction action;
+  } cases[] = {{0, CDialogMIDIControl::kOK}, {1, CDialogMIDIControl::kCancel}, {2, CDialogMIDIControl::kRemove}};
+  for (const auto& c : cases) {
+    auto* dialog = new CDialogMIDIControl;
+    TMIDICtrlNumber ctrl(7);
+    auto action = CDialogMIDIControl::kCancel;
+    dialog->InitDialog(patch->GetCtrlMap(), ctrl, action);
+    dialog->PrimeAtCentre();
+    Turns(2);
+    EXPECT_EQ(dialog->fCurrentRow, 7);
+    dialog->fListBoxView.RequestRowClick(41);  // controller 42
+    Turns(2);
+    CPushButtonView* buttons[] = {&dialog->fOK, &dialog->fCancel, &dialog->fRemoveCtrl};
+    Click(dialog, *buttons[c.button]);
+    EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+    EXPECT_EQ(action, c.action);
+    EXPECT_EQ(int(ctrl), 42);
+  }
+  EXPECT_TRUE(patch->GetCtrlMap().empty()) << "the dialog assigns nothing itself";
+}
+
+TEST_F(DialogPatchDocumentTest, AnAssignmentWithoutAPanelControlIsReportedAndSkipped) {
+  CPatch* patch = NewPatch();
+  CCtrlMap map;
+  map.AddItem(CParamSpec(kPoly, 9, 0), TMIDICtrlNumber(20));  // no such module
+  testsupport::AssertionRecorder asserts;
+  auto* dialog = new CDialogMIDIControl;
+  TMIDICtrlNumber ctrl(0);
+  auto action = CDialogMIDIControl::kCancel;
+  dialog->InitDialog(map, ctrl, action);
+  EXPECT_FALSE(asserts.None());
+  EXPECT_EQ(dialog->fStringMatrix.GetString(2, 20), "");
+  (void)patch;
+  dialog->TryClosing();
+  Turns(2);
+}
+
+}  // namespace
