@@ -8,9 +8,9 @@ namespace {
 // in; it shows nothing.
 class CPlaceHolder : public CPnlCustom {
  public:
-  CPlaceHolder(CModule* module, int x, int y, int16_t width)
+  CPlaceHolder(CModule* module, int x, int y, int16_t width, int16_t height = 15)
       : CPnlCustom(module, x, y, kMaxDependencies) {
-    SetSize(width, 15);
+    SetSize(width, height);
   }
   void Draw() override {}
   static constexpr unsigned char kMaxDependencies = 32;
@@ -25,6 +25,10 @@ std::unique_ptr<CPnlCustom> Make(ECustomItem id, CModule* module, int x, int y) 
       break;
     case ECustomItem::kDrumPresetSelector:
       return std::make_unique<CPlaceHolder>(module, x, y, 64);
+    case ECustomItem::kPartialLeftRight:
+      return std::make_unique<CPlaceHolder>(module, x, y, 21, 11);
+    case ECustomItem::kPartialUpDown:
+      return std::make_unique<CPlaceHolder>(module, x, y, 11, 21);
   }
   _Assert("CustomItems", __LINE__);
   return nullptr;

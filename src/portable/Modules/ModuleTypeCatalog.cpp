@@ -3,6 +3,7 @@
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
+#include "portable/Modules/SlaveOscTypes.h"
 
 namespace {
 // Each type's source file defines its table; list it here, in any order.
@@ -12,6 +13,13 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kNotedetType, &kSplitType,
     &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
     &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
+    &kOschType,
+    &kOscdType,
+    &kOsceType,
+    &kOscfType,
+    &kOscgType,
+    &kOscjType,
+    &kOscopType,
 };
 }  // namespace
 

@@ -63,12 +63,16 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps, read by their place in the list.
+  kLFOAGraph,       // phase, waveform
+  kLFOBGraph,       // phase, pulse width
+  kSlaveLFOAGraph,  // rate multiplier, phase, waveform
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
 
 // The custom controls of single types, by id (see CustomItems.h).
-enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector };
+enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector, kPartialLeftRight, kPartialUpDown };
 
 enum ELedRole : bool { kOwnLed = false, kModuleLed = true };
 
