@@ -1,6 +1,7 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
 #include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/LfoTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
 #include "portable/Modules/SlaveOscTypes.h"
@@ -20,6 +21,20 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kOscgType,
     &kOscjType,
     &kOscopType,
+    &kLfoaType,
+    &kLfobType,
+    &kLfocType,
+    &kLfohType,
+    &kLfodType,
+    &kLfoeType,
+    &kLfofType,
+    &kLfogType,
+    &kClkgenType,
+    &kRandomaType,
+    &kRandombType,
+    &kRandomdType,
+    &kRandomcType,
+    &kLooprndType,
 };
 }  // namespace
 
