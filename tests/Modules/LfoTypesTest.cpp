@@ -17,6 +17,7 @@
 namespace {
 
 using typetest::Bytes;
+using typetest::STextCase;
 using typetest::STypeCase;
 
 const STypeCase kCases[] = {
@@ -46,12 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Types, LfoTypes, ::testing::ValuesIn(kCases));
 
 class LfoPanel : public paneltest::PainterTest {};
 
-struct STextCase {
-  const SModuleTypeTable* fTable;
-  unsigned char fParam, fValue;
-  const char* fText;
-};
-
 TEST_F(LfoPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
   const STextCase cases[] = {
       {&kClkgenType, 0, 0, "24 BPM"},     {&kClkgenType, 0, 31, "86 BPM"},    {&kClkgenType, 0, 32, "88 BPM"},
@@ -62,13 +57,7 @@ TEST_F(LfoPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kLooprndType, 2, 1, "Low"},       {&kLooprndType, 0, 5, "5"},         {&kLfoaType, 2, 3, "3"},
       {&kLfoaType, 1, 0, "Sub"},          {&kLfocType, 4, 1, "On"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
   // The waveform names where the panel has them.
   for (const SModuleTypeTable* table : {&kLfocType, &kLfohType}) {
     const CModuleTypeDescriptor descriptor(*table);

@@ -13,6 +13,7 @@
 namespace {
 
 using typetest::Bytes;
+using typetest::STextCase;
 using typetest::STypeCase;
 
 const STypeCase kCases[] = {
@@ -115,23 +116,12 @@ TEST_F(SlaveOscPanel, SlaveCAndSlaveDBuildIdenticalPanels) {
 }
 
 TEST_F(SlaveOscPanel, DisplayTextsOfTheSlaveParameters) {
-  struct STextCase {
-    const SModuleTypeTable* fTable;
-    unsigned char fParam, fValue;
-    const char* fText;
-  };
   const STextCase cases[] = {
       {&kOschType, 0, 64, "0"},   {&kOschType, 1, 0, "-64"},  {&kOschType, 4, 1, "On"},
       {&kOscdType, 3, 5, "5"},    {&kOscopType, 2, 1, "On"},  {&kOscopType, 2, 0, "Off"},
       {&kOscjType, 2, 100, "100"}, {&kOscjType, 19, 1, "On"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
 }
 
 }  // namespace

@@ -127,6 +127,23 @@ inline void CheckPlaceInPalette(const STypeCase& c, const std::string& category)
   EXPECT_EQ(module->fName, c.fTable->fDefName);
 }
 
+// A parameter value and the display text the type gives it.
+struct STextCase {
+  const SModuleTypeTable* fTable;
+  unsigned char fParam, fValue;
+  const char* fText;
+};
+
+inline void CheckTexts(std::span<const STextCase> cases) {
+  for (const STextCase& c : cases) {
+    const CModuleTypeDescriptor descriptor(*c.fTable);
+    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+    std::string text;
+    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
+    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
+  }
+}
+
 // The parameter numbers the next-parameter command visits from the last
 // entry of the edit order on, once round.
 inline std::vector<unsigned char> EditRound(const CBuildModule& descriptor, unsigned char from) {
