@@ -1,8 +1,10 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
 #include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/LfoTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
+#include "portable/Modules/SlaveOscTypes.h"
 
 namespace {
 // Each type's source file defines its table; list it here, in any order.
@@ -12,6 +14,27 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kNotedetType, &kSplitType,
     &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
     &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
+    &kOschType,
+    &kOscdType,
+    &kOsceType,
+    &kOscfType,
+    &kOscgType,
+    &kOscjType,
+    &kOscopType,
+    &kLfoaType,
+    &kLfobType,
+    &kLfocType,
+    &kLfohType,
+    &kLfodType,
+    &kLfoeType,
+    &kLfofType,
+    &kLfogType,
+    &kClkgenType,
+    &kRandomaType,
+    &kRandombType,
+    &kRandomdType,
+    &kRandomcType,
+    &kLooprndType,
 };
 }  // namespace
 

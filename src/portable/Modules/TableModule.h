@@ -64,6 +64,10 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps, read by their place in the list.
+  kLFOAGraph,       // phase, waveform
+  kLFOBGraph,       // phase, pulse width
+  kSlaveLFOAGraph,  // rate multiplier, phase, waveform
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };

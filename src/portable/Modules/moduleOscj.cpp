@@ -1,0 +1,107 @@
+// OSC Sine Bank: six sine slaves, each with its detune pair, level, mute
+// and audio input; a new bank sounds voice 1 only.
+
+#include "portable/Modules/ParamText.h"
+#include "portable/Modules/SlaveOscTypes.h"
+
+namespace {
+using enum EPanelItemClass;
+const SModuleParamRow kOscjParams[] = {
+    {"Detune 1", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 1", 127, 64, BindText(ParamText::Sym)},
+    {"Level 1", 127, 100},
+    {"Detune 2", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 2", 127, 64, BindText(ParamText::Sym)},
+    {"Level 2", 127, 100},
+    {"Detune 3", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 3", 127, 64, BindText(ParamText::Sym)},
+    {"Level 3", 127, 100},
+    {"Detune 4", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 4", 127, 64, BindText(ParamText::Sym)},
+    {"Level 4", 127, 100},
+    {"Detune 5", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 5", 127, 64, BindText(ParamText::Sym)},
+    {"Level 5", 127, 100},
+    {"Detune 6", 127, 64, BindText(ParamText::Sym)},
+    {"Fine t 6", 127, 64, BindText(ParamText::Sym)},
+    {"Level 6", 127, 100},
+    {"Mute 1", 1, 0, BindText(ParamText::Mute), kNotMorphable},
+    {"Mute 2", 1, 1, BindText(ParamText::Mute), kNotMorphable},
+    {"Mute 3", 1, 1, BindText(ParamText::Mute), kNotMorphable},
+    {"Mute 4", 1, 1, BindText(ParamText::Mute), kNotMorphable},
+    {"Mute 5", 1, 1, BindText(ParamText::Mute), kNotMorphable},
+    {"Mute 6", 1, 1, BindText(ParamText::Mute), kNotMorphable},
+};
+// Row by row: detunes, fine tunings, mutes, levels.
+const unsigned char kOscjEditOrder[] = {0, 3, 6, 9,  12, 15, 1, 4, 7,  10, 13, 16,
+                                        18, 19, 20, 21, 22, 23, 2, 5, 8, 11, 14, 17};
+const TLinkedParams kOscjDetunePairs[] = {{0, 1}, {3, 4}, {6, 7}, {9, 10}, {12, 13}, {15, 16}};
+// Voice k stands in the column at x = 41 (k - 1) from the first.
+const SPanelItemRow kOscjItems[] = {
+    {kMediumKnob, 21, 46, "fCDetune"},
+    {kIndicatorKnob, 21, 70, "fCFinet"},
+    {kMediumKnob, 21, 108, "fCLevel"},
+    {kMediumKnob, 62, 46, "fCDetune1"},
+    {kIndicatorKnob, 62, 70, "fCDetunefine"},
+    {kMediumKnob, 62, 108, "fCLevel1"},
+    {kMediumKnob, 103, 46, "fCDetune2"},
+    {kIndicatorKnob, 103, 70, "fCFinet1"},
+    {kMediumKnob, 103, 108, "fCLevel2"},
+    {kMediumKnob, 144, 46, "fCDetune3"},
+    {kIndicatorKnob, 144, 70, "fCFinet2"},
+    {kMediumKnob, 144, 108, "fCLevel3"},
+    {kMediumKnob, 185, 46, "fCDetune4"},
+    {kIndicatorKnob, 185, 70, "fCFinet3"},
+    {kMediumKnob, 185, 108, "fCLevel4"},
+    {kMediumKnob, 226, 46, "fCDetune5"},
+    {kIndicatorKnob, 226, 70, "fCFinet4"},
+    {kMediumKnob, 226, 108, "fCLevel5"},
+    {kCheckButton, 6, 79, "fCMute", 15, "M"},
+    {kCheckButton, 47, 79, "fCMute1", 15, "M"},
+    {kCheckButton, 88, 79, "fCMute2", 15, "M"},
+    {kCheckButton, 129, 79, "fCMute3", 15, "M"},
+    {kCheckButton, 170, 79, "fCMute4", 15, "M"},
+    {kCheckButton, 211, 79, "fCMute5", 15, "M"},
+    {kSlaveInHole, 43, 133, "fIInp0"},
+    {kAudioInHole, 145, 133, "fIInp1"},
+    {kAudioInHole, 95, 133, "fIInp2"},
+    {kAudioInHole, 7, 115, "fIInp3"},
+    {kAudioInHole, 48, 115, "fIInp4"},
+    {kAudioInHole, 89, 115, "fIInp5"},
+    {kAudioInHole, 130, 115, "fIInp6"},
+    {kAudioInHole, 171, 115, "fIInp7"},
+    {kAudioInHole, 212, 115, "fIInp8"},
+    {kAudioOutHole, 238, 133, "fOOut0"},
+    {.fClass = kSmallSlaveOscText, .fX = 5, .fY = 22, .fMember = "fDInfo0", .fWidth = 40, .fDeps = Deps<0, 1>},
+    {.fClass = kSmallSlaveOscText, .fX = 46, .fY = 22, .fMember = "fDInfo1", .fWidth = 40, .fDeps = Deps<3, 4>},
+    {.fClass = kSmallSlaveOscText, .fX = 87, .fY = 22, .fMember = "fDInfo2", .fWidth = 40, .fDeps = Deps<6, 7>},
+    {.fClass = kSmallSlaveOscText, .fX = 128, .fY = 22, .fMember = "fDInfo3", .fWidth = 40, .fDeps = Deps<9, 10>},
+    {.fClass = kSmallSlaveOscText, .fX = 169, .fY = 22, .fMember = "fDInfo4", .fWidth = 40, .fDeps = Deps<12, 13>},
+    {.fClass = kSmallSlaveOscText, .fX = 210, .fY = 22, .fMember = "fDInfo5", .fWidth = 40, .fDeps = Deps<15, 16>},
+    {.fClass = kCustom, .fX = 7, .fY = 48, .fMember = "fDInfo6", .fDeps = Deps<0, 1>,
+     .fCustom = ECustomItem::kPartialUpDown},
+    {.fClass = kCustom, .fX = 48, .fY = 48, .fMember = "fDInfo7", .fDeps = Deps<3, 4>,
+     .fCustom = ECustomItem::kPartialUpDown},
+    {.fClass = kCustom, .fX = 89, .fY = 48, .fMember = "fDInfo8", .fDeps = Deps<6, 7>,
+     .fCustom = ECustomItem::kPartialUpDown},
+    {.fClass = kCustom, .fX = 130, .fY = 48, .fMember = "fDInfo9", .fDeps = Deps<9, 10>,
+     .fCustom = ECustomItem::kPartialUpDown},
+    {.fClass = kCustom, .fX = 171, .fY = 48, .fMember = "fDInfo10", .fDeps = Deps<12, 13>,
+     .fCustom = ECustomItem::kPartialUpDown},
+    {.fClass = kCustom, .fX = 212, .fY = 48, .fMember = "fDInfo11", .fDeps = Deps<15, 16>,
+     .fCustom = ECustomItem::kPartialUpDown},
+};
+}  // namespace
+
+const SModuleTypeTable kOscjType = {
+    .fType = 106,
+    .fBitmapID = 414,
+    .fHintText = "OSC Sine Bank",
+    .fDefName = "OscSineBank",
+    .fPanelHight = 10,
+    .fLoad = {132, 0, 1, 0, 12, 33, 130, 0, 0, 0, 115},
+    .fParams = kOscjParams,
+    .fEditOrder = kOscjEditOrder,
+    .fLinkedParams = kOscjDetunePairs,
+    .fItems = kOscjItems,
+};
