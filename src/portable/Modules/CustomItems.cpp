@@ -25,6 +25,10 @@ std::unique_ptr<CPnlCustom> Make(ECustomItem id, CModule* module, int x, int y) 
       break;
     case ECustomItem::kDrumPresetSelector:
       return std::make_unique<CPlaceHolder>(module, x, y, 64);
+    case ECustomItem::kFltBankPreset:
+      return std::make_unique<CPlaceHolder>(module, x, y, 50);
+    case ECustomItem::kVocoderPreset:
+      return std::make_unique<CPlaceHolder>(module, x, y, 154);
   }
   _Assert("CustomItems", __LINE__);
   return nullptr;

@@ -3,6 +3,7 @@
 #include "Core/Debug.h"
 #include "portable/Modules/BuildModule.h"
 #include "portable/Modules/CustomItems.h"
+#include "portable/Modules/Graphs.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Panel/PanelButton.h"
@@ -61,6 +62,11 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kSmallSlaveOscText: return Text<Infos::CSmallSlaveOscText>(parent, row);
     case kSlaveOscText: return Text<Infos::CSlaveOscText>(parent, row);
     case kSlaveLfoText: return Text<Infos::CSlaveLfoText>(parent, row);
+    case kNormalFilterGraph: return std::make_unique<CPnlNormalFilterGraph>(parent, x, y);
+    case kClassicFilterGraph: return std::make_unique<CPnlClassicFilterGraph>(parent, x, y);
+    case kEqMidGraph: return std::make_unique<CPnlEqMidGraph>(parent, x, y);
+    case kEqHiLoGraph: return std::make_unique<CPnlEqHiLoGraph>(parent, x, y);
+    case kVocoderGraph: return std::make_unique<CPnlVocoderGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

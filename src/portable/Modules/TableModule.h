@@ -63,12 +63,18 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps in the order the graph reads them.
+  kNormalFilterGraph,   // frequency, resonance, type, gain comp, slope, bypass
+  kClassicFilterGraph,  // frequency, resonance, slope, bypass
+  kEqMidGraph,          // frequency, gain, bandwidth
+  kEqHiLoGraph,         // frequency, gain, shelving
+  kVocoderGraph,        // the sixteen bands
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
 
 // The custom controls of single types, by id (see CustomItems.h).
-enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector };
+enum class ECustomItem : unsigned char { kNone, kDrumPresetSelector, kFltBankPreset, kVocoderPreset };
 
 enum ELedRole : bool { kOwnLed = false, kModuleLed = true };
 
