@@ -45,7 +45,15 @@ const SCounts kCounts[] = {
     {&kFilteraType, 49, 4, 5, 11, 1, "ca", "aaa", 4, 36, kNone, -1},
     {&kFiltercType, 51, 10, 6, 18, 1, "aaaa", "a", 5, 60, {0}, -1},
     {&kFilterhType, 92, 7, 6, 14, 1, "cca", "a", 6, 48, kNone, -1},
+    {&kFormfltType, 45, 9, 5, 16, 0, "acc", "a", 8, 55, {0, 1, 2}, -1},
+    {&kVocoderType, 108, 19, 8, 24, 0, "aa", "a", 9, 95,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}, -1},
+    {&kFilterBankType, 32, 15, 7, 18, 0, "a", "a", 10, 79, kNone, -1},
+    {&kEqpeakType, 103, 5, 4, 12, 0, "a", "a", 12, 39, kNone, 11},
+    {&kEqshelvType, 104, 5, 4, 11, 0, "a", "a", 13, 39, kNone, 10},
 };
+
+const std::vector<unsigned char> kSixteenBands = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 std::string Kinds(const CModule& module, bool outputs) {
   std::string kinds;
@@ -146,6 +154,19 @@ TEST_F(FilterPanel, ReadOutsAndGraphsFollowTheirParametersInOrder) {
       {&kFilterhType, 11, {0}},
       {&kFilterhType, 12, {2}},
       {&kFilterhType, 13, {0, 2, 5, 6}},
+      {&kFormfltType, 13, {0}},
+      {&kFormfltType, 14, {1}},
+      {&kFormfltType, 15, {2}},
+      {&kVocoderType, 22, kSixteenBands},
+      {&kVocoderType, 23, kSixteenBands},
+      {&kFilterBankType, 17, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {&kEqpeakType, 7, {0}},
+      {&kEqpeakType, 8, {1}},
+      {&kEqpeakType, 9, {0, 1, 2}},
+      {&kEqpeakType, 10, {2}},
+      {&kEqshelvType, 7, {0}},
+      {&kEqshelvType, 8, {1}},
+      {&kEqshelvType, 9, {0, 1, 2}},
   };
   for (const SDepsCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);
@@ -170,6 +191,11 @@ TEST_F(FilterPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kFiltercType, 1, 1, "1"},     {&kFiltercType, 9, 1, "On"},    {&kFilterbType, 2, 0, "Off"},
       {&kFilterbType, 2, 1, "On"},    {&kFilterhType, 5, 0, "12 dB"}, {&kFilterhType, 5, 1, "18 dB"},
       {&kFilterhType, 5, 2, "24 dB"}, {&kFilteraType, 1, 64, "Key"},  {&kFilterbType, 1, 100, "100"},
+      {&kFormfltType, 0, 0, "A"},     {&kFormfltType, 1, 7, "AE"},    {&kFormfltType, 2, 8, "OE"},
+      {&kFormfltType, 6, 127, "+64"}, {&kVocoderType, 0, 0, "Off"},   {&kVocoderType, 15, 16, "16"},
+      {&kVocoderType, 17, 1, "On"},   {&kFilterBankType, 14, 1, "On"}, {&kFilterBankType, 13, 127, "127"},
+      {&kEqpeakType, 2, 0, "2.00 Oct"}, {&kEqpeakType, 2, 64, "1.00 Oct"}, {&kEqpeakType, 2, 127, "0.02 Oct"},
+      {&kEqshelvType, 2, 0, "Low"},   {&kEqshelvType, 2, 1, "High"},
   };
   for (const STextCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);
@@ -182,6 +208,14 @@ TEST_F(FilterPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
   EXPECT_EQ(CBModuleFilterc::ParamTextType(200), "BR");
   EXPECT_EQ(CBModuleFilterc::ParamTextSlope(200), "24dB");
   EXPECT_EQ(CBModuleFilterh::ParamTextType(200), "24 dB");
+  EXPECT_EQ(CBModuleEqshelv::ParamTextHiLo(200), "High");
+}
+
+TEST_F(FilterPanel, AVowelBeyondTheTableIsReportedAndShownAsUnknown) {
+  testsupport::AssertionRecorder asserts;
+  EXPECT_EQ(CBModuleFormflt::ParamTextVovel(9), "?");
+  EXPECT_EQ(CBModuleFormflt::ParamTextVovel(255), "?");
+  EXPECT_EQ(asserts.Count(), 2);
 }
 
 struct SEditOrderCase {
@@ -192,6 +226,8 @@ struct SEditOrderCase {
 TEST_F(FilterPanel, TheNextParameterCommandWalksTheEditOrderAndWraps) {
   const SEditOrderCase cases[] = {
       {&kFiltercType, {3, 4, 1, 5, 6, 0, 7, 2, 8, 9, 3}},
+      {&kFormfltType, {3, 0, 1, 2, 4, 5, 6, 7, 8, 3}},
+      {&kVocoderType, {17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 16, 17}},
   };
   for (const SEditOrderCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);
@@ -214,6 +250,11 @@ TEST_F(FilterPanel, ANewModuleHasItsDefaults) {
       {&kFilterbType, {60, 0, 1}},
       {&kFiltercType, {0, 1, 0, 60, 64, 0, 0, 1, 0, 0}},
       {&kFilterhType, {60, 64, 0, 0, 0, 2, 0}},
+      {&kFormfltType, {0, 1, 2, 100, 64, 0, 64, 0, 64}},
+      {&kVocoderType, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 64, 0, 0}},
+      {&kFilterBankType, {127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 0}},
+      {&kEqpeakType, {60, 64, 64, 0, 127}},
+      {&kEqshelvType, {60, 64, 0, 0, 127}},
   };
   for (const SDefaultsCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);

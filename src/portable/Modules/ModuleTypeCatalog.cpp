@@ -19,6 +19,11 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kFilteraType,
     &kFiltercType,
     &kFilterhType,
+    &kFormfltType,
+    &kVocoderType,
+    &kFilterBankType,
+    &kEqpeakType,
+    &kEqshelvType,
 };
 }  // namespace
 
