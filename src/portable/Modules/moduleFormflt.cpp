@@ -1,6 +1,8 @@
 // Vocal filter: formants of three vowels, with a navigator gliding
 // between them.
 
+#include <iterator>
+
 #include "Core/Debug.h"
 #include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/ParamText.h"
