@@ -1,5 +1,6 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/LfoTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
@@ -35,6 +36,17 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kRandomdType,
     &kRandomcType,
     &kLooprndType,
+    &kFilterfType,
+    &kFiltergType,
+    &kFilterbType,
+    &kFilteraType,
+    &kFiltercType,
+    &kFilterhType,
+    &kFormfltType,
+    &kVocoderType,
+    &kFilterBankType,
+    &kEqpeakType,
+    &kEqshelvType,
 };
 }  // namespace
 

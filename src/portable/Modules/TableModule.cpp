@@ -65,6 +65,11 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kLFOAGraph: return std::make_unique<CPnlLFOAGraph>(parent, x, y);
     case kLFOBGraph: return std::make_unique<CPnlLFOBGraph>(parent, x, y);
     case kSlaveLFOAGraph: return std::make_unique<CPnlSlaveLFOAGraph>(parent, x, y);
+    case kNormalFilterGraph: return std::make_unique<CPnlNormalFilterGraph>(parent, x, y);
+    case kClassicFilterGraph: return std::make_unique<CPnlClassicFilterGraph>(parent, x, y);
+    case kEqMidGraph: return std::make_unique<CPnlEqMidGraph>(parent, x, y);
+    case kEqHiLoGraph: return std::make_unique<CPnlEqHiLoGraph>(parent, x, y);
+    case kVocoderGraph: return std::make_unique<CPnlVocoderGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

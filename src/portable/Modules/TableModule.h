@@ -68,6 +68,11 @@ enum class EPanelItemClass : unsigned char {
   kLFOAGraph,       // phase, waveform
   kLFOBGraph,       // phase, pulse width
   kSlaveLFOAGraph,  // rate multiplier, phase, waveform
+  kNormalFilterGraph,   // frequency, resonance, type, gain comp, slope, bypass
+  kClassicFilterGraph,  // frequency, resonance, slope, bypass
+  kEqMidGraph,          // frequency, gain, bandwidth
+  kEqHiLoGraph,         // frequency, gain, shelving
+  kVocoderGraph,        // the sixteen bands
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
