@@ -9,6 +9,7 @@
 #include "Core/Bitmap.h"
 #include "Core/GraphicsClient.h"
 #include "Core/InputSource.h"
+#include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Cables/PatchBkgBitmap.h"
 #include "portable/Cables/PatchCanvas.h"
@@ -44,15 +45,7 @@ class WindowApp : public standin::CPatchApp {
   CPatchView* fWindow = nullptr;
 };
 
-// A registered type with an output (or an input).
-unsigned char TypeWith(const CModuleFactory& factory, bool output) {
-  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
-    if (table == nullptr) continue;
-    std::unique_ptr<CModule> module(factory.CreateModuleFromType(table->fType));
-    if ((output ? module->GetOutputCount() : module->GetInputCount()) > 0) return table->fType;
-  }
-  return 0;
-}
+using cabletest::TypeWith;
 
 // Serves the background tile as a known picture: one colour with a red
 // corner pixel, so each tile's place shows; any other image is plain grey.
@@ -85,16 +78,37 @@ CKeySpec Key(CKeySpec::EVirtualKey key, CKeySpec::EState state = CKeySpec::kDown
   return spec;
 }
 
-class PatchWindowTest : public ::testing::Test {
+// One local patch with real canvases and its window.
+class PatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ctltest::EnsureApplication();
     testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
     CModuleFactory::gFactory = &fFactory;
     CPatchManager::gManager = &fManager;
-    CPatchWindowKeys::Install(&CPatchWindowKeys::Get());
     fManager.CreateEmptyLocalPatch();
     fPatch = fManager.GetPatchList().back();
+  }
+  void TearDown() override {
+    fManager.DeleteAll();
+    CPatchManager::gManager = nullptr;
+    CModuleFactory::gFactory = nullptr;
+  }
+  CPatchCanvas& Poly() { return static_cast<CPatchCanvas&>(*fPatch->GetBkg(kPoly)); }
+
+  TileClient fImages;
+  CPatchBkgBitmap fBitmap;
+  WindowApp fApp;
+  CModuleFactory fFactory;
+  CPatchManager fManager;
+  CPatch* fPatch = nullptr;
+};
+
+class PatchWindowTest : public PatchFixture {
+ protected:
+  void SetUp() override {
+    CPatchWindowKeys::Install(&CPatchWindowKeys::Get());
+    PatchFixture::SetUp();
     ASSERT_NE(fApp.fWindow, nullptr);
     fManager.ZMoveToTop(fApp.fWindow);
     fApp.fWindow->Show();
@@ -110,13 +124,10 @@ class PatchWindowTest : public ::testing::Test {
       delete fApp.fWindow;
       fApp.fWindow = nullptr;
     }
-    fManager.DeleteAll();
+    PatchFixture::TearDown();
     CPatchWindowKeys::Install(nullptr);
-    CPatchManager::gManager = nullptr;
-    CModuleFactory::gFactory = nullptr;
   }
 
-  CPatchCanvas& Poly() { return static_cast<CPatchCanvas&>(*fPatch->GetBkg(kPoly)); }
   CPatchCanvas& Mono() { return static_cast<CPatchCanvas&>(*fPatch->GetBkg(kMono)); }
   CPatchView& Window() { return *fApp.fWindow; }
   CCableDragDropManager& Drag() { return Poly().GetCDDManager(); }
@@ -143,14 +154,8 @@ class PatchWindowTest : public ::testing::Test {
   }
   std::size_t Cables() { return Poly().GetCableRenderer().GetCables().size(); }
 
-  TileClient fImages;
-  WindowApp fApp;
-  CModuleFactory fFactory;
-  CPatchManager fManager;
-  CPatchBkgBitmap fBitmap;
   CScriptedInput fMouse;
   testsupport::TestClock fClock;
-  CPatch* fPatch = nullptr;
   CGlobalRect fClient;
   unsigned char fOut = 0, fIn = 0;
 };
@@ -377,26 +382,19 @@ TEST_F(PatchWindowTest, BlinkListsStaySortedAndHoldEachModuleOnce) {
 }
 
 // A canvas alone in a window of its own, painted through the shared tile.
-class CanvasPaintTest : public ::testing::Test {
+class CanvasPaintTest : public PatchFixture {
  protected:
   void SetUp() override {
-    ctltest::EnsureApplication();
-    testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
-    CModuleFactory::gFactory = &fFactory;
-    CPatchManager::gManager = &fManager;
-    fManager.CreateEmptyLocalPatch();
+    PatchFixture::SetUp();
     delete fApp.fWindow;  // the canvas goes in a test window instead
     fApp.fWindow = nullptr;
-    fPatch = fManager.GetPatchList().back();
   }
   void TearDown() override {
     if (fWindow) fWindow->GetRootView()->RemoveSubView(&Canvas());
     fWindow.reset();
-    fManager.DeleteAll();
-    CPatchManager::gManager = nullptr;
-    CModuleFactory::gFactory = nullptr;
+    PatchFixture::TearDown();
   }
-  CPatchCanvas& Canvas() { return static_cast<CPatchCanvas&>(*fPatch->GetBkg(kPoly)); }
+  CPatchCanvas& Canvas() { return Poly(); }
   void Show(int16_t width, int16_t height) {
     fWindow = std::make_unique<ctltest::CTestWindow>(width, height);
     fWindow->GetRootView()->AddSubView(&Canvas());
@@ -406,12 +404,6 @@ class CanvasPaintTest : public ::testing::Test {
   }
   uint32_t Pixel(int16_t x, int16_t y) { return fWindow->Port()->GetPixelRGB(x, y) & 0xFFFFFF; }
 
-  TileClient fImages;
-  CPatchBkgBitmap fBitmap;
-  WindowApp fApp;
-  CModuleFactory fFactory;
-  CPatchManager fManager;
-  CPatch* fPatch = nullptr;
   std::unique_ptr<ctltest::CTestWindow> fWindow;
 };
 
