@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Core/PortMenu.h"
+#include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Cables/PatchBkgContextMenu.h"
 #include "portable/Cables/PatchCanvas.h"
@@ -26,15 +27,7 @@ class CanvasApp : public standin::CPatchApp {
   }
 };
 
-// A registered type with an output (or an input), 0 when none has one.
-unsigned char TypeWith(const CModuleFactory& factory, bool output) {
-  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
-    if (table == nullptr) continue;
-    std::unique_ptr<CModule> module(factory.CreateModuleFromType(table->fType));
-    if ((output ? module->GetOutputCount() : module->GetInputCount()) > 0) return table->fType;
-  }
-  return 0;
-}
+using cabletest::TypeWith;
 
 unsigned char AnyType() {
   for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes)

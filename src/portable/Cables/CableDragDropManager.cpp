@@ -52,10 +52,6 @@ bool ClipLine(const CLocalRect& clip, int32_t& x0, int32_t& y0, int32_t& x1, int
   return true;
 }
 
-CPatch* TopPatch() {
-  return CPatchManager::gManager ? CPatchManager::gManager->GetTopPatch() : nullptr;
-}
-
 }  // namespace
 
 CCableDragDropManager::CCableDragDropManager(CPatchBackground* canvas)
@@ -188,17 +184,6 @@ void CCableDragDropManager::Abort() {
 }
 
 // ---------------------------------------------------------------- geometry
-
-NSRavlin::CABCWindow* CCableDragDropManager::GetDragWindow() const {
-  CPatch* top = TopPatch();
-  if (!top) return nullptr;
-  for (EContext context : {kPoly, kMono}) {
-    CPatchBackground* area = top->GetBkg(context);
-    if (CScrollViewEx* view = area ? area->GetAreaView() : nullptr)
-      if (NSRavlin::CABCWindow* window = view->GetMotherWindow()) return window;
-  }
-  return nullptr;
-}
 
 NSRavlin::CABCWindow* CCableDragDropManager::TargetWindow(CPnlHole* target) const {
   return target ? target->GetMotherWindow() : nullptr;

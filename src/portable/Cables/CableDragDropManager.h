@@ -56,7 +56,6 @@ class CCableDragDropManager : public CDragDrop<CPnlHole*, CPnlHole*, CPatchBackg
   void Drop(CPnlHole* target) override;
   void SetDragMouseCursor() override;
 
-  NSRavlin::CABCWindow* GetDragWindow() const override;
   NSRavlin::CABCWindow* TargetWindow(CPnlHole* target) const override;
   bool IsMouseOverTarget(CPnlHole* target) const override;
   NSRavlin::CMouse::CLocalState LocalMouseIn(CPnlHole* target) const override;

@@ -18,6 +18,10 @@
 #include "Core/PortWindow.h"
 #include "Core/View.h"
 
+// The window drags run in: the top patch's, found through its areas'
+// views; null when there is no top patch or it has no window.
+NSRavlin::CABCWindow* GetTopPatchWindow();
+
 template <class TTarget, class TSource, class TOwner>
 class CDragDrop : public NSRavlin::CView {
  public:
@@ -158,7 +162,7 @@ class CDragDrop : public NSRavlin::CView {
 
   // ---- where the drag runs and how targets are seen
   // The window whose targets count; null: none.
-  virtual NSRavlin::CABCWindow* GetDragWindow() const = 0;
+  virtual NSRavlin::CABCWindow* GetDragWindow() const { return GetTopPatchWindow(); }
   virtual NSRavlin::CABCWindow* TargetWindow(TTarget target) const = 0;
   virtual bool IsMouseOverTarget(TTarget target) const = 0;
   // The mouse in the target's coordinates.

@@ -2,6 +2,7 @@
 
 #include "Core/Canvas.h"
 #include "Core/Debug.h"
+#include "Core/PortWindow.h"
 #include "portable/Modules/Module.h"
 #include "portable/Panel/PanelItem.h"
 #include "portable/Patch/Patch.h"
@@ -207,8 +208,11 @@ void CPatchBackgroundHints::HintViewMIDICtrlAssignment() {
 }
 
 void CPatchBackgroundHints::DrawHints() {
+  // Drags draw in XOR over the canvas: end them before drawing over it.
+  fCanvas.ReleaseAllDragOperations();
   CScrollViewEx* view = View();
   if (!view || !view->GetMotherWindow()) return;
+  NSRavlin::CABCWindow::CClipRect clip(view->GetMotherWindow(), view->GetOuterRect());
   NSRavlin::CCanvas canvas(view->GetCanvasSpec());
   fList.Draw(canvas);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The hint operations of a patch canvas, which module panels and the patch
-// call, and the hint overlays of the patch window's keys. The canvas holds
-// one of these beside its data and forwards to it; the hints are drawn on
-// the canvas's area view.
+// call, and the hint overlays of the patch window's keys. The canvas owns
+// one of these and forwards to it; the hints are drawn on the canvas's
+// area view.
 
 #include <string>
 
@@ -34,7 +34,7 @@ class CPatchBackgroundHints {
   void HintViewKnobAssignment();
   void HintViewMIDICtrlAssignment();
 
-  // Draws every hint on the area view now.
+  // Ends the canvas's drags, then draws every hint on the area view now.
   void DrawHints();
 
   CHintViewList& GetList() { return fList; }

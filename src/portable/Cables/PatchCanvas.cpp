@@ -85,11 +85,10 @@ class CPatchCanvas::CModulePatch : public CModulePatchInterface {
 // ------------------------------------------------------------- construction
 
 CPatchCanvas::CPatchCanvas(CPatch* patch, EContext context, CGroupView* parent)
-    : CScrollViewEx(parent), CPatchBackground(patch, context) {
-  if (CPatchCanvasServices::gMakeHints) fHintView = CPatchCanvasServices::gMakeHints(*this);
-  if (CPatchCanvasServices::gMakeCableDragManager) {
-    fCDDManager = CPatchCanvasServices::gMakeCableDragManager(*this);
-  }
+    : CScrollViewEx(parent),
+      CPatchBackground(patch, context),
+      fHintView(*this),
+      fCDDManager(this) {
   fModulePatch = std::make_unique<CModulePatch>(*this);
   fMultiBitBlinkModuleVector.reserve(kMaxBlinkModules);
   fDualBitBlinkModuleVector.reserve(kMaxBlinkModules);
@@ -101,7 +100,9 @@ CPatchCanvas::CPatchCanvas(CPatch* patch, EContext context, CGroupView* parent)
 }
 
 CPatchCanvas::~CPatchCanvas() {
-  if (fCDDManager) GetModuleList().ClearOutCDDReferences(fCDDManager->GetManager());
+  // A drag still running sits in a window's view tree: take it out first.
+  fCDDManager.Abort();
+  GetModuleList().ClearOutCDDReferences(fCDDManager);
   // The panels are sub views of this canvas: take them out before the
   // area's data deletes them.
   for (CPatchModuleABC* module : GetModuleList()) {
@@ -139,7 +140,7 @@ CPatchModuleABC* CPatchCanvas::PrfNewModule(unsigned char type, unsigned char id
     if (dynamic_cast<CScrollViewContainer*>(GetSuperView())) RePositionContainer();
     module->Invalidate(true);
   }
-  RegisterConnectors(*module);
+  module->RegisterConnectors(fCDDManager);
   return module;
 }
 
@@ -150,11 +151,8 @@ void CPatchCanvas::DisposeModule(CPatchModuleABC* gone) {
     return;
   }
   if (HasView()) module->Invalidate(true);
-  if (fHintView) {
-    fHintView->InvalidateAll();
-    fHintView->RemoveAll();
-  }
-  UnRegisterConnectors(*module);
+  fHintView.BringDownHintViews();
+  module->UnRegisterConnectors(fCDDManager);
   if (module->fBlink != 0) RemoveBlinkModule(module);
   if (IsSubView(module)) RemoveSubView(module);
   delete module;
@@ -178,11 +176,10 @@ void CPatchCanvas::PrfMoveModule(unsigned char id, unsigned char x, unsigned cha
   const CLocalRect now = module->GetRect();
   const TPixel shift{static_cast<int16_t>(now.fLeft - old.fLeft),
                      static_cast<int16_t>(now.fTop - old.fTop)};
-  if (fHintView) {
-    fHintView->InvalidateHintsInModule(id);
-    fHintView->TransposeHintsInModule(id, shift);
-    fHintView->InvalidateHintsInModule(id);
-  }
+  CHintViewList& hints = fHintView.GetList();
+  hints.InvalidateHintsInModule(GetContext(), id);
+  hints.TransposeHintsInModule(shift, GetContext(), id);
+  hints.InvalidateHintsInModule(GetContext(), id);
   // Only the cables that touch the module get new drawers.
   for (CPatchData::CConnectedCablesIterator it(GetModuleList(), id); !it.IsAtEnd(); ++it) {
     CConnector a, b;
@@ -210,7 +207,7 @@ void CPatchCanvas::PrfGraphicalUpdate(unsigned char id) {
 void CPatchCanvas::InvalidateModule(CPatchModuleABC& module) { PrfGraphicalUpdate(module.fID); }
 
 void CPatchCanvas::UpdateParamHint(unsigned char id, unsigned char paramNo) {
-  if (fHintView) fHintView->UpdateParamHint(id, paramNo);
+  fHintView.UpdateParamHint(id, paramNo);
 }
 
 bool CPatchCanvas::IsParamMorphable(const CParamSpec& param) const {
@@ -359,29 +356,10 @@ void CPatchCanvas::UpdateBlink(const CLedBlinkData& constData, unsigned char& du
 
 // ------------------------------------------------------- the drag engines
 
-void CPatchCanvas::RegisterConnectors(CModule& module) {
-  if (fCDDManager) module.RegisterConnectors(fCDDManager->GetManager());
-}
-
-void CPatchCanvas::UnRegisterConnectors(CModule& module) {
-  if (fCDDManager) module.UnRegisterConnectors(fCDDManager->GetManager());
-}
-
-void CPatchCanvas::RegisterDropListner(CPnlHole* hole) {
-  if (fCDDManager) fCDDManager->RegisterDropListner(hole);
-}
-
-void CPatchCanvas::RemoveDropListner(CPnlHole* hole) {
-  if (fCDDManager) fCDDManager->RemoveDropListner(hole);
-}
-
-void CPatchCanvas::BeginCableDrag(CPnlHole* hole) {
-  if (fCDDManager) fCDDManager->BeginCableDrag(hole);
-}
-
-void CPatchCanvas::BeginCableMove(CPnlHole* hole) {
-  if (fCDDManager) fCDDManager->BeginCableMove(hole);
-}
+void CPatchCanvas::RegisterDropListner(CPnlHole* hole) { fCDDManager.RegisterDropListner(hole); }
+void CPatchCanvas::RemoveDropListner(CPnlHole* hole) { fCDDManager.RemoveDropListner(hole); }
+void CPatchCanvas::BeginCableDrag(CPnlHole* hole) { fCDDManager.BeginCableDrag(hole); }
+void CPatchCanvas::BeginCableMove(CPnlHole* hole) { fCDDManager.BeginCableMove(hole); }
 
 void CPatchCanvas::ReleaseAllDragOperations() {
   if (fMouseMode == kBoundingBox) {
@@ -389,7 +367,7 @@ void CPatchCanvas::ReleaseAllDragOperations() {
     DrawBoundingBox();
   }
   fMouseMode = kNormal;
-  if (fCDDManager) fCDDManager->Abort();
+  fCDDManager.Abort();
   for (CPatchModuleABC* module : GetModuleList()) {
     if (auto* m = dynamic_cast<CModule*>(module)) m->ReleaseAllDragOperations();
   }
@@ -410,20 +388,20 @@ SAreaRect CPatchCanvas::GetAbsOuterRect() {
 }
 
 void CPatchCanvas::InsertStaticParamHint(unsigned char moduleID, unsigned char paramNo) {
-  if (fHintView) fHintView->InsertStaticParamHint(moduleID, paramNo);
+  fHintView.InsertStaticParamHint(moduleID, paramNo);
 }
 void CPatchCanvas::InsertDelayedParamHint(unsigned char moduleID, unsigned char paramNo) {
-  if (fHintView) fHintView->InsertDelayedParamHint(moduleID, paramNo);
+  fHintView.InsertDelayedParamHint(moduleID, paramNo);
 }
 void CPatchCanvas::ConvertToTimeoutParamHint(unsigned char moduleID, unsigned char paramNo) {
-  if (fHintView) fHintView->ConvertToTimeoutParamHint(moduleID, paramNo);
+  fHintView.ConvertToTimeoutParamHint(moduleID, paramNo);
 }
 void CPatchCanvas::RemoveParamHint(unsigned char moduleID, unsigned char paramNo) {
-  if (fHintView) fHintView->RemoveParamHint(moduleID, paramNo);
+  fHintView.RemoveParamHint(moduleID, paramNo);
 }
 void CPatchCanvas::InsertTimeoutHint(const std::string& text, short x, short y,
                                      const CParamSpec& key) {
-  if (fHintView) fHintView->InsertTimeoutHint(text, x, y, key);
+  fHintView.InsertTimeoutHint(text, x, y, key);
 }
 
 CConnectorSpec CPatchCanvas::GetCableChainID(const CConnectorSpec& connector) {
@@ -495,7 +473,7 @@ void CPatchCanvas::InvalidateAndSetNewPosBoundingBox() {
 
 void CPatchCanvas::Idle() {
   if (fMouseMode == kBoundingBox) InvalidateAndSetNewPosBoundingBox();
-  if (fHintView) fHintView->Idle();
+  fHintView.GetList().Idle();
   CScrollViewEx::Idle();
 }
 
@@ -542,19 +520,14 @@ void CPatchCanvas::DrawBoundingBox() {
 
 void CPatchCanvas::DrawXOROverlays() {
   DrawBoundingBox();
-  if (fCDDManager) fCDDManager->DrawRubberLine();
+  fCDDManager.DrawCableConnectionLine(true);
   if (CPatchCanvasServices::gClipboard) CPatchCanvasServices::gClipboard->DrawSelectionBoxes(this, true);
 }
 
 void CPatchCanvas::PreScroll() { DrawXOROverlays(); }
 void CPatchCanvas::PostScroll() { DrawXOROverlays(); }
 
-void CPatchCanvas::DrawHints() {
-  ReleaseAllDragOperations();
-  if (fHintView == nullptr || GetMotherWindow() == nullptr) return;
-  CABCWindow::CClipRect clip(GetMotherWindow(), GetOuterRect());
-  fHintView->Draw(*GetMotherWindow());
-}
+void CPatchCanvas::DrawHints() { fHintView.DrawHints(); }
 
 // ----------------------------------------------------------- context menu
 
@@ -623,7 +596,7 @@ void CPatchCanvas::PositionSubViews() {
                      static_cast<int16_t>(inner.fTop - fOldCableTransposeOrigo.y)};
   if (shift.x != 0 || shift.y != 0) {
     fCableRenderer.Transpose(shift);
-    if (fHintView) fHintView->Transpose(shift);
+    fHintView.GetList().Transpose(shift);
   }
   fOldCableTransposeOrigo = TPixel{inner.fLeft, inner.fTop};
   CGroupView::PositionSubViews();
@@ -671,11 +644,14 @@ void CPatchCanvas::Draw() {
         DrawExceptSubViews();
         DrawSubViewsOnly();
         fCableRenderer.Render(tile, bitmap);
-        if (fHintView) fHintView->Draw(*window);
+        {
+          CCanvas canvas(GetCanvasSpec());
+          fHintView.GetList().Draw(canvas);
+        }
         if (CPatchCanvasServices::gClipboard) {
           CPatchCanvasServices::gClipboard->DrawSelectionBoxes(this, true);
         }
-        if (fCDDManager) fCDDManager->DrawRubberLine();
+        fCDDManager.DrawCableConnectionLine(true);
         DrawBoundingBox();
       }
       bitmap->SetOriginPos(0, 0);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "portable/Cables/CableDragDropManager.h"
 #include "portable/Cables/CableRenderer.h"
+#include "portable/Cables/PatchBackgroundHints.h"
 #include "portable/Cables/PatchCanvasServices.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
 #include "portable/Panel/PanelAreaInterface.h"
@@ -42,8 +44,9 @@ class CPatchCanvas : public CScrollViewEx,
   bool HasView() const;
   void UpdateQuorvexGraphics();
   CCableRenderer& GetCableRenderer() { return fCableRenderer; }
-  CHintViewListABC* GetHintView() const { return fHintView.get(); }
-  CCableDragDropManagerABC* GetCDDManager() const { return fCDDManager.get(); }
+  CPatchBackgroundHints& GetHints() { return fHintView; }
+  CHintViewList& GetHintView() { return fHintView.GetList(); }
+  CCableDragDropManager& GetCDDManager() { return fCDDManager; }
   EMouseMode GetMouseMode() const { return fMouseMode; }
   // Tiles painted so far through the shared offscreen.
   uint32_t GetTilesPainted() const { return fTilesPainted; }
@@ -139,14 +142,12 @@ class CPatchCanvas : public CScrollViewEx,
   // A drawer for the segment at the connectors' present centres.
   void AddCableDrawer(const CConnector& a, const CConnector& b, ECableColor color);
   void InvalidateCable(const CConnector& a, const CConnector& b);
-  void RegisterConnectors(CModule& module);
-  void UnRegisterConnectors(CModule& module);
   void DrawXOROverlays();
 
   std::vector<CModule*> fMultiBitBlinkModuleVector;
   std::vector<CModule*> fDualBitBlinkModuleVector;
-  std::unique_ptr<CHintViewListABC> fHintView;
-  std::unique_ptr<CCableDragDropManagerABC> fCDDManager;
+  CPatchBackgroundHints fHintView;
+  CCableDragDropManager fCDDManager;
   CCableRenderer fCableRenderer;
   TPixel fOldCableTransposeOrigo{0, 0};
   NSRavlin::CLocalRect fBRect;

@@ -379,7 +379,7 @@ void CPatchView::HandleKeyDownUp(const CKeySpec* key) {
     return;
   }
   if (IsLocked()) return;
-  if (CPatchCanvasServices::gDialogs && CPatchCanvasServices::gDialogs->HandleShortcutKey(*this, *key)) {
+  if (CPatchCanvasServices::gKeys && CPatchCanvasServices::gKeys->HandleShortcutKey(*this, *key)) {
     return;
   }
   CDocumentWindow::HandleKeyDownUp(key);

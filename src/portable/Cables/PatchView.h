@@ -11,6 +11,7 @@
 #include "Core/WindowKinds.h"
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"
 
 class CPatchCanvas;
@@ -126,6 +127,7 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
   void KeyAbortDragOperations();
 
   CSplitterView& GetSplitter() { return fSplitterView; }
+  CPatchCanvas* GetCanvas(EContext context) const { return context == kMono ? fMonoBkg : fPolyBkg; }
   CScrollViewContainer& GetPolyContainer() { return fPolyContainer; }
   CScrollViewContainer& GetMonoContainer() { return fMonoContainer; }
   const std::string& GetWindowTitle() const { return fWindowTitle; }

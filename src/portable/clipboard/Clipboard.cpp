@@ -150,15 +150,6 @@ void CClipboard::Paste(CPatch* patch) {
 
 // ---------------------------------------------------------------- targets
 
-NSRavlin::CABCWindow* CClipboard::GetDragWindow() const {
-  CPatch* top = TopPatch();
-  if (!top) return nullptr;
-  for (EContext context : {kPoly, kMono})
-    if (CScrollViewEx* view = ViewOf(top->GetBkg(context)))
-      if (NSRavlin::CABCWindow* window = view->GetMotherWindow()) return window;
-  return nullptr;
-}
-
 NSRavlin::CABCWindow* CClipboard::TargetWindow(CPatchBackground* target) const {
   CScrollViewEx* view = ViewOf(target);
   return view ? view->GetMotherWindow() : nullptr;

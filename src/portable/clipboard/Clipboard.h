@@ -70,7 +70,6 @@ class CClipboard : public CDragDrop<CPatchBackground*, NSRavlin::CView*, NSRavli
   void Drop(CPatchBackground* target) override;
   void SetDragMouseCursor() override;
 
-  NSRavlin::CABCWindow* GetDragWindow() const override;
   NSRavlin::CABCWindow* TargetWindow(CPatchBackground* target) const override;
   bool IsMouseOverTarget(CPatchBackground* target) const override;
   NSRavlin::CMouse::CLocalState LocalMouseIn(CPatchBackground* target) const override;
