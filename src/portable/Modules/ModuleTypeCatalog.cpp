@@ -2,6 +2,7 @@
 
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/LogicTypes.h"
 #include "portable/Modules/OscTypes.h"
 
 namespace {
@@ -12,6 +13,16 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kNotedetType, &kSplitType,
     &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
     &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
+    &kGatedlyType,
+    &kGatenegType,
+    &kPulseType,
+    &kTrigdlyType,
+    &kGateinvType,
+    &kLogicType,
+    &kCompareType,
+    &kCompare2Type,
+    &kClkdivType,
+    &kClkdivfType,
 };
 }  // namespace
 
