@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "Panel/PanelTestSupport.h"
+#include "portable/Modules/Graphs.h"
 #include "portable/Modules/LogicTypes.h"
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
+#include "portable/Modules/SeqTypes.h"
 #include "portable/Modules/TableModule.h"
 #include "portable/Panel/PanelHole.h"
 #include "portable/Panel/PanelLed.h"
 #include "portable/Panel/panelCustom.h"
 #include "portable/Patch/PatchLoad.h"
 #include "support/AssertionRecorder.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -50,6 +53,10 @@ const SCounts kCounts[] = {
     {&kCompare2Type, "Logic", 89, 0, "cc", "l", 2, 3, 0, 0, 10, 19, 0, true},
     {&kClkdivType, "Logic", 69, 1, "ll", "l", 2, 5, 0, 0, 12, 23, 1, true},
     {&kClkdivfType, "Logic", 77, 0, "ll", "lll", 2, 5, 0, 0, 13, 19, 0, true},
+    {&kEventbType, "Seq", 17, 36, "ll", "llll", 5, 60, 0, 16, 0, 163, 0, false},
+    {&kSeqdType, "Seq", 91, 19, "ll", "cll", 7, 42, 0, 16, 2, 95, 16, true},
+    {&kSeqbType, "Seq", 15, 21, "ll", "clll", 7, 45, 0, 16, 4, 103, 16, true},
+    {&kSeqcType, "Seq", 90, 21, "ll", "clll", 9, 46, 2, 16, 5, 104, 16, true},
 };
 
 char KindOf(const CPnlHole* hole) {
@@ -142,6 +149,11 @@ TEST_F(LogicSeqPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kLogicType, 0, 0, "AND"},  {&kLogicType, 0, 1, "OR"},  {&kLogicType, 0, 2, "XOR"},
       {&kClkdivType, 0, 0, "1"},   {&kCompareType, 0, 64, "0"}, {&kCompareType, 0, 127, "+64"},
       {&kPulseType, 0, 0, "1.0ms"},
+      {&kSeqbType, 0, 64, "0"},    {&kSeqcType, 15, 65, "+1"},  {&kSeqcType, 0, 0, "-64"},
+      {&kSeqbType, 16, 15, "16"},  {&kSeqcType, 17, 0, "1"},    {&kSeqbType, 19, 0, "Go"},
+      {&kSeqbType, 19, 1, "Stop"}, {&kSeqdType, 17, 1, "Unipolar"}, {&kSeqdType, 3, 64, "0"},
+      {&kEventbType, 0, 15, "16"}, {&kEventbType, 2, 0, "Trig"}, {&kEventbType, 3, 1, "Gate"},
+      {&kEventbType, 4, 0, "Off"}, {&kEventbType, 35, 1, "On"},
   };
   for (const STextCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);
@@ -160,6 +172,97 @@ TEST_F(LogicSeqPanel, TheTimedLogicTypesDifferOnlyInTheirHeaderAndThePulseName) 
     EXPECT_EQ(table->fParams[0].fText.fSingle, kGatedlyType.fParams[0].fText.fSingle);
     EXPECT_EQ(std::string(table->fParams[0].fName), table == &kPulseType ? "Pulse wdth" : "Time");
   }
+}
+
+std::vector<bool> Lit(const CTableModule& module) {
+  std::vector<bool> lit;
+  for (size_t i = 0; i < module.GetItemCount(); ++i) {
+    if (auto* led = dynamic_cast<const CPnlGreenLed*>(module.GetItem(i))) lit.push_back(led->isOn);
+  }
+  return lit;
+}
+
+std::vector<bool> Only(int step) {
+  std::vector<bool> lit(16, false);
+  if (step >= 0) lit[static_cast<size_t>(step)] = true;
+  return lit;
+}
+
+TEST_F(LogicSeqPanel, EverySequencerLightsTheStepItIsGivenAndNonePastTheLast) {
+  struct SBlink {
+    uint16_t fValue;
+    int fLit;  // -1: none
+  };
+  const SBlink blinks[] = {{3, 3}, {4, 4}, {0, 0}, {15, 15}, {16, -1}, {65535, -1}, {7, 7}};
+  for (const SModuleTypeTable* type : {&kEventbType, &kSeqdType, &kSeqbType, &kSeqcType}) {
+    const CModuleTypeDescriptor descriptor(*type);
+    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+    const auto& table = dynamic_cast<const CTableModule&>(*module);
+    EXPECT_EQ(Lit(table), Only(-1)) << type->fDefName;
+    for (const SBlink& b : blinks) {
+      testsupport::TraceRecorder trace;
+      module->Blink(b.fValue);
+      EXPECT_EQ(Lit(table), Only(b.fLit)) << type->fDefName << " " << b.fValue;
+      const bool aliased = std::ranges::count(trace.Lines(), std::string("Aliasing...")) == 1;
+      EXPECT_EQ(aliased, b.fLit < 0) << type->fDefName << " " << b.fValue;
+    }
+  }
+}
+
+TEST_F(LogicSeqPanel, ANewNoteSequencerBDrawsRandomNotesFromTheNotesItsGraphShows) {
+  const CBModuleSeqc descriptor;
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  auto* source = dynamic_cast<CRndRangeSourceInterface*>(module.get());
+  ASSERT_NE(source, nullptr);
+  unsigned char low = 0, high = 0;
+  source->GetRndRange(low, high);
+  EXPECT_EQ(low, 53);
+  EXPECT_EQ(high, 76);
+  // Zoom 1 at the top of the scroll range is cut at note 127.
+  CCustomData data;
+  data.WriteCustomUBYTE(1);
+  data.WriteCustomUBYTE(100);
+  module->SetCustomData(data);
+  source->GetRndRange(low, high);
+  EXPECT_LE(high, 127);
+  EXPECT_LT(low, high);
+  auto& table = dynamic_cast<CTableModule&>(*module);
+  auto* graph = dynamic_cast<CPnlNoteSeqGraph*>(table.GetItem(table.GetItemCount() - 1));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GetDependencies().size(), 16u);
+}
+
+TEST_F(LogicSeqPanel, TheControlSequencersLevelsReadByItsPolarity) {
+  const CBModuleSeqd descriptor;
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  std::string text;
+  descriptor.GetParamText(5, module->GetParam(5), *module, text);
+  EXPECT_EQ(text, "0");
+  module->SetParam(17, 1);
+  descriptor.GetParamText(5, module->GetParam(5), *module, text);
+  EXPECT_EQ(text, "32");
+  auto& table = dynamic_cast<CTableModule&>(*module);
+  auto* clear = dynamic_cast<CPnlCustom*>(table.GetItem(table.GetItemCount() - 1));
+  ASSERT_NE(clear, nullptr);
+  ASSERT_EQ(clear->GetDependencies().size(), 17u);
+  EXPECT_EQ(clear->GetDependencies().back(), 17);
+}
+
+TEST_F(LogicSeqPanel, TheEventSequencerStepsThroughTrackAThenTrackBAndWraps) {
+  const CBModuleEventb descriptor;
+  EXPECT_EQ(descriptor.GetNextParamFrom(0), 4);
+  EXPECT_EQ(descriptor.GetNextParamFrom(19), 2);
+  EXPECT_EQ(descriptor.GetNextParamFrom(2), 20);
+  EXPECT_EQ(descriptor.GetNextParamFrom(35), 3);
+  EXPECT_EQ(descriptor.GetPreviousParamFrom(4), 0);
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  EXPECT_EQ(module->GetParam(1), 1);
+  auto& table = dynamic_cast<CTableModule&>(*module);
+  auto* clear = dynamic_cast<CPnlCustom*>(table.GetItem(table.GetItemCount() - 1));
+  ASSERT_NE(clear, nullptr);
+  ASSERT_EQ(clear->GetDependencies().size(), 32u);
+  EXPECT_EQ(clear->GetDependencies().front(), 4);
+  EXPECT_EQ(clear->GetDependencies().back(), 35);
 }
 
 }  // namespace

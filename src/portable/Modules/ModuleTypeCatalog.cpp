@@ -4,6 +4,7 @@
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/LogicTypes.h"
 #include "portable/Modules/OscTypes.h"
+#include "portable/Modules/SeqTypes.h"
 
 namespace {
 // Each type's source file defines its table; list it here, in any order.
@@ -23,6 +24,10 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kCompare2Type,
     &kClkdivType,
     &kClkdivfType,
+    &kEventbType,
+    &kSeqdType,
+    &kSeqbType,
+    &kSeqcType,
 };
 }  // namespace
 

@@ -64,6 +64,8 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps, read by their place in the list.
+  kNoteSeqGraph,  // the 16 notes; its zoom and scroll are 2 custom bytes
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
