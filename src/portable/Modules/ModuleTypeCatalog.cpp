@@ -3,8 +3,10 @@
 #include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/LfoTypes.h"
+#include "portable/Modules/LogicTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
+#include "portable/Modules/SeqTypes.h"
 #include "portable/Modules/SlaveOscTypes.h"
 
 namespace {
@@ -47,6 +49,20 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kFilterBankType,
     &kEqpeakType,
     &kEqshelvType,
+    &kGatedlyType,
+    &kGatenegType,
+    &kPulseType,
+    &kTrigdlyType,
+    &kGateinvType,
+    &kLogicType,
+    &kCompareType,
+    &kCompare2Type,
+    &kClkdivType,
+    &kClkdivfType,
+    &kEventbType,
+    &kSeqdType,
+    &kSeqbType,
+    &kSeqcType,
 };
 }  // namespace
 

@@ -70,6 +70,7 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kEqMidGraph: return std::make_unique<CPnlEqMidGraph>(parent, x, y);
     case kEqHiLoGraph: return std::make_unique<CPnlEqHiLoGraph>(parent, x, y);
     case kVocoderGraph: return std::make_unique<CPnlVocoderGraph>(parent, x, y);
+    case kNoteSeqGraph: return std::make_unique<CPnlNoteSeqGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

@@ -73,6 +73,7 @@ enum class EPanelItemClass : unsigned char {
   kEqMidGraph,          // frequency, gain, bandwidth
   kEqHiLoGraph,         // frequency, gain, shelving
   kVocoderGraph,        // the sixteen bands
+  kNoteSeqGraph,  // the 16 notes; its zoom and scroll are 2 custom bytes
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
