@@ -1,5 +1,6 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/EnvTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
@@ -12,6 +13,12 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kNotedetType, &kSplitType,
     &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
     &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
+    &kEnvcType,
+    &kEnvdType,
+    &kEnvmodType,
+    &kEnvahdType,
+    &kEnvbiType,
+    &kEnvfol2Type,
 };
 }  // namespace
 

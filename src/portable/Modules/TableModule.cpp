@@ -3,6 +3,7 @@
 #include "Core/Debug.h"
 #include "portable/Modules/BuildModule.h"
 #include "portable/Modules/CustomItems.h"
+#include "portable/Modules/Graphs.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Panel/PanelButton.h"
@@ -61,6 +62,12 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kSmallSlaveOscText: return Text<Infos::CSmallSlaveOscText>(parent, row);
     case kSlaveOscText: return Text<Infos::CSlaveOscText>(parent, row);
     case kSlaveLfoText: return Text<Infos::CSlaveLfoText>(parent, row);
+    case kADSRGraph: return std::make_unique<CPnlADSRGraph>(parent, x, y);
+    case kModEnvGraph: return std::make_unique<CPnlModEnvGraph>(parent, x, y);
+    case kADEnvGraph: return std::make_unique<CPnlADEnvGraph>(parent, x, y);
+    case kAHDEnvGraph: return std::make_unique<CPnlAHDEnvGraph>(parent, x, y);
+    case kMultiEnvGraph: return std::make_unique<CPnlMultiEnvGraph>(parent, x, y);
+    case kAmpProcGraph: return std::make_unique<CPnlAmpProcGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

@@ -64,6 +64,13 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps in the order the graph reads them.
+  kADSRGraph,      // attack, decay, sustain, release, attack shape, invert
+  kModEnvGraph,    // attack, decay, sustain, release, invert
+  kADEnvGraph,     // attack, decay
+  kAHDEnvGraph,    // attack, hold, decay
+  kMultiEnvGraph,  // levels 1..4, times 1..5, sustain place, polarity/wave
+  kAmpProcGraph,   // left gain, break point, right gain
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
