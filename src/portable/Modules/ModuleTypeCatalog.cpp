@@ -1,5 +1,6 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/CtrlTypes.h"
 #include "portable/Modules/EnvTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
@@ -19,6 +20,16 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kEnvahdType,
     &kEnvbiType,
     &kEnvfol2Type,
+    &kConstType,
+    &kSmoothType,
+    &kSlideType,
+    &kSlide2Type,
+    &kScale3Type,
+    &kNoteqType,
+    &kScaleqntType,
+    &kHarmqntType,
+    &kCtrlmixType,
+    &kAmpProcType,
 };
 }  // namespace
 
