@@ -1,5 +1,7 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/CtrlTypes.h"
+#include "portable/Modules/EnvTypes.h"
 #include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/LfoTypes.h"
@@ -63,6 +65,22 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kSeqdType,
     &kSeqbType,
     &kSeqcType,
+    &kEnvcType,
+    &kEnvdType,
+    &kEnvmodType,
+    &kEnvahdType,
+    &kEnvbiType,
+    &kEnvfol2Type,
+    &kConstType,
+    &kSmoothType,
+    &kSlideType,
+    &kSlide2Type,
+    &kScale3Type,
+    &kNoteqType,
+    &kScaleqntType,
+    &kHarmqntType,
+    &kCtrlmixType,
+    &kAmpProcType,
 };
 }  // namespace
 

@@ -71,6 +71,12 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kEqHiLoGraph: return std::make_unique<CPnlEqHiLoGraph>(parent, x, y);
     case kVocoderGraph: return std::make_unique<CPnlVocoderGraph>(parent, x, y);
     case kNoteSeqGraph: return std::make_unique<CPnlNoteSeqGraph>(parent, x, y);
+    case kADSRGraph: return std::make_unique<CPnlADSRGraph>(parent, x, y);
+    case kModEnvGraph: return std::make_unique<CPnlModEnvGraph>(parent, x, y);
+    case kADEnvGraph: return std::make_unique<CPnlADEnvGraph>(parent, x, y);
+    case kAHDEnvGraph: return std::make_unique<CPnlAHDEnvGraph>(parent, x, y);
+    case kMultiEnvGraph: return std::make_unique<CPnlMultiEnvGraph>(parent, x, y);
+    case kAmpProcGraph: return std::make_unique<CPnlAmpProcGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

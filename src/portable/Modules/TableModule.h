@@ -74,6 +74,12 @@ enum class EPanelItemClass : unsigned char {
   kEqHiLoGraph,         // frequency, gain, shelving
   kVocoderGraph,        // the sixteen bands
   kNoteSeqGraph,  // the 16 notes; its zoom and scroll are 2 custom bytes
+  kADSRGraph,      // attack, decay, sustain, release, attack shape, invert
+  kModEnvGraph,    // attack, decay, sustain, release, invert
+  kADEnvGraph,     // attack, decay
+  kAHDEnvGraph,    // attack, hold, decay
+  kMultiEnvGraph,  // levels 1..4, times 1..5, sustain place, polarity/wave
+  kAmpProcGraph,   // left gain, break point, right gain
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
