@@ -1,6 +1,7 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
 #include "portable/Modules/InOutTypes.h"
+#include "portable/Modules/MixerTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
 
@@ -12,6 +13,19 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kNotedetType, &kSplitType,
     &kMstoscType, &kOscType, &kOscbType, &kOsccType, &kTiltoscType,
     &kNoisoscType, &kNoiseaType, &kTfilterType, &kDrumType,
+    &kMixlType,
+    &kMixbigType,
+    &kVcaType,
+    &kMixsType,
+    &kPanType,
+    &kFade1t2Type,
+    &kFade2t1Type,
+    &kLvlmultType,
+    &kLvladdType,
+    &kOnoffType,
+    &kKnobmuxType,
+    &kKnobdemuxType,
+    &kAmpType,
 };
 }  // namespace
 
