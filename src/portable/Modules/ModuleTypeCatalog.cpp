@@ -1,5 +1,6 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/AudioTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/MixerTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
@@ -26,6 +27,21 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kKnobmuxType,
     &kKnobdemuxType,
     &kAmpType,
+    &kDistaType,
+    &kDistbType,
+    &kWraperType,
+    &kQuantType,
+    &kDelayType,
+    &kShType,
+    &kDiodType,
+    &kUnisonType,
+    &kAllpassType,
+    &kBalunType,
+    &kVeldynType,
+    &kCompresType,
+    &kExpandType,
+    &kAmType,
+    &kResampType,
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "Core/Debug.h"
 #include "portable/Modules/BuildModule.h"
 #include "portable/Modules/CustomItems.h"
+#include "portable/Modules/Graphs.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Panel/PanelButton.h"
@@ -61,6 +62,12 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kSmallSlaveOscText: return Text<Infos::CSmallSlaveOscText>(parent, row);
     case kSlaveOscText: return Text<Infos::CSlaveOscText>(parent, row);
     case kSlaveLfoText: return Text<Infos::CSlaveLfoText>(parent, row);
+    case kPhaserGraph: return std::make_unique<CPnlPhaserGraph>(parent, x, y);
+    case kDistAGraph: return std::make_unique<CPnlDistAGraph>(parent, x, y);
+    case kDistBGraph: return std::make_unique<CPnlDistBGraph>(parent, x, y);
+    case kWrapGraph: return std::make_unique<CPnlWrapGraph>(parent, x, y);
+    case kCompressorGraph: return std::make_unique<CPnlCompressorGraph>(parent, x, y);
+    case kExpanderGraph: return std::make_unique<CPnlExpanderGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

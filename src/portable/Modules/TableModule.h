@@ -64,6 +64,13 @@ enum class EPanelItemClass : unsigned char {
   kSmallSlaveOscText,
   kSlaveOscText,
   kSlaveLfoText,
+  // Graphs: x, y; fDeps in the order the graph reads them.
+  kPhaserGraph,      // spread, feedback, peaks
+  kDistAGraph,       // symmetry, clip
+  kDistBGraph,       // overdrive
+  kWrapGraph,        // wrap gain
+  kCompressorGraph,  // the compressor's nine parameters
+  kExpanderGraph,    // the expander's nine parameters
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
