@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Core/Debug.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/TableModule.h"
 
 extern const SModuleTypeTable kDistaType;
 extern const SModuleTypeTable kDistbType;
@@ -124,7 +126,17 @@ inline constexpr SPanelItemRow kDynamicsItems[] = {
 inline constexpr size_t kDynamicsMeterItem = 21;
 inline constexpr size_t kDynamicsLedItem = 22;
 
-class CTableModule;
 // A dynamics module's LED value: bits 0..5 the gain reduction (the meter
 // shows 13 times it), bit 6 the LED; higher bits are not used.
 void BlinkDynamics(CTableModule& module, uint16_t value);
+
+// The panel class of a dynamics type; `kName` starts its blink trace line.
+template <EPanelItemClass Graph, EPanelItemClass Meter, const char* kName>
+class TModuleDynamics : public CTableModule {
+ public:
+  explicit TModuleDynamics(const CBuildModule& builder) : CTableModule(builder, kDynamicsItems<Graph, Meter>) {}
+  void Blink(uint16_t value) override {
+    _Trace("%s blink %d", kName, value);
+    BlinkDynamics(*this, value);
+  }
+};

@@ -71,15 +71,8 @@ const SModuleParamRow kCompresParams[] = {
 };
 const unsigned char kCompresEditOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 
-class CModuleCompres : public CTableModule {
- public:
-  explicit CModuleCompres(const CBuildModule& builder)
-      : CTableModule(builder, kDynamicsItems<kCompressorGraph, kCompMeter>) {}
-  void Blink(uint16_t value) override {
-    _Trace("Compress blink %d", value);
-    BlinkDynamics(*this, value);
-  }
-};
+constexpr char kCompresTrace[] = "Compress";
+using CModuleCompres = TModuleDynamics<kCompressorGraph, kCompMeter, kCompresTrace>;
 }  // namespace
 
 const SModuleTypeTable kCompresType = {

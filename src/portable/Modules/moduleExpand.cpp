@@ -1,7 +1,6 @@
 // Expander: gain reduction below a threshold and a gate with hold; the
 // compressor's twin (its panel, Blink and time and ratio texts).
 
-#include "Core/Debug.h"
 #include "portable/Modules/AudioTypes.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Modules/TableModule.h"
@@ -30,15 +29,8 @@ const SModuleParamRow kExpandParams[] = {
 };
 const unsigned char kExpandEditOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 
-class CModuleExpand : public CTableModule {
- public:
-  explicit CModuleExpand(const CBuildModule& builder)
-      : CTableModule(builder, kDynamicsItems<kExpanderGraph, kExpanderMeter>) {}
-  void Blink(uint16_t value) override {
-    _Trace("Expander blink %d", value);
-    BlinkDynamics(*this, value);
-  }
-};
+constexpr char kExpandTrace[] = "Expander";
+using CModuleExpand = TModuleDynamics<kExpanderGraph, kExpanderMeter, kExpandTrace>;
 }  // namespace
 
 const SModuleTypeTable kExpandType = {
