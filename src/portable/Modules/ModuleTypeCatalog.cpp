@@ -1,11 +1,13 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 
+#include "portable/Modules/AudioTypes.h"
 #include "portable/Modules/CtrlTypes.h"
 #include "portable/Modules/EnvTypes.h"
 #include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/LfoTypes.h"
 #include "portable/Modules/LogicTypes.h"
+#include "portable/Modules/MixerTypes.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/OscTypes.h"
 #include "portable/Modules/SeqTypes.h"
@@ -81,6 +83,34 @@ const SModuleTypeTable* const kTypeTables[] = {
     &kHarmqntType,
     &kCtrlmixType,
     &kAmpProcType,
+    &kMixlType,
+    &kMixbigType,
+    &kVcaType,
+    &kMixsType,
+    &kPanType,
+    &kFade1t2Type,
+    &kFade2t1Type,
+    &kLvlmultType,
+    &kLvladdType,
+    &kOnoffType,
+    &kKnobmuxType,
+    &kKnobdemuxType,
+    &kAmpType,
+    &kDistaType,
+    &kDistbType,
+    &kWraperType,
+    &kQuantType,
+    &kDelayType,
+    &kShType,
+    &kDiodType,
+    &kUnisonType,
+    &kAllpassType,
+    &kBalunType,
+    &kVeldynType,
+    &kCompresType,
+    &kExpandType,
+    &kAmType,
+    &kResampType,
 };
 }  // namespace
 

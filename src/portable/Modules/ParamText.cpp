@@ -18,16 +18,6 @@ const double kLn2 = std::log(2.0);
 // 2^y, computed as the synthesizer's own tables were, through e^(y ln 2).
 double Pow2(double y) { return std::exp(y * kLn2); }
 
-// The text of a value from a list of fixed texts. A value past the list's
-// last entry is reported, then shown as that last entry.
-std::string FixedText(unsigned char value, std::initializer_list<const char*> texts) {
-  if (value >= texts.size()) {
-    _Assert("ParamText", __LINE__);
-    value = static_cast<unsigned char>(texts.size() - 1);
-  }
-  return texts.begin()[value];
-}
-
 std::string Int(int32_t value) { return Utils::IntToStr(value); }
 std::string Fixed(double value, unsigned char decimals) { return Utils::FloatToStr(value, decimals); }
 
@@ -90,6 +80,14 @@ std::string DecimalRatioText(double m, unsigned char decimals) {
 }
 
 }  // namespace
+
+std::string FixedText(unsigned char value, std::initializer_list<const char*> texts) {
+  if (value >= texts.size()) {
+    _Assert("ParamText", __LINE__);
+    value = static_cast<unsigned char>(texts.size() - 1);
+  }
+  return texts.begin()[value];
+}
 
 // --- fixed texts
 

@@ -9,12 +9,17 @@
 // other formatter takes any value.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace ParamText {
 
 // Note names, index 0 = A.
 extern const char kNotes[12][3];
+
+// The text of a value from a list of fixed texts. A value past the list's
+// last entry is reported, then shown as that last entry.
+std::string FixedText(unsigned char value, std::initializer_list<const char*> texts);
 
 // --- fixed texts
 std::string OnOff(unsigned char value);

@@ -77,6 +77,12 @@ std::unique_ptr<CPanelItem> MakeItem(CModule* parent, const SPanelItemRow& row) 
     case kAHDEnvGraph: return std::make_unique<CPnlAHDEnvGraph>(parent, x, y);
     case kMultiEnvGraph: return std::make_unique<CPnlMultiEnvGraph>(parent, x, y);
     case kAmpProcGraph: return std::make_unique<CPnlAmpProcGraph>(parent, x, y);
+    case kPhaserGraph: return std::make_unique<CPnlPhaserGraph>(parent, x, y);
+    case kDistAGraph: return std::make_unique<CPnlDistAGraph>(parent, x, y);
+    case kDistBGraph: return std::make_unique<CPnlDistBGraph>(parent, x, y);
+    case kWrapGraph: return std::make_unique<CPnlWrapGraph>(parent, x, y);
+    case kCompressorGraph: return std::make_unique<CPnlCompressorGraph>(parent, x, y);
+    case kExpanderGraph: return std::make_unique<CPnlExpanderGraph>(parent, x, y);
     case kCustom: return CustomItems::Make(row.fCustom, parent, x, y);
   }
   return nullptr;

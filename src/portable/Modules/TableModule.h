@@ -80,6 +80,12 @@ enum class EPanelItemClass : unsigned char {
   kAHDEnvGraph,    // attack, hold, decay
   kMultiEnvGraph,  // levels 1..4, times 1..5, sustain place, polarity/wave
   kAmpProcGraph,   // left gain, break point, right gain
+  kPhaserGraph,      // spread, feedback, peaks
+  kDistAGraph,       // symmetry, clip
+  kDistBGraph,       // overdrive
+  kWrapGraph,        // wrap gain
+  kCompressorGraph,  // the compressor's nine parameters
+  kExpanderGraph,    // the expander's nine parameters
   // A custom control of a single type, made by fCustom: x, y; fDeps.
   kCustom,
 };
