@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "Core/PortMenu.h"
 #include "Core/PosixResourceFile.h"
 #include "Core/StringResource.h"
+#include "portable/Modules/ModuleTypeCatalog.h"
 #include "portable/Utility/CursorResourceFormat.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"
@@ -217,6 +219,140 @@ TEST_F(EditorResources, EveryNamedBitmapExists) {
   }
   EXPECT_NE(Find("RVTB", 318), nullptr);
   EXPECT_NE(Find("RVTB", 319), nullptr);
+}
+
+// ---------------------------------------------------------------- module type images
+
+// A 24-bit BMP as the bitmap reader takes it ("RVTB"); empty when it is not one.
+struct SBmp {
+  int fWidth = 0, fHeight = 0;
+  const std::vector<unsigned char>* fData = nullptr;
+  size_t fPixels = 0, fRowBytes = 0;
+  bool fBottomUp = true;
+
+  explicit SBmp(const std::vector<unsigned char>* data) {
+    if (data == nullptr || data->size() < 54) return;
+    const std::vector<unsigned char>& b = *data;
+    auto le32 = [&](size_t at) { return int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+    if (b[0] != 'B' || b[1] != 'M' || (b[28] | b[29] << 8) != 24 || le32(30) != 0) return;
+    const int w = le32(18), h = le32(22);
+    fRowBytes = (size_t(w) * 3 + 3) & ~size_t(3);
+    fPixels = size_t(le32(10));
+    if (w <= 0 || h == 0 || fPixels + fRowBytes * size_t(std::abs(h)) > b.size()) return;
+    fWidth = w;
+    fHeight = std::abs(h);
+    fBottomUp = h > 0;
+    fData = data;
+  }
+  bool IsWhite(int x, int y) const {
+    const size_t row = size_t(fBottomUp ? fHeight - 1 - y : y);
+    const unsigned char* p = fData->data() + fPixels + row * fRowBytes + size_t(x) * 3;
+    return p[0] == 255 && p[1] == 255 && p[2] == 255;
+  }
+};
+
+// A type's bitmap is the face of its uncoloured panels, drawn over the
+// inside of the panel frame: 250 x (rows * 15 - 6) for a type of `rows`.
+int FaceHeight(int rows) { return rows * 15 - 6; }
+constexpr int kFaceWidth = 250;
+
+TEST_F(EditorResources, TypeBitmapsCoverTheirPanelsInside) {
+  const struct {
+    int16_t fID;
+    int fRows;
+  } faces[] = {
+      {400, 5}, {401, 4}, {402, 6}, {403, 2}, {404, 2}, {405, 6}, {406, 6}, {407, 6}, {408, 4}, {409, 3},
+      {410, 3}, {411, 3}, {412, 3}, {413, 4}, {414, 10}, {415, 3}, {416, 3}, {417, 3}, {418, 3}, {509, 2},
+  };
+  for (const auto& f : faces) {
+    const auto* jpeg = Find("JPEG", f.fID);
+    ASSERT_NE(jpeg, nullptr) << "type bitmap " << f.fID;
+    EXPECT_EQ(JpegSize(*jpeg).fWidth, kFaceWidth) << f.fID;
+    EXPECT_EQ(JpegSize(*jpeg).fHeight, FaceHeight(f.fRows)) << f.fID;
+  }
+}
+
+// The icons of the panels' bitmap buttons, drawn onto the button face (15
+// rows: the face has 8 under its 3 top rows, the icon moves one pixel right
+// and down when pressed). A radio group's bitmap stacks one 9-row icon per
+// button, icon i in rows 9i to 9i + 8, whose last row falls on the bottom
+// edge and must stay white (white leaves the face); an on/off button's is
+// one icon drawn 4 rows down, so at most 7 rows. Either fits a face of
+// button width - 5 columns.
+constexpr int kIconCellRows = 9, kOnOffIconRows = 7, kFaceMargin = 5;
+
+struct SButtonIconCase {
+  int16_t fID;
+  const char* fWhat;
+  int fButtons;      // radio group's buttons; 0: an on/off button
+  int fButtonWidth;  // 0: the module type chooses
+};
+
+const SButtonIconCase kButtonIcons[] = {
+    {301, "oscillator waveforms", 4, 22},
+    {302, "LFO waveforms", 5, 19},
+    {303, "multistage envelope polarity", 3, 22},
+    {304, "ADSR attack shape", 3, 22},
+    {305, "envelope invert", 0, 25},
+    {306, "vocoder voice", 0, 22},
+    {307, "gain controller level shift", 0, 0},
+    {308, "level shifter shift", 3, 0},
+    {309, "diode type", 3, 0},
+    {310, "shaper curve", 5, 0},
+    {311, "sequencer loop", 0, 25},
+    {312, "sequencer record", 0, 21},
+    {313, "sequencer stop", 0, 21},
+};
+
+// Whether the icons of bitmap `id` fit `buttons` buttons (0: an on/off
+// button) of `width` (0: any); adds a failure naming `what` when not.
+void ExpectButtonIconsFit(int16_t id, int buttons, int width, const std::string& what) {
+  const SBmp bmp(Find("RVTB", id));
+  ASSERT_NE(bmp.fData, nullptr) << "button bitmap " << id << " " << what;
+  if (width > 0) {
+    EXPECT_LE(bmp.fWidth, width - kFaceMargin) << id << " " << what;
+  }
+  if (buttons == 0) {
+    EXPECT_LE(bmp.fHeight, kOnOffIconRows) << id << " " << what;
+    return;
+  }
+  ASSERT_EQ(bmp.fHeight, kIconCellRows * buttons) << id << " " << what;
+  for (int i = 0; i < buttons; ++i) {
+    const int last = kIconCellRows * i + kIconCellRows - 1;
+    bool inked = false;
+    for (int x = 0; x < bmp.fWidth; ++x) {
+      EXPECT_TRUE(bmp.IsWhite(x, last)) << id << " icon " << i << " column " << x;
+      for (int y = last - kIconCellRows + 1; y < last; ++y) inked |= !bmp.IsWhite(x, y);
+    }
+    EXPECT_TRUE(inked) << id << " icon " << i << " is empty";
+  }
+}
+
+TEST_F(EditorResources, EveryButtonBitmapHoldsAnIconPerButton) {
+  for (const SButtonIconCase& c : kButtonIcons) ExpectButtonIconsFit(c.fID, c.fButtons, c.fButtonWidth, c.fWhat);
+}
+
+// The editor's type tables as written: each type's bitmap, and each bitmap
+// button's icons for the count and width its row gives.
+TEST_F(EditorResources, EveryImageTheModuleTypesNameFitsItsItem) {
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    const std::string what = std::string("type ") + type->fHintText;
+    EXPECT_NE(Find("JPEG", int16_t(type->fBitmapID)), nullptr) << what << " bitmap " << type->fBitmapID;
+    for (const SPanelItemRow& row : type->fItems) {
+      const std::string item = what + " " + row.fMember;
+      switch (row.fClass) {
+        case EPanelItemClass::kCheckBitmapButton:
+          ExpectButtonIconsFit(int16_t(row.fBitmap), 0, row.fWidth, item);
+          break;
+        case EPanelItemClass::kHorizontalBitmapRadioButton:
+        case EPanelItemClass::kVerticalBitmapRadioButton:
+          ExpectButtonIconsFit(int16_t(row.fBitmap), row.fCount, row.fWidth, item);
+          break;
+        default:
+          break;
+      }
+    }
+  }
 }
 
 // The module icon strip: 16 x 15 icons, ten per row, type t at column t % 10

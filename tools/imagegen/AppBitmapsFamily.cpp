@@ -11,14 +11,12 @@
 #include <array>
 #include <string>
 
+#include "Drawing.h"
 #include "Families.h"
 
 namespace imagegen {
 
 namespace {
-
-const QColor kInk(0x20, 0x24, 0x2C);
-const QColor kPanelGrey(0xBF, 0xBF, 0xBF);
 
 // One colour per cable colour, in cable-colour order (audio, control,
 // logic, master-slave, user 1, user 2, no signal).
@@ -36,22 +34,6 @@ const SCableToggle kCableToggles[] = {
 constexpr int kCableToggleSize = 15;
 // The one toolbar image id of the range that no cable colour uses.
 constexpr int16_t kToolbarSpareID = 241;
-
-QImage Blank(int width, int height, const QColor& fill) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(fill);
-  return image;
-}
-
-// A raised frame around the whole image.
-void Bevel(QPainter& p, int width, int height) {
-  p.setPen(Qt::white);
-  p.drawLine(0, 0, width - 1, 0);
-  p.drawLine(0, 0, 0, height - 1);
-  p.setPen(QColor(0x70, 0x70, 0x70));
-  p.drawLine(1, height - 1, width - 1, height - 1);
-  p.drawLine(width - 1, 1, width - 1, height - 1);
-}
 
 // Seven-segment digits, 4 x 7 pixels each, so numbers need no font.
 void Digit(QPainter& p, int x, int y, int digit) {
@@ -231,12 +213,13 @@ QImage BrowserButton(bool up) {
   return image;
 }
 
-// 419..508: module palette pictures, one per id of the range, 32 x 24.
+// 419..508: module palette pictures, one per id of the range, 32 x 24
+// (the module images family draws the others).
 constexpr int16_t kFirstPaletteID = 419, kLastPaletteID = 508;
 QImage PalettePicture(int index) {
-  QImage image = Blank(32, 24, kPanelGrey);
+  QImage image = Blank(kPaletteWidth, kPaletteHeight, kPanelGrey);
   QPainter p(&image);
-  Bevel(p, 32, 24);
+  Bevel(p, kPaletteWidth, kPaletteHeight);
   const QColor body = QColor::fromHsv((index * 53) % 360, 100, 210);
   p.fillRect(3, 3, 26, 18, body);
   p.setPen(kInk);
@@ -246,7 +229,8 @@ QImage PalettePicture(int index) {
 }
 
 // 307..313: images of module items. Buttons with n states are n frames of
-// `frameWidth` x 15 side by side.
+// `frameWidth` x 15 side by side. The panels' bitmap buttons read their
+// icons as application bitmaps of the same ids (module images family).
 struct SItemImage {
   int16_t fID;
   const char* fName;

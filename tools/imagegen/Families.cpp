@@ -8,6 +8,7 @@ const SFamily kFamilies[] = {
     {"button images", DrawButtonImages},
     {"panel images", DrawPanelImages},
     {"application bitmaps", DrawAppBitmaps},
+    {"module images", DrawModuleImages},
     {"cursors", DrawCursors},
     {"file icons", DrawFileIcons},
     {"graph images", DrawGraphImages},

@@ -27,6 +27,9 @@ void DrawPanelImages(CImageSet& images);
 // The editor's own bitmaps: canvas tile, module icon strip, keyboard,
 // splash, toolbar, knob floater, browser buttons, palette and item images.
 void DrawAppBitmaps(CImageSet& images);
+// The module types' images: the faces of the filter and oscillator types
+// (400 to 415) and the icons of the panels' bitmap buttons (301 to 313).
+void DrawModuleImages(CImageSet& images);
 // Cursors 128 to 135 and 138: cable and module drags, the note graph's zoom
 // in (132) and out (138), splitter, copy and no-drop.
 void DrawCursors(CImageSet& images);
