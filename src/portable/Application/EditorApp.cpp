@@ -158,8 +158,9 @@ void CEditorApp::Initialize() {
   try {
     CPrefManager::gPrefManager->ReadFile();
   } catch (const XFileBase&) {
-    // A damaged or unreadable file: the defaults stay, and the user knows.
-    CEditorServices::ShowPreferencesUnreadable();
+    // A damaged or unreadable file: the defaults stay, and the user is told
+    // from the first idle pass (a modal alert needs the running loop).
+    fPrefsUnreadable = true;
   }
   CPrefManager::gCableStyleHook(CPrefManager::gPrefManager->fPrefData.fCableStyle);
   CEditorServices::SetKnobMode(CPrefManager::gPrefManager->fPrefData.fKnobMode);
@@ -386,6 +387,10 @@ void CEditorApp::HandleKeyDownUp(const CKeySpec* key) {
 void CEditorApp::Idle() {
   if (CPortManager::gManager != nullptr) CPortManager::gManager->Idle();
   if (CPatchManager::gManager != nullptr) CPatchManager::gManager->Idle();
+  if (fPrefsUnreadable) {
+    fPrefsUnreadable = false;
+    CEditorServices::ShowPreferencesUnreadable();
+  }
   if (gAlertID != 0) {
     const int32_t id = gAlertID;
     gAlertID = 0;  // an alert asked for while this one is up shows later

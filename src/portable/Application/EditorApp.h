@@ -60,6 +60,8 @@ class CEditorApp : public NSRavlin::CApplication {
   // Records the alert shown at the next idle pass; 0 withdraws it.
   static void ActivateAlertBox(int32_t alertID) { gAlertID = alertID; }
   static int32_t GetPendingAlert() { return gAlertID; }
+  // The preferences could not be read; the alert shows at the next idle pass.
+  bool IsPreferencesAlertPending() const { return fPrefsUnreadable; }
 
   void Idle() override;
   void Initialize() override;
@@ -97,6 +99,7 @@ class CEditorApp : public NSRavlin::CApplication {
   NSRavlin::CMenu* fToolsMenu = nullptr;
   NSRavlin::CMenu* fWindowMenu = nullptr;
   std::unique_ptr<CEditorServices> fServices;
+  bool fPrefsUnreadable = false;
   // Application bitmaps ("RVTB") read on first use.
   std::map<uint32_t, std::unique_ptr<NSRavlin::CBitmap32>> fAppBitmaps;
 

@@ -34,14 +34,13 @@ class CEditorServices : public CPatchAppABC,
  public:
   // The alert of a preferences file that cannot be read.
   static constexpr const char* kPrefsUnreadableScript =
-      "[CAUTION][Preferences]The preferences file could not be read. The editor starts with its default "
+      "[WARN][Preferences]The preferences file could not be read. The editor starts with its default "
       "settings.[OK]";
 
   CEditorServices();   // installs itself everywhere
   ~CEditorServices() override;  // and removes itself
 
   static void SetKnobMode(CPrefManager::EMouseMode mode);
-  // At once if possible, else deferred: start-up is not in the loop yet.
   static void ShowPreferencesUnreadable();
 
   // CPatchAppABC
