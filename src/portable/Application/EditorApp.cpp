@@ -174,6 +174,7 @@ void CEditorApp::Initialize() {
   CBrowserToggler::InitFromPreferences();
 
   splash.reset();
+  _Trace("Editor started");
 }
 
 // ------------------------------------------------------------------ menus
