@@ -37,6 +37,11 @@ void CEditorServices::SetKnobMode(CPrefManager::EMouseMode mode) {
   CPnlKnobABC::gMouseMode = static_cast<CPnlKnobABC::EMouseMode>(mode);
 }
 
+CModulePatchInterface* CEditorServices::GetModulePatch(CPatch& patch) {
+  auto* area = dynamic_cast<CModuleAreaInterface*>(patch.GetBkg(kPoly));
+  return area != nullptr ? area->GetModulePatch() : nullptr;
+}
+
 void CEditorServices::ShowPreferencesUnreadable() { NSRavlin::CAlertBox::DoDefaultAlert(kPrefsUnreadableScript); }
 
 // ---------------------------------------------------------------- patch document

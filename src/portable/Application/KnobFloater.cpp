@@ -7,6 +7,7 @@
 #include "Core/Debug.h"
 #include "Core/GraphicManager.h"
 #include "Core/PortApplication.h"
+#include "portable/Application/EditorServices.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
@@ -335,8 +336,7 @@ void CKnobFloaterContainer::CtrlDoContextMenu(const CPnlControl* control, short 
   CPatch* patch = TopPatch();
   CPnlControl* actual = ActualControl(control);
   if (patch == nullptr || actual == nullptr) return;
-  auto* area = dynamic_cast<CModuleAreaInterface*>(patch->GetBkg(kPoly));
-  CModulePatchInterface* modulePatch = area != nullptr ? area->GetModulePatch() : nullptr;
+  CModulePatchInterface* modulePatch = CEditorServices::GetModulePatch(*patch);
   if (modulePatch == nullptr) return;
   CParamSpec param;
   if (!patch->GetKnobMap().FindParamFromKnob(TKnob(IndexOf(control)), param)) return;
