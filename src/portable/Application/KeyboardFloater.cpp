@@ -299,20 +299,3 @@ CGlobalRect CKeyboardFloater::DefaultPositionOn(const CGlobalRect& screen) {
   const auto top = static_cast<int16_t>(screen.fBottom - 72);
   return CGlobalRect(left, top, static_cast<int16_t>(left + 200), static_cast<int16_t>(top + 50));
 }
-
-bool CKeyboardFloater::ReadOpenOnStart() {
-  return CPrefManager::gPrefManager != nullptr && CPrefManager::gPrefManager->fPrefData.fKeyboardFloaterOpen;
-}
-
-void CKeyboardFloater::WriteOpenOnStart(bool open) {
-  if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->fPrefData.fKeyboardFloaterOpen = open;
-}
-
-CGlobalRect CKeyboardFloater::ReadOpenPosition() {
-  return CPrefManager::gPrefManager != nullptr ? CPrefManager::gPrefManager->fPrefData.fKeyboardFloaterPosition
-                                               : CGlobalRect();
-}
-
-void CKeyboardFloater::WriteClosePosition(const CGlobalRect& frame) {
-  if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->fPrefData.fKeyboardFloaterPosition = frame;
-}

@@ -10,6 +10,7 @@
 #include "Core/FloaterWindow.h"
 #include "Core/View.h"
 #include "Core/WindowToggler.h"
+#include "portable/Application/ToolWindowPrefs.h"
 #include "portable/File/PrefManager.h"
 
 class CTextPushButton;
@@ -45,7 +46,9 @@ class CKeyboardBmp : public NSRavlin::CView {
   bool fChanged = false;
 };
 
-class CKeyboardFloater : public NSRavlin::CFloaterWindow {
+class CKeyboardFloater : public NSRavlin::CFloaterWindow,
+                         public TToolWindowPrefs<&CPrefManager::SPreferenceData::fKeyboardFloaterOpen,
+                                                 &CPrefManager::SPreferenceData::fKeyboardFloaterPosition> {
  public:
   static constexpr uint32_t kRepeatMS = 1000;
 
@@ -60,10 +63,6 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow {
 
   static NSRavlin::CGlobalRect GetDefaultPosition();
   static NSRavlin::CGlobalRect DefaultPositionOn(const NSRavlin::CGlobalRect& screen);
-  static bool ReadOpenOnStart();
-  static void WriteOpenOnStart(bool open);
-  static NSRavlin::CGlobalRect ReadOpenPosition();
-  static void WriteClosePosition(const NSRavlin::CGlobalRect& frame);
 
   void SetShift(int16_t shift);
   void SetMode(EKnobFloaterMode mode);

@@ -396,20 +396,3 @@ CGlobalRect CKnobFloater::DefaultPositionOn(const CGlobalRect& screen) {
   const auto top = static_cast<int16_t>(screen.fBottom - 205);
   return CGlobalRect(left, top, static_cast<int16_t>(left + kWidth), static_cast<int16_t>(top + kHeight));
 }
-
-bool CKnobFloater::ReadOpenOnStart() {
-  return CPrefManager::gPrefManager != nullptr && CPrefManager::gPrefManager->fPrefData.fKnobFloaterOpen;
-}
-
-void CKnobFloater::WriteOpenOnStart(bool open) {
-  if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->fPrefData.fKnobFloaterOpen = open;
-}
-
-CGlobalRect CKnobFloater::ReadOpenPosition() {
-  return CPrefManager::gPrefManager != nullptr ? CPrefManager::gPrefManager->fPrefData.fKnobFloaterPosition
-                                               : CGlobalRect();
-}
-
-void CKnobFloater::WriteClosePosition(const CGlobalRect& frame) {
-  if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->fPrefData.fKnobFloaterPosition = frame;
-}

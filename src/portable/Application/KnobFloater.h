@@ -12,6 +12,7 @@
 #include "Core/FloaterWindow.h"
 #include "Core/View.h"
 #include "Core/WindowToggler.h"
+#include "portable/Application/ToolWindowPrefs.h"
 #include "portable/Panel/ContainerInterfaces.h"
 #include "portable/Panel/PanelKnob.h"
 
@@ -133,7 +134,9 @@ class CKnobFloaterContainer : public NSRavlin::CSolidColorGroupView, public CCon
   bool fDrawnPinnetState = false;
 };
 
-class CKnobFloater : public NSRavlin::CFloaterWindow {
+class CKnobFloater : public NSRavlin::CFloaterWindow,
+                     public TToolWindowPrefs<&CPrefManager::SPreferenceData::fKnobFloaterOpen,
+                                             &CPrefManager::SPreferenceData::fKnobFloaterPosition> {
  public:
   static constexpr int16_t kWidth = 320;
   static constexpr int16_t kHeight = 180;
@@ -146,10 +149,6 @@ class CKnobFloater : public NSRavlin::CFloaterWindow {
 
   static NSRavlin::CGlobalRect GetDefaultPosition();
   static NSRavlin::CGlobalRect DefaultPositionOn(const NSRavlin::CGlobalRect& screen);
-  static bool ReadOpenOnStart();
-  static void WriteOpenOnStart(bool open);
-  static NSRavlin::CGlobalRect ReadOpenPosition();
-  static void WriteClosePosition(const NSRavlin::CGlobalRect& frame);
 
   CKnobFloaterContainer& GetContainer() { return fContainer; }
 
