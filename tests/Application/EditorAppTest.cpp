@@ -238,7 +238,11 @@ TEST_F(EditorAppTest, KnobFloaterMirrorsTheTopPatchKnobMap) {
   EXPECT_FALSE(container.IsPinnetOutlined()) << "a local patch has no small model";
 
   // Turning the floater knob turns the morph knob it stands for.
-  container.CtrlGetFocus(group.GetCtrlPtr());
+  container.CtrlRequestParamChange(group.GetCtrlPtr(), TParamValue(64));
+  EXPECT_EQ(static_cast<int>(patch->GetMorphMap().GetMorphValue(TMorphGroup(1))), 64);
+  EXPECT_EQ(static_cast<int>(patch->GetMorphMap().GetMorphValue(TMorphGroup(0))), 0);
+  container.SetupState();
+  EXPECT_EQ(static_cast<int>(group.GetKnob().fVal), 64) << "the floater follows at the next set-up pass";
   EXPECT_EQ(container.CtrlGetMorphGroup(group.GetCtrlPtr()), TMorphGroup(4));
   patch->GetKnobMap().RemoveKnob(TKnob(2));
   container.SetupState();

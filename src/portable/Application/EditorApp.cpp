@@ -88,12 +88,12 @@ void RunCentredModal(Args&&... args) {
 bool gOpeningDroppedFile = false;
 
 // The toolbar's bottom edge on the screen; maximized patch windows start
-// below it.
+// just below it.
 int16_t ToolbarBottom() {
   if (CTBWindow::gToolbar == nullptr) return -1;
   CGlobalRect client;
   CTBWindow::gToolbar->GetClientRect(&client);
-  return static_cast<int16_t>(client.fBottom + 1);
+  return client.fBottom;
 }
 
 }  // namespace
