@@ -40,6 +40,6 @@ function(quorvex_test_folder dir)
     add_test(NAME ${_area}.${_name} COMMAND ${_exe})
     set_tests_properties(${_area}.${_name} PROPERTIES
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEX_RESOURCE_DIR=${PROJECT_BINARY_DIR}/resources;${QUORVEX_TEST_LSAN}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEX_RESOURCE_DIR=${PROJECT_BINARY_DIR}/resources")
   endforeach()
 endfunction()

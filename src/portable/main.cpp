@@ -9,9 +9,10 @@
 const char gRavlinCompanyName[] = "Brelin";
 
 // Qt's font and desktop-bus set-up keep their memory to the end of the
-// process without freeing it: not leaks of the program's.
+// process without freeing it, and so do the MIDI library's JACK buffers when
+// no JACK server runs: not leaks of the program's.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:jack_ringbuffer_create\n";
 }
 
 int APPMain(NSRavlin::CApplicationStartupInfo* info) {

@@ -6,14 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 
 namespace {
+
+const char kStartedLine[] = "Editor started";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -31,15 +35,23 @@ TEST(EditorSmokeTest, StartsWithoutSynthAndQuitsOnTerm) {
   if (child == 0) {
     setenv("HOME", folder, 1);
     setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("QUORVEX_TRACE", "1", 1);
     std::freopen(log.c_str(), "w", stderr);
     std::freopen(log.c_str(), "a", stdout);
     execl(QUORVEX_EDITOR_PROGRAM, QUORVEX_EDITOR_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
-  // The program runs its loop until the quit request; wait for start-up
-  // (splash screen at least 83 ticks) without depending on timing: the
-  // quit request is queued whenever it arrives.
-  sleep(4);
+  // Wait for the end of start-up (its trace line), polling up to a
+  // deadline; then ask the program to quit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool started = false;
+  while (!started && std::chrono::steady_clock::now() < deadline) {
+    started = ReadFile(log).find(kStartedLine) != std::string::npos;
+    int status = 0;
+    if (!started && waitpid(child, &status, WNOHANG) == child) FAIL() << "ended early: " << ReadFile(log);
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(started) << ReadFile(log);
   kill(child, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -13,9 +13,10 @@
 const char gRavlinCompanyName[] = "Brelin";
 
 // Qt's font and desktop-bus set-up keep their memory to the end of the
-// process without freeing it: not leaks of ours.
+// process without freeing it, and so do the MIDI library's JACK buffers when
+// no JACK server runs: not leaks of ours.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:jack_ringbuffer_create\n";
 }
 
 namespace {

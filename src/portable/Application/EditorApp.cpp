@@ -15,12 +15,23 @@
 #include "Core/QtMenu.h"
 #include "Core/WindowKinds.h"
 #include "portable/Application/EditorServices.h"
+#include "portable/Application/KeyboardFloater.h"
+#include "portable/Application/KnobFloater.h"
 #include "portable/Application/TBWindow.h"
+#include "portable/Browser/Browser.h"
+#include "portable/Cables/PatchBkgBitmap.h"
+#include "portable/Cables/PatchView.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
 #include "portable/Dialogs/DialogAbout.h"
 #include "portable/Dialogs/DialogMIDI.h"
+#include "portable/Dialogs/DialogNotes.h"
+#include "portable/Dialogs/DialogOptions.h"
+#include "portable/Dialogs/DialogPatchDownload.h"
+#include "portable/Dialogs/DialogPatchUpload.h"
+#include "portable/Dialogs/DialogSlot.h"
 #include "portable/Dialogs/DialogSynthSettings.h"
 #include "portable/File/EditorFileTypes.h"
+#include "portable/File/FlashDumper.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/File/PrefManager.h"
 #include "portable/File/XFileBase.h"
@@ -76,6 +87,15 @@ void RunCentredModal(Args&&... args) {
 
 bool gOpeningDroppedFile = false;
 
+// The toolbar's bottom edge on the screen; maximized patch windows start
+// just below it.
+int16_t ToolbarBottom() {
+  if (CTBWindow::gToolbar == nullptr) return -1;
+  CGlobalRect client;
+  CTBWindow::gToolbar->GetClientRect(&client);
+  return client.fBottom;
+}
+
 }  // namespace
 
 CEditorApp::CEditorApp(const CApplicationStartupInfo* info) : CApplication(info) {}
@@ -83,10 +103,6 @@ CEditorApp::CEditorApp(const CApplicationStartupInfo* info) : CApplication(info)
 CEditorApp::~CEditorApp() { Dispose(); }
 
 CEditorApp* CEditorApp::GetApp() { return static_cast<CEditorApp*>(CApplication::Get()); }
-
-void CEditorApp::SetPatchWindowFactory(SPatchWindowFactory factory) {
-  CEditorServices::SetPatchWindowFactory(std::move(factory));
-}
 
 // ------------------------------------------------------------------ start-up
 
@@ -125,11 +141,15 @@ void CEditorApp::Initialize() {
   CMoleculeFactory::gFactory = new CMoleculeFactory;
   CModuleFactory::gFactory = new CModuleFactory;
   CSynth::InstallSynthModels();
+  // Every synth model a port creates gets its bank transfer engine.
+  CFlashDumper::Install();
   CPortManager::gManager = new CPortManager;
   CPatchManager::gManager = new CPatchManager;
   PatchFileOperations::Install();
   CClipboard::gClipboard = new CClipboard;
+  CPatchBkgBitmap::gPatchBkgBitmap = new CPatchBkgBitmap;
   SetToolbar(new CTBWindow);
+  CPatchView::gToolbarBottom = ToolbarBottom();
   CPrefManager::gPrefManager = new CPrefManager;
   CPrefManager::gCableStyleHook = [](CPrefManager::ERenderStyle style) {
     if (CPatchManager::gManager != nullptr) CPatchManager::gManager->SetCableStyle(style);
@@ -138,8 +158,9 @@ void CEditorApp::Initialize() {
   try {
     CPrefManager::gPrefManager->ReadFile();
   } catch (const XFileBase&) {
-    // A damaged or unreadable file: the defaults stay, and the user knows.
-    CEditorServices::ShowPreferencesUnreadable();
+    // A damaged or unreadable file: the defaults stay, and the user is told
+    // from the first idle pass (a modal alert needs the running loop).
+    fPrefsUnreadable = true;
   }
   CPrefManager::gCableStyleHook(CPrefManager::gPrefManager->fPrefData.fCableStyle);
   CEditorServices::SetKnobMode(CPrefManager::gPrefManager->fPrefData.fKnobMode);
@@ -147,8 +168,13 @@ void CEditorApp::Initialize() {
   CReplaceDataBase::Create();
   CPortManager::gManager->InitFromPreferences();
 
+  CKeyboardFloaterToggler::InitFromPreferences();
+  CKnobFloaterToggler::InitFromPreferences();
+  CNotesFloaterToggler::InitFromPreferences();
+  CBrowserToggler::InitFromPreferences();
 
   splash.reset();
+  _Trace("Editor started");
 }
 
 // ------------------------------------------------------------------ menus
@@ -164,9 +190,16 @@ void CEditorApp::SetupMenus(CMenuBar* menuBar) {
   SetMenuItemEnable(menuBar, kCmdSynthSettings, ports != nullptr && ports->IsSynthSettingsEditable());
   const bool slotFocus = ports != nullptr && ports->DoesSlotFocusExist();
   SetMenuItemEnable(menuBar, kCmdOpenSlotPatch, slotFocus);
-  // The bank transfer dialogs, the options, the notes and the browser are
-  // not part of this program yet: their items stay disabled.
+  SetMenuItemEnable(menuBar, kCmdBankUpload, slotFocus);
+  SetMenuItemEnable(menuBar, kCmdBankDownload, slotFocus);
   SetMenuItemEnable(menuBar, kCmdMIDISetup, true);
+  SetMenuItemEnable(menuBar, kCmdOptions, true);
+  for (auto [command, open] : {std::pair{kCmdKnobFloater, CKnobFloaterToggler::IsOpen()},
+                               {kCmdKeyboardFloater, CKeyboardFloaterToggler::IsOpen()},
+                               {kCmdNotes, CNotesFloaterToggler::IsOpen()},
+                               {kCmdBrowser, CBrowserToggler::IsOpen()}}) {
+    if (menuBar != nullptr) menuBar->SetMenuItem(command, true, open);
+  }
   SetMenuItemEnable(menuBar, kCmdAbout, true);
   if (fWindowMenu != nullptr) fWindowMenu->InsertWindowList(0, 0);
   CApplication::SetupMenus(menuBar);
@@ -203,6 +236,27 @@ void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
       } catch (...) {
       }
       return;
+    case kCmdBankUpload:
+      DeferAlertOnFailure(&RunBankDialog<CDialogPatchUpload>);
+      return;
+    case kCmdBankDownload:
+      DeferAlertOnFailure(&RunBankDialog<CDialogPatchDownload>);
+      return;
+    case kCmdOptions:
+      (new CDialogOptions)->Prime();
+      return;
+    case kCmdKnobFloater:
+      DeferAlertOnFailure(&CKnobFloaterToggler::Toggle);
+      return;
+    case kCmdKeyboardFloater:
+      DeferAlertOnFailure(&CKeyboardFloaterToggler::Toggle);
+      return;
+    case kCmdNotes:
+      DeferAlertOnFailure(&CNotesFloaterToggler::Toggle);
+      return;
+    case kCmdBrowser:
+      DeferAlertOnFailure(&CBrowserToggler::Toggle);
+      return;
     case kCmdMIDISetup:
       DeferAlertOnFailure([] { RunCentredModal<CDialogMIDI>(); });
       return;
@@ -217,6 +271,13 @@ void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
   }
   if (menuBar != nullptr) menuBar->HandleMenuSelection(commandID);
   CApplication::HandleMenuSelection(menuBar, commandID);
+}
+
+template <class TDialog>
+void CEditorApp::RunBankDialog() {
+  CPortManager* ports = CPortManager::gManager;
+  if (ports == nullptr || !ports->DoesSlotFocusExist()) return;
+  RunCentredModal<TDialog>(ports->GetFocusedPort());
 }
 
 bool CEditorApp::IsCommandEnabled(uint32_t commandID) {
@@ -239,19 +300,57 @@ bool CEditorApp::IsCommandChecked(uint32_t commandID) {
 
 // ------------------------------------------------------------------ files
 
+namespace {
+
+// The slot dialog on the record when a MIDI port is active; otherwise the
+// record says local, not cancelled. False when the dialog failed (the
+// alert is deferred).
+bool ChooseSlot(CDialogSlot::CDialogSlotInfo& info) {
+  CPortManager* ports = CPortManager::gManager;
+  if (ports == nullptr || ports->GetActivePortCount() == 0) {
+    info.SetLocalSelected();
+    info.SetNotCancel();
+    return true;
+  }
+  try {
+    RunCentredModal<CDialogSlot>(info);
+  } catch (...) {
+    CEditorApp::ActivateAlertBox(CEditorApp::kCommandFailedAlert);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CEditorApp::HandleMenuFileNew() {
-  // Without the slot dialog, a new patch is a local one.
-  DeferAlertOnFailure([] { CPatchManager::gManager->CreateEmptyLocalPatch(); });
+  CDialogSlot::CDialogSlotInfo info("New patch", true);
+  if (!ChooseSlot(info) || info.IsCancel()) return;
+  DeferAlertOnFailure([&info] {
+    CPatchManager* patches = CPatchManager::gManager;
+    if (info.IsUpload())
+      patches->OpenPatchView(info.GetSelectedPort(), info.GetSelectedSlot());
+    else if (!info.IsLocalSelected())
+      patches->CreateEmptyDownloadPatch(info.GetSelectedPort(), info.GetSelectedSlot());
+    else
+      patches->CreateEmptyLocalPatch();
+  });
 }
 
 void CEditorApp::HandleMenuFileOpen() {
   CFileSpec* spec = nullptr;
   try {
     if (!COpenFileDialog::DoOpenDialogOneFilterType(this, "Open", kPatchFileType, &spec, nullptr)) return;
-    try {
-      PatchFileOperations::CreateLocalPatchFromFile(*spec);
-    } catch (...) {
-      // The patch file layer has told the user.
+    CDialogSlot::CDialogSlotInfo info(Utils::MakePatchNameFromFileName(*spec), false);
+    if (ChooseSlot(info) && !info.IsCancel()) {
+      try {
+        if (info.IsLocalSelected())
+          PatchFileOperations::CreateLocalPatchFromFile(*spec);
+        else
+          PatchFileOperations::CreateDownloadPatchFromFile(info.GetSelectedPort(), info.GetSelectedSlot(), *spec);
+      } catch (...) {
+        // The patch file layer has told the user.
+      }
     }
   } catch (...) {
   }
@@ -289,6 +388,10 @@ void CEditorApp::HandleKeyDownUp(const CKeySpec* key) {
 void CEditorApp::Idle() {
   if (CPortManager::gManager != nullptr) CPortManager::gManager->Idle();
   if (CPatchManager::gManager != nullptr) CPatchManager::gManager->Idle();
+  if (fPrefsUnreadable) {
+    fPrefsUnreadable = false;
+    CEditorServices::ShowPreferencesUnreadable();
+  }
   if (gAlertID != 0) {
     const int32_t id = gAlertID;
     gAlertID = 0;  // an alert asked for while this one is up shows later
@@ -318,6 +421,10 @@ bool CEditorApp::SaveAllPriorToCloseAll() {
     if (!CPatchManager::gManager->SaveAllPatchesWithAlert()) return false;
     CPatchManager::gManager->MarkAllPatchesAsNotEdited();
   }
+  CKeyboardFloaterToggler::WriteStateToPreferences();
+  CKnobFloaterToggler::WriteStateToPreferences();
+  CNotesFloaterToggler::WriteStateToPreferences();
+  CBrowserToggler::WriteStateToPreferences();
   return true;
 }
 
@@ -339,6 +446,7 @@ void CEditorApp::Dispose() {
   DeleteAndNull(CMoleculeFactory::gFactory);
   DeleteAndNull(CModuleFactory::gFactory);
   DeleteAndNull(CClipboard::gClipboard);
+  DeleteAndNull(CPatchBkgBitmap::gPatchBkgBitmap);
   if (CPrefManager::gPrefManager != nullptr) {
     CPrefManager::gCableStyleHook = nullptr;
     CPrefManager::gKnobModeHook = nullptr;

@@ -6,12 +6,10 @@
 // alert and opens dropped files as patches.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 
 #include "Core/PortApplication.h"
-#include "portable/Patch/PatchAppABC.h"
 #include "portable/Utility/EditorEnums.h"
 
 namespace NSRavlin {
@@ -21,17 +19,7 @@ class CMacAppleMenu;
 class CBitmap32;
 }  // namespace NSRavlin
 
-class CPatchViewABC;
 class CEditorServices;
-
-// What builds the patch windows and the canvases of their areas. The patch
-// window library provides it; the program hands it over before the
-// application runs. Without one, patches live on plain area models with no
-// window.
-struct SPatchWindowFactory {
-  std::function<CPatchBackground*(CPatch&, EContext)> fCreateArea;
-  std::function<CPatchViewABC*(CPatch&, const CPatchViewABC*)> fCreateView;
-};
 
 class CEditorApp : public NSRavlin::CApplication {
  public:
@@ -72,9 +60,8 @@ class CEditorApp : public NSRavlin::CApplication {
   // Records the alert shown at the next idle pass; 0 withdraws it.
   static void ActivateAlertBox(int32_t alertID) { gAlertID = alertID; }
   static int32_t GetPendingAlert() { return gAlertID; }
-
-  // Set before Initialize; replaces the window-less fallback.
-  static void SetPatchWindowFactory(SPatchWindowFactory factory);
+  // The preferences could not be read; the alert shows at the next idle pass.
+  bool IsPreferencesAlertPending() const { return fPrefsUnreadable; }
 
   void Idle() override;
   void Initialize() override;
@@ -96,6 +83,9 @@ class CEditorApp : public NSRavlin::CApplication {
   // Whether the command is enabled in the menu bar (after a set-up pass).
   bool IsCommandEnabled(uint32_t commandID);
   bool IsCommandChecked(uint32_t commandID);
+  // The focused port's bank dialog (upload or download), centred and modal.
+  template <class TDialog>
+  static void RunBankDialog();
 
  private:
 
@@ -109,6 +99,7 @@ class CEditorApp : public NSRavlin::CApplication {
   NSRavlin::CMenu* fToolsMenu = nullptr;
   NSRavlin::CMenu* fWindowMenu = nullptr;
   std::unique_ptr<CEditorServices> fServices;
+  bool fPrefsUnreadable = false;
   // Application bitmaps ("RVTB") read on first use.
   std::map<uint32_t, std::unique_ptr<NSRavlin::CBitmap32>> fAppBitmaps;
 

@@ -6,58 +6,40 @@
 #include "Core/PortApplication.h"
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/TBWindow.h"
-#include "portable/Modules/ModuleFactory.h"
-#include "portable/Modules/Module.h"
+#include "portable/Cables/PatchCanvas.h"
+#include "portable/Cables/PatchView.h"
+#include "portable/Dialogs/DialogMIDIControl.h"
+#include "portable/File/FlashDumper.h"
 #include "portable/Panel/PanelKnob.h"
-#include "portable/Patch/PatchBackground.h"
+#include "portable/Patch/Patch.h"
+#include "portable/Port/PortManager.h"
 
-namespace {
-
-SPatchWindowFactory& Factory() {
-  static SPatchWindowFactory factory;
-  return factory;
-}
-
-// An area with no canvas: it holds the patch's data while no window library
-// is there to show it.
-class CHeadlessPatchArea : public CPatchBackground {
- public:
-  CHeadlessPatchArea(CPatch* patch, EContext context) : CPatchBackground(patch, context) {}
-  bool IsParamMorphable(const CParamSpec& param) const override { return IsParamValid(param); }
-  CPatchModuleABC* CreateModule(unsigned char type) override {
-    if (CModuleFactory::gFactory == nullptr) return nullptr;
-    return CModuleFactory::gFactory->CreateModuleFromType(type);
-  }
-  void InvalidateModule(CPatchModuleABC&) override {}
-  void InvalidateCables() override {}
-  void UpdateParamHint(unsigned char, unsigned char) override {}
-  void UpdateBlink(const CLedBlinkData&, unsigned char&, unsigned char&) override {}
-  void SetCableColorVisibility(ECableColor, bool) override {}
-  void SetCableStyle(unsigned char) override {}
-  void ShakeCables() override {}
-  void ReleaseAllDragOperations() override {}
-};
-
-}  // namespace
 
 CEditorServices::CEditorServices() {
   CPatchAppABC::Install(this);
   CPortPreferencesABC::gPreferences = this;
   CDialogsApplicationABC::Install(this);
   CModuleEditorInterface::gEditor = this;
+  CBrowserFlashStoreABC::Install(&fFlashStore);
+  CPatchCanvasServices::gDialogs = &fPatchWindowDialogs;
 }
 
 CEditorServices::~CEditorServices() {
+  CPatchCanvasServices::gDialogs = nullptr;
+  CBrowserFlashStoreABC::Install(nullptr);
   CModuleEditorInterface::gEditor = nullptr;
   CDialogsApplicationABC::Install(nullptr);
   CPortPreferencesABC::gPreferences = nullptr;
   CPatchAppABC::Install(nullptr);
 }
 
-void CEditorServices::SetPatchWindowFactory(SPatchWindowFactory factory) { Factory() = std::move(factory); }
-
 void CEditorServices::SetKnobMode(CPrefManager::EMouseMode mode) {
   CPnlKnobABC::gMouseMode = static_cast<CPnlKnobABC::EMouseMode>(mode);
+}
+
+CModulePatchInterface* CEditorServices::GetModulePatch(CPatch& patch) {
+  auto* area = dynamic_cast<CModuleAreaInterface*>(patch.GetBkg(kPoly));
+  return area != nullptr ? area->GetModulePatch() : nullptr;
 }
 
 void CEditorServices::ShowPreferencesUnreadable() { NSRavlin::CAlertBox::DoDefaultAlert(kPrefsUnreadableScript); }
@@ -65,13 +47,18 @@ void CEditorServices::ShowPreferencesUnreadable() { NSRavlin::CAlertBox::DoDefau
 // ---------------------------------------------------------------- patch document
 
 CPatchBackground* CEditorServices::CreatePatchArea(CPatch& patch, EContext context) {
-  if (Factory().fCreateArea) return Factory().fCreateArea(patch, context);
-  return new CHeadlessPatchArea(&patch, context);
+  return new CPatchCanvas(&patch, context);
 }
 
 CPatchViewABC* CEditorServices::CreatePatchView(CPatch& patch, const CPatchViewABC* like) {
-  if (Factory().fCreateView) return Factory().fCreateView(patch, like);
-  return nullptr;
+  auto* poly = dynamic_cast<CPatchCanvas*>(patch.GetBkg(kPoly));
+  auto* mono = dynamic_cast<CPatchCanvas*>(patch.GetBkg(kMono));
+  if (poly == nullptr || mono == nullptr) return nullptr;
+  // A recycled window's place serves the new one.
+  NSRavlin::CGlobalRect frame;
+  const auto* old = dynamic_cast<const CPatchView*>(like);
+  if (old != nullptr) old->GetFrameRect(&frame);
+  return new CPatchView(&patch, poly, mono, old != nullptr ? &frame : nullptr);
 }
 
 void CEditorServices::ForceSetup() { NSRavlin::CApplication::ForceSetup(); }
@@ -140,7 +127,41 @@ bool CEditorServices::GetFocusedMorphGroup(TMorphGroup& group) {
   return true;
 }
 
-void CEditorServices::RunMIDIControlDialog(const CCtrlMap&, TMIDICtrlNumber&, EMIDIControlAction& action) {
-  // The controller dialog is not part of this program yet.
-  action = kCancel;
+void CEditorServices::RunMIDIControlDialog(const CCtrlMap& map, TMIDICtrlNumber& current,
+                                           EMIDIControlAction& action) {
+  // The dialog's actions have the same values.
+  auto dialogAction = static_cast<CDialogMIDIControl::EAction>(action);
+  CDialogMIDIControl::Run(map, current, dialogAction);
+  action = static_cast<EMIDIControlAction>(dialogAction);
+}
+
+// ---------------------------------------------------------------- flash store
+
+namespace {
+
+CFlashDumper* Dumper(TPortNumber port) {
+  return CPortManager::gManager != nullptr ? CPortManager::gManager->GetFlashDumper(port) : nullptr;
+}
+
+}  // namespace
+
+bool CFlashDumperStore::IsTransferRunning(TPortNumber port) const {
+  const CFlashDumper* dumper = Dumper(port);
+  return dumper != nullptr && dumper->fDumpAction != CFlashDumper::kNone;
+}
+
+CBrowserFlashStoreABC::EDumpResult CFlashDumperStore::GetDumpResult(TPortNumber port) const {
+  const CFlashDumper* dumper = Dumper(port);
+  return dumper != nullptr ? static_cast<EDumpResult>(dumper->fDumpResult) : kNoResult;
+}
+
+void CFlashDumperStore::ResetDumpResult(TPortNumber port) {
+  if (CFlashDumper* dumper = Dumper(port)) dumper->fDumpResult = CFlashDumper::kNoResult;
+}
+
+void CFlashDumperStore::SendPatchFileToFlash(TPortNumber port, const NSRavlin::CFileSpec& file,
+                                             const CFlashEntry& place, NSRavlin::CStringList* log) {
+  CFlashDumper* dumper = Dumper(port);
+  if (dumper == nullptr || log == nullptr || dumper->IsRunning()) return;
+  dumper->SendPatchFileToFlash(file, place, *log);
 }

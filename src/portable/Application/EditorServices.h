@@ -2,19 +2,30 @@
 // What the lower layers ask of the editor application, filled in for them:
 // the patch document's windows, alerts and update cycle; the port
 // manager's view of the preferences; the dialogs' deferred alert; the
-// module model's focused morph group. Made by the application at start-up,
+// module model's focused morph group; the browser's flash store; the
+// patch window's dialogs. Made by the application at start-up,
 // before the singletons, and removed last.
 
 #include <cstdint>
 #include <string>
 
+#include "portable/Application/PatchWindowDialogs.h"
+#include "portable/Browser/BrowserFlashStoreABC.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Port/PortPreferencesABC.h"
 
-struct SPatchWindowFactory;
+// The hard-drive page's view of the bank transfer engine of each port.
+class CFlashDumperStore : public CBrowserFlashStoreABC {
+ public:
+  bool IsTransferRunning(TPortNumber port) const override;
+  EDumpResult GetDumpResult(TPortNumber port) const override;
+  void ResetDumpResult(TPortNumber port) override;
+  void SendPatchFileToFlash(TPortNumber port, const NSRavlin::CFileSpec& file, const CFlashEntry& place,
+                            NSRavlin::CStringList* log) override;
+};
 
 class CEditorServices : public CPatchAppABC,
                         public CPortPreferencesABC,
@@ -23,15 +34,16 @@ class CEditorServices : public CPatchAppABC,
  public:
   // The alert of a preferences file that cannot be read.
   static constexpr const char* kPrefsUnreadableScript =
-      "[CAUTION][Preferences]The preferences file could not be read. The editor starts with its default "
+      "[WARN][Preferences]The preferences file could not be read. The editor starts with its default "
       "settings.[OK]";
 
   CEditorServices();   // installs itself everywhere
   ~CEditorServices() override;  // and removes itself
 
-  static void SetPatchWindowFactory(SPatchWindowFactory factory);
   static void SetKnobMode(CPrefManager::EMouseMode mode);
-  // At once if possible, else deferred: start-up is not in the loop yet.
+  // What the parameter menus act on for the patch; null for a patch without
+  // canvases.
+  static CModulePatchInterface* GetModulePatch(CPatch& patch);
   static void ShowPreferencesUnreadable();
 
   // CPatchAppABC
@@ -59,4 +71,8 @@ class CEditorServices : public CPatchAppABC,
   // CModuleEditorInterface
   bool GetFocusedMorphGroup(TMorphGroup& group) override;
   void RunMIDIControlDialog(const CCtrlMap& map, TMIDICtrlNumber& current, EMIDIControlAction& action) override;
+
+ private:
+  CFlashDumperStore fFlashStore;
+  CPatchWindowDialogs fPatchWindowDialogs;
 };

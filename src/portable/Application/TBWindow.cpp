@@ -6,7 +6,9 @@
 
 #include "Core/Debug.h"
 #include "Core/PortApplication.h"
+#include "portable/Application/EditorServices.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
+#include "portable/Modules/ControlMenu.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "Core/Canvas.h"
 #include "portable/Patch/PatchLoad.h"
@@ -174,9 +176,14 @@ void CMorphContainer::CtrlClick(const CPnlControl* control) {
   if (CPatch* patch = TopPatch()) patch->InternalSetFocus(CtrlGetParamSpec(control));
 }
 
-void CMorphContainer::CtrlDoContextMenu(const CPnlControl*, short, short) {
-  // The parameter menu needs the patch's module-side interface, which no
-  // layer provides to the toolbar yet.
+void CMorphContainer::CtrlDoContextMenu(const CPnlControl* control, short x, short y) {
+  CPatch* patch = TopPatch();
+  CModulePatchInterface* modulePatch = patch != nullptr ? CEditorServices::GetModulePatch(*patch) : nullptr;
+  const int index = IndexOf(control);
+  if (modulePatch == nullptr || index < 0) return;
+  CControlMenu menu(modulePatch, CtrlGetParamSpec(control));
+  menu.RemoveMorphMenu();
+  menu.DoContextMenu(fKnobs[index], x, y);
 }
 
 void CMorphContainer::CtrlForceUpdateGraphics(CPnlControl*) { CApplication::ForceSetup(); }

@@ -1,0 +1,309 @@
+// The editor application in this process, offscreen and with no MIDI
+// device: start-up and quit, the preferences it reads and writes, which
+// commands it enables, the toolbar and the two floaters.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Core/ShellTestSupport.h"
+#include "Core/Timer.h"
+#include "Core/PortAlert.h"
+#include "portable/Application/EditorApp.h"
+#include "portable/Application/EditorServices.h"
+#include "portable/Application/KeyboardFloater.h"
+#include "portable/Application/KnobFloater.h"
+#include "portable/Application/TBWindow.h"
+#include "portable/Browser/Browser.h"
+#include "portable/Browser/BrowserFlashStoreABC.h"
+#include "portable/Cables/PatchBkgBitmap.h"
+#include "portable/Cables/PatchCanvasServices.h"
+#include "portable/Cables/PatchView.h"
+#include "portable/Dialogs/DialogNotes.h"
+#include "portable/File/PrefManager.h"
+#include "portable/Patch/Patch.h"
+#include "portable/Patch/PatchManager.h"
+#include "portable/Port/PortManager.h"
+#include "support/TempHome.h"
+
+using namespace NSRavlin;
+
+namespace {
+
+class EditorAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shelltest::EnsureQApplication();
+    shelltest::ApplicationResources();
+    fPrefFile = testsupport::TestHome() / ".config" / CPrefManager::kPrefName;
+    std::filesystem::create_directories(fPrefFile.parent_path());
+    std::filesystem::remove(fPrefFile);
+    CEventQueue::Reset();
+  }
+  void TearDown() override {
+    Quit();
+    shelltest::DeleteAllWindows();
+    CEventQueue::Reset();
+  }
+
+  void Start() {
+    static const CApplicationStartupInfo info("Editor Test", shelltest::ProgramFile());
+    fApp = std::make_unique<CEditorApp>(&info);
+    fApp->Initialize();
+  }
+  // Quit as the framework does it: save step, windows closed, clean-up.
+  void Quit() {
+    if (fApp == nullptr) return;
+    EXPECT_TRUE(fApp->SaveAllPriorToCloseAll());
+    shelltest::DeleteAllWindows();
+    fApp->CleanUp();
+    fApp.reset();
+    shelltest::DeleteAllWindows();
+  }
+  void SetupMenus() {
+    fApp->GetMenuBar()->ResetAllMenuItems();
+    fApp->SetupMenus(fApp->GetMenuBar());
+  }
+  void Command(uint32_t id) {
+    fApp->HandleMenuSelection(fApp->GetMenuBar(), id);
+    CABCWindow::CloseAllMarkedForClosing();
+    CApplication::ForceSetup();
+  }
+
+  // File New, and its window brought to the front as a click would.
+  CPatch* NewPatchInFront() {
+    Command(CEditorApp::kCmdNew);
+    for (int i = 0; i < CABCWindow::CountWindows(); ++i)
+      if (auto* view = dynamic_cast<CPatchView*>(CABCWindow::GetEnumWindow(static_cast<uint16_t>(i)))) {
+        view->Activate();
+        return view->GetPatch();
+      }
+    return nullptr;
+  }
+
+  std::filesystem::path fPrefFile;
+  std::unique_ptr<CEditorApp> fApp;
+};
+
+TEST_F(EditorAppTest, StartsWithoutSynthAndQuitsCleanly) {
+  Start();
+  EXPECT_NE(CPatchManager::gManager, nullptr);
+  EXPECT_NE(CPortManager::gManager, nullptr);
+  EXPECT_NE(CTBWindow::gToolbar, nullptr);
+  EXPECT_NE(CPatchBkgBitmap::gPatchBkgBitmap, nullptr);
+  EXPECT_NE(CBrowserFlashStoreABC::Get(), nullptr);
+  EXPECT_NE(CPatchCanvasServices::gDialogs, nullptr);
+  EXPECT_GE(CPatchView::gToolbarBottom, CTBWindow::kHeight);
+  EXPECT_FALSE(CKnobFloaterToggler::IsOpen());
+  EXPECT_FALSE(CKeyboardFloaterToggler::IsOpen());
+  EXPECT_EQ(CEditorApp::GetPendingAlert(), 0);
+  Quit();
+  EXPECT_EQ(CPatchManager::gManager, nullptr);
+  EXPECT_EQ(CPortManager::gManager, nullptr);
+  EXPECT_EQ(CPrefManager::gPrefManager, nullptr);
+  EXPECT_EQ(CPatchBkgBitmap::gPatchBkgBitmap, nullptr);
+  EXPECT_EQ(CBrowserFlashStoreABC::Get(), nullptr);
+  EXPECT_EQ(CPatchCanvasServices::gDialogs, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(fPrefFile)) << "preferences written at quit";
+}
+
+TEST_F(EditorAppTest, DamagedPreferencesShowAnAlertAndKeepTheDefaults) {
+  { std::ofstream(fPrefFile) << ""; }  // an empty file cannot be read
+  Start();
+  EXPECT_TRUE(fApp->IsPreferencesAlertPending()) << "the user is told at the first idle pass";
+  EXPECT_TRUE(CAlertScript::IsWellFormed(CEditorServices::kPrefsUnreadableScript));
+  const auto& data = CPrefManager::gPrefManager->fPrefData;
+  EXPECT_FALSE(data.fKnobFloaterOpen);
+  EXPECT_FALSE(data.fMIDIPortOn[0]);
+  EXPECT_FALSE(CKnobFloaterToggler::IsOpen());
+}
+
+// Which commands the menus offer with no synthesizer, before and after a
+// patch window exists.
+TEST_F(EditorAppTest, CommandsAreEnabledByState) {
+  Start();
+  SetupMenus();
+  struct SCase {
+    uint32_t fID;
+    bool fEnabled;
+  };
+  const SCase withoutPatch[] = {
+      {CEditorApp::kCmdNew, true},           {CEditorApp::kCmdOpen, true},
+      {CEditorApp::kCmdCloseAll, false},     {CEditorApp::kCmdSaveAll, false},
+      {CEditorApp::kCmdSynthSettings, false}, {CEditorApp::kCmdOpenSlotPatch, false},
+      {CEditorApp::kCmdBankUpload, false},   {CEditorApp::kCmdBankDownload, false},
+      {CEditorApp::kCmdOptions, true},       {CEditorApp::kCmdMIDISetup, true},
+      {CEditorApp::kCmdAbout, true},         {CEditorApp::kCmdKnobFloater, true},
+      {CEditorApp::kCmdKeyboardFloater, true}, {CEditorApp::kCmdNotes, true},
+      {CEditorApp::kCmdBrowser, true},
+  };
+  for (const SCase& c : withoutPatch) EXPECT_EQ(fApp->IsCommandEnabled(c.fID), c.fEnabled) << c.fID;
+
+  // File New with no active port: a local patch in a window, no dialog.
+  CPatch* patch = NewPatchInFront();
+  ASSERT_EQ(CPatchManager::gManager->GetNumberOfPatches(), 1u);
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(CPatchManager::gManager->GetTopPatch(), patch);
+  EXPECT_FALSE(patch->IsConnected());
+  EXPECT_NE(dynamic_cast<CPatchView*>(patch->GetPatchView()), nullptr);
+  SetupMenus();
+  EXPECT_TRUE(fApp->IsCommandEnabled(CEditorApp::kCmdCloseAll));
+  EXPECT_TRUE(fApp->IsCommandEnabled(CEditorApp::kCmdSaveAll));
+  EXPECT_FALSE(fApp->IsCommandEnabled(CEditorApp::kCmdBankUpload)) << "no slot focus";
+  EXPECT_EQ(CEditorApp::GetPendingAlert(), 0);
+}
+
+// The four tool windows toggle from their commands, show their state as a
+// check mark and reopen at the next start as they were left.
+TEST_F(EditorAppTest, ToolWindowsToggleAndComeBackAtStart) {
+  Start();
+  Command(CEditorApp::kCmdKnobFloater);
+  Command(CEditorApp::kCmdKeyboardFloater);
+  Command(CEditorApp::kCmdNotes);
+  SetupMenus();
+  EXPECT_TRUE(fApp->IsCommandChecked(CEditorApp::kCmdKnobFloater));
+  EXPECT_TRUE(fApp->IsCommandChecked(CEditorApp::kCmdKeyboardFloater));
+  EXPECT_TRUE(fApp->IsCommandChecked(CEditorApp::kCmdNotes));
+  EXPECT_FALSE(fApp->IsCommandChecked(CEditorApp::kCmdBrowser));
+  Command(CEditorApp::kCmdNotes);
+  EXPECT_FALSE(CNotesFloaterToggler::IsOpen());
+  Quit();
+
+  Start();
+  EXPECT_TRUE(CKnobFloaterToggler::IsOpen());
+  EXPECT_TRUE(CKeyboardFloaterToggler::IsOpen());
+  EXPECT_FALSE(CNotesFloaterToggler::IsOpen());
+  EXPECT_FALSE(CBrowserToggler::IsOpen());
+  // Closed this time: the next start opens none.
+  Command(CEditorApp::kCmdKnobFloater);
+  Command(CEditorApp::kCmdKeyboardFloater);
+  Quit();
+  Start();
+  EXPECT_FALSE(CKnobFloaterToggler::IsOpen());
+  EXPECT_FALSE(CKeyboardFloaterToggler::IsOpen());
+}
+
+TEST_F(EditorAppTest, ToolbarShowsNothingWithoutAPatchAndTheTopPatchOtherwise) {
+  Start();
+  CTBWindow& toolbar = *CTBWindow::gToolbar;
+  CApplication::ForceSetup();
+  toolbar.SetupState();
+  EXPECT_EQ(toolbar.fPatch->GetString(), "");
+  EXPECT_EQ(toolbar.fReq->GetString(), "");
+  for (int p = 0; p < 4; ++p) EXPECT_TRUE(toolbar.fFlashMeters[p]->IsHidden()) << "port " << p << " is not active";
+  ASSERT_NE(NewPatchInFront(), nullptr);
+  toolbar.SetupState();
+  EXPECT_NE(toolbar.fReq->GetString(), "");
+  EXPECT_EQ(toolbar.fCur->GetString(), "") << "a local patch has no current voice count";
+  EXPECT_EQ(toolbar.fMorphContainer->GetLabel(0), "--");
+}
+
+// ---------------------------------------------------------------- knob floater
+
+TEST_F(EditorAppTest, KnobFloaterMirrorsTheTopPatchKnobMap) {
+  Start();
+  CPatch* patch = NewPatchInFront();
+  ASSERT_NE(patch, nullptr);
+  Command(CEditorApp::kCmdKnobFloater);
+  ASSERT_TRUE(CKnobFloaterToggler::IsOpen());
+  CKnobFloater& floater = *CKnobFloaterToggler::GetFloater();
+  int16_t minW = 0, minH = 0, maxW = 0, maxH = 0;
+  floater.GetMinMaxSize(&minW, &minH, &maxW, &maxH);
+  EXPECT_EQ(minW, 320);
+  EXPECT_EQ(maxW, 320);
+  EXPECT_EQ(minH, 180);
+  EXPECT_EQ(maxH, 180);
+
+  CKnobFloaterContainer& container = floater.GetContainer();
+  container.SetupState();
+  for (int k = 0; k < CKnobFloaterContainer::kKnobCount; ++k) {
+    EXPECT_FALSE(container.GetKnobGroup(k).IsAssigned()) << k;
+    EXPECT_FALSE(container.GetKnobGroup(k).GetLED().IsOn()) << k;
+    EXPECT_EQ(container.GetKnobGroup(k).GetNameView().GetModuleName(), "") << k;
+  }
+  // Knob 3 on the toolbar's second morph knob, the pedal on the first.
+  patch->GetKnobMap().AddKnob(CParamSpec(kToolbar, 1, 1), TKnob(2));
+  patch->GetKnobMap().AddKnob(CParamSpec(kToolbar, 1, 0), TKnob(19));
+  container.SetupState();
+  CFloaterKnobGroup& group = container.GetKnobGroup(2);
+  EXPECT_TRUE(group.IsAssigned());
+  EXPECT_TRUE(group.GetLED().IsOn());
+  EXPECT_EQ(group.GetNameView().GetModuleName(), "Morph");
+  EXPECT_EQ(group.GetNameView().GetParamName(), "group 2");
+  EXPECT_EQ(container.GetCtrlView(0).GetModuleName(), "Morph");
+  EXPECT_EQ(container.GetCtrlView(0).GetParamName(), "group 1");
+  EXPECT_EQ(container.GetCtrlView(1).GetModuleName(), "");
+  EXPECT_FALSE(container.IsPinnetOutlined()) << "a local patch has no small model";
+
+  // Turning the floater knob turns the morph knob it stands for.
+  container.CtrlRequestParamChange(group.GetCtrlPtr(), TParamValue(64));
+  EXPECT_EQ(static_cast<int>(patch->GetMorphMap().GetMorphValue(TMorphGroup(1))), 64);
+  EXPECT_EQ(static_cast<int>(patch->GetMorphMap().GetMorphValue(TMorphGroup(0))), 0);
+  container.SetupState();
+  EXPECT_EQ(static_cast<int>(group.GetKnob().fVal), 64) << "the floater follows at the next set-up pass";
+  EXPECT_EQ(container.CtrlGetMorphGroup(group.GetCtrlPtr()), TMorphGroup(4));
+  patch->GetKnobMap().RemoveKnob(TKnob(2));
+  container.SetupState();
+  EXPECT_FALSE(group.IsAssigned());
+  EXPECT_EQ(group.GetNameView().GetParamName(), "");
+  // Nothing to act on: the forwarding does nothing.
+  container.CtrlRequestParamChange(group.GetCtrlPtr(), TParamValue(64));
+  EXPECT_EQ(container.CtrlGetDefaultValue(group.GetCtrlPtr()), TParamValue(0));
+}
+
+// ---------------------------------------------------------------- keyboard floater
+
+TEST_F(EditorAppTest, KeyboardFloaterFindsNotesShiftsAndSwitchesModes) {
+  Start();
+  Command(CEditorApp::kCmdKeyboardFloater);
+  ASSERT_TRUE(CKeyboardFloaterToggler::IsOpen());
+  CKeyboardFloater& floater = *CKeyboardFloaterToggler::GetFloater();
+  CKeyboardBmp& keyboard = floater.GetKeyboard();
+  const int16_t left = keyboard.GetRect().fLeft;
+  struct SCase {
+    int16_t fX, fY;
+    unsigned char fNote;
+  };
+  // The octave of note 60 starts at 5 * 63.
+  const SCase cases[] = {
+      {315 + 8, 5, 61},   // black key between C and D
+      {315 + 8, 25, 60},  // below it: the white C
+      {315 + 10, 25, 62}, // the white D
+      {315 + 34, 5, 66},  // F sharp
+      {0, 25, 0},         {630 + 44, 5, 128},  // right of the last G: no note
+      {630 + 40, 25, 127},
+  };
+  for (const SCase& c : cases)
+    EXPECT_EQ(keyboard.GetNoteAt(static_cast<int16_t>(left + c.fX), c.fY), c.fNote) << c.fX << "," << c.fY;
+
+  // The shift stays within what the width leaves; at full width it is 0.
+  floater.SetShift(100);
+  const int16_t limit = floater.GetShift();
+  EXPECT_GT(limit, 0);
+  floater.SetShift(-100);
+  EXPECT_EQ(floater.GetShift(), -limit);
+
+  // Drone and Repeat exclude each other; with no slot focused nothing sounds.
+  floater.SetMode(kKFDrone);
+  EXPECT_TRUE(floater.GetDroneButton().fDown);
+  floater.SetMode(kKFRepeat);
+  EXPECT_FALSE(floater.GetDroneButton().fDown);
+  EXPECT_TRUE(floater.GetRepeatButton().fDown);
+  EXPECT_FALSE(floater.IsNoteOn());
+  EXPECT_EQ(floater.GetActiveNote(), 60);
+  floater.SetupState();
+  EXPECT_EQ(keyboard.fNote, CKeyboardBmp::kNoNote);
+
+  // Closing keeps the last note and the mode for the next time.
+  Command(CEditorApp::kCmdKeyboardFloater);
+  EXPECT_FALSE(CKeyboardFloaterToggler::IsOpen());
+  uint8_t note = 0;
+  EKnobFloaterMode mode = kKFNormal;
+  CPrefManager::gPrefManager->GetKeyboardFloaterData(note, mode);
+  EXPECT_EQ(mode, kKFRepeat);
+  EXPECT_EQ(note, 60);
+}
+
+}  // namespace
