@@ -20,6 +20,7 @@
 #include "portable/Application/TBWindow.h"
 #include "portable/Browser/Browser.h"
 #include "portable/Cables/PatchBkgBitmap.h"
+#include "portable/Cables/PatchCanvasServices.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
 #include "portable/Dialogs/DialogAbout.h"
@@ -40,6 +41,8 @@
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/KnobGUI.h"
 #include "portable/Patch/PatchManager.h"
+#include "portable/ShortcutKeys/PatchWindowKeys.h"
+#include "portable/clipboard/PatchClipboard.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Replace/ReplaceDataBase.h"
 #include "portable/Synth/Synth.h"
@@ -147,6 +150,9 @@ void CEditorApp::Initialize() {
   CPatchManager::gManager = new CPatchManager;
   PatchFileOperations::Install();
   CClipboard::gClipboard = new CClipboard;
+  fPatchClipboard = std::make_unique<CPatchClipboard>(*CClipboard::gClipboard);
+  CPatchCanvasServices::gClipboard = fPatchClipboard.get();
+  CPatchWindowKeys::Install(&CPatchWindowKeys::Get());
   CPatchBkgBitmap::gPatchBkgBitmap = new CPatchBkgBitmap;
   SetToolbar(new CTBWindow);
   CPatchView::gToolbarBottom = ToolbarBottom();
@@ -441,11 +447,15 @@ void CEditorApp::CleanUp() {
 }
 
 void CEditorApp::Dispose() {
+  // The patch windows stop reaching the clipboard and keys before they go.
+  CPatchCanvasServices::gClipboard = nullptr;
+  CPatchWindowKeys::Install(nullptr);
   DeleteAndNull(CPatchManager::gManager);
   DeleteAndNull(CPortManager::gManager);
   DeleteAndNull(CMoleculeFactory::gFactory);
   DeleteAndNull(CModuleFactory::gFactory);
   DeleteAndNull(CClipboard::gClipboard);
+  fPatchClipboard.reset();
   DeleteAndNull(CPatchBkgBitmap::gPatchBkgBitmap);
   if (CPrefManager::gPrefManager != nullptr) {
     CPrefManager::gCableStyleHook = nullptr;

@@ -20,6 +20,7 @@ class CBitmap32;
 }  // namespace NSRavlin
 
 class CEditorServices;
+class CPatchClipboard;
 
 class CEditorApp : public NSRavlin::CApplication {
  public:
@@ -99,6 +100,7 @@ class CEditorApp : public NSRavlin::CApplication {
   NSRavlin::CMenu* fToolsMenu = nullptr;
   NSRavlin::CMenu* fWindowMenu = nullptr;
   std::unique_ptr<CEditorServices> fServices;
+  std::unique_ptr<CPatchClipboard> fPatchClipboard;  // the patch windows' view of the clipboard
   bool fPrefsUnreadable = false;
   // Application bitmaps ("RVTB") read on first use.
   std::map<uint32_t, std::unique_ptr<NSRavlin::CBitmap32>> fAppBitmaps;

@@ -16,5 +16,4 @@ class CPatchWindowDialogs : public CPatchWindowDialogsABC {
                      TPixel point) override;
   ESaveAnswer RunSaveAlert(const std::string& name, bool allowSaveNone) override;
   // The patch window's own key table is joined to the window itself.
-  bool HandleShortcutKey(CPatchView&, const NSRavlin::CKeySpec&) override { return false; }
 };
