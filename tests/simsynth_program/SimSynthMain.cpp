@@ -8,9 +8,12 @@
 //                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
 //                    [--update-mode] [--old-answer] [--seed N]
 //                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
+//                    [--state-file PATH]
 //
 // Once its ports are open it prints "ready NAME" on standard output. It runs
-// until SIGINT or SIGTERM.
+// until SIGINT or SIGTERM. With --state-file, SIGUSR1 makes it write its
+// slots' patches and its flash to PATH (whole: written aside, then renamed),
+// so a test in another process can look at what the synthesizer holds.
 
 #include <RtMidi.h>
 #include <signal.h>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,8 +41,55 @@ namespace {
 using namespace simsynth;
 
 std::atomic<bool> gStop{false};
+std::atomic<bool> gDumpState{false};
 
 void OnSignal(int) { gStop = true; }
+void OnDumpSignal(int) { gDumpState = true; }
+
+std::string Hex(const Bytes& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : bytes) {
+    text += kDigits[b >> 4];
+    text += kDigits[b & 15];
+  }
+  return text;
+}
+
+// One fact a line: "slot S name N", "slot S module A ID TYPE X Y",
+// "slot S param A ID V,V,...", "slot S cable A COLOR FM FC OUT TM TC",
+// "slot S body HEX", "flash B P NAME".
+void WriteState(const SimSynth& synth, const std::string& path) {
+  const std::string aside = path + ".new";
+  {
+    std::ofstream out(aside, std::ios::trunc);
+    const SynthState& state = synth.State();
+    for (int slot = 0; slot < state.SlotCount(); ++slot) {
+      out << "slot " << slot << " name " << synth.SlotPatchName(slot) << "\n";
+      for (unsigned char area = 0; area < 2; ++area) {
+        const unsigned a = area;
+        for (const ModuleEntry& m : synth.SlotModules(slot, area).modules)
+          out << "slot " << slot << " module " << a << ' ' << unsigned(m.id) << ' ' << unsigned(m.type) << ' '
+              << unsigned(m.x) << ' ' << unsigned(m.y) << "\n";
+        for (const auto& [id, entry] : synth.SlotParams(slot, area).modules) {
+          out << "slot " << slot << " param " << a << ' ' << unsigned(id) << ' ';
+          for (size_t i = 0; i < entry.values.size(); ++i) out << (i ? "," : "") << unsigned(entry.values[i]);
+          out << "\n";
+        }
+        for (const Cable& c : synth.SlotCables(slot, area).cables)
+          out << "slot " << slot << " cable " << a << ' ' << unsigned(c.color) << ' ' << unsigned(c.fromModule) << ' '
+              << unsigned(c.fromConnector) << ' ' << (c.fromOutput ? 1 : 0) << ' ' << unsigned(c.toModule) << ' '
+              << unsigned(c.toConnector) << "\n";
+      }
+      for (const Bytes& body : synth.SlotPatch(slot).Bodies()) out << "slot " << slot << " body " << Hex(body) << "\n";
+    }
+    for (int bank = 0; bank < state.BankCount(); ++bank)
+      for (int program = 0; program < kProgramsPerBank; ++program)
+        if (synth.Flash(bank, program).used)
+          out << "flash " << bank << ' ' << program << ' ' << synth.Flash(bank, program).name << "\n";
+  }
+  std::rename(aside.c_str(), path.c_str());
+}
 
 // Bytes from the MIDI thread to the main loop.
 class Inbox {
@@ -68,7 +119,7 @@ int Usage(const char* why) {
                "quorvex-simsynth: %s\n"
                "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
                "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
-               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...\n",
+               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n",
                why);
   return 2;
 }
@@ -143,6 +194,7 @@ int main(int argc, char** argv) {
   std::string name;
   uint32_t seed = 1;
   std::vector<std::string> faultTexts;
+  std::string stateFile;
   std::vector<unsigned> version, serial;
   bool updateMode = false, oldAnswer = false;
   for (int i = 1; i < argc; ++i) {
@@ -177,6 +229,8 @@ int main(int argc, char** argv) {
       name = value;
     } else if (arg == "--seed") {
       seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+    } else if (arg == "--state-file") {
+      stateFile = value;
     } else if (arg == "--fault") {
       faultTexts.push_back(value);
     } else if (arg == "--version") {
@@ -236,12 +290,14 @@ int main(int argc, char** argv) {
 
   ::signal(SIGINT, OnSignal);
   ::signal(SIGTERM, OnSignal);
+  if (!stateFile.empty()) ::signal(SIGUSR1, OnDumpSignal);
   std::printf("ready %s\n", name.c_str());
   std::fflush(stdout);
   while (!gStop) {
     const Bytes bytes = inbox.Wait(std::chrono::milliseconds(5));
     if (in) synth.Receive(bytes);
     synth.Pump();
+    if (gDumpState.exchange(false)) WriteState(synth, stateFile);
   }
   return 0;
 }

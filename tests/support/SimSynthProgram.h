@@ -56,6 +56,8 @@ class SimSynthProgram {
     return line.rfind("ready", 0) == 0 ? std::string() : "the program did not get ready: " + line;
   }
 
+  pid_t Pid() const { return fPid; }
+
   void Stop() {
     StopProcess(fPid);
     fPid = -1;

@@ -1,0 +1,311 @@
+// Qt before Xlib: Xlib defines names Qt uses.
+#include <QImage>
+
+#include "ScenarioHarness.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    if (ready()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+CScenario::CScenario(std::string name) : fName(std::move(name)) {
+  std::string pattern = (fs::temp_directory_path() / "quorvex-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) != nullptr) fHome = pattern;
+  fEditorLog = fHome / "editor-output.txt";
+}
+
+CScenario::~CScenario() {
+  if (fEditor > 0) testsupport::StopProcess(fEditor);
+  fSynths.clear();
+  fJack.reset();
+  if (fX != nullptr) XCloseDisplay(fX);
+  std::error_code ignored;
+  if (!fHome.empty() && std::getenv("QUORVEX_E2E_KEEP") == nullptr) fs::remove_all(fHome, ignored);
+}
+
+std::string CScenario::StartDisplay() {
+  if (fHome.empty()) return "no temporary folder";
+  if (testsupport::FindProgram("xdotool").empty()) return "xdotool is not installed";
+  if (!fXvfb.Start()) return "Xvfb does not start";
+  ::setenv("DISPLAY", fXvfb.Display().c_str(), 1);
+  fX = XOpenDisplay(fXvfb.Display().c_str());
+  return fX != nullptr ? std::string() : "cannot open the display";
+}
+
+std::string CScenario::StartJack() {
+  fJack = std::make_unique<testsupport::JackServer>("quorvex-e2e");
+  return fJack->Start(fHome / "jack-output.txt");
+}
+
+std::string CScenario::StartSynth(const std::vector<std::string>& args, int* index) {
+  const fs::path state = fHome / ("synth-" + std::to_string(fSynths.size()) + ".txt");
+  std::vector<std::string> all{"--api", "jack", "--state-file", state.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  auto synth = std::make_unique<testsupport::SimSynthProgram>(QUORVEX_SIMSYNTH_PROGRAM);
+  const std::string why = synth->Start(all);
+  if (!why.empty()) return why;
+  if (index != nullptr) *index = static_cast<int>(fSynths.size());
+  fSynths.push_back(std::move(synth));
+  fStateFiles.push_back(state);
+  return {};
+}
+
+void CScenario::StopSynth(int index) { fSynths.at(index)->Stop(); }
+
+std::string CScenario::SynthState(int index) {
+  const fs::path& file = fStateFiles.at(index);
+  std::error_code ignored;
+  fs::remove(file, ignored);
+  if (::kill(fSynths.at(index)->Pid(), SIGUSR1) != 0) return {};
+  WaitUntil([&] { return fs::exists(file); }, std::chrono::seconds(5));
+  return ReadWholeFile(file);
+}
+
+std::string CScenario::StartEditor(const std::vector<std::string>& args) {
+  const size_t from = EditorOutput().size();
+  fEditor = ::fork();
+  if (fEditor < 0) return "cannot fork";
+  if (fEditor == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const std::string home = fHome / "home";
+    fs::create_directories(home);
+    fs::create_directories(fHome / "runtime");
+    fs::permissions(fHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (fHome / "home/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (fHome / "home/.local/share").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (fHome / "runtime").c_str(), 1);
+    ::setenv("QUORVEX_TRACE", "1", 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::dup2(log, STDOUT_FILENO);
+    ::dup2(log, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(QUORVEX_EDITOR_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  fEditorStatus = -1;
+  bool ended = false;
+  const bool started = WaitUntil(
+      [&] {
+        if (!EditorRunning()) ended = true;
+        return ended || EditorOutput().find("Editor started", from) != std::string::npos;
+      },
+      std::chrono::seconds(60));
+  if (ended) return "the editor ended during start-up: " + EditorOutput();
+  if (!started) return "the editor did not start in time: " + EditorOutput();
+  Settle();
+  return {};
+}
+
+bool CScenario::EditorRunning() {
+  if (fEditor <= 0) return false;
+  int status = 0;
+  if (::waitpid(fEditor, &status, WNOHANG) == fEditor) {
+    fEditorStatus = status;
+    fEditor = -1;
+    return false;
+  }
+  return true;
+}
+
+bool CScenario::WaitEditorEnd(std::chrono::milliseconds limit) {
+  WaitUntil([&] { return !EditorRunning(); }, limit);
+  if (fEditor > 0) {
+    testsupport::StopProcess(fEditor);
+    fEditor = -1;
+    return false;
+  }
+  return WIFEXITED(fEditorStatus) && WEXITSTATUS(fEditorStatus) == 0;
+}
+
+bool CScenario::WaitForOutput(const std::string& text, std::chrono::milliseconds limit, size_t from) {
+  return WaitUntil([&] { return EditorOutput().find(text, from) != std::string::npos; }, limit);
+}
+
+// ------------------------------------------------------------------ X input
+
+std::string CScenario::RunXdotool(const std::vector<std::string>& args) {
+  std::string command = "xdotool";
+  for (const std::string& a : args) {
+    command += " '";
+    for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+void CScenario::Focus(const SWindow& window) {
+  RunXdotool({"windowfocus", "--sync", std::to_string(window.fId)});
+}
+
+void CScenario::Key(const std::string& keys) {
+  RunXdotool({"key", "--delay", "30", keys});
+  Settle();
+}
+
+void CScenario::Type(const std::string& text) {
+  RunXdotool({"type", "--delay", "20", text});
+  Settle();
+}
+
+void CScenario::MoveTo(int x, int y) { RunXdotool({"mousemove", std::to_string(x), std::to_string(y)}); }
+
+void CScenario::Click(int x, int y, int button) {
+  MoveTo(x, y);
+  Settle();
+  RunXdotool({"click", std::to_string(button)});
+  Settle();
+}
+
+void CScenario::Drag(int fromX, int fromY, int toX, int toY) {
+  MoveTo(fromX, fromY);
+  Settle();
+  RunXdotool({"mousedown", "1"});
+  Settle();
+  // In small moves, as a hand does: the program follows the pointer.
+  const int steps = 8;
+  for (int i = 1; i <= steps; ++i) {
+    MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  Settle();
+  RunXdotool({"mouseup", "1"});
+  Settle();
+}
+
+std::vector<SWindow> CScenario::Windows() {
+  std::vector<SWindow> windows;
+  if (fX == nullptr) return windows;
+  ::Window root = DefaultRootWindow(fX), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(fX, root, &root, &parent, &children, &count)) return windows;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(fX, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    SWindow w;
+    w.fId = children[i];
+    char* name = nullptr;
+    if (XFetchName(fX, children[i], &name) && name != nullptr) {
+      w.fName = name;
+      XFree(name);
+    }
+    ::Window child = 0;
+    XTranslateCoordinates(fX, children[i], root, 0, 0, &w.fX, &w.fY, &child);
+    w.fWidth = attributes.width;
+    w.fHeight = attributes.height;
+    windows.push_back(w);
+  }
+  if (children != nullptr) XFree(children);
+  return windows;
+}
+
+bool CScenario::FindWindow(const std::string& part, SWindow* found, std::chrono::milliseconds limit) {
+  return WaitUntil(
+      [&] {
+        for (const SWindow& w : Windows())
+          if (w.fName.find(part) != std::string::npos) {
+            *found = w;
+            return true;
+          }
+        return false;
+      },
+      limit);
+}
+
+// ------------------------------------------------------------------ the screen
+
+std::vector<unsigned char> CScenario::GrabScreen(int* width, int* height) {
+  std::vector<unsigned char> pixels;
+  if (fX == nullptr) return pixels;
+  const ::Window root = DefaultRootWindow(fX);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(fX, root, &attributes);
+  XImage* image = XGetImage(fX, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  *width = attributes.width;
+  *height = attributes.height;
+  pixels.resize(static_cast<size_t>(*width) * *height * 4);
+  for (int y = 0; y < *height; ++y)
+    for (int x = 0; x < *width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      unsigned char* out = &pixels[(static_cast<size_t>(y) * *width + x) * 4];
+      out[0] = static_cast<unsigned char>(p & 0xff);          // B
+      out[1] = static_cast<unsigned char>((p >> 8) & 0xff);   // G
+      out[2] = static_cast<unsigned char>((p >> 16) & 0xff);  // R
+      out[3] = 0xff;
+    }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void CScenario::Settle() {
+  int w = 0, h = 0;
+  std::vector<unsigned char> last = GrabScreen(&w, &h);
+  WaitUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::vector<unsigned char> now = GrabScreen(&w, &h);
+        const bool same = now == last;
+        last.swap(now);
+        return same;
+      },
+      std::chrono::seconds(5));
+}
+
+void CScenario::Snapshot(const std::string& step) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels = GrabScreen(&w, &h);
+  if (pixels.empty()) return;
+  const QImage image(pixels.data(), w, h, w * 4, QImage::Format_RGB32);
+  image.save(QString::fromStdString(std::string(QUORVEX_E2E_OUTPUT_DIR) + "/e2e-" + fName + "-" + step + ".png"),
+             "PNG");
+}
+
+unsigned long CScenario::Pixel(int x, int y) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> pixels = GrabScreen(&w, &h);
+  if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
+  const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+  return (static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0];
+}
+
+}  // namespace e2e

@@ -1,0 +1,106 @@
+#pragma once
+// A musician's session against the real editor program: an X server of its
+// own (Xvfb), a JACK server on the dummy driver, simulated synthesizers as
+// programs with their own ports, the editor with its home in a fresh
+// folder. The scenario drives the editor through real X input (xdotool),
+// writes a PNG of the screen after each step and reads the state on both
+// sides: the editor's files and trace, and each synthesizer's own dump.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/JackServer.h"
+#include "support/SimSynthProgram.h"
+#include "support/Xvfb.h"
+
+struct _XDisplay;
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `ready` every 20 ms until it holds or `limit` has passed.
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit);
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+struct SWindow {
+  unsigned long fId = 0;
+  std::string fName;
+  int fX = 0, fY = 0, fWidth = 0, fHeight = 0;  // on the screen
+};
+
+class CScenario {
+ public:
+  // `name` tells this scenario's PNG files apart: e2e-<name>-<step>.png.
+  explicit CScenario(std::string name);
+  ~CScenario();
+  CScenario(const CScenario&) = delete;
+  CScenario& operator=(const CScenario&) = delete;
+
+  // Empty on success, else why the scenario cannot run here.
+  std::string StartDisplay();
+  std::string StartJack();
+  // A simulated synthesizer on JACK with its state file; returns its index.
+  std::string StartSynth(const std::vector<std::string>& args, int* index = nullptr);
+  void StopSynth(int index);
+  // The synthesizer's state dump, fresh (empty when it gave none in time).
+  std::string SynthState(int index);
+
+  // Starts the editor and waits for the end of its start-up.
+  std::string StartEditor(const std::vector<std::string>& args = {});
+  // Asks the running editor to end (its own Quit through keys is a step of
+  // the scenario; this waits for the process). True for a clean exit 0.
+  bool WaitEditorEnd(std::chrono::milliseconds limit);
+  bool EditorRunning();
+  std::string EditorOutput() const { return ReadWholeFile(fEditorLog); }
+  // Waits for `text` in the editor's output after `from` characters.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
+
+  // X input. Keys go to the window with the input focus: there is no
+  // window manager to give it on a click.
+  void Focus(const SWindow& window);
+  void Key(const std::string& keys);      // e.g. "ctrl+n", "Return"
+  void Type(const std::string& text);
+  void MoveTo(int x, int y);
+  void Click(int x, int y, int button = 1);
+  void Drag(int fromX, int fromY, int toX, int toY);
+  // The editor's visible top-level windows, topmost last.
+  std::vector<SWindow> Windows();
+  // The first visible window whose name holds `part` (waits up to `limit`).
+  bool FindWindow(const std::string& part, SWindow* found,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until the screen has stopped changing (two equal grabs) so a
+  // step's picture and checks see its end.
+  void Settle();
+  // Writes e2e-<name>-<step>.png in the build's tests folder.
+  void Snapshot(const std::string& step);
+  // The colour of one pixel on the screen (0xRRGGBB).
+  unsigned long Pixel(int x, int y);
+
+  const std::filesystem::path& Home() const { return fHome; }
+  const std::string& Display() const { return fXvfb.Display(); }
+
+ private:
+  std::string RunXdotool(const std::vector<std::string>& args);
+  std::vector<unsigned char> GrabScreen(int* width, int* height);
+
+  std::string fName;
+  std::filesystem::path fHome;
+  std::filesystem::path fEditorLog;
+  testsupport::CXvfb fXvfb;
+  _XDisplay* fX = nullptr;
+  std::unique_ptr<testsupport::JackServer> fJack;
+  std::vector<std::unique_ptr<testsupport::SimSynthProgram>> fSynths;
+  std::vector<std::filesystem::path> fStateFiles;
+  pid_t fEditor = -1;
+  int fEditorStatus = -1;
+};
+
+}  // namespace e2e
