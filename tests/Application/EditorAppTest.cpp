@@ -137,7 +137,7 @@ TEST_F(EditorAppTest, CommandsAreEnabledByState) {
       {CEditorApp::kCmdOptions, true},       {CEditorApp::kCmdMIDISetup, true},
       {CEditorApp::kCmdAbout, true},         {CEditorApp::kCmdKnobFloater, true},
       {CEditorApp::kCmdKeyboardFloater, true}, {CEditorApp::kCmdNotes, true},
-      {CEditorApp::kCmdBrowser, true},
+      {CEditorApp::kCmdBrowser, true},       {CEditorApp::kCmdQuit, true},
   };
   for (const SCase& c : withoutPatch) EXPECT_EQ(fApp->IsCommandEnabled(c.fID), c.fEnabled) << c.fID;
 

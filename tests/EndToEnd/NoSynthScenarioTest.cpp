@@ -20,10 +20,11 @@ class NoSynthScenario : public ::testing::Test {
 };
 
 TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
+  // Built so far: start, File New, a module from the palette, Quit with
+  // its save question. Still to come: cables, knobs, undo and redo, save,
+  // a second start that opens the file and saves it byte for byte.
   ASSERT_EQ(fScenario.StartEditor(), "");
   fScenario.Snapshot("01-started");
-  for (const e2e::SWindow& w : fScenario.Windows())
-    std::printf("window '%s' %d,%d %dx%d\n", w.fName.c_str(), w.fX, w.fY, w.fWidth, w.fHeight);
 
   // File New: with no synthesizer, a local patch window.
   const std::vector<e2e::SWindow> atStart = fScenario.Windows();
@@ -32,11 +33,21 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   fScenario.Focus(toolbar);
   fScenario.Key("ctrl+n");
   fScenario.Snapshot("02-new");
-  for (const e2e::SWindow& w : fScenario.Windows())
-    std::printf("window '%s' %d,%d %dx%d\n", w.fName.c_str(), w.fX, w.fY, w.fWidth, w.fHeight);
+  e2e::SWindow patchWindow;
+  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New made no patch window";
+
+  // A module from the palette: pressed on its button, dragged into the
+  // window and let go there.
+  fScenario.Drag(18, 72, 200, 200);
+  fScenario.Snapshot("03-module");
 
   fScenario.Focus(fScenario.Windows().back());
   fScenario.Key("ctrl+q");
+  fScenario.Snapshot("04-quit");
+  // The patch was edited: the editor asks before it ends.
+  e2e::SWindow alert;
+  ASSERT_TRUE(fScenario.FindWindow("", &alert)) << fScenario.EditorOutput();
+  fScenario.Click(490, 424);  // "Don't save"
   EXPECT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
 }
 

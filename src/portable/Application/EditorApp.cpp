@@ -207,6 +207,7 @@ void CEditorApp::SetupMenus(CMenuBar* menuBar) {
     if (menuBar != nullptr) menuBar->SetMenuItem(command, true, open);
   }
   SetMenuItemEnable(menuBar, kCmdAbout, true);
+  SetMenuItemEnable(menuBar, kCmdQuit, true);
   if (fWindowMenu != nullptr) fWindowMenu->InsertWindowList(0, 0);
   CApplication::SetupMenus(menuBar);
 }
