@@ -209,7 +209,7 @@ TEST_F(EditorResources, BitmapsHaveTheSizesTheDrawingCopiesFrom) {
 TEST_F(EditorResources, EveryNamedBitmapExists) {
   std::vector<int16_t> ids = {241, 314, 318, 319};
   for (int16_t id = 307; id <= 313; ++id) ids.push_back(id);   // module item images
-  for (int16_t id = 419; id <= 508; ++id) ids.push_back(id);   // palette pictures
+  for (int16_t id = 419; id <= 508; ++id) ids.push_back(id);   // type bitmaps; 478 a spare
   for (int16_t id : ids) {
     const auto* jpeg = Find("JPEG", id);
     ASSERT_NE(jpeg, nullptr) << id;
@@ -269,6 +269,22 @@ TEST_F(EditorResources, TypeBitmapsCoverTheirPanelsInside) {
     ASSERT_NE(jpeg, nullptr) << "type bitmap " << f.fID;
     EXPECT_EQ(JpegSize(*jpeg).fWidth, kFaceWidth) << f.fID;
     EXPECT_EQ(JpegSize(*jpeg).fHeight, FaceHeight(f.fRows)) << f.fID;
+  }
+}
+
+// Every type of the editor's tables, against the faces the generator draws:
+// an uncoloured panel paints its type's bitmap whole from the inside's
+// corner, so a smaller one leaves the inside half painted and a larger one
+// runs over the frame.
+TEST_F(EditorResources, EveryTypeBitmapIsTheFaceOfItsPanel) {
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    if (type->fBitmapID == 0) continue;  // a panel without a face
+    const auto* jpeg = Find("JPEG", int16_t(type->fBitmapID));
+    ASSERT_NE(jpeg, nullptr) << type->fHintText << " bitmap " << type->fBitmapID;
+    const SSize size = JpegSize(*jpeg);
+    EXPECT_EQ(size.fWidth, kFaceWidth) << type->fHintText << " bitmap " << type->fBitmapID;
+    EXPECT_EQ(size.fHeight, FaceHeight(type->fPanelHight))
+        << type->fHintText << " bitmap " << type->fBitmapID << ", " << int(type->fPanelHight) << " rows";
   }
 }
 

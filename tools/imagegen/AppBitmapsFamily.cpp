@@ -1,15 +1,14 @@
 // The editor's own bitmaps: the patch canvas tile, the module icon strip,
 // the keyboard picture, the splash picture, the toolbar's cable toggles and
-// load strip, the knob floater's LEDs and legend, the browser's buttons, the
-// module palette pictures and the images of module items. Sizes and frame
-// layouts are what the drawing code copies from; the look is our own and
-// drawn without text, so no font is needed.
+// load strip, the knob floater's LEDs and legend, the browser's buttons and
+// the images of module items. Sizes and frame layouts are what the drawing
+// code copies from; the look is our own and drawn without text, so no font
+// is needed.
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
-#include <string>
 
 #include "Drawing.h"
 #include "Families.h"
@@ -213,21 +212,6 @@ QImage BrowserButton(bool up) {
   return image;
 }
 
-// 419..508: module palette pictures, one per id of the range, 32 x 24
-// (the module images family draws the others).
-constexpr int16_t kFirstPaletteID = 419, kLastPaletteID = 508;
-QImage PalettePicture(int index) {
-  QImage image = Blank(kPaletteWidth, kPaletteHeight, kPanelGrey);
-  QPainter p(&image);
-  Bevel(p, kPaletteWidth, kPaletteHeight);
-  const QColor body = QColor::fromHsv((index * 53) % 360, 100, 210);
-  p.fillRect(3, 3, 26, 18, body);
-  p.setPen(kInk);
-  p.drawRect(3, 3, 25, 17);
-  Number(p, 8, 8, index % 100);
-  return image;
-}
-
 // 307..313: images of module items. Buttons with n states are n frames of
 // `frameWidth` x 15 side by side. The panels' bitmap buttons read their
 // icons as application bitmaps of the same ids (module images family).
@@ -281,8 +265,6 @@ void DrawAppBitmaps(CImageSet& images) {
     images.AddJpeg(id, name, BrowserButton(up));
     images.AddBitmap("RVTB", id, name, BrowserButton(up));
   }
-  for (int16_t id = kFirstPaletteID; id <= kLastPaletteID; ++id)
-    images.AddJpeg(id, "palette-" + std::to_string(id), PalettePicture(id - kFirstPaletteID));
   for (const SItemImage& item : kItemImages) images.AddJpeg(item.fID, item.fName, ItemImage(item));
 }
 

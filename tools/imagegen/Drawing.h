@@ -11,9 +11,6 @@ namespace imagegen {
 inline const QColor kInk(0x20, 0x24, 0x2C);
 inline const QColor kPanelGrey(0xBF, 0xBF, 0xBF);
 
-// Module palette pictures, one per module type.
-constexpr int kPaletteWidth = 32, kPaletteHeight = 24;
-
 inline QImage Blank(int width, int height, const QColor& fill) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(fill);

@@ -25,10 +25,10 @@ void DrawButtonImages(CImageSet& images);
 // Panel frame edges, connectors, LEDs, the meter sheet and panel faces.
 void DrawPanelImages(CImageSet& images);
 // The editor's own bitmaps: canvas tile, module icon strip, keyboard,
-// splash, toolbar, knob floater, browser buttons, palette and item images.
+// splash, toolbar, knob floater, browser buttons and item images.
 void DrawAppBitmaps(CImageSet& images);
-// The module types' images: the faces of the filter and oscillator types
-// (400 to 415) and the icons of the panels' bitmap buttons (301 to 313).
+// The module types' images: the faces of the types (400 to 415 and 419 to
+// 508) and the icons of the panels' bitmap buttons (301 to 313).
 void DrawModuleImages(CImageSet& images);
 // Cursors 128 to 135 and 138: cable and module drags, the note graph's zoom
 // in (132) and out (138), splitter, copy and no-drop.

@@ -1,10 +1,11 @@
-// Images of the module types: the type bitmaps of the filter and
-// oscillator types, and the icons of the bitmap buttons on module panels.
+// Images of the module types: the type bitmaps (but the in/out types'),
+// and the icons of the bitmap buttons on module panels.
 //
 // A type's bitmap is the face of its uncoloured panels, drawn over the
 // whole inside of the panel frame: 250 x (rows * 15 - 6). Ours is the
-// family's tint with the family's glyph (a filter curve, a waveform)
-// pressed lightly into it, so the items on top stay readable.
+// palette family's tint with a glyph of what the type does (a filter
+// curve, a waveform, an envelope, steps) pressed lightly into it, so the
+// items on top stay readable.
 //
 // Button icons are application bitmaps ("RVTB"), drawn dark on white: the
 // painters AND them onto the button face, so white leaves the face as it
@@ -60,13 +61,32 @@ TCurve Rise(double power) {
 
 // ---------------------------------------------------------------- type faces
 
-const QColor kFilterTint(0xC8, 0xBC, 0xA8);
-const QColor kOscTint(0xB0, 0xBC, 0xCC);
+// The palette's families, each with its tint: light and muted, so the
+// panel's items stay readable on it.
+enum class EFamily { kInOut, kOsc, kLfo, kEnv, kFilter, kMixer, kAudio, kCtrl, kLogic, kSeq };
 
-// A face of `rows` panel rows with `curve` drawn large in a darker tint.
+QColor Tint(EFamily family) {
+  switch (family) {
+    case EFamily::kInOut: return QColor(0xB8, 0xC4, 0xC8);
+    case EFamily::kOsc: return QColor(0xB0, 0xBC, 0xCC);
+    case EFamily::kLfo: return QColor(0xB4, 0xC6, 0xB4);
+    case EFamily::kEnv: return QColor(0xC6, 0xB8, 0xC4);
+    case EFamily::kFilter: return QColor(0xC8, 0xBC, 0xA8);
+    case EFamily::kMixer: return QColor(0xC0, 0xC0, 0xB0);
+    case EFamily::kAudio: return QColor(0xC8, 0xB4, 0xB0);
+    case EFamily::kCtrl: return QColor(0xB0, 0xC4, 0xC0);
+    case EFamily::kLogic: return QColor(0xC8, 0xC4, 0xA8);
+    case EFamily::kSeq: return QColor(0xBC, 0xB6, 0xCC);
+  }
+  return kPanelGrey;
+}
+
+// A face of `rows` panel rows with `curve` drawn large in a darker tint;
+// no curve: the tint alone.
 QImage Face(int rows, const QColor& tint, const TCurve& curve) {
   const int width = 250, height = rows * 15 - 6;
   QImage image = Blank(width, height, tint);
+  if (!curve) return image;
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(tint.darker(112), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -105,33 +125,191 @@ double SineBank(double t) {
 }
 double FrequencyModulated(double t) { return 0.5 + 0.5 * std::sin(2 * kPi * (2 * t) + 2 * std::sin(2 * kPi * t)); }
 
+// Held levels, one per equal stretch.
+TCurve Steps(std::vector<double> levels) {
+  return [levels = std::move(levels)](double t) {
+    return levels[std::min(levels.size() - 1, size_t(t * double(levels.size())))];
+  };
+}
+// `n` rising steps: notes, quantized values.
+TCurve Stairs(int n) {
+  return [n](double t) { return std::min(double(n - 1), std::floor(t * n)) / (n - 1); };
+}
+TCurve SquareCycles(int cycles) {
+  return [cycles](double t) { return Square(std::fmod(t * cycles, 1.0)); };
+}
+// A bump of `width` at `at`.
+double Bell(double t, double at, double width) {
+  const double d = (t - at) / width;
+  return std::exp(-d * d);
+}
+// `n` pass bands side by side.
+TCurve Bands(int n) {
+  return [n](double t) { return 0.25 + 0.6 * std::pow(std::abs(std::sin(kPi * n * t)), 3); };
+}
+
+double Noise(double t) {
+  const double w = 2 * kPi * t;
+  return 0.5 + 0.16 * (std::sin(7 * w) + std::sin(13 * w + 1) + std::sin(23 * w + 2) + std::sin(37 * w + 4));
+}
+double DecayingSine(double t) { return 0.5 + 0.5 * std::exp(-4 * t) * std::sin(2 * kPi * 4 * t); }
+double Clipped(double t) { return std::clamp(0.5 + 0.8 * std::sin(2 * kPi * t), 0.15, 0.85); }
+double Overdriven(double t) { return 0.5 + 0.45 * std::tanh(2.5 * std::sin(2 * kPi * t)); }
+double Folded(double t) { return 0.5 + 0.5 * std::sin(2.2 * std::sin(2 * kPi * t)); }
+double SteppedSine(double t) { return std::round(Sine(t) * 5) / 5; }
+double HalfWave(double t) { return 0.5 + 0.5 * std::max(0.0, std::sin(2 * kPi * 2 * t)); }
+double RingModulated(double t) { return 0.5 + 0.5 * std::sin(2 * kPi * t) * std::sin(2 * kPi * 7 * t); }
+double Chorus(double t) { return 0.5 + 0.25 * (std::sin(2 * kPi * 2 * t) + std::sin(2 * kPi * 2.4 * t + 1)); }
+double Notches(double t) { return 0.75 - 0.55 * std::pow(std::abs(std::cos(kPi * 3 * t)), 12); }
+double Echoes(double t) {
+  return 0.1 + 0.8 * Bell(t, 0.1, 0.03) + 0.55 * Bell(t, 0.4, 0.03) + 0.3 * Bell(t, 0.7, 0.03);
+}
+double Formants(double t) { return 0.2 + 0.6 * Bell(t, 0.3, 0.08) + 0.45 * Bell(t, 0.65, 0.1); }
+double Peak(double t) { return 0.3 + 0.5 * Bell(t, 0.5, 0.12); }
+double Shelf(double t) { return 0.3 + 0.4 / (1 + std::exp(-(t - 0.5) * 14)); }
+double Follower(double t) { return 0.1 + 0.7 * std::sin(kPi * t) + 0.05 * std::sin(2 * kPi * 12 * t); }
+double Smoothed(double t) { return t < 0.3 ? 0.2 : 0.8 - 0.6 * std::exp(-(t - 0.3) * 10); }
+double Flat(double) { return 0.6; }
+
+const TCurve kAdsr = Segments({{0, 0}, {0.2, 1}, {0.4, 0.6}, {0.75, 0.6}, {1, 0}});
+const TCurve kAd = Segments({{0, 0}, {0.25, 1}, {1, 0}});
+const TCurve kAhd = Segments({{0, 0}, {0.2, 1}, {0.5, 1}, {1, 0}});
+const TCurve kMultiStage = Segments({{0, 0}, {0.15, 0.8}, {0.3, 0.5}, {0.45, 1}, {0.7, 0.4}, {1, 0}});
+const TCurve kStep = Segments({{0, 0.2}, {0.5, 0.2}, {0.5, 0.8}, {1, 0.8}});
+const TCurve kGlide = Segments({{0, 0.2}, {0.3, 0.2}, {0.7, 0.8}, {1, 0.8}});
+const TCurve kPulse = Segments({{0, 0}, {0.3, 0}, {0.3, 1}, {0.7, 1}, {0.7, 0}, {1, 0}});
+const TCurve kLatePulse = Segments({{0, 0}, {0.5, 0}, {0.5, 1}, {0.85, 1}, {0.85, 0}, {1, 0}});
+const TCurve kInvertedPulse = Segments({{0, 1}, {0.3, 1}, {0.3, 0}, {0.7, 0}, {0.7, 1}, {1, 1}});
+const TCurve kRandom = Steps({0.3, 0.8, 0.1, 0.6, 0.95, 0.4, 0.7, 0.2});
+const TCurve kPattern = Steps({0.2, 0.6, 0.4, 0.9, 0.2, 0.7, 0.5, 1});
+const TCurve kGates = Steps({1, 0, 1, 1, 0, 1, 0, 0});
+const TCurve kKnee = Segments({{0, 0}, {0.5, 0.65}, {1, 0.8}});
+const TCurve kExpansion = Segments({{0, 0}, {0.4, 0.1}, {1, 1}});
+const TCurve kBreakpoints = Segments({{0, 0.2}, {0.5, 0.45}, {1, 0.9}});
+
 struct STypeFace {
-  int16_t fID;
+  int16_t fID;  // the type's bitmap
   const char* fName;
   int fRows;  // the type's panel height
-  bool fFilter;
+  EFamily fFamily;
   TCurve fGlyph;
 };
 
-// The in/out types' faces are the panel images family's.
+// One face per type bitmap, at the type's panel height (its table in
+// src/portable/Modules; the resource test holds the two together). The
+// in/out types' faces 416 to 418 and 509 are the panel images family's.
 const STypeFace kTypeFaces[] = {
-    {400, "filter-d", 5, true, Response(EResponse::kLowPass, 1.5, 0.25)},
-    {401, "filter-c", 4, true, Response(EResponse::kLowPass, 1.5, 0)},
-    {402, "filter-e", 6, true, Response(EResponse::kBandPass, 3, 0.2)},
-    {403, "filter-a", 2, true, Response(EResponse::kLowPass, 0.8, 0)},
-    {404, "filter-b", 2, true, Response(EResponse::kHighPass, 0.8, 0)},
-    {405, "filter-f", 6, true, Response(EResponse::kLowPass, 3, 0.35)},
-    {406, "osc-a", 6, false, Saw},
-    {407, "osc-b", 6, false, Square},
-    {408, "osc-c", 4, false, Sine},
-    {409, "osc-slave-b", 3, false, Sine},
-    {410, "osc-slave-c", 3, false, Triangle},
-    {411, "osc-slave-d", 3, false, Square},
-    {412, "osc-slave-e", 3, false, FallingSaw},
-    {413, "osc-slave-a", 4, false, Saw},
-    {414, "osc-sine-bank", 10, false, SineBank},
-    {415, "osc-slave-fm", 3, false, FrequencyModulated},
+    {400, "filter-d", 5, EFamily::kFilter, Response(EResponse::kLowPass, 1.5, 0.25)},
+    {401, "filter-c", 4, EFamily::kFilter, Response(EResponse::kLowPass, 1.5, 0)},
+    {402, "filter-e", 6, EFamily::kFilter, Response(EResponse::kBandPass, 3, 0.2)},
+    {403, "filter-a", 2, EFamily::kFilter, Response(EResponse::kLowPass, 0.8, 0)},
+    {404, "filter-b", 2, EFamily::kFilter, Response(EResponse::kHighPass, 0.8, 0)},
+    {405, "filter-f", 6, EFamily::kFilter, Response(EResponse::kLowPass, 3, 0.35)},
+    {406, "osc-a", 6, EFamily::kOsc, Saw},
+    {407, "osc-b", 6, EFamily::kOsc, Square},
+    {408, "osc-c", 4, EFamily::kOsc, Sine},
+    {409, "osc-slave-b", 3, EFamily::kOsc, Sine},
+    {410, "osc-slave-c", 3, EFamily::kOsc, Triangle},
+    {411, "osc-slave-d", 3, EFamily::kOsc, Square},
+    {412, "osc-slave-e", 3, EFamily::kOsc, FallingSaw},
+    {413, "osc-slave-a", 4, EFamily::kOsc, Saw},
+    {414, "osc-sine-bank", 10, EFamily::kOsc, SineBank},
+    {415, "osc-slave-fm", 3, EFamily::kOsc, FrequencyModulated},
+    {419, "pan", 3, EFamily::kMixer, Segments({{0, 0.8}, {1, 0.2}})},
+    {420, "pulse", 2, EFamily::kLogic, kPulse},
+    {421, "phaser", 7, EFamily::kAudio, Notches},
+    {422, "ring-mod", 3, EFamily::kAudio, RingModulated},
+    {423, "amplifier", 2, EFamily::kMixer, Rise(2.5)},
+    {424, "note-vel-scale", 4, EFamily::kCtrl, kBreakpoints},
+    {425, "audio-in", 2, EFamily::kInOut, Sine},
+    {426, "inv-lev-shift", 2, EFamily::kAudio, kStep},
+    {427, "clk-div", 2, EFamily::kLogic, SquareCycles(2)},
+    {428, "clk-div-fix", 2, EFamily::kLogic, SquareCycles(2)},
+    {429, "clk-gen", 3, EFamily::kLfo, SquareCycles(3)},
+    {430, "compare-ab", 2, EFamily::kLogic, kStep},
+    {431, "compare-lev", 2, EFamily::kLogic, kStep},
+    {432, "compressor", 7, EFamily::kAudio, kKnee},
+    {433, "constant", 2, EFamily::kCtrl, Flat},
+    {434, "control-mixer", 2, EFamily::kCtrl, Rise(1)},
+    {435, "delay", 3, EFamily::kAudio, Echoes},
+    {436, "diode", 2, EFamily::kAudio, HalfWave},
+    {437, "clip", 3, EFamily::kAudio, Clipped},
+    {438, "overdrive", 3, EFamily::kAudio, Overdriven},
+    {439, "drum-synth", 9, EFamily::kOsc, DecayingSine},
+    {440, "ahd-env", 5, EFamily::kEnv, kAhd},
+    {441, "multi-env", 7, EFamily::kEnv, kMultiStage},
+    {442, "adsr-env", 5, EFamily::kEnv, kAdsr},
+    {443, "ad-env", 3, EFamily::kEnv, kAd},
+    {444, "env-follower", 3, EFamily::kEnv, Follower},
+    {445, "mod-env", 6, EFamily::kEnv, kAdsr},
+    {446, "eq-mid", 4, EFamily::kFilter, Peak},
+    {447, "eq-shelving", 4, EFamily::kFilter, Shelf},
+    {448, "event-seq", 5, EFamily::kSeq, kGates},
+    {449, "expander", 7, EFamily::kAudio, kExpansion},
+    {450, "fade-1-to-2", 2, EFamily::kMixer, Rise(1)},
+    {451, "fade-2-to-1", 2, EFamily::kMixer, Segments({{0, 1}, {1, 0}})},
+    {452, "filter-bank", 7, EFamily::kFilter, Bands(6)},
+    {453, "vocal-filter", 5, EFamily::kFilter, Formants},
+    {454, "pos-edge-delay", 2, EFamily::kLogic, kLatePulse},
+    {455, "logic-inv", 2, EFamily::kLogic, kInvertedPulse},
+    {456, "neg-edge-delay", 2, EFamily::kLogic, kLatePulse},
+    {457, "partial-gen", 2, EFamily::kCtrl, Stairs(4)},
+    {458, "switch-1-4", 3, EFamily::kMixer, kStep},
+    {459, "switch-4-1", 3, EFamily::kMixer, kStep},
+    {460, "lfo-a", 5, EFamily::kLfo, Sine},
+    {461, "lfo-b", 5, EFamily::kLfo, Triangle},
+    {462, "lfo-c", 4, EFamily::kLfo, Saw},
+    {463, "lfo-slave-b", 2, EFamily::kLfo, Sine},
+    {464, "lfo-slave-c", 2, EFamily::kLfo, Triangle},
+    {465, "lfo-slave-d", 2, EFamily::kLfo, Square},
+    {466, "lfo-slave-e", 2, EFamily::kLfo, FallingSaw},
+    {467, "lfo-slave-a", 4, EFamily::kLfo, Saw},
+    {468, "logic-proc", 2, EFamily::kLogic, kPulse},
+    {469, "pattern-gen", 4, EFamily::kLfo, kPattern},
+    {470, "level-add", 2, EFamily::kMixer, Segments({{0, 0.2}, {1, 0.7}})},
+    {471, "level-mult", 2, EFamily::kMixer, Rise(1)},
+    {472, "keyboard", 2, EFamily::kInOut, Stairs(5)},
+    {473, "keyboard-patch", 3, EFamily::kInOut, Stairs(5)},
+    {474, "midi-global", 2, EFamily::kInOut, Stairs(3)},
+    {475, "mixer-8", 4, EFamily::kMixer, Rise(1)},
+    {476, "mixer-3", 2, EFamily::kMixer, Rise(1)},
+    {477, "x-fade", 3, EFamily::kMixer, Segments({{0, 0.2}, {1, 0.8}})},
+    {479, "master-osc", 3, EFamily::kOsc, Saw},
+    {480, "noise", 2, EFamily::kOsc, Noise},
+    {481, "formant-osc", 4, EFamily::kOsc, SineBank},
+    {482, "note-detect", 2, EFamily::kInOut, kPulse},
+    {483, "note-quant", 2, EFamily::kCtrl, Stairs(5)},
+    {484, "on-off", 2, EFamily::kMixer, kStep},
+    {485, "quantizer", 2, EFamily::kAudio, SteppedSine},
+    {486, "clk-rnd-gen", 2, EFamily::kLfo, kRandom},
+    {487, "rnd-step-gen", 2, EFamily::kLfo, kRandom},
+    {488, "rnd-puls-gen", 2, EFamily::kLfo, kGates},
+    {489, "random-gen", 2, EFamily::kLfo, kRandom},
+    {490, "digitizer", 3, EFamily::kAudio, SteppedSine},
+    {491, "note-scaler", 2, EFamily::kCtrl, Rise(1)},
+    {492, "key-quant", 4, EFamily::kCtrl, Stairs(6)},
+    {493, "note-seq-a", 7, EFamily::kSeq, kPattern},
+    {494, "note-seq-b", 9, EFamily::kSeq, kPattern},
+    {495, "ctrl-seq", 7, EFamily::kSeq, kPattern},
+    {496, "sample-hold", 2, EFamily::kAudio, kRandom},
+    {497, "portamento-a", 2, EFamily::kCtrl, kGlide},
+    {498, "portamento-b", 2, EFamily::kCtrl, kGlide},
+    {499, "smooth", 2, EFamily::kCtrl, Smoothed},
+    {500, "keyb-split", 3, EFamily::kInOut, kStep},
+    {501, "perc-osc", 4, EFamily::kOsc, DecayingSine},
+    {502, "spectral-osc", 5, EFamily::kOsc, SineBank},
+    {503, "logic-delay", 2, EFamily::kLogic, kLatePulse},
+    {504, "st-chorus", 3, EFamily::kAudio, Chorus},
+    {505, "gain-control", 2, EFamily::kMixer, Rise(1)},
+    {506, "shaper", 2, EFamily::kAudio, Rise(3)},
+    {507, "vocoder", 8, EFamily::kFilter, Bands(8)},
+    {508, "wave-wrap", 3, EFamily::kAudio, Folded},
 };
+
+// No type names 478; a plain face of the smallest panel keeps the range
+// of type bitmaps whole.
+constexpr int16_t kSpareFaceID = 478;
+constexpr int kSpareFaceRows = 2;
 
 // ---------------------------------------------------------------- button icons
 
@@ -296,8 +474,8 @@ QImage ButtonIcons(const SButtonIcons& spec) {
 
 void DrawModuleImages(CImageSet& images) {
   for (const STypeFace& face : kTypeFaces)
-    images.AddJpeg(face.fID, std::string("face-") + face.fName,
-                   Face(face.fRows, face.fFilter ? kFilterTint : kOscTint, face.fGlyph));
+    images.AddJpeg(face.fID, std::string("face-") + face.fName, Face(face.fRows, Tint(face.fFamily), face.fGlyph));
+  images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey, nullptr));
   for (const SButtonIcons& icons : kButtonIcons)
     images.AddBitmap("RVTB", icons.fID, icons.fName, ButtonIcons(icons));
 }
