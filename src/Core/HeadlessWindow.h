@@ -18,6 +18,7 @@ class CHeadlessWindow : public CNativeWindow {
   int GetShowCount() const { return fShowCount; }
   int GetHideCount() const { return fHideCount; }
   int GetTitleCount() const { return fTitleCount; }
+  int GetModifiedCount() const { return fModifiedCount; }
   int GetRaiseCount() const { return fRaiseCount; }
   int GetRepaintCount() const { return fRepaintCount; }
   CLocalRect GetLastRepaintRect() const { return fLastRepaintRect; }
@@ -32,6 +33,7 @@ class CHeadlessWindow : public CNativeWindow {
   void PlatformSetClientRect(const CGlobalRect&) override { ++fSetClientRectCount; }
   void PlatformShow(bool show) override { ++(show ? fShowCount : fHideCount); }
   void PlatformSetTitle(const char*) override { ++fTitleCount; }
+  void PlatformSetModified(bool) override { ++fModifiedCount; }
   void PlatformRaise() override { ++fRaiseCount; }
   void PlatformRepaint(const CLocalRect& rect) override {
     ++fRepaintCount;
@@ -43,6 +45,7 @@ class CHeadlessWindow : public CNativeWindow {
   int fShowCount = 0;
   int fHideCount = 0;
   int fTitleCount = 0;
+  int fModifiedCount = 0;
   int fRaiseCount = 0;
   int fRepaintCount = 0;
   CLocalRect fLastRepaintRect;

@@ -89,6 +89,12 @@ void CNativeWindow::SetTitle(const char* title) {
   PlatformSetTitle(fTitle.c_str());
 }
 
+void CNativeWindow::SetModified(bool modified) {
+  if (modified == fModified) return;
+  fModified = modified;
+  PlatformSetModified(modified);
+}
+
 void CNativeWindow::Select() {
   RemoveFromOrder(this);
   InsertAtFrontOfLayer(this);

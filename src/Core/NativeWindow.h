@@ -67,6 +67,10 @@ class CNativeWindow {
   // Nothing reaches the platform when the title does not change.
   void SetTitle(const char* title);
   const std::string& GetTitle() const { return fTitle; }
+  // The title bar's mark for a document with unsaved changes; nothing
+  // reaches the platform when it does not change.
+  void SetModified(bool modified);
+  bool IsModified() const { return fModified; }
 
   // --- stacking order
   // Brings the window in front of every window of its layer.
@@ -98,6 +102,8 @@ class CNativeWindow {
   virtual void PlatformSetClientRect(const CGlobalRect& client) = 0;
   virtual void PlatformShow(bool show) = 0;
   virtual void PlatformSetTitle(const char* title) = 0;
+  // Platforms without a modified mark ignore it.
+  virtual void PlatformSetModified(bool) {}
   // The order changed: put this window where the framework's order says.
   virtual void PlatformRaise() = 0;
   // Copy these port pixels (window-local) to the screen.
@@ -114,6 +120,7 @@ class CNativeWindow {
   int16_t fRightWidth = 0;
   int16_t fBottomWidth = 0;
   bool fShown = false;
+  bool fModified = false;
   std::string fTitle;
   std::unique_ptr<CGrafPort> fPort;
 };

@@ -808,6 +808,16 @@ void CABCWindow::SetTitle(const char* title) {
   fNativeWindow->SetTitle(title);
 }
 
+void CABCWindow::SetModified(bool modified) {
+  if (fNativeWindow == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  fNativeWindow->SetModified(modified);
+}
+
+bool CABCWindow::IsModified() const { return fNativeWindow != nullptr && fNativeWindow->IsModified(); }
+
 void CABCWindow::GetTitle(char* title) const {
   if (title == nullptr) {
     _Assert(__FILE__, __LINE__);

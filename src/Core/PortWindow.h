@@ -180,6 +180,9 @@ class CABCWindow {
   // False when the window already is in front, or a modal window is.
   bool Select();
   void SetTitle(const char* title);
+  // Marks the title as that of a document with unsaved changes.
+  void SetModified(bool modified);
+  bool IsModified() const;
   // Up to 255 characters and a terminator.
   void GetTitle(char* title) const;
   void SetPalette(CPalette* palette) { fPalette = palette; }

@@ -261,8 +261,24 @@ void CQtWindow::PlatformShow(bool show) {
   fWidget->fApplyingGeometry = false;
 }
 
+namespace {
+// Qt's modified mark takes the place of a "[*]" in the title; one the title
+// holds itself is doubled so that it shows as it stands.
+QString QtTitle(const std::string& title, bool modified) {
+  QString text = MacRomanToQString(title.c_str());
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  if (modified) text += QStringLiteral("[*]");
+  return text;
+}
+}  // namespace
+
 void CQtWindow::PlatformSetTitle(const char* title) {
-  fWidget->setWindowTitle(MacRomanToQString(title));
+  fWidget->setWindowTitle(QtTitle(title != nullptr ? title : "", IsModified()));
+}
+
+void CQtWindow::PlatformSetModified(bool modified) {
+  fWidget->setWindowTitle(QtTitle(GetTitle(), modified));
+  fWidget->setWindowModified(modified);
 }
 
 void CQtWindow::Restack() {

@@ -61,6 +61,7 @@ class CQtWindow : public CNativeWindow {
   void PlatformSetClientRect(const CGlobalRect& client) override;
   void PlatformShow(bool show) override;
   void PlatformSetTitle(const char* title) override;
+  void PlatformSetModified(bool modified) override;
   void PlatformRaise() override;
   void PlatformRepaint(const CLocalRect& rect) override;
 

@@ -2,6 +2,9 @@
 // tick clock, stacking within a module, and boxes that only grow.
 #include <gtest/gtest.h>
 
+#include "Core/Bitmap.h"
+#include "Core/QtGrafPort.h"
+#include "Core/RGBColor.h"
 #include "portable/Cables/ParameterHintList.h"
 #include "support/TestClock.h"
 
@@ -118,6 +121,31 @@ TEST_F(HintListTest, TransposeMovesBoxesAndThePendingPoint) {
   fList.RemoveAllHints();
   EXPECT_EQ(fList.GetHintCount(), 0u);
   EXPECT_EQ(fList.GetDelayedHint(), nullptr);
+}
+
+TEST_F(HintListTest, AHintIsABlackAndWhiteFramedMetallicBoxWithItsText) {
+  constexpr uint32_t kGround = 0x204060;
+  NSRavlin::CBitmap32 bitmap(120, 40);
+  bitmap.Erase(NSRavlin::CRGBColor(0x2020, 0x4040, 0x6060));
+  const CHintView* hint = fList.InsertStaticHint("127", 60, 20, fA);
+  fList.Draw(bitmap);
+  auto pixel = [&](int x, int y) {
+    return bitmap.MacGetPixMapHandle()->GetPixelRGB(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 0xFFFFFF;
+  };
+  const NSRavlin::CLocalRect r = hint->fRect;
+  for (auto [x, y] : {std::pair{r.fLeft, r.fTop}, {r.fRight - 1, r.fBottom - 1}, {r.fLeft + 5, r.fBottom - 1}})
+    EXPECT_EQ(pixel(x, y), 0x000000u) << x << "," << y;
+  EXPECT_EQ(pixel(r.fLeft + 1, r.fTop + 1), 0xFFFFFFu);
+  EXPECT_EQ(pixel(r.fRight - 2, r.fBottom - 2), 0xFFFFFFu);
+  EXPECT_EQ(pixel(r.fLeft + 2, r.fTop + 2), 0xDEDEDEu);
+  // Outside the box nothing changed; inside, the text is dark on metal.
+  EXPECT_EQ(pixel(r.fLeft - 1, r.fTop), kGround);
+  EXPECT_EQ(pixel(r.fRight, r.fBottom - 1), kGround);
+  EXPECT_EQ(pixel(r.fLeft, r.fBottom), kGround);
+  int dark = 0;
+  for (int y = r.fTop + 2; y < r.fBottom - 2; ++y)
+    for (int x = r.fLeft + 2; x < r.fRight - 2; ++x) dark += pixel(x, y) != 0xDEDEDEu;
+  EXPECT_GT(dark, 0);
 }
 
 }  // namespace

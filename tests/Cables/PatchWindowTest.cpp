@@ -3,20 +3,31 @@
 // and locking, rubber band selection and the canvas's tiled painting.
 #include <gtest/gtest.h>
 
+// Before Qt, whose keywords clash with its names.
+#include "Synth/SynthTestSupport.h"
+
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "Controls/ControlTestSupport.h"
 #include "Core/Bitmap.h"
 #include "Core/GraphicsClient.h"
 #include "Core/InputSource.h"
+#include "Core/PortMenu.h"
+#include "Core/QtFileDialogs.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Cables/PatchBkgBitmap.h"
 #include "portable/Cables/PatchCanvas.h"
+#include "portable/Cables/PatchCanvasServices.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
+#include "portable/Panel/PanelLed.h"
 #include "portable/Panel/PanelHole.h"
 #include "portable/Patch/PatchHeader.h"
 #include "portable/Patch/PatchLoad.h"
@@ -83,7 +94,10 @@ class PatchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ctltest::EnsureApplication();
-    testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
+    // The program's own texts where built, so that later tests find them all.
+    if (!testsupport::UseApplicationResourceFile()) {
+      testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
+    }
     CModuleFactory::gFactory = &fFactory;
     CPatchManager::gManager = &fManager;
     fManager.CreateEmptyLocalPatch();
@@ -290,6 +304,17 @@ TEST_F(PatchWindowTest, TitleFollowsThePatch) {
   EXPECT_FALSE(Window().GetWindowTitle().empty());
 }
 
+TEST_F(PatchWindowTest, TheModifiedMarkFollowsTheEditedState) {
+  Window().SetupState();
+  EXPECT_FALSE(Window().IsModified());
+  fPatch->SetEdited();
+  Window().SetupState();
+  EXPECT_TRUE(Window().IsModified());
+  fPatch->ClearEditedFlag();
+  Window().SetupState();
+  EXPECT_FALSE(Window().IsModified());
+}
+
 TEST_F(PatchWindowTest, KeysShowTheCommonAreaAndRestoreTheSplit) {
   const int16_t before = static_cast<int16_t>(fPatch->GetRequestedPatchHeader().GetSplitterPos());
   ASSERT_GT(before, 0);
@@ -332,6 +357,411 @@ TEST_F(PatchWindowTest, DeactivationEndsEveryDrag) {
   ASSERT_TRUE(Drag().IsDragging());
   Window().Deactivate();
   EXPECT_FALSE(Drag().IsDragging());
+}
+
+// ---------------------------------------------------------------- the menus
+
+// The module clipboard, as far as the window uses it.
+class RecordingClipboard : public CPatchClipboardABC {
+ public:
+  RecordingClipboard() { CPatchCanvasServices::gClipboard = this; }
+  ~RecordingClipboard() override { CPatchCanvasServices::gClipboard = nullptr; }
+  void RegisterDropListner(CPatchBackground*) override {}
+  void RemoveDropListner(CPatchBackground*) override {}
+  void DrawSelectionBoxes(CPatchBackground*, bool) override {}
+  void BeginContextMenuPasteOperation(CView*, unsigned char) override {}
+  void BeginKeybPasteOperation(CView* view) override { fPastes.push_back(view); }
+  void CopySelection(CPatch& patch) override { fCopied.push_back(patch.IsSelectionEmpty() ? "none" : "selection"); }
+  bool IsEmpty() const override { return fEmpty; }
+
+  bool fEmpty = true;
+  std::vector<std::string> fCopied;
+  std::vector<CView*> fPastes;
+};
+
+// The window's dialogs, answered from the test.
+class RecordingDialogs : public CPatchWindowDialogsABC {
+ public:
+  RecordingDialogs() { CPatchCanvasServices::gDialogs = this; }
+  ~RecordingDialogs() override { CPatchCanvasServices::gDialogs = nullptr; }
+  void RunPatchSettings(CPatchView& window) override {
+    fCalls.push_back(window.IsCloseable() ? "settings, closeable" : "settings");
+  }
+  bool RunSlotDialog(CPatchView&, const std::string& name, SSlotChoice& choice) override {
+    fCalls.push_back("slot " + name);
+    choice = fChoice;
+    return fConfirm;
+  }
+  void RunSaveInSynth(CPatchView&, const std::string& name, unsigned char port, unsigned char slot) override {
+    fCalls.push_back("store " + name + " " + std::to_string(port) + ":" + std::to_string(slot));
+  }
+  bool RunNameDialog(CPatchView&, const std::string&, std::string&, std::size_t, TPixel) override { return false; }
+  ESaveAnswer RunSaveAlert(const std::string&, bool) override { return kCancel; }
+
+  std::vector<std::string> fCalls;
+  SSlotChoice fChoice;
+  bool fConfirm = true;
+};
+
+// Every file dialog is cancelled; the titles asked for are kept.
+class CancellingChooser : public CFileDialogChooser {
+ public:
+  CancellingChooser() : fPrevious(CFileDialogChooser::Install(this)) {}
+  ~CancellingChooser() override { CFileDialogChooser::Install(fPrevious); }
+  SFileDialogAnswer Choose(const SFileDialogRequest&) override {
+    ++fAsked;
+    return {};
+  }
+  int fAsked = 0;
+  CFileDialogChooser* fPrevious;
+};
+
+constexpr uint32_t kSave = 103, kSaveAs = 104, kUndo = 200, kRedo = 201, kCut = 202, kCopy = 203,
+                   kPaste = 204, kClear = 205, kSettings = 300, kSendToSlot = 304, kStoreInSynth = 305,
+                   kSnapshot = 404;
+constexpr uint32_t kWindowCommands[] = {kSave,  kSaveAs, kUndo,     kRedo,       kCut,          kCopy,
+                                        kPaste, kClear,  kSettings, kSendToSlot, kStoreInSynth, kSnapshot};
+
+// The program's menu bar, built from its menu scripts.
+class MenuBar {
+ public:
+  MenuBar() {
+    for (int32_t script : {600128011, 600128002, 600128003}) {
+      fMenus.push_back(std::make_unique<CMenu>(script));
+      fBar.AppendMenu(fMenus.back().get());
+    }
+  }
+  // The window's commands enabled after a set-up pass.
+  std::set<uint32_t> EnabledAfterSetup(CPatchView& window) {
+    fBar.ResetAllMenuItems();
+    window.SetupMenus(&fBar);
+    std::set<uint32_t> enabled;
+    for (uint32_t id : kWindowCommands) {
+      CMenu* menu = nullptr;
+      uint16_t index = 0;
+      if (!fBar.CommandIDToMenu(id, &menu, &index)) continue;
+      CMenuItemInfo info;
+      menu->GetItemInfo(index, &info);
+      if (!info.fDisabledFlag) enabled.insert(id);
+    }
+    return enabled;
+  }
+  bool Has(uint32_t id) {
+    CMenu* menu = nullptr;
+    uint16_t index = 0;
+    return fBar.CommandIDToMenu(id, &menu, &index);
+  }
+
+  std::vector<std::unique_ptr<CMenu>> fMenus;
+  CMenuBar fBar;
+};
+
+class PatchWindowMenuTest : public PatchWindowTest {
+ public:  // the tables' steps act on the fixture
+  using PatchFixture::fPatch;
+  using PatchFixture::Poly;
+  using PatchWindowTest::Drag;
+  using PatchWindowTest::Window;
+
+  void SetUp() override {
+    PatchWindowTest::SetUp();
+    ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+    fMenus = std::make_unique<MenuBar>();
+    fKeeper = AddModule(fOut, 9, 0, 20);  // cable drags start here
+    fVictim = AddModule(fIn, 2, 1, 0);
+    ASSERT_TRUE(fKeeper && fVictim);
+    Poly().ClearAllDirtyFlags();  // nothing to fetch for modules made here
+  }
+  void TearDown() override {
+    fMenus.reset();
+    PatchWindowTest::TearDown();
+  }
+  void StartDrag() {
+    MouseOver(*fKeeper->fOutHoleList.front());
+    Poly().BeginCableDrag(fKeeper->fOutHoleList.front());
+  }
+  bool Present(unsigned char id) { return Poly().GetModuleList().IsModulePresent(id); }
+  void Select(CModule* module) {
+    fPatch->ClearSelection();
+    fPatch->AddToSelection(module);
+  }
+
+  RecordingClipboard fClipboard;
+  RecordingDialogs fDialogs;
+  CancellingChooser fChooser;
+  std::unique_ptr<MenuBar> fMenus;
+  CModule* fKeeper = nullptr;
+  CModule* fVictim = nullptr;
+};
+
+TEST_F(PatchWindowMenuTest, TheApplicationMenusHoldEveryWindowCommand) {
+  for (uint32_t id : kWindowCommands) EXPECT_TRUE(fMenus->Has(id)) << id;
+}
+
+struct EnableCase {
+  const char* name;
+  std::function<void(PatchWindowMenuTest&)> prepare;
+  std::set<uint32_t> enabled;
+};
+
+TEST_F(PatchWindowMenuTest, EachCommandIsEnabledByItsOwnCondition) {
+  // One session of a local patch (no port is open), step by step.
+  const std::set<uint32_t> always = {kSave, kSaveAs, kSettings};
+  auto with = [&](std::initializer_list<uint32_t> more) {
+    std::set<uint32_t> ids = always;
+    ids.insert(more);
+    return ids;
+  };
+  const std::vector<EnableCase> cases = {
+      {"fresh", [](PatchWindowMenuTest&) {}, always},
+      {"a module selected", [](PatchWindowMenuTest& t) { t.Select(t.fVictim); }, with({kCut, kCopy, kClear})},
+      {"the clipboard holds modules",
+       [](PatchWindowMenuTest& t) {
+         t.fPatch->ClearSelection();
+         t.fClipboard.fEmpty = false;
+       },
+       with({kPaste})},
+      {"after an edit",
+       [](PatchWindowMenuTest& t) {
+         t.fClipboard.fEmpty = true;
+         t.Select(t.fVictim);
+         t.fPatch->InternalDeleteSelection();
+       },
+       with({kUndo})},
+      {"after undo",
+       [](PatchWindowMenuTest& t) {
+         t.fPatch->Undo();
+         t.fPatch->ClearSelection();
+       },
+       with({kRedo})},
+      {"locked, with undo, a selection and a full clipboard",
+       [](PatchWindowMenuTest& t) {
+         t.fClipboard.fEmpty = false;
+         t.fPatch->Redo();
+         t.Select(t.fKeeper);
+         t.Poly().GetModuleList().fIsModulesDirty = true;
+       },
+       {}},
+  };
+  for (const EnableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(*this);
+    EXPECT_EQ(fMenus->EnabledAfterSetup(Window()), c.enabled);
+  }
+  Poly().GetModuleList().fIsModulesDirty = false;
+}
+
+struct CommandCase {
+  uint32_t id;
+  bool keepsDrags;
+  std::function<void(PatchWindowMenuTest&)> check;
+};
+
+TEST_F(PatchWindowMenuTest, EachCommandDoesItsWorkAndOnlyEditsEndTheDrags) {
+  const std::vector<CommandCase> cases = {
+      {kSave, true, [](PatchWindowMenuTest& t) { EXPECT_EQ(t.fChooser.fAsked, 1); }},
+      {kSaveAs, true, [](PatchWindowMenuTest& t) { EXPECT_EQ(t.fChooser.fAsked, 2); }},
+      {kCopy, false,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_EQ(t.fClipboard.fCopied, std::vector<std::string>{"selection"});
+         EXPECT_TRUE(t.Present(2));
+       }},
+      {kCut, false,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_EQ(t.fClipboard.fCopied.size(), 2u);
+         EXPECT_FALSE(t.Present(2));
+       }},
+      {kUndo, false, [](PatchWindowMenuTest& t) { EXPECT_TRUE(t.Present(2)); }},
+      {kRedo, false, [](PatchWindowMenuTest& t) { EXPECT_FALSE(t.Present(2)); }},
+      {kUndo, false, [](PatchWindowMenuTest& t) { EXPECT_TRUE(t.Present(2)); }},
+      {kClear, false,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_FALSE(t.Present(2));
+         EXPECT_EQ(t.fClipboard.fCopied.size(), 2u);  // nothing copied
+       }},
+      {kPaste, false,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_EQ(t.fClipboard.fPastes, std::vector<CView*>{t.Window().GetRootView()});
+       }},
+      {kSettings, true,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_EQ(t.fDialogs.fCalls.back(), "settings");  // not closeable while open
+         EXPECT_TRUE(t.Window().IsCloseable());
+       }},
+      // No port is open: the slot dialog opens, but nothing can be sent.
+      {kSendToSlot, true,
+       [](PatchWindowMenuTest& t) {
+         EXPECT_EQ(t.fDialogs.fCalls.back(), "slot " + t.fPatch->GetFlashName());
+         EXPECT_FALSE(t.fPatch->IsConnected());
+       }},
+      // A local patch has no slot to store from or to snapshot.
+      {kStoreInSynth, true, [](PatchWindowMenuTest& t) { EXPECT_EQ(t.fDialogs.fCalls.size(), 2u); }},
+      {kSnapshot, true, [](PatchWindowMenuTest& t) { EXPECT_EQ(t.fDialogs.fCalls.size(), 2u); }},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    // The command acts on the module of id 2 while it is there, during a
+    // cable drag from module 9.
+    fVictim = dynamic_cast<CModule*>(Poly().GetModuleList().GetModule(2));
+    if (fVictim) Select(fVictim);
+    fClipboard.fEmpty = false;
+    StartDrag();
+    ASSERT_TRUE(Drag().IsDragging());
+    Window().HandleMenuSelection(&fMenus->fBar, c.id);
+    EXPECT_EQ(Drag().IsDragging(), c.keepsDrags);
+    c.check(*this);
+    Drag().Abort();
+  }
+}
+
+TEST_F(PatchWindowMenuTest, ALockedPatchLeavesEveryCommandToTheFramework) {
+  Select(fVictim);
+  fPatch->InternalDeleteSelection();
+  ASSERT_TRUE(fPatch->AnyUndo());
+  Select(fKeeper);
+  StartDrag();
+  Poly().GetModuleList().fIsModulesDirty = true;
+  for (uint32_t id : kWindowCommands) Window().HandleMenuSelection(&fMenus->fBar, id);
+  Poly().GetModuleList().fIsModulesDirty = false;
+  EXPECT_TRUE(Drag().IsDragging());
+  EXPECT_TRUE(Present(9));
+  EXPECT_FALSE(Present(2));
+  EXPECT_TRUE(fClipboard.fCopied.empty());
+  EXPECT_TRUE(fClipboard.fPastes.empty());
+  EXPECT_TRUE(fDialogs.fCalls.empty());
+  EXPECT_EQ(fChooser.fAsked, 0);
+  Drag().Abort();
+}
+
+// ------------------------------------------------- a window on a synth slot
+
+// The window of the patch in slot A of the simulated synthesizer.
+class ConnectedWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctltest::EnsureApplication();
+    CModuleFactory::gFactory = &fFactory;
+    fLink = std::make_unique<synthtest::SynthLink>(simsynth::Model::kRack);
+    fManager = std::make_unique<CPatchManager>();
+    fLink->Open();
+    ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+    fPatch = fLink->Synth()->GetPatch(0);
+    fPatch->OpenPatchView();
+    ASSERT_NE(fApp.fWindow, nullptr);
+    fManager->ZMoveToTop(fApp.fWindow);
+    fApp.fWindow->Show();
+    fApp.fWindow->PositionSubViews();
+  }
+  void TearDown() override {
+    delete fApp.fWindow;
+    fApp.fWindow = nullptr;
+    if (fManager) fManager->DeleteAll();
+    fManager.reset();
+    fLink.reset();
+    CModuleFactory::gFactory = nullptr;
+  }
+  bool Settled() {
+    CSynth* synth = fLink->Synth();
+    if (synth == nullptr || synth->IsSynthLocked() || !synth->IsSynthNameAvailable()) return false;
+    for (unsigned char slot = 0; slot < synth->GetNumberOfSlots(); ++slot) {
+      if (!synth->IsPatchConnected(slot) || synth->GetPatch(slot)->IsPatchDirty() || synth->IsSlotLocked(slot))
+        return false;
+    }
+    return true;
+  }
+  CPatchView& Window() { return *fApp.fWindow; }
+  CPatchCanvas& Poly() { return static_cast<CPatchCanvas&>(*fPatch->GetBkg(kPoly)); }
+  // Molecules of this id the synthesizer received for slot A.
+  int Received(unsigned char id) const {
+    int count = 0;
+    for (const simsynth::LoggedMessage& message : fLink->fSim.Log())
+      for (const simsynth::Bytes& body : message.bodies)
+        count += message.frame && message.info.slot == 0 && !body.empty() && body[0] == id;
+    return count;
+  }
+  // Editor and synthesizer passes, the window's idle among them.
+  void Run(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      fLink->Step();
+      Window().Idle();
+    }
+  }
+
+  WindowApp fApp;
+  CModuleFactory fFactory;
+  std::unique_ptr<synthtest::SynthLink> fLink;
+  std::unique_ptr<CPatchManager> fManager;
+  CPatch* fPatch = nullptr;
+};
+
+TEST_F(ConnectedWindowTest, LedsGoDarkWithTheFocusAndLightAgainWhenItReturns) {
+  // A module with one LED, first on the canvas's blink list.
+  CModule* module = nullptr;
+  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
+    if (table == nullptr) continue;
+    std::unique_ptr<CModule> probe(fFactory.CreateModuleFromType(table->fType));
+    if (probe->fBlink != 1 || probe->fLed == nullptr) continue;
+    module = dynamic_cast<CModule*>(Poly().PrfNewModule(table->fType, 40, 0, 60, kModuleColorNone, kABCodeNormal));
+    break;
+  }
+  if (module == nullptr) GTEST_SKIP() << "no type with one LED";
+  Poly().ClearAllDirtyFlags();  // the slot is not asked about it
+  ASSERT_EQ(Poly().GetDualBitBlinkModules().front(), module);
+  auto lit = [&] { return &module->fLed->GetShownBitmap() == &module->fLed->fBitmapOn; };
+  CPortManager& ports = *fLink->fManager;
+
+  struct Step {
+    const char* name;
+    TSlotNumber focus;
+    bool ledSent;
+    bool flushAsked;
+    bool lit;
+  } steps[] = {
+      {"focused", 0, true, true, true},
+      {"focus on another slot", 1, false, false, false},
+      {"the slot sends while another has the focus", 1, true, false, false},
+      {"focus back: asked again, the same value lights", 0, true, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    fLink->fSim.ClearLog();
+    ports.SetFocusedSlot(0, step.focus);
+    Window().SetupState();
+    Run(20);
+    EXPECT_EQ(Received(simsynth::id::kFlushBlink), step.flushAsked ? 1 : 0);
+    if (step.ledSent) fLink->fSim.SendLedDual(0, 0, {1});
+    Run(20);
+    EXPECT_EQ(lit(), step.lit);
+  }
+}
+
+TEST_F(ConnectedWindowTest, SlotCommandsNeedAnOpenPortAndAConnectedPatch) {
+  RecordingDialogs dialogs;
+  MenuBar menus;
+  const std::set<uint32_t> enabled = menus.EnabledAfterSetup(Window());
+  for (uint32_t id : {kSendToSlot, kStoreInSynth, kSnapshot}) EXPECT_TRUE(enabled.count(id)) << id;
+
+  fLink->fSim.ClearLog();
+  Window().HandleMenuSelection(&menus.fBar, kSnapshot);
+  Run(5);
+  EXPECT_EQ(Received(simsynth::id::kSendCtrlSnap), 1);
+
+  Window().HandleMenuSelection(&menus.fBar, kStoreInSynth);
+  EXPECT_EQ(dialogs.fCalls.back(), "store " + fPatch->GetFlashName() + " 0:0");
+
+  // Sent to slot B: the patch leaves A.
+  dialogs.fChoice.fSlot = 1;
+  Window().HandleMenuSelection(&menus.fBar, kSendToSlot);
+  EXPECT_EQ(fPatch->GetSlotNumber(), 1);
+  ASSERT_TRUE(fLink->RunUntil([&] { return !fPatch->IsLocked(); }, 2000));
+  // Made local: it leaves the synthesizer.
+  dialogs.fChoice.fLocal = true;
+  Window().HandleMenuSelection(&menus.fBar, kSendToSlot);
+  EXPECT_FALSE(fPatch->IsConnected());
+  const std::set<uint32_t> local = menus.EnabledAfterSetup(Window());
+  EXPECT_TRUE(local.count(kSendToSlot));
+  EXPECT_FALSE(local.count(kStoreInSynth));
+  EXPECT_FALSE(local.count(kSnapshot));
 }
 
 // ---------------------------------------------------------------- the canvas

@@ -87,6 +87,29 @@ TEST_F(QtWindowTest, DecorationByKind) {
   EXPECT_EQ(Widget(fixed)->geometry(), QRect(40, 50, 200, 100));  // the frame is the client area
 }
 
+TEST_F(QtWindowTest, TheModifiedMarkFollowsTheDocumentAndKeepsTheTitle) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFreeSizeableDocument, "Bass [*] 1");
+  QWidget* widget = Widget(window);
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_FALSE(widget->isWindowModified());
+
+  window->SetModified(true);
+  EXPECT_TRUE(window->IsModified());
+  EXPECT_TRUE(widget->isWindowModified());
+  EXPECT_TRUE(widget->windowTitle().endsWith(QStringLiteral("[*]")));
+  // A new title keeps the mark; the title's own "[*]" is not taken for it.
+  window->SetTitle("Lead [*]");
+  EXPECT_TRUE(widget->isWindowModified());
+  EXPECT_EQ(widget->windowTitle(), QStringLiteral("Lead [*][*][*]"));
+
+  window->SetModified(false);
+  EXPECT_FALSE(widget->isWindowModified());
+  EXPECT_EQ(widget->windowTitle(), QStringLiteral("Lead [*][*]"));
+  char title[256];
+  window->GetTitle(title);
+  EXPECT_STREQ(title, "Lead [*]");
+}
+
 TEST_F(QtWindowTest, PaintingCopiesTheBackingBuffer) {
   auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Paint");
   const CGlobalRect frame(0, 0, 80, 60);

@@ -44,6 +44,14 @@ TEST_F(WindowTest, NewWindowsStartHiddenAndUnselected) {
   EXPECT_STREQ(title, "w");
 }
 
+TEST_F(WindowTest, TheModifiedMarkReachesThePlatformOnlyWhenItChanges) {
+  TestWindow window("w");
+  EXPECT_FALSE(window.IsModified());
+  for (bool modified : {true, true, false, false, true}) window.SetModified(modified);
+  EXPECT_TRUE(window.IsModified());
+  EXPECT_EQ(window.Headless()->GetModifiedCount(), 3);
+}
+
 // ------------------------------------------------------------ placement
 
 TEST_F(WindowTest, PrimingPlacesShowsSelectsAndDrawsEverything) {

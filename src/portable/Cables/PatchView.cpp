@@ -18,6 +18,7 @@
 #include "portable/Patch/PatchHeader.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/Port/PortManager.h"
+#include "portable/Synth/Synth.h"
 
 using namespace NSRavlin;
 
@@ -322,8 +323,15 @@ void CPatchView::SetupState() {
   CPatch* patch = GetPatch();
   const bool focused = patch->IsTrulyFocused();
   if (focused != fIsDrawnTrulyFocused) {
-    // Off: every LED dark; on: the synthesizer's LED data is taken up again.
-    if (!focused) patch->ZeroLedBlinkData();
+    // Off: every LED dark; on: the slot is asked for its LED data again.
+    // What the slot held is forgotten first, so that values sent again
+    // equal to the old ones still light their LEDs.
+    if (focused) {
+      patch->GetSynth()->ZeroLedBlinkData(patch->GetSlotNumber());
+      patch->ClearBlinkSyncronized();
+    } else {
+      patch->ZeroLedBlinkData();
+    }
     fIsDrawnTrulyFocused = focused;
   }
   if (patch->GetWindowName() != fWindowTitle) {
@@ -333,6 +341,7 @@ void CPatchView::SetupState() {
   const int32_t edited = patch->IsEdited() ? 1 : 0;
   if (edited != fWasEdited) {
     fWasEdited = edited;
+    SetModified(edited != 0);
   }
   CDocumentWindow::SetupState();
 }

@@ -164,6 +164,8 @@ class CPatch : public CPatchMapOwnerABC {
   // ---- LED blink: shown by a truly focused patch's window
   void Idle();
   void ZeroLedBlinkData();
+  // The slot is asked to send its LED data again (next clean-up pass).
+  void ClearBlinkSyncronized() { fIsBlinkSyncronized = false; }
 
   void SetCableStyle(unsigned char style);
   void ShakeCables();
