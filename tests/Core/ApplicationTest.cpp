@@ -384,10 +384,11 @@ TEST_F(ApplicationTest, EveryHandlerReportsAMissingEventRecord) {
       &CApplication::MacClickMenuBar,
   };
   auto* window = OpenWindow("target", 0, 0, 100, 100);
-  for (size_t i = 0; i < std::size(handlers); ++i) {
+  int index = 0;
+  for (const THandler handler : handlers) {
     testsupport::AssertionRecorder rec;
-    (fApp.get()->*handlers[i])(nullptr);
-    EXPECT_EQ(rec.Count(), 1) << "handler " << i;
+    (fApp.get()->*handler)(nullptr);
+    EXPECT_EQ(rec.Count(), 1) << "handler " << index++;
   }
   testsupport::AssertionRecorder rec;
   fApp->MacClickInWindowContent(window, nullptr);
