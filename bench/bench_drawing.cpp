@@ -101,6 +101,8 @@ void BM_KnobDraw(benchmark::State& state) {
     knob.SetMorphEndValue(90);
     knob.fMorphGroup = 1;
     const CLocalRect where(10, 10, 39, 42);
+    // As in the window's update pass, a canvas is open while items draw.
+    CCanvas burst(window.GetRootView()->GetCanvasSpec());
     knob.Draw(where);  // scratch pads made before counting
     uint64_t allocs = 0;
     const int64_t liveBefore = benchalloc::LiveBytes();
