@@ -14,13 +14,6 @@ namespace NSRavlin {
 
 template <class CNode>
 class CNodePool {
-  struct CNodePoolArray {
-    explicit CNodePoolArray(uint32_t count) : fNodes(new CNode[count]) {}
-    ~CNodePoolArray() { delete[] fNodes; }
-    CNode* fNodes;
-    CNodePoolArray* fNext = nullptr;
-  };
-
  public:
   explicit CNodePool(uint32_t growSize) : fPoolGrowSize(growSize) {
     if (growSize == 0) {
@@ -64,13 +57,15 @@ class CNodePool {
 
   // A block of fPoolGrowSize nodes, chained in array order, at the head of
   // the block chain; its first node becomes the first free one.
+  // One allocation per block: its first node only links the blocks.
   void GrowPool() {
-    CNodePoolArray* block = new CNodePoolArray(fPoolGrowSize);
-    for (uint32_t i = 0; i + 1 < fPoolGrowSize; ++i) block->fNodes[i].fSucc = &block->fNodes[i + 1];
-    block->fNodes[fPoolGrowSize - 1].fSucc = fFirstFreeNode;
-    block->fNext = fNodePoolArray;
+    CNode* block = new CNode[fPoolGrowSize + 1];
+    CNode* nodes = block + 1;
+    for (uint32_t i = 0; i + 1 < fPoolGrowSize; ++i) nodes[i].fSucc = &nodes[i + 1];
+    nodes[fPoolGrowSize - 1].fSucc = fFirstFreeNode;
+    block->fSucc = fNodePoolArray;
     fNodePoolArray = block;
-    fFirstFreeNode = &block->fNodes[0];
+    fFirstFreeNode = &nodes[0];
     fAllocatedNodes += fPoolGrowSize;
     fFreeNodes += fPoolGrowSize;
   }
@@ -78,8 +73,8 @@ class CNodePool {
   // Releases every block; nodes handed out become invalid.
   void FreeAll() {
     while (fNodePoolArray != nullptr) {
-      CNodePoolArray* next = fNodePoolArray->fNext;
-      delete fNodePoolArray;
+      CNode* next = fNodePoolArray->fSucc;
+      delete[] fNodePoolArray;
       fNodePoolArray = next;
     }
     if (fNodePoolArray != nullptr) _Assert("NodePool", 74);
@@ -95,7 +90,7 @@ class CNodePool {
 
  private:
   CNode* fFirstFreeNode = nullptr;
-  CNodePoolArray* fNodePoolArray = nullptr;
+  CNode* fNodePoolArray = nullptr;  // the newest block
   uint32_t fPoolGrowSize;
   uint32_t fAllocatedNodes = 0;
   uint32_t fFreeNodes = 0;
