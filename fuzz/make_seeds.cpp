@@ -3,8 +3,8 @@
 // the frame code, the text samples, a preferences file as the program
 // saves it, patch files (complete dumps as the writer saves them, version
 // 2.10 files), resource files, dialog layouts, small images, cursors and
-// icons, patch lists, handed-over documents and raw MIDI. Run by hand
-// when a reader's format changes:
+// icons, patch lists, handed-over documents, folder items and raw MIDI.
+// Run by hand when a reader's format changes:
 //   build/fuzz/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
 
 #include <stdlib.h>
@@ -308,7 +308,8 @@ void IconSeeds() {
 
 // Patch lists as the list tests use them, a folder's names, a patch name
 // as the synthesizer sends it; documents handed over by a second start;
-// raw MIDI mixing short messages, stray bytes and cut messages.
+// folder items named in UTF-8 and not; raw MIDI mixing short messages,
+// stray bytes and cut messages.
 void ListAndInputSeeds() {
   const char* const lists[] = {"1 \r\nA.pch\r\nB.pch\r\nC.pch\r\n7 \r\nG.pch\r\n", "3 \r\nLead.pch\r\n",
                                "97 \r\nX.pch\r\nY.pch\r\nZ.pch\r\nW.pch\r\n",
@@ -324,6 +325,11 @@ void ListAndInputSeeds() {
   Put("instance_request", "two", {0x80}, Bytes(two.begin(), two.end()));
   const QByteArray none = NSRavlin::CInstanceLink::EncodeRequest({});
   Put("instance_request", "none", {0x40}, Bytes(none.begin(), none.end()));
+
+  Put("folder_listing", "file", {0}, Text("Lead Synth.pch"));
+  Put("folder_listing", "folder", {1}, Text("Bank 1"));
+  Put("folder_listing", "utf8", {0}, Text("Caf\xc3\xa9 \xe2\x99\xab.pch"));
+  Put("folder_listing", "latin1", {0}, Text("\xff\xfe bad utf8.pch"));
 
   Put("midi_input", "mixed", {0, 7, 16},
       {0x90, 60, 100, 0xF0, 0x33, 0x50, 0x06, 0x40, 0x01, 0x02, 0xF7, 0x05, 0xF0, 0x33, 0x01, 0xB0, 7, 127, 0xF0,
