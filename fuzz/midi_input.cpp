@@ -8,32 +8,18 @@
 
 #include <memory>
 
+#include "AssembledSysex.h"
 #include "FuzzTarget.h"
 #include "MoreAPI/LoopbackBackend.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "MoreAPI/MIDIPort.h"
-#include "portable/Port/RawSysex.h"
-#include "portable/Port/SysexMIDIInput.h"
 
 using namespace NSRavlin;
 
 namespace {
 
-void CheckMessage(const CRawSysex& message) {
-  const int32_t size = message.GetSize();
-  const unsigned char* bytes = message.GetBinary();
-  if (size < 2 || bytes[0] != 0xF0 || bytes[size - 1] != 0xF7) std::abort();
-  for (int32_t i = 1; i + 1 < size; ++i)
-    if (bytes[i] >= 0x80) std::abort();
-}
+using fuzztarget::PopAll;
 
-void PopAll(CSysexMIDIInput& assembler) {
-  while (assembler.IsMessageAvailable()) {
-    std::unique_ptr<CRawSysex> message(assembler.PopNextCompleteSysex());
-    if (!message) break;
-    CheckMessage(*message);
-  }
-}
 
 // Both paths a synthesizer port takes: each packet into an assembler at
 // once, and the main thread's copies into a second one.
