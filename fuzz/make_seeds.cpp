@@ -2,8 +2,9 @@
 // the tests' fixtures: the molecule samples of every kind, frames packed by
 // the frame code, the text samples, a preferences file as the program
 // saves it, patch files (complete dumps as the writer saves them, version
-// 2.10 files), resource files, dialog layouts and small images. Run by hand
-// when a reader's format changes:
+// 2.10 files), resource files, dialog layouts, small images, cursors and
+// icons, patch lists, handed-over documents, folder items and raw MIDI.
+// Run by hand when a reader's format changes:
 //   build/fuzz/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
 
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/PosixInstanceLink.h"
 #include "Core/PosixResourceFile.h"
 #include "File/PatchFileTestSupport.h"
 #include "Message/MessageKindSamples.h"
@@ -262,8 +264,17 @@ void ImageSeeds() {
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     samples::TestPicture(width, height).save(&buffer, "BMP");
-    Put("bmp", std::to_string(width) + "x" + std::to_string(height), {0}, Bytes(data.begin(), data.end()));
+    const std::string name = std::to_string(width) + "x" + std::to_string(height);
+    const Bytes bmp(data.begin(), data.end());
+    Put("bmp", name, {0}, bmp);
+    // The same images as the program's own bitmaps of each kind.
+    Put("app_bitmap", "rvtb-" + name, {0}, bmp);
+    Put("app_bitmap", "bbmp-" + name, {1}, bmp);
+    Put("app_bitmap", "bmp-" + name, {2}, bmp);
   }
+  Bytes colours(708);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint8_t(i * 7);
+  Put("app_bitmap", "rcol", {3}, colours);
   using samples::EJpegKind;
   const std::pair<const char*, EJpegKind> kinds[] = {{"baseline", EJpegKind::kBaseline},
                                                      {"progressive", EJpegKind::kProgressive},
@@ -273,6 +284,56 @@ void ImageSeeds() {
   for (const auto& [name, kind] : kinds)
     for (uint8_t depth = 0; depth < 3; ++depth)
       Put("jpeg", std::string(name) + "-" + std::to_string(depth), {depth}, samples::EncodeJpeg(kind, 24, 16));
+}
+
+// An arrow cursor with its mask, hot spot (1, 1); a colour icon and a
+// black and white one.
+void IconSeeds() {
+  Bytes cursor;
+  uint16_t rows[16] = {};
+  for (int y = 0; y < 11; ++y) rows[y] = uint16_t((0xFFFFu << (15 - y)) & 0x7FFF);
+  for (uint16_t row : rows) cursor.insert(cursor.end(), {uint8_t(row >> 8), uint8_t(row)});
+  for (uint16_t row : rows) {
+    const uint16_t mask = uint16_t(row | row >> 1 | row << 1);
+    cursor.insert(cursor.end(), {uint8_t(mask >> 8), uint8_t(mask)});
+  }
+  cursor.insert(cursor.end(), {0, 1, 0, 1});
+  Put("icon_resource", "cursor", {0}, cursor);
+  Bytes colour;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) colour.insert(colour.end(), {uint8_t((x + y) % 5 ? 0xFF : 0), uint8_t(x * 16), uint8_t(y * 16), 128});
+  Put("icon_resource", "cicn", {1}, colour);
+  Put("icon_resource", "icon", {2}, Bytes(cursor.begin(), cursor.begin() + 64));
+}
+
+// Patch lists as the list tests use them, a folder's names, a patch name
+// as the synthesizer sends it; documents handed over by a second start;
+// folder items named in UTF-8 and not; raw MIDI mixing short messages,
+// stray bytes and cut messages.
+void ListAndInputSeeds() {
+  const char* const lists[] = {"1 \r\nA.pch\r\nB.pch\r\nC.pch\r\n7 \r\nG.pch\r\n", "3 \r\nLead.pch\r\n",
+                               "97 \r\nX.pch\r\nY.pch\r\nZ.pch\r\nW.pch\r\n",
+                               "\r\n\r\n 12 junk\r\n../up.pch\r\n\r\n99\r\nlast.pch"};
+  for (size_t i = 0; i < std::size(lists); ++i) Put("patch_list", "list" + std::to_string(i), {0}, Text(lists[i]));
+  Put("patch_list", "list-file", {1}, Text(lists[0]));
+  static const char kFolder[] = "Bass.pch\0Lead.pch\0notes.txt\0.pch\0A.pch";
+  const std::string folder(kFolder, sizeof kFolder - 1);
+  Put("patch_list", "folder", {2}, Text(folder));
+  Put("patch_list", "patch-name", {4}, Text("Pad 1/2: slow"));
+
+  const QByteArray two = NSRavlin::CInstanceLink::EncodeRequest({"/home/user/Lead.pch", "/tmp/bank/Bass.pch"});
+  Put("instance_request", "two", {0x80}, Bytes(two.begin(), two.end()));
+  const QByteArray none = NSRavlin::CInstanceLink::EncodeRequest({});
+  Put("instance_request", "none", {0x40}, Bytes(none.begin(), none.end()));
+
+  Put("folder_listing", "file", {0}, Text("Lead Synth.pch"));
+  Put("folder_listing", "folder", {1}, Text("Bank 1"));
+  Put("folder_listing", "utf8", {0}, Text("Caf\xc3\xa9 \xe2\x99\xab.pch"));
+  Put("folder_listing", "latin1", {0}, Text("\xff\xfe bad utf8.pch"));
+
+  Put("midi_input", "mixed", {0, 7, 16},
+      {0x90, 60, 100, 0xF0, 0x33, 0x50, 0x06, 0x40, 0x01, 0x02, 0xF7, 0x05, 0xF0, 0x33, 0x01, 0xB0, 7, 127, 0xF0,
+       0x7E, 0x7F, 0x06, 0x02, 0xF7});
 }
 
 }  // namespace
@@ -288,5 +349,7 @@ int main(int argc, char** argv) {
   PatchFileSeeds();
   ResourceSeeds(argc > 2 ? argv[2] : nullptr);
   ImageSeeds();
+  IconSeeds();
+  ListAndInputSeeds();
   return 0;
 }

@@ -8,28 +8,8 @@
 
 #include <memory>
 
+#include "AssembledSysex.h"
 #include "FuzzTarget.h"
-#include "portable/Port/SysexMIDIInput.h"
-
-namespace {
-
-void CheckMessage(const CRawSysex& message) {
-  const int32_t size = message.GetSize();
-  const unsigned char* bytes = message.GetBinary();
-  if (size < 2 || bytes[0] != 0xF0 || bytes[size - 1] != 0xF7) std::abort();
-  for (int32_t i = 1; i + 1 < size; ++i)
-    if (bytes[i] >= 0x80) std::abort();
-}
-
-void PopAll(CSysexMIDIInput& input) {
-  while (input.IsMessageAvailable()) {
-    std::unique_ptr<CRawSysex> message(input.PopNextCompleteSysex());
-    if (!message) break;
-    CheckMessage(*message);
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzztarget::CTaker taker(data, size);
@@ -47,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzztarget::Bytes fragment(stream.begin() + long(at), stream.begin() + long(at + n));
     input.InterruptAddSysexFragment(fragment.data(), int32_t(n));
     at += n;
-    if (state & 0x100) PopAll(input);
+    if (state & 0x100) fuzztarget::PopAll(input);
   }
-  PopAll(input);
+  fuzztarget::PopAll(input);
   if (input.IsOverRun()) input.Flush();
   return 0;
 }
