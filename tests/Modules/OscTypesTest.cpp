@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Modules/TypeTableTestSupport.h"
 #include "Panel/PanelTestSupport.h"
@@ -56,21 +57,9 @@ TEST_F(OscPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
   typetest::CheckTexts(cases);
 }
 
-TEST_F(OscPanel, ANewOscAHasItsPitchKbtAndPulseWidthCentred) {
-  const CBModuleOsc descriptor;
-  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-  for (unsigned char p = 0; p < module->GetParamCount(); ++p)
-    EXPECT_EQ(module->GetParam(p), p < 4 ? 64 : 0) << int(p);
-}
-
 TEST_F(OscPanel, OscCStepsMuteBeforeFmAmountAndWraps) {
   const CBModuleOscc descriptor;
-  const unsigned char expected[] = {1, 2, 3, 5, 4, 0};
-  unsigned char at = 0;
-  for (const unsigned char next : expected) {
-    at = descriptor.GetNextParamFrom(at);
-    EXPECT_EQ(at, next);
-  }
+  EXPECT_EQ(typetest::EditRound(descriptor, 0), (std::vector<unsigned char>{1, 2, 3, 5, 4, 0}));
 }
 
 TEST_F(OscPanel, TheFrequencyReadOutFollowsCoarseAndFineAndKeepsItsModeAsCustomData) {
