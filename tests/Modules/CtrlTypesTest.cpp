@@ -39,18 +39,10 @@ TEST_P(CtrlTypes, TheFactoryPlacesItInTheCtrlPalette) { typetest::CheckPlaceInPa
 
 TEST_P(CtrlTypes, NoTwoItemsOverlapAndNoneTakesLedData) {
   const STypeCase& c = GetParam();
+  typetest::CheckItemsApart(c);
   const CModuleTypeDescriptor descriptor(*c.fTable);
   std::unique_ptr<CModule> module(descriptor.BuildNewModule());
   EXPECT_EQ(module->fBlink, 0);
-  const auto& table = dynamic_cast<const CTableModule&>(*module);
-  for (size_t i = 0; i < table.GetItemCount(); ++i) {
-    const NSRavlin::CLocalRect a = table.GetItem(i)->GetRect();
-    for (size_t j = i + 1; j < table.GetItemCount(); ++j) {
-      const NSRavlin::CLocalRect b = table.GetItem(j)->GetRect();
-      const bool overlap = a.fLeft < b.fRight && b.fLeft < a.fRight && a.fTop < b.fBottom && b.fTop < a.fBottom;
-      EXPECT_FALSE(overlap) << c.fTable->fDefName << " items " << i << " and " << j;
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CtrlTypes, ::testing::ValuesIn(kCases));

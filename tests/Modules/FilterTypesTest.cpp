@@ -5,133 +5,48 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Modules/TypeTableTestSupport.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Modules/FilterTypes.h"
-#include "portable/Modules/Module.h"
-#include "portable/Modules/ModuleFactory.h"
-#include "portable/Modules/TableModule.h"
-#include "portable/Panel/PanelHole.h"
 #include "portable/Panel/PanelLed.h"
-#include "portable/Panel/panelCustom.h"
-#include "portable/Patch/PatchLoad.h"
-#include "support/AssertionRecorder.h"
 
 namespace {
 
-using NSRavlin::CLocalRect;
+using typetest::Bytes;
+using typetest::STextCase;
+using typetest::STypeCase;
 
-// Counts typed from the types' descriptions, apart from their tables.
-struct SCounts {
-  const SModuleTypeTable* fTable;
-  unsigned char fType, fParams, fRows, fItems, fCustomBytes;
-  const char* fInputs;   // one letter per input: 'a' audio, 'c' control
-  const char* fOutputs;  // as above
-  uint16_t fToolbarIndex;  // place in the "Filter" palette, gaps counted
-  unsigned char fDynMem;
-  std::vector<unsigned char> fFrozen;  // the parameters that offer no morph
-  signed char fModuleLed;              // the module LED's item, -1 without
-};
-
-const std::vector<unsigned char> kNone;
-
-const SCounts kCounts[] = {
-    {&kFilterfType, 86, 1, 2, 4, 0, "a", "a", 0, 23, kNone, -1},
-    {&kFiltergType, 87, 1, 2, 4, 0, "a", "a", 1, 23, kNone, -1},
-    {&kFilterbType, 50, 3, 4, 9, 1, "a", "aaa", 2, 32, kNone, -1},
-    {&kFilteraType, 49, 4, 5, 11, 1, "ca", "aaa", 4, 36, kNone, -1},
-    {&kFiltercType, 51, 10, 6, 18, 1, "aaaa", "a", 5, 60, {0}, -1},
-    {&kFilterhType, 92, 7, 6, 14, 1, "cca", "a", 6, 48, kNone, -1},
-    {&kFormfltType, 45, 9, 5, 16, 0, "acc", "a", 8, 55, {0, 1, 2}, -1},
-    {&kVocoderType, 108, 19, 8, 24, 0, "aa", "a", 9, 95,
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}, -1},
-    {&kFilterBankType, 32, 15, 7, 18, 0, "a", "a", 10, 79, kNone, -1},
-    {&kEqpeakType, 103, 5, 4, 12, 0, "a", "a", 12, 39, kNone, 11},
-    {&kEqshelvType, 104, 5, 4, 11, 0, "a", "a", 13, 39, kNone, 10},
+const STypeCase kCases[] = {
+    {&kFilterfType, 86, 2, 4, 0, 23, 0, "A", "A", Bytes<64>, {}, {}, false, 0},
+    {&kFiltergType, 87, 2, 4, 0, 23, 1, "A", "A", Bytes<64>, {}, {}, false, 0},
+    {&kFilterbType, 50, 4, 9, 1, 32, 2, "A", "AAA", Bytes<60, 0, 1>, {}, {}, false, 0},
+    {&kFilteraType, 49, 5, 11, 1, 36, 4, "CA", "AAA", Bytes<60, 64, 0, 0>, {}, {}, false, 0},
+    {&kFiltercType, 51, 6, 18, 1, 60, 5, "AAAA", "A", Bytes<0, 1, 0, 60, 64, 0, 0, 1, 0, 0>, Bytes<0>, {}, false, 0},
+    {&kFilterhType, 92, 6, 14, 1, 48, 6, "CCA", "A", Bytes<60, 64, 0, 0, 0, 2, 0>, {}, {}, false, 0},
+    {&kFormfltType, 45, 5, 16, 0, 55, 8, "ACC", "A", Bytes<0, 1, 2, 100, 64, 0, 64, 0, 64>, Bytes<0, 1, 2>, {},
+     false, 0},
+    {&kVocoderType, 108, 8, 24, 0, 95, 9, "AA", "A",
+     Bytes<1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 64, 0, 0>,
+     Bytes<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18>, {}, false, 0},
+    {&kFilterBankType, 32, 7, 18, 0, 79, 10, "A", "A",
+     Bytes<127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 0>, {}, {}, false, 0},
+    {&kEqpeakType, 103, 4, 12, 0, 39, 12, "A", "A", Bytes<60, 64, 64, 0, 127>, {}, {}, true, 1, 11},
+    {&kEqshelvType, 104, 4, 11, 0, 39, 13, "A", "A", Bytes<60, 64, 0, 0, 127>, {}, {}, true, 1, 10},
 };
 
 const std::vector<unsigned char> kSixteenBands = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-std::string Kinds(const CModule& module, bool outputs) {
-  std::string kinds;
-  const unsigned char count = outputs ? module.GetOutputCount() : module.GetInputCount();
-  for (unsigned char i = 0; i < count; ++i) {
-    const CPnlHole* hole = outputs ? static_cast<const CPnlHole*>(module.fOutHoleList[i])
-                                   : static_cast<const CPnlHole*>(module.fInHoleList[i]);
-    kinds += hole->GetColor() == kAudio ? 'a' : hole->GetColor() == kControl ? 'c' : '?';
-  }
-  return kinds;
-}
+class FilterTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
 
-class FilterTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
+TEST_P(FilterTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
 
-TEST_P(FilterTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) {
-  const SCounts& c = GetParam();
-  testsupport::AssertionRecorder asserts;
-  const CModuleTypeDescriptor descriptor(*c.fTable);
-  EXPECT_TRUE(descriptor.DebugCheckInited());
-  EXPECT_EQ(descriptor.GetParamCount(), c.fParams);
-  EXPECT_EQ(descriptor.GetPanelHeight(), c.fRows);
-  EXPECT_EQ(descriptor.GetModuleResourceSpec()->fDynMem, c.fDynMem);
-  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->GetParamCount(), c.fParams);
-  EXPECT_EQ(Kinds(*module, false), c.fInputs);
-  EXPECT_EQ(Kinds(*module, true), c.fOutputs);
-  EXPECT_EQ(module->GetCustomData().GetSize(), c.fCustomBytes);
-  auto* table = dynamic_cast<CTableModule*>(module.get());
-  ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->GetItemCount(), c.fItems);
-  const CLocalRect panel = module->GetRect();
-  for (size_t i = 0; i < table->GetItemCount(); ++i) {
-    const CLocalRect r = table->GetItem(i)->GetRect();
-    EXPECT_GE(r.fLeft, 0) << i;
-    EXPECT_GE(r.fTop, 0) << i;
-    EXPECT_LE(r.fRight, panel.fRight - panel.fLeft) << i;
-    EXPECT_LE(r.fBottom, panel.fBottom - panel.fTop) << i;
-  }
-  if (c.fModuleLed < 0) {
-    EXPECT_EQ(module->fLed, nullptr);
-    EXPECT_EQ(module->fBlink, 0);
-  } else {
-    EXPECT_EQ(module->fLed, dynamic_cast<CPnlClipLed*>(table->GetItem(static_cast<size_t>(c.fModuleLed))));
-    EXPECT_NE(module->fLed, nullptr);
-    EXPECT_EQ(module->fBlink, 1);
-  }
-  unsigned char other = 0;
-  for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
-    const bool frozen = std::find(c.fFrozen.begin(), c.fFrozen.end(), p) != c.fFrozen.end();
-    EXPECT_EQ(descriptor.IsParamMorphable(p), !frozen) << int(p);
-    EXPECT_FALSE(descriptor.IsParamLinked(p, other)) << int(p);
-    for (unsigned v = 0; v <= descriptor.GetParamSpec(p).fMax; ++v) {
-      std::string text;
-      descriptor.GetParamText(p, static_cast<unsigned char>(v), *module, text);
-      EXPECT_FALSE(text.empty()) << int(p) << " " << v;
-    }
-  }
-  EXPECT_TRUE(asserts.None());
-}
+TEST_P(FilterTypes, TheFactoryPlacesItInTheFilterPalette) { typetest::CheckPlaceInPalette(GetParam(), "Filter"); }
 
-TEST_P(FilterTypes, TheFactoryPlacesItInTheFilterPalette) {
-  const SCounts& c = GetParam();
-  const CModuleFactory factory;
-  const CBuildModule* descriptor = factory.GetModuleBuilder(c.fType);
-  ASSERT_NE(descriptor, nullptr);
-  EXPECT_EQ(factory.GetCategoryName(descriptor->GetCategoryIndex()), "Filter");
-  EXPECT_EQ(descriptor->GetToolbarIndex(), c.fToolbarIndex);
-  std::string hint;
-  descriptor->GetToolbarHintText(hint);
-  EXPECT_EQ(hint.rfind(c.fTable->fHintText, 0), 0u) << hint;
-  std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->fName, c.fTable->fDefName);
-}
-
-INSTANTIATE_TEST_SUITE_P(Types, FilterTypes, ::testing::ValuesIn(kCounts));
+INSTANTIATE_TEST_SUITE_P(Types, FilterTypes, ::testing::ValuesIn(kCases));
 
 class FilterPanel : public paneltest::PainterTest {};
 
@@ -179,12 +94,6 @@ TEST_F(FilterPanel, ReadOutsAndGraphsFollowTheirParametersInOrder) {
   }
 }
 
-struct STextCase {
-  const SModuleTypeTable* fTable;
-  unsigned char fParam, fValue;
-  const char* fText;
-};
-
 TEST_F(FilterPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
   const STextCase cases[] = {
       {&kFiltercType, 0, 0, "LP"},    {&kFiltercType, 0, 1, "BP"},    {&kFiltercType, 0, 2, "HP"},
@@ -198,18 +107,20 @@ TEST_F(FilterPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kEqpeakType, 2, 0, "2.00 Oct"}, {&kEqpeakType, 2, 64, "1.00 Oct"}, {&kEqpeakType, 2, 127, "0.02 Oct"},
       {&kEqshelvType, 2, 0, "Low"},   {&kEqshelvType, 2, 1, "High"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
   // Values beyond the switches' maxima keep the last text.
   EXPECT_EQ(CBModuleFilterc::ParamTextType(200), "BR");
   EXPECT_EQ(CBModuleFilterc::ParamTextSlope(200), "24dB");
   EXPECT_EQ(CBModuleFilterh::ParamTextType(200), "24 dB");
   EXPECT_EQ(CBModuleEqshelv::ParamTextHiLo(200), "High");
+}
+
+TEST_F(FilterPanel, TheEqualizersModuleLedIsAClipLed) {
+  for (const SModuleTypeTable* type : {&kEqpeakType, &kEqshelvType}) {
+    const CModuleTypeDescriptor descriptor(*type);
+    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+    EXPECT_NE(dynamic_cast<CPnlClipLed*>(module->fLed), nullptr) << type->fDefName;
+  }
 }
 
 TEST_F(FilterPanel, AVowelBeyondTheTableIsReportedAndShownAsUnknown) {
@@ -221,48 +132,19 @@ TEST_F(FilterPanel, AVowelBeyondTheTableIsReportedAndShownAsUnknown) {
 
 struct SEditOrderCase {
   const SModuleTypeTable* fTable;
-  std::vector<unsigned char> fWalk;  // from the first entry, wrapping back to it
+  unsigned char fFrom;
+  std::vector<unsigned char> fRound;  // wrapping back to fFrom
 };
 
 TEST_F(FilterPanel, TheNextParameterCommandWalksTheEditOrderAndWraps) {
   const SEditOrderCase cases[] = {
-      {&kFiltercType, {3, 4, 1, 5, 6, 0, 7, 2, 8, 9, 3}},
-      {&kFormfltType, {3, 0, 1, 2, 4, 5, 6, 7, 8, 3}},
-      {&kVocoderType, {17, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 16, 17}},
+      {&kFiltercType, 3, {4, 1, 5, 6, 0, 7, 2, 8, 9, 3}},
+      {&kFormfltType, 3, {0, 1, 2, 4, 5, 6, 7, 8, 3}},
+      {&kVocoderType, 17, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 16, 17}},
   };
   for (const SEditOrderCase& c : cases) {
     const CModuleTypeDescriptor descriptor(*c.fTable);
-    unsigned char at = c.fWalk.front();
-    for (size_t i = 1; i < c.fWalk.size(); ++i) {
-      at = descriptor.GetNextParamFrom(at);
-      EXPECT_EQ(at, c.fWalk[i]) << c.fTable->fDefName << " step " << i;
-    }
-  }
-}
-
-struct SDefaultsCase {
-  const SModuleTypeTable* fTable;
-  std::vector<unsigned char> fValues;  // every parameter's default, by number
-};
-
-TEST_F(FilterPanel, ANewModuleHasItsDefaults) {
-  const SDefaultsCase cases[] = {
-      {&kFilterfType, {64}},
-      {&kFilterbType, {60, 0, 1}},
-      {&kFiltercType, {0, 1, 0, 60, 64, 0, 0, 1, 0, 0}},
-      {&kFilterhType, {60, 64, 0, 0, 0, 2, 0}},
-      {&kFormfltType, {0, 1, 2, 100, 64, 0, 64, 0, 64}},
-      {&kVocoderType, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 64, 0, 0}},
-      {&kFilterBankType, {127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 0}},
-      {&kEqpeakType, {60, 64, 64, 0, 127}},
-      {&kEqshelvType, {60, 64, 0, 0, 127}},
-  };
-  for (const SDefaultsCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    ASSERT_EQ(module->GetParamCount(), c.fValues.size());
-    for (unsigned char p = 0; p < module->GetParamCount(); ++p)
-      EXPECT_EQ(module->GetParam(p), c.fValues[p]) << c.fTable->fDefName << " " << int(p);
+    EXPECT_EQ(typetest::EditRound(descriptor, c.fFrom), c.fRound) << c.fTable->fDefName;
   }
 }
 

@@ -6,95 +6,53 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "Modules/TypeTableTestSupport.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Modules/InOutTypes.h"
-#include "portable/Modules/Module.h"
-#include "portable/Modules/ModuleFactory.h"
-#include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/ParamText.h"
-#include "portable/Modules/TableModule.h"
 #include "portable/Panel/PanelMeter.h"
-#include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 
 namespace {
 
-using NSRavlin::CLocalRect;
+using typetest::Bytes;
+using typetest::STextCase;
+using typetest::STypeCase;
 
-// Counts typed from the types' descriptions, apart from their tables.
-struct SCounts {
-  const SModuleTypeTable* fTable;
-  unsigned char fType, fParams, fInputs, fOutputs, fRows;
-  const char* fDefName;
+const STypeCase kCases[] = {
+    {&kMidiType, 1, 2, 4, 0, 19, 0, "", "CLCC", {}, {}, {}, false},
+    {&kMidibType, 63, 3, 4, 0, 19, 1, "", "CLCC", {}, {}, {}, false},
+    {&kMidicType, 65, 2, 3, 0, 19, 2, "", "LLL", {}, {}, {}, false},
+    {&kOut4Type, 3, 3, 5, 0, 23, 9, "AAAA", "", Bytes<115>, {}, {}, false},
+    {&kOut1Type, 5, 3, 4, 0, 31, 7, "A", "", Bytes<115, 0, 0>, {}, {}, false},
+    {&kOut2Type, 4, 3, 5, 0, 31, 8, "AA", "", Bytes<115, 0, 0>, {}, {}, false},
+    {&kAudioType, 2, 2, 4, 0, 19, 4, "", "AA", {}, {}, {}, false},
+    {&kPolyinType, 127, 2, 5, 0, 23, 5, "", "AA", Bytes<0>, {}, {}, false},
+    {&kNotedetType, 67, 2, 5, 0, 23, 11, "", "LCC", Bytes<60>, Bytes<0>, {}, false},
+    {&kSplitType, 100, 3, 10, 0, 27, 12, "CLC", "CLC", Bytes<64, 64>, {}, {}, false},
 };
 
-const SCounts kCounts[] = {
-    {&kMidiType, 1, 0, 0, 4, 2, "Keyboard"},
-    {&kMidibType, 63, 0, 0, 4, 3, "KbdPatch"},
-    {&kMidicType, 65, 0, 0, 3, 2, "MIDIGlobal"},
-    {&kOut4Type, 3, 1, 4, 0, 3, "4 outputs"},
-    {&kOut1Type, 5, 3, 1, 0, 3, "1 output"},
-    {&kOut2Type, 4, 3, 2, 0, 3, "2 outputs"},
-    {&kAudioType, 2, 0, 0, 2, 2, "AudioIn"},
-    {&kPolyinType, 127, 1, 0, 2, 2, "PolyAreaIn"},
-    {&kNotedetType, 67, 1, 0, 3, 2, "NoteDetect"},
-    {&kSplitType, 100, 2, 3, 3, 3, "KeybSplit"},
-};
+class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
 
-class InOutTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
+TEST_P(InOutTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
 
-TEST_P(InOutTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) {
-  const SCounts& c = GetParam();
-  testsupport::AssertionRecorder asserts;
-  const CModuleTypeDescriptor descriptor(*c.fTable);
-  EXPECT_TRUE(descriptor.DebugCheckInited());
-  EXPECT_EQ(descriptor.GetParamCount(), c.fParams);
-  EXPECT_EQ(descriptor.GetPanelHeight(), c.fRows);
-  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->GetParamCount(), c.fParams);
-  EXPECT_EQ(module->GetInputCount(), c.fInputs);
-  EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
-  EXPECT_EQ(descriptor.GetDefaultName(), c.fDefName);
-  EXPECT_LE(std::string(c.fDefName).size(), 16u);
-  auto* table = dynamic_cast<CTableModule*>(module.get());
-  ASSERT_NE(table, nullptr);
-  const CLocalRect panel = module->GetRect();
-  const int width = panel.fRight - panel.fLeft;
-  const int height = panel.fBottom - panel.fTop;
-  for (size_t i = 0; i < table->GetItemCount(); ++i) {
-    const CLocalRect r = table->GetItem(i)->GetRect();
-    EXPECT_GE(r.fLeft, 0) << i;
-    EXPECT_GE(r.fTop, 0) << i;
-    EXPECT_LE(r.fRight, width) << i;
-    EXPECT_LE(r.fBottom, height) << i;
-  }
-  for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
-    for (unsigned v = 0; v <= descriptor.GetParamSpec(p).fMax; ++v) {
-      std::string text;
-      descriptor.GetParamText(p, static_cast<unsigned char>(v), *module, text);
-      EXPECT_FALSE(text.empty());
-    }
-  }
-  EXPECT_TRUE(asserts.None());
-}
+TEST_P(InOutTypes, TheFactoryCreatesItFromItsTypeId) { typetest::CheckPlaceInPalette(GetParam(), "In/Out"); }
 
-TEST_P(InOutTypes, TheFactoryCreatesItFromItsTypeId) {
-  const SCounts& c = GetParam();
-  const CModuleFactory factory;
-  std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
-}
+INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCases));
 
 class InOutPanel : public paneltest::PainterTest {};
 
-struct STextCase {
-  const SModuleTypeTable* fTable;
-  unsigned char fParam, fValue;
-  const char* fText;
-};
+TEST_F(InOutPanel, EachTypeNamesANewModuleAsItsSynthesizerDoes) {
+  const std::pair<const SModuleTypeTable*, const char*> names[] = {
+      {&kMidiType, "Keyboard"},   {&kMidibType, "KbdPatch"},    {&kMidicType, "MIDIGlobal"},
+      {&kOut4Type, "4 outputs"},  {&kOut1Type, "1 output"},     {&kOut2Type, "2 outputs"},
+      {&kAudioType, "AudioIn"},   {&kPolyinType, "PolyAreaIn"}, {&kNotedetType, "NoteDetect"},
+      {&kSplitType, "KeybSplit"},
+  };
+  for (const auto& [table, name] : names) EXPECT_EQ(CModuleTypeDescriptor(*table).GetDefaultName(), name);
+}
 
 TEST_F(InOutPanel, InOutDisplayTextsReadAsTheOutputsAreNamed) {
   const STextCase cases[] = {
@@ -102,13 +60,7 @@ TEST_F(InOutPanel, InOutDisplayTextsReadAsTheOutputsAreNamed) {
       {&kOut1Type, 1, 5, "CR"},   {&kOut1Type, 2, 0, "Off"},  {&kOut1Type, 0, 115, "115"},
       {&kOut2Type, 1, 0, "1,2"},  {&kOut2Type, 1, 1, "3,4"},  {&kOut2Type, 1, 2, "CVA"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
 }
 
 TEST(InOutFormatters, ADestinationBeyondTheLastIsReportedAndEmpty) {
@@ -165,7 +117,5 @@ TEST_F(InOutPanel, NoteDetectorsNoteIsNotMorphableAndSplitEditsTheLowerNoteFirst
   split.GetParamText(0, 60, *module, text);
   EXPECT_EQ(text, ParamText::Semitone(60));
 }
-
-INSTANTIATE_TEST_SUITE_P(Types, InOutTypes, ::testing::ValuesIn(kCounts));
 
 }  // namespace

@@ -10,139 +10,68 @@
 #include <string>
 #include <vector>
 
+#include "Modules/TypeTableTestSupport.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Modules/Graphs.h"
 #include "portable/Modules/LogicTypes.h"
-#include "portable/Modules/Module.h"
-#include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/SeqTypes.h"
-#include "portable/Modules/TableModule.h"
-#include "portable/Panel/PanelHole.h"
 #include "portable/Panel/PanelLed.h"
-#include "portable/Panel/panelCustom.h"
-#include "portable/Patch/PatchLoad.h"
-#include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 
 namespace {
 
-using NSRavlin::CLocalRect;
+using typetest::Bytes;
+using typetest::STextCase;
+using typetest::STypeCase;
 
-// Counts typed from the types' descriptions, apart from their tables.
-struct SCounts {
-  const SModuleTypeTable* fTable;
-  const char* fCategory;
-  unsigned char fType, fParams;
-  const char* fInputs;   // connector kinds: a audio, c control, l logic
-  const char* fOutputs;
-  unsigned char fRows, fItems, fCustomBytes, fBlink;
-  uint16_t fToolbarIndex;  // place in the category's palette, gaps counted
-  unsigned char fDynMem;
-  unsigned char fFirstFixed;  // parameters from here on cannot be morphed
-  bool fOwnLayout;            // positions not given: no two items overlap
+const STypeCase kLogicCases[] = {
+    {&kGatedlyType, 36, 2, 4, 0, 23, 0, "L", "L", Bytes<64>, {}, {}, false, 0},
+    {&kGatenegType, 64, 2, 4, 0, 23, 1, "L", "L", Bytes<64>, {}, {}, false, 0},
+    {&kPulseType, 38, 2, 4, 0, 23, 2, "L", "L", Bytes<64>, {}, {}, false, 0},
+    {&kTrigdlyType, 37, 2, 4, 0, 23, 3, "L", "L", Bytes<64>, {}, {}, false, 0},
+    {&kGateinvType, 70, 2, 2, 0, 19, 5, "L", "L", {}, {}, {}, false, 0, -1, true},
+    {&kLogicType, 73, 2, 4, 0, 23, 7, "LL", "L", Bytes<0>, {}, {}, false, 0},
+    {&kCompareType, 59, 2, 4, 0, 23, 9, "C", "L", Bytes<64>, {}, {}, false, 0, -1, true},
+    {&kCompare2Type, 89, 2, 3, 0, 19, 10, "CC", "L", {}, {}, {}, false, 0, -1, true},
+    {&kClkdivType, 69, 2, 5, 0, 23, 12, "LL", "L", Bytes<0>, {}, {}, false, 0, -1, true},
+    {&kClkdivfType, 77, 2, 5, 0, 19, 13, "LL", "LLL", {}, {}, {}, false, 0, -1, true},
 };
 
-const SCounts kCounts[] = {
-    {&kGatedlyType, "Logic", 36, 1, "l", "l", 2, 4, 0, 0, 0, 23, 1, false},
-    {&kGatenegType, "Logic", 64, 1, "l", "l", 2, 4, 0, 0, 1, 23, 1, false},
-    {&kPulseType, "Logic", 38, 1, "l", "l", 2, 4, 0, 0, 2, 23, 1, false},
-    {&kTrigdlyType, "Logic", 37, 1, "l", "l", 2, 4, 0, 0, 3, 23, 1, false},
-    {&kGateinvType, "Logic", 70, 0, "l", "l", 2, 2, 0, 0, 5, 19, 0, true},
-    {&kLogicType, "Logic", 73, 1, "ll", "l", 2, 4, 0, 0, 7, 23, 1, false},
-    {&kCompareType, "Logic", 59, 1, "c", "l", 2, 4, 0, 0, 9, 23, 1, true},
-    {&kCompare2Type, "Logic", 89, 0, "cc", "l", 2, 3, 0, 0, 10, 19, 0, true},
-    {&kClkdivType, "Logic", 69, 1, "ll", "l", 2, 5, 0, 0, 12, 23, 1, true},
-    {&kClkdivfType, "Logic", 77, 0, "ll", "lll", 2, 5, 0, 0, 13, 19, 0, true},
-    {&kEventbType, "Seq", 17, 36, "ll", "llll", 5, 60, 0, 16, 0, 163, 0, false},
-    {&kSeqdType, "Seq", 91, 19, "ll", "cll", 7, 42, 0, 16, 2, 95, 16, true},
-    {&kSeqbType, "Seq", 15, 21, "ll", "clll", 7, 45, 0, 16, 4, 103, 16, true},
-    {&kSeqcType, "Seq", 90, 21, "ll", "clll", 9, 46, 2, 16, 5, 104, 16, true},
+const STypeCase kSeqCases[] = {
+    {&kEventbType, 17, 5, 60, 0, 163, 0, "LL", "LLLL",
+     Bytes<15, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+           0, 0>,
+     Bytes<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+           28, 29, 30, 31, 32, 33, 34, 35>,
+     {}, false, 16},
+    {&kSeqdType, 91, 7, 42, 0, 95, 2, "LL", "CLL",
+     Bytes<64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 15, 0, 1>, Bytes<16, 17, 18>, {}, false,
+     16, -1, true},
+    {&kSeqbType, 15, 7, 45, 0, 103, 4, "LL", "CLLL",
+     Bytes<64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 15, 0, 0, 0, 1>,
+     Bytes<16, 17, 18, 19, 20>, {}, false, 16, -1, true},
+    {&kSeqcType, 90, 9, 46, 2, 104, 5, "LL", "CLLL",
+     Bytes<64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 15, 0, 0, 0, 1>,
+     Bytes<16, 17, 18, 19, 20>, {}, false, 16, -1, true},
 };
 
-char KindOf(const CPnlHole* hole) {
-  if (dynamic_cast<const CPnlAudioInHole*>(hole) || dynamic_cast<const CPnlAudioOutHole*>(hole)) return 'a';
-  if (dynamic_cast<const CPnlControlInHole*>(hole) || dynamic_cast<const CPnlControlOutHole*>(hole)) return 'c';
-  if (dynamic_cast<const CPnlLogicInHole*>(hole) || dynamic_cast<const CPnlLogicOutHole*>(hole)) return 'l';
-  return '?';
-}
+class LogicTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
 
-template <class THole>
-std::string Kinds(const std::vector<THole*>& holes) {
-  std::string kinds;
-  for (const THole* hole : holes) kinds += KindOf(hole);
-  return kinds;
-}
+TEST_P(LogicTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
 
-bool Overlap(const CLocalRect& a, const CLocalRect& b) {
-  return a.fLeft < b.fRight && b.fLeft < a.fRight && a.fTop < b.fBottom && b.fTop < a.fBottom;
-}
+TEST_P(LogicTypes, TheFactoryPlacesItInTheLogicPalette) { typetest::CheckPlaceInPalette(GetParam(), "Logic"); }
 
-class LogicSeqTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
+INSTANTIATE_TEST_SUITE_P(Types, LogicTypes, ::testing::ValuesIn(kLogicCases));
 
-TEST_P(LogicSeqTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) {
-  const SCounts& c = GetParam();
-  testsupport::AssertionRecorder asserts;
-  const CModuleTypeDescriptor descriptor(*c.fTable);
-  EXPECT_TRUE(descriptor.DebugCheckInited());
-  EXPECT_EQ(descriptor.GetParamCount(), c.fParams);
-  EXPECT_EQ(descriptor.GetPanelHeight(), c.fRows);
-  EXPECT_EQ(descriptor.GetModuleResourceSpec()->fDynMem, c.fDynMem);
-  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->GetParamCount(), c.fParams);
-  EXPECT_EQ(Kinds(module->fInHoleList), c.fInputs);
-  EXPECT_EQ(Kinds(module->fOutHoleList), c.fOutputs);
-  EXPECT_EQ(module->GetCustomData().GetSize(), c.fCustomBytes);
-  EXPECT_EQ(module->fBlink, c.fBlink);
-  EXPECT_EQ(module->fLed, nullptr);
-  auto* table = dynamic_cast<CTableModule*>(module.get());
-  ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->GetItemCount(), c.fItems);
-  const CLocalRect panel = module->GetRect();
-  for (size_t i = 0; i < table->GetItemCount(); ++i) {
-    const CLocalRect r = table->GetItem(i)->GetRect();
-    EXPECT_GE(r.fLeft, 0) << i;
-    EXPECT_GE(r.fTop, 0) << i;
-    EXPECT_LE(r.fRight, panel.fRight - panel.fLeft) << i;
-    EXPECT_LE(r.fBottom, panel.fBottom - panel.fTop) << i;
-    for (size_t j = 0; c.fOwnLayout && j < i; ++j)
-      EXPECT_FALSE(Overlap(r, table->GetItem(j)->GetRect())) << i << " " << j;
-  }
-  for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
-    EXPECT_EQ(descriptor.IsParamMorphable(p), p < c.fFirstFixed) << int(p);
-    for (unsigned v = 0; v <= descriptor.GetParamSpec(p).fMax; ++v) {
-      std::string text;
-      descriptor.GetParamText(p, static_cast<unsigned char>(v), *module, text);
-      EXPECT_FALSE(text.empty()) << int(p) << " " << v;
-    }
-  }
-  EXPECT_TRUE(asserts.None());
-}
+class SeqTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
 
-TEST_P(LogicSeqTypes, TheFactoryPlacesItInItsPalette) {
-  const SCounts& c = GetParam();
-  const CModuleFactory factory;
-  const CBuildModule* descriptor = factory.GetModuleBuilder(c.fType);
-  ASSERT_NE(descriptor, nullptr);
-  EXPECT_EQ(factory.GetCategoryName(descriptor->GetCategoryIndex()), c.fCategory);
-  EXPECT_EQ(descriptor->GetToolbarIndex(), c.fToolbarIndex);
-  std::string hint;
-  descriptor->GetToolbarHintText(hint);
-  EXPECT_EQ(hint.rfind(c.fTable->fHintText, 0), 0u) << hint;
-  std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->fName, c.fTable->fDefName);
-}
+TEST_P(SeqTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Types, LogicSeqTypes, ::testing::ValuesIn(kCounts));
+TEST_P(SeqTypes, TheFactoryPlacesItInTheSeqPalette) { typetest::CheckPlaceInPalette(GetParam(), "Seq"); }
+
+INSTANTIATE_TEST_SUITE_P(Types, SeqTypes, ::testing::ValuesIn(kSeqCases));
 
 class LogicSeqPanel : public paneltest::PainterTest {};
-
-struct STextCase {
-  const SModuleTypeTable* fTable;
-  unsigned char fParam, fValue;
-  const char* fText;
-};
 
 TEST_F(LogicSeqPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
   const STextCase cases[] = {
@@ -155,13 +84,7 @@ TEST_F(LogicSeqPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kEventbType, 0, 15, "16"}, {&kEventbType, 2, 0, "Trig"}, {&kEventbType, 3, 1, "Gate"},
       {&kEventbType, 4, 0, "Off"}, {&kEventbType, 35, 1, "On"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
 }
 
 TEST_F(LogicSeqPanel, TheTimedLogicTypesDifferOnlyInTheirHeaderAndThePulseName) {

@@ -9,129 +9,76 @@
 #include <string>
 #include <vector>
 
+#include "Modules/TypeTableTestSupport.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Modules/AudioTypes.h"
 #include "portable/Modules/Graphs.h"
 #include "portable/Modules/MixerTypes.h"
-#include "portable/Modules/Module.h"
-#include "portable/Modules/ModuleFactory.h"
-#include "portable/Modules/TableModule.h"
-#include "portable/Panel/PanelHole.h"
-#include "portable/Panel/PanelLed.h"
 #include "portable/Panel/PanelMeter.h"
-#include "portable/Panel/panelCustom.h"
-#include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 
 namespace {
 
-using NSRavlin::CLocalRect;
+using typetest::Bytes;
+using typetest::STextCase;
+using typetest::STypeCase;
 
-// Counts typed from the types' descriptions, apart from their tables.
-struct SCounts {
-  const SModuleTypeTable* fTable;
-  const char* fCategory;
-  unsigned char fType, fParams, fInputs, fOutputs, fRows, fItems, fBlink;
-  uint16_t fToolbarIndex;  // place in the category's palette, gaps counted
-  unsigned char fDynMem;
-  bool fMorphable;  // every parameter, or none
+const STypeCase kMixerCases[] = {
+    {&kMixlType, 19, 2, 7, 0, 31, 0, "AAA", "A", Bytes<127, 127, 127>, {}, {}, false, 0},
+    {&kMixbigType, 40, 4, 19, 0, 55, 1, "AAAAAAAA", "A", Bytes<100, 100, 100, 100, 100, 100, 100, 100, 0>, {}, {},
+     true, 1, 18},
+    {&kVcaType, 44, 2, 4, 0, 23, 3, "AA", "A", Bytes<0>, {}, {}, false, 0},
+    {&kMixsType, 18, 3, 6, 0, 27, 5, "AAA", "A", Bytes<0, 64>, {}, {}, false, 0},
+    {&kPanType, 47, 3, 6, 0, 27, 6, "AA", "AA", Bytes<0, 64>, {}, {}, false, 0},
+    {&kFade1t2Type, 113, 2, 4, 0, 23, 8, "A", "AA", Bytes<64>, {}, {}, false, 0},
+    {&kFade2t1Type, 114, 2, 4, 0, 23, 9, "AA", "A", Bytes<64>, {}, {}, false, 0},
+    {&kLvlmultType, 111, 2, 5, 0, 27, 10, "A", "A", Bytes<64, 1>, {}, {}, false, 0},
+    {&kLvladdType, 112, 2, 5, 0, 27, 11, "A", "A", Bytes<64, 1>, {}, {}, false, 0},
+    {&kOnoffType, 76, 2, 3, 0, 23, 13, "A", "A", Bytes<1>, {}, {}, false, 0},
+    {&kKnobmuxType, 79, 3, 11, 0, 43, 15, "AAAA", "A", Bytes<0, 127, 127, 127, 127, 0>, {}, {}, false, 0},
+    {&kKnobdemuxType, 88, 3, 8, 0, 31, 16, "A", "AAAA", Bytes<0, 127, 0>, {}, {}, false, 0},
+    {&kAmpType, 81, 2, 4, 0, 23, 18, "A", "A", Bytes<64>, {}, {}, false, 0},
 };
 
-const SCounts kCounts[] = {
-    {&kMixlType, "Mixer", 19, 3, 3, 1, 2, 7, 0, 0, 31, true},
-    {&kMixbigType, "Mixer", 40, 9, 8, 1, 4, 19, 1, 1, 55, true},
-    {&kVcaType, "Mixer", 44, 1, 2, 1, 2, 4, 0, 3, 23, true},
-    {&kMixsType, "Mixer", 18, 2, 3, 1, 3, 6, 0, 5, 27, true},
-    {&kPanType, "Mixer", 47, 2, 2, 2, 3, 6, 0, 6, 27, true},
-    {&kFade1t2Type, "Mixer", 113, 1, 1, 2, 2, 4, 0, 8, 23, true},
-    {&kFade2t1Type, "Mixer", 114, 1, 2, 1, 2, 4, 0, 9, 23, true},
-    {&kLvlmultType, "Mixer", 111, 2, 1, 1, 2, 5, 0, 10, 27, true},
-    {&kLvladdType, "Mixer", 112, 2, 1, 1, 2, 5, 0, 11, 27, true},
-    {&kOnoffType, "Mixer", 76, 1, 1, 1, 2, 3, 0, 13, 23, true},
-    {&kKnobmuxType, "Mixer", 79, 6, 4, 1, 3, 11, 0, 15, 43, true},
-    {&kKnobdemuxType, "Mixer", 88, 3, 1, 4, 3, 8, 0, 16, 31, true},
-    {&kAmpType, "Mixer", 81, 1, 1, 1, 2, 4, 0, 18, 23, true},
-    {&kDistaType, "Audio", 61, 3, 2, 1, 3, 7, 0, 0, 31, true},
-    {&kDistbType, "Audio", 62, 2, 2, 1, 3, 6, 0, 1, 27, true},
-    {&kWraperType, "Audio", 74, 2, 2, 1, 3, 6, 0, 2, 27, true},
-    {&kQuantType, "Audio", 54, 1, 1, 1, 2, 4, 0, 4, 23, true},
-    {&kDelayType, "Audio", 78, 2, 2, 2, 3, 7, 0, 5, 27, true},
-    {&kShType, "Audio", 53, 0, 2, 1, 2, 3, 0, 6, 19, true},
-    {&kDiodType, "Audio", 82, 1, 1, 1, 2, 3, 0, 7, 23, true},
-    {&kUnisonType, "Audio", 94, 3, 1, 2, 3, 6, 0, 8, 31, true},
-    {&kAllpassType, "Audio", 102, 11, 3, 1, 7, 20, 1, 9, 63, true},
-    {&kBalunType, "Audio", 57, 2, 1, 1, 2, 4, 0, 11, 27, true},
-    {&kVeldynType, "Audio", 83, 1, 1, 1, 2, 3, 0, 13, 23, true},
-    {&kCompresType, "Audio", 21, 9, 3, 2, 7, 23, 3, 15, 55, false},
-    {&kExpandType, "Audio", 105, 9, 3, 2, 7, 23, 3, 16, 55, false},
-    {&kAmType, "Audio", 117, 2, 3, 1, 3, 6, 0, 17, 27, true},
-    {&kResampType, "Audio", 118, 5, 2, 1, 3, 10, 0, 18, 39, true},
+// The dynamics twins offer no morph.
+const STypeCase kAudioCases[] = {
+    {&kDistaType, 61, 3, 7, 0, 31, 0, "AA", "A", Bytes<0, 0, 0>, {}, {}, false, 0},
+    {&kDistbType, 62, 3, 6, 0, 27, 1, "AC", "A", Bytes<0, 0>, {}, {}, false, 0},
+    {&kWraperType, 74, 3, 6, 0, 27, 2, "AA", "A", Bytes<0, 0>, {}, {}, false, 0},
+    {&kQuantType, 54, 2, 4, 0, 23, 4, "A", "A", Bytes<12>, {}, {}, false, 0},
+    {&kDelayType, 78, 3, 7, 0, 27, 5, "AC", "AA", Bytes<0, 64>, {}, {}, false, 0},
+    {&kShType, 53, 2, 3, 0, 19, 6, "LA", "A", {}, {}, {}, false, 0},
+    {&kDiodType, 82, 2, 3, 0, 23, 7, "A", "A", Bytes<0>, {}, {}, false, 0},
+    {&kUnisonType, 94, 3, 6, 0, 31, 8, "A", "AA", Bytes<64, 64, 0>, {}, {}, false, 0},
+    {&kAllpassType, 102, 7, 20, 0, 63, 9, "ACC", "A", Bytes<60, 1, 0, 64, 0, 64, 2, 64, 0, 64, 127>, {}, {}, true, 1,
+     18},
+    {&kBalunType, 57, 2, 4, 0, 27, 11, "A", "A", Bytes<2, 0>, {}, {}, false, 0},
+    {&kVeldynType, 83, 2, 3, 0, 23, 13, "A", "A", Bytes<2>, {}, {}, false, 0},
+    {&kCompresType, 21, 7, 23, 0, 55, 15, "AAA", "AA", Bytes<0, 20, 18, 20, 30, 12, 0, 0, 0>,
+     Bytes<0, 1, 2, 3, 4, 5, 6, 7, 8>, {}, false, 3},
+    {&kExpandType, 105, 7, 23, 0, 55, 16, "AAA", "AA", Bytes<0, 20, 24, 20, 0, 0, 0, 0, 0>,
+     Bytes<0, 1, 2, 3, 4, 5, 6, 7, 8>, {}, false, 3},
+    {&kAmType, 117, 3, 6, 0, 27, 17, "AAA", "A", Bytes<0, 64>, {}, {}, false, 0},
+    {&kResampType, 118, 3, 10, 0, 39, 18, "AC", "A", Bytes<11, 64, 0, 0, 0>, {}, {}, false, 0},
 };
 
-class MixerAudioTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<SCounts> {};
+class MixerTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
 
-TEST_P(MixerAudioTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) {
-  const SCounts& c = GetParam();
-  testsupport::AssertionRecorder asserts;
-  const CModuleTypeDescriptor descriptor(*c.fTable);
-  EXPECT_TRUE(descriptor.DebugCheckInited());
-  EXPECT_EQ(descriptor.GetParamCount(), c.fParams);
-  EXPECT_EQ(descriptor.GetPanelHeight(), c.fRows);
-  EXPECT_EQ(descriptor.GetModuleResourceSpec()->fDynMem, c.fDynMem);
-  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->GetParamCount(), c.fParams);
-  EXPECT_EQ(module->GetInputCount(), c.fInputs);
-  EXPECT_EQ(module->GetOutputCount(), c.fOutputs);
-  EXPECT_EQ(module->GetCustomData().GetSize(), 0u);
-  EXPECT_EQ(module->fBlink, c.fBlink);
-  auto* table = dynamic_cast<CTableModule*>(module.get());
-  ASSERT_NE(table, nullptr);
-  ASSERT_EQ(table->GetItemCount(), c.fItems);
-  const CLocalRect panel = module->GetRect();
-  for (size_t i = 0; i < table->GetItemCount(); ++i) {
-    const CLocalRect r = table->GetItem(i)->GetRect();
-    EXPECT_GE(r.fLeft, 0) << i;
-    EXPECT_GE(r.fTop, 0) << i;
-    EXPECT_LE(r.fRight, panel.fRight - panel.fLeft) << i;
-    EXPECT_LE(r.fBottom, panel.fBottom - panel.fTop) << i;
-  }
-  for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
-    EXPECT_EQ(descriptor.IsParamMorphable(p), c.fMorphable) << int(p);
-    EXPECT_LE(module->GetParam(p), descriptor.GetParamSpec(p).fMax) << int(p);
-    for (unsigned v = 0; v <= descriptor.GetParamSpec(p).fMax; ++v) {
-      std::string text;
-      descriptor.GetParamText(p, static_cast<unsigned char>(v), *module, text);
-      EXPECT_FALSE(text.empty()) << int(p) << " " << v;
-    }
-  }
-  EXPECT_TRUE(asserts.None());
-}
+TEST_P(MixerTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
 
-TEST_P(MixerAudioTypes, TheFactoryPlacesItInItsPalette) {
-  const SCounts& c = GetParam();
-  const CModuleFactory factory;
-  const CBuildModule* descriptor = factory.GetModuleBuilder(c.fType);
-  ASSERT_NE(descriptor, nullptr);
-  EXPECT_EQ(factory.GetCategoryName(descriptor->GetCategoryIndex()), c.fCategory);
-  EXPECT_EQ(descriptor->GetToolbarIndex(), c.fToolbarIndex);
-  std::string hint;
-  descriptor->GetToolbarHintText(hint);
-  EXPECT_EQ(hint.rfind(c.fTable->fHintText, 0), 0u) << hint;
-  std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
-  ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->fName, c.fTable->fDefName);
-}
+TEST_P(MixerTypes, TheFactoryPlacesItInTheMixerPalette) { typetest::CheckPlaceInPalette(GetParam(), "Mixer"); }
 
-INSTANTIATE_TEST_SUITE_P(Types, MixerAudioTypes, ::testing::ValuesIn(kCounts));
+INSTANTIATE_TEST_SUITE_P(Types, MixerTypes, ::testing::ValuesIn(kMixerCases));
+
+class AudioTypes : public paneltest::PainterTest, public ::testing::WithParamInterface<STypeCase> {};
+
+TEST_P(AudioTypes, BuildsCompleteWithItsCountsAndEveryItemInsideThePanel) { typetest::CheckBuiltType(GetParam()); }
+
+TEST_P(AudioTypes, TheFactoryPlacesItInTheAudioPalette) { typetest::CheckPlaceInPalette(GetParam(), "Audio"); }
+
+INSTANTIATE_TEST_SUITE_P(Types, AudioTypes, ::testing::ValuesIn(kAudioCases));
 
 class MixerAudioPanel : public paneltest::PainterTest {};
-
-struct STextCase {
-  const SModuleTypeTable* fTable;
-  unsigned char fParam, fValue;
-  const char* fText;
-};
 
 // A text shown with the other parameters at their defaults.
 TEST_F(MixerAudioPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
@@ -190,13 +137,7 @@ TEST_F(MixerAudioPanel, OwnAndSharedDisplayTextsReadAsThePanelNamesThem) {
       {&kExpandType, 4, 72, "-12dB"},     {&kExpandType, 5, 0, "Off"},
       {&kExpandType, 5, 1, "4m"},         {&kExpandType, 5, 127, "508m"},
   };
-  for (const STextCase& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    std::string text;
-    descriptor.GetParamText(c.fParam, c.fValue, *module, text);
-    EXPECT_EQ(text, c.fText) << c.fTable->fDefName << " " << int(c.fParam) << " " << int(c.fValue);
-  }
+  typetest::CheckTexts(cases);
 }
 
 TEST_F(MixerAudioPanel, TheAdjustableGainsTextFollowsItsPolarityWithoutTouchingTheGain) {
@@ -225,24 +166,6 @@ TEST_F(MixerAudioPanel, TheAdjustableGainsTextFollowsItsPolarityWithoutTouchingT
     descriptor.GetParamText(0, c.fValue, *module, text);
     EXPECT_EQ(text, c.fBipolar) << int(c.fValue);
     EXPECT_EQ(module->GetParam(0), c.fValue);
-  }
-}
-
-TEST_F(MixerAudioPanel, NewMixersStartAtTheirLevelsAndTheSwitchStartsOn) {
-  const struct {
-    const SModuleTypeTable* fTable;
-    std::vector<unsigned char> fValues;
-  } cases[] = {
-      {&kMixbigType, {100, 100, 100, 100, 100, 100, 100, 100, 0}},
-      {&kMixlType, {127, 127, 127}},
-      {&kOnoffType, {1}},
-      {&kKnobmuxType, {0, 127, 127, 127, 127, 0}},
-  };
-  for (const auto& c : cases) {
-    const CModuleTypeDescriptor descriptor(*c.fTable);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    for (unsigned char p = 0; p < c.fValues.size(); ++p)
-      EXPECT_EQ(module->GetParam(p), c.fValues[p]) << c.fTable->fDefName << " " << int(p);
   }
 }
 

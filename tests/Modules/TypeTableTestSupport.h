@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/TableModule.h"
 #include "portable/Panel/PanelHole.h"
+#include "portable/Panel/PanelLed.h"
 #include "portable/Panel/panelCustom.h"
 #include "portable/Patch/PatchLoad.h"
 #include "support/AssertionRecorder.h"
@@ -37,6 +40,10 @@ struct STypeCase {
   std::span<const unsigned char> fUnmorphable;  // ascending
   std::span<const unsigned char> fLinked;       // pairs, flattened
   bool fModuleLed;
+  // Checked only where a row gives them:
+  signed char fBlink = -1;    // LED data bytes the module takes
+  signed char fLedItem = -1;  // the item that is the module LED
+  bool fOwnLayout = false;    // laid out without positions: no two items overlap
 };
 
 inline char KindOf(const CPnlHole* hole) {
@@ -52,6 +59,21 @@ std::string KindsOf(const std::vector<THole*>& holes) {
   std::string kinds;
   for (const THole* hole : holes) kinds += KindOf(hole);
   return kinds;
+}
+
+// No two items of the type's panel overlap.
+inline void CheckItemsApart(const STypeCase& c) {
+  const CModuleTypeDescriptor descriptor(*c.fTable);
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  const auto& table = dynamic_cast<const CTableModule&>(*module);
+  for (size_t i = 0; i < table.GetItemCount(); ++i) {
+    const NSRavlin::CLocalRect a = table.GetItem(i)->GetRect();
+    for (size_t j = i + 1; j < table.GetItemCount(); ++j) {
+      const NSRavlin::CLocalRect b = table.GetItem(j)->GetRect();
+      const bool overlap = a.fLeft < b.fRight && b.fLeft < a.fRight && a.fTop < b.fBottom && b.fTop < a.fBottom;
+      EXPECT_FALSE(overlap) << c.fTable->fDefName << " items " << i << " and " << j;
+    }
+  }
 }
 
 // Builds the type from its table and compares it with the row; every item
@@ -73,9 +95,17 @@ inline void CheckBuiltType(const STypeCase& c) {
   EXPECT_EQ(KindsOf(module->fOutHoleList), c.fOutputs);
   EXPECT_EQ(module->GetCustomData().GetSize(), c.fCustomBytes);
   EXPECT_EQ(module->fLed != nullptr, c.fModuleLed);
+  EXPECT_LE(std::strlen(c.fTable->fDefName), 16u);
+  if (c.fBlink >= 0) {
+    EXPECT_EQ(module->fBlink, c.fBlink);
+  }
   auto* table = dynamic_cast<CTableModule*>(module.get());
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->GetItemCount(), c.fItems);
+  if (c.fLedItem >= 0) {
+    EXPECT_EQ(module->fLed, dynamic_cast<CPnlLed*>(table->GetItem(static_cast<size_t>(c.fLedItem))));
+  }
+  if (c.fOwnLayout) CheckItemsApart(c);
   const NSRavlin::CLocalRect panel = module->GetRect();
   for (size_t i = 0; i < table->GetItemCount(); ++i) {
     const NSRavlin::CLocalRect r = table->GetItem(i)->GetRect();
@@ -86,6 +116,7 @@ inline void CheckBuiltType(const STypeCase& c) {
   }
   for (unsigned char p = 0; p < descriptor.GetParamCount(); ++p) {
     EXPECT_EQ(module->GetParam(p), c.fDefaults[p]) << int(p);
+    EXPECT_LE(module->GetParam(p), descriptor.GetParamSpec(p).fMax) << int(p);
     const bool unmorphable = std::find(c.fUnmorphable.begin(), c.fUnmorphable.end(), p) != c.fUnmorphable.end();
     EXPECT_EQ(descriptor.IsParamMorphable(p), !unmorphable) << int(p);
     unsigned char other = 0;
@@ -111,7 +142,7 @@ inline void CheckBuiltType(const STypeCase& c) {
 }
 
 // The factory places the type in the named palette at the row's place and
-// names a new module after the table.
+// names a new module after the table, with the type's outputs.
 inline void CheckPlaceInPalette(const STypeCase& c, const std::string& category) {
   SCOPED_TRACE(c.fTable->fDefName);
   const CModuleFactory factory;
@@ -125,6 +156,7 @@ inline void CheckPlaceInPalette(const STypeCase& c, const std::string& category)
   std::unique_ptr<CModule> module(factory.CreateModuleFromType(c.fType));
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->fName, c.fTable->fDefName);
+  EXPECT_EQ(KindsOf(module->fOutHoleList), c.fOutputs);
 }
 
 // A parameter value and the display text the type gives it.

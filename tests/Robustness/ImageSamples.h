@@ -6,11 +6,9 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>  // after cstdio: it needs size_t and FILE
+#include "support/TestJpeg.h"
 
 namespace samples {
 
@@ -28,32 +26,17 @@ enum class EJpegKind { kBaseline, kProgressive, kGrey, kRestarts, kArithmetic };
 
 // Libjpeg's own encoder, so the decoder sees the forms other programs write.
 inline Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  const bool grey = kind == EJpegKind::kGrey;
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  if (kind == EJpegKind::kProgressive) jpeg_simple_progression(&cinfo);
-  if (kind == EJpegKind::kRestarts) cinfo.restart_in_rows = 1;
-#ifdef C_ARITH_CODING_SUPPORTED
-  if (kind == EJpegKind::kArithmetic) cinfo.arith_code = TRUE;
-#endif
-  jpeg_start_compress(&cinfo, TRUE);
+  testsupport::SJpegForm form;
+  form.fQuality = 80;
+  form.fGrey = kind == EJpegKind::kGrey;
+  form.fProgressive = kind == EJpegKind::kProgressive;
+  form.fRestartEveryRow = kind == EJpegKind::kRestarts;
+  form.fArithmetic = kind == EJpegKind::kArithmetic;
   const QImage picture = TestPicture(width, height);
-  std::vector<unsigned char> row(size_t(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
+  return testsupport::EncodeJpeg(width, height, form, [&](int y, std::vector<unsigned char>& row) {
     for (int x = 0; x < width; ++x) {
-      const QRgb p = picture.pixel(x, int(cinfo.next_scanline));
-      if (grey) {
+      const QRgb p = picture.pixel(x, y);
+      if (form.fGrey) {
         row[size_t(x)] = uint8_t(qGray(p));
       } else {
         row[3 * size_t(x)] = uint8_t(qRed(p));
@@ -61,14 +44,7 @@ inline Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
         row[3 * size_t(x) + 2] = uint8_t(qBlue(p));
       }
     }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes data(out, out + size);
-  free(out);
-  return data;
+  });
 }
 
 }  // namespace samples

@@ -4,6 +4,7 @@
 
 #include "Core/PortAlert.h"
 #include "Core/PortMenu.h"
+#include "Core/View.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/FlashData.h"
@@ -78,6 +79,18 @@ void DeleteMenuTree(NSRavlin::CMenu* menu) {
   for (uint16_t i = 0; i < menu->CountItems(); ++i) subMenus.push_back(menu->GetSubMenu(i));
   delete menu;
   for (NSRavlin::CMenu* subMenu : subMenus) DeleteMenuTree(subMenu);
+}
+
+bool PopUpMenuTree(NSRavlin::CView& view, const NSRavlin::CLocalPoint& at, NSRavlin::CMenu* root,
+                   uint16_t& index, int16_t& value) {
+  NSRavlin::CLocalPoint below = at;
+  below.fY = static_cast<int16_t>(below.fY + 1);
+  index = 666;
+  NSRavlin::CMenu* chosenMenu = nullptr;
+  const bool chosen = view.DoContextMenuUtil(below, root, &index, &chosenMenu) && chosenMenu != nullptr;
+  value = chosen ? ChosenUserValue(*chosenMenu, index) : 0;
+  DeleteMenuTree(root);
+  return chosen;
 }
 
 }  // namespace BrowserSynth

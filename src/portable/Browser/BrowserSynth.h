@@ -11,6 +11,8 @@
 
 namespace NSRavlin {
 class CMenu;
+class CView;
+class CLocalPoint;
 }
 class CFlashData;
 class CSynth;
@@ -49,5 +51,11 @@ void ShowFlashProblem(const std::string& description);
 
 // Deletes the menu, then every sub-menu hanging under it.
 void DeleteMenuTree(NSRavlin::CMenu* menu);
+
+// Pops the context menu tree up one pixel below `at` in the view, then
+// deletes it; true with the chosen item's place in its menu and its user
+// value when one was chosen.
+bool PopUpMenuTree(NSRavlin::CView& view, const NSRavlin::CLocalPoint& at, NSRavlin::CMenu* root,
+                   uint16_t& index, int16_t& value);
 
 }  // namespace BrowserSynth

@@ -152,13 +152,9 @@ void CFlashListView::DoRowMenu() {
   const CFlashEntry rowPlace(bank, static_cast<unsigned char>(row->fProg == -1 ? 0 : row->fProg));
   const bool rowIsProgram = row->fProg != -1;
 
-  CLocalPoint at = fContextMenuData.fPosition;
-  at.fY = static_cast<int16_t>(at.fY + 1);
   uint16_t index = 666;
-  CMenu* chosenMenu = nullptr;
-  const bool chosen = DoContextMenuUtil(at, root, &index, &chosenMenu) && chosenMenu != nullptr;
-  const int16_t value = chosen ? BrowserSynth::ChosenUserValue(*chosenMenu, index) : 0;
-  BrowserSynth::DeleteMenuTree(root);
+  int16_t value = 0;
+  const bool chosen = BrowserSynth::PopUpMenuTree(*this, fContextMenuData.fPosition, root, index, value);
   fContextMenuData.fItem = nullptr;
   if (!chosen || !BrowserSynth::HasSlotFocus()) {
     fActionStatus = kNothing;
@@ -201,13 +197,9 @@ void CFlashListView::DoBackgroundMenu() {
   const CMenuItemInfo save = SubMenuItem(SaveSlotTitle(), banks);
   root->AppendItem(&save);
 
-  CLocalPoint at = fContextMenuData.fPosition;
-  at.fY = static_cast<int16_t>(at.fY + 1);
   uint16_t index = 666;
-  CMenu* chosenMenu = nullptr;
-  const bool chosen = DoContextMenuUtil(at, root, &index, &chosenMenu) && chosenMenu != nullptr;
-  const int16_t value = chosen ? BrowserSynth::ChosenUserValue(*chosenMenu, index) : 0;
-  BrowserSynth::DeleteMenuTree(root);
+  int16_t value = 0;
+  const bool chosen = BrowserSynth::PopUpMenuTree(*this, fContextMenuData.fPosition, root, index, value);
   if (!chosen || value < kBankMenuUnit || !BrowserSynth::HasSlotFocus()) {
     fActionStatus = kNothing;
     return;

@@ -190,13 +190,9 @@ void CHardDriveView::DoMenu() {
     root->AppendItem(&local);
   }
 
-  CLocalPoint at = fContextMenuData.fPosition;
-  at.fY = static_cast<int16_t>(at.fY + 1);
   uint16_t index = 666;
-  CMenu* chosenMenu = nullptr;
-  const bool chosen = DoContextMenuUtil(at, root, &index, &chosenMenu) && chosenMenu != nullptr;
-  const int16_t value = chosen ? BrowserSynth::ChosenUserValue(*chosenMenu, index) : 0;
-  BrowserSynth::DeleteMenuTree(root);
+  int16_t value = 0;
+  const bool chosen = BrowserSynth::PopUpMenuTree(*this, fContextMenuData.fPosition, root, index, value);
   fActionStatus = kNothing;
   if (!chosen) return;
 

@@ -132,14 +132,14 @@ void CPatchBackgroundHints::AddAtControl(const CParamSpec& spec, const std::stri
   fList.InsertStaticHint(text, centre.x, centre.y, spec);
 }
 
-void CPatchBackgroundHints::HintViewParamValues() {
+void CPatchBackgroundHints::HintEveryParam(void (CModule::*textOf)(unsigned char, std::string&) const) {
   SyncSuperView();
   for (CPatchData::CParameterIterator it(fCanvas.GetModuleList()); !it.IsAtEnd(); ++it) {
     auto* module = dynamic_cast<CModule*>(it.GetModule());
     CPnlControl* control = *it;
     if (!module || !control) continue;
     std::string text;
-    module->GetHintTextWithMorph(it.GetParamNo(), text);
+    (module->*textOf)(it.GetParamNo(), text);
     TPixel centre{0, 0};
     control->GetItemCenter(centre);
     fList.InsertStaticHint(text, centre.x, centre.y, SpecOf(it.GetModuleID(), it.GetParamNo()));
@@ -147,19 +147,10 @@ void CPatchBackgroundHints::HintViewParamValues() {
   DrawHints();
 }
 
+void CPatchBackgroundHints::HintViewParamValues() { HintEveryParam(&CModule::GetHintTextWithMorph); }
+
 void CPatchBackgroundHints::HintViewParamControllerValue() {
-  SyncSuperView();
-  for (CPatchData::CParameterIterator it(fCanvas.GetModuleList()); !it.IsAtEnd(); ++it) {
-    auto* module = dynamic_cast<CModule*>(it.GetModule());
-    CPnlControl* control = *it;
-    if (!module || !control) continue;
-    std::string text;
-    module->GetHintTextForParamControllerValue(it.GetParamNo(), text);
-    TPixel centre{0, 0};
-    control->GetItemCenter(centre);
-    fList.InsertStaticHint(text, centre.x, centre.y, SpecOf(it.GetModuleID(), it.GetParamNo()));
-  }
-  DrawHints();
+  HintEveryParam(&CModule::GetHintTextForParamControllerValue);
 }
 
 void CPatchBackgroundHints::HintViewParamMorphValues() {}

@@ -49,6 +49,9 @@ class CPatchBackgroundHints {
   CParamSpec SpecOf(unsigned char moduleID, unsigned char paramNo) const;
   // A static hint at the centre of the parameter's control, when it has one.
   void AddAtControl(const CParamSpec& spec, const std::string& text);
+  // A static hint at every parameter's control with the text the module
+  // gives it, then draws them.
+  void HintEveryParam(void (CModule::*textOf)(unsigned char paramNo, std::string& text) const);
   void SyncSuperView();
 
   CPatchBackground& fCanvas;

@@ -281,34 +281,32 @@ CPnlPartialLeftRight::~CPnlPartialLeftRight() {
 
 // ---------------------------------------------------------------- sequencers
 
-namespace {
-// "Clr" above "Rnd", each the item's width and 15 high.
-void PlaceClrRnd(const CLocalRect& r, CView& clr, CView& rnd) {
-  Place(clr, r.fLeft, r.fTop, r.GetWidth(), kButtonHeight);
-  Place(rnd, r.fLeft, r.fTop + kButtonHeight, r.GetWidth(), kButtonHeight);
-}
-
-}  // namespace
-
-CPnlSeqClrRnd::CPnlSeqClrRnd(CGroupView* module, int x, int y)
-    : CPnlGroupEditABC(module, x, y, kDependencies, 16, 16), fClr(this, "Clr"), fRnd(this, "Rnd") {
+CPnlSeqClrRndABC::CPnlSeqClrRndABC(CGroupView* module, int x, int y, unsigned char dependencies)
+    : CPnlGroupEditABC(module, x, y, dependencies, 16, 16), fClr(this, "Clr"), fRnd(this, "Rnd") {
   SetSize(kSeqWidth, 2 * kButtonHeight);
   PositionSubViews();
 }
 
-CPnlSeqClrRnd::~CPnlSeqClrRnd() = default;
+// "Clr" above "Rnd", each the item's width and 15 high.
+void CPnlSeqClrRndABC::PositionSubViews() {
+  const CLocalRect r = GetRect();
+  Place(fClr, r.fLeft, r.fTop, r.GetWidth(), kButtonHeight);
+  Place(fRnd, r.fLeft, r.fTop + kButtonHeight, r.GetWidth(), kButtonHeight);
+}
 
-void CPnlSeqClrRnd::PositionSubViews() { PlaceClrRnd(GetRect(), fClr, fRnd); }
+void CPnlSeqClrRndABC::HandleChangeRequests() {
+  CollectFor(fClr, fRequestClr);
+  CollectFor(fRnd, fRequestRnd, true);
+}
+
+CPnlSeqClrRnd::CPnlSeqClrRnd(CGroupView* module, int x, int y) : CPnlSeqClrRndABC(module, x, y, kDependencies) {}
+
+CPnlSeqClrRnd::~CPnlSeqClrRnd() = default;
 
 void CPnlSeqClrRnd::UpdateGraphics() {
   if (!fExternalChange) return;
   fIsUni = GetParamValue(16) != 0;
   fExternalChange = false;
-}
-
-void CPnlSeqClrRnd::HandleChangeRequests() {
-  CollectFor(fClr, fRequestClr);
-  CollectFor(fRnd, fRequestRnd, true);
 }
 
 unsigned char CPnlSeqClrRnd::Answer(unsigned char) {
@@ -317,19 +315,9 @@ unsigned char CPnlSeqClrRnd::Answer(unsigned char) {
 }
 
 CPnlSeqRangeClrRnd::CPnlSeqRangeClrRnd(CGroupView* module, int x, int y)
-    : CPnlGroupEditABC(module, x, y, kDependencies, 16, 16), fClr(this, "Clr"), fRnd(this, "Rnd") {
-  SetSize(kSeqWidth, 2 * kButtonHeight);
-  PositionSubViews();
-}
+    : CPnlSeqClrRndABC(module, x, y, kDependencies) {}
 
 CPnlSeqRangeClrRnd::~CPnlSeqRangeClrRnd() = default;
-
-void CPnlSeqRangeClrRnd::PositionSubViews() { PlaceClrRnd(GetRect(), fClr, fRnd); }
-
-void CPnlSeqRangeClrRnd::HandleChangeRequests() {
-  CollectFor(fClr, fRequestClr);
-  CollectFor(fRnd, fRequestRnd, true);
-}
 
 void CPnlSeqRangeClrRnd::GetRange(unsigned char& low, unsigned char& high) {
   low = 0;

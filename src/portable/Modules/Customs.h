@@ -130,16 +130,10 @@ class CPnlPartialLeftRight : public CPnlPartialIncDecABC {
 
 // ---------------------------------------------------------------- sequencers
 
-// The control sequencer's 16 levels; dependency 16 is its polarity, which
-// chooses the clear value and is never written.
-class CPnlSeqClrRnd : public CPnlGroupEditABC {
+// "Clr" above "Rnd" over the 16 steps of a sequencer; the derived class
+// answers with the clear or the random value.
+class CPnlSeqClrRndABC : public CPnlGroupEditABC {
  public:
-  static constexpr unsigned char kDependencies = 17;
-
-  CPnlSeqClrRnd(NSRavlin::CGroupView* module, int x, int y);
-  ~CPnlSeqClrRnd() override;
-
-  void UpdateGraphics() override;
   void HandleChangeRequests() override;
   void PositionSubViews() override;
 
@@ -147,6 +141,22 @@ class CPnlSeqClrRnd : public CPnlGroupEditABC {
   CTextPushButton fRnd;
   bool fRequestClr = false;
   bool fRequestRnd = false;
+
+ protected:
+  CPnlSeqClrRndABC(NSRavlin::CGroupView* module, int x, int y, unsigned char dependencies);
+};
+
+// The control sequencer's 16 levels; dependency 16 is its polarity, which
+// chooses the clear value and is never written.
+class CPnlSeqClrRnd : public CPnlSeqClrRndABC {
+ public:
+  static constexpr unsigned char kDependencies = 17;
+
+  CPnlSeqClrRnd(NSRavlin::CGroupView* module, int x, int y);
+  ~CPnlSeqClrRnd() override;
+
+  void UpdateGraphics() override;
+
   bool fIsUni = false;
 
  private:
@@ -155,20 +165,12 @@ class CPnlSeqClrRnd : public CPnlGroupEditABC {
 
 // The note sequencer's 16 notes; random notes fall in the range its module
 // shows (a CRndRangeSourceInterface).
-class CPnlSeqRangeClrRnd : public CPnlGroupEditABC {
+class CPnlSeqRangeClrRnd : public CPnlSeqClrRndABC {
  public:
   static constexpr unsigned char kDependencies = 16;
 
   CPnlSeqRangeClrRnd(NSRavlin::CGroupView* module, int x, int y);
   ~CPnlSeqRangeClrRnd() override;
-
-  void HandleChangeRequests() override;
-  void PositionSubViews() override;
-
-  CTextPushButton fClr;
-  CTextPushButton fRnd;
-  bool fRequestClr = false;
-  bool fRequestRnd = false;
 
  private:
   unsigned char Answer(unsigned char index) override;
