@@ -90,6 +90,16 @@ std::string CScenario::SynthState(int index) {
   return ReadWholeFile(file);
 }
 
+bool CScenario::SynthFrontPanel(int index, const fs::path& controlFile, const std::string& commands) {
+  {
+    std::ofstream out(controlFile, std::ios::trunc);
+    out << commands << "\n";
+  }
+  if (::kill(fSynths.at(index)->Pid(), SIGUSR2) != 0) return false;
+  // The synthesizer removes the file once it has done what it says.
+  return WaitUntil([&] { return !fs::exists(controlFile); }, std::chrono::seconds(5));
+}
+
 std::string CScenario::StartEditor(const std::vector<std::string>& args) {
   const size_t from = EditorOutput().size();
   fEditor = ::fork();
@@ -306,6 +316,22 @@ unsigned long CScenario::Pixel(int x, int y) {
   if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
   const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
   return (static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0];
+}
+
+std::vector<unsigned long> CScenario::Pixels(int x, int y, int width, int height) {
+  int w = 0, h = 0;
+  const std::vector<unsigned char> pixels = GrabScreen(&w, &h);
+  std::vector<unsigned long> colours;
+  for (int row = y; row < y + height; ++row)
+    for (int column = x; column < x + width; ++column) {
+      if (pixels.empty() || column < 0 || row < 0 || column >= w || row >= h) {
+        colours.push_back(0);
+        continue;
+      }
+      const unsigned char* p = &pixels[(static_cast<size_t>(row) * w + column) * 4];
+      colours.push_back((static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0]);
+    }
+  return colours;
 }
 
 }  // namespace e2e
