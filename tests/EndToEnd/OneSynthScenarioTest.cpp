@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "ScenarioHarness.h"
 
@@ -82,6 +81,20 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   // The handshake: the synthesizer was asked, and the editor knows it by
   // its name.
   EXPECT_TRUE(e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(0), "version-requests 0\n"); }, 10s));
+  fScenario.Settle();
+  fScenario.Snapshot("05-connected");
+
+  // Slot A's patch downloads into its window: modules, parameters, cable.
+  MenuItem(menuBar, 281, 2);  // Synth, "Open the slot's patch"
+  e2e::SWindow slotA;
+  ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("06-slot-a");
+  // The voice area's first row: the constant's panel ("Level A").
+  // Still to come: waiting for the whole download (names, parameters and
+  // cables arrive after the modules), a knob turned in the window, a
+  // parameter, module and cable changed on the synthesizer, the other
+  // slots, the keyboard floater.
 }
 
 }  // namespace

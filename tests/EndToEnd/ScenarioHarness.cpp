@@ -37,6 +37,12 @@ std::string ReadWholeFile(const fs::path& path) {
   return text.str();
 }
 
+namespace {
+// A window may go between listing and asking about it: Xlib's default
+// handler would end the test process on that BadWindow.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 CScenario::CScenario(std::string name) : fName(std::move(name)) {
   std::string pattern = (fs::temp_directory_path() / "quorvex-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) != nullptr) fHome = pattern;
@@ -58,6 +64,7 @@ std::string CScenario::StartDisplay() {
   if (!fXvfb.Start()) return "Xvfb does not start";
   ::setenv("DISPLAY", fXvfb.Display().c_str(), 1);
   fX = XOpenDisplay(fXvfb.Display().c_str());
+  XSetErrorHandler(&IgnoreXError);
   return fX != nullptr ? std::string() : "cannot open the display";
 }
 
