@@ -90,7 +90,6 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("06-slot-a");
-  // The voice area's first row: the constant's panel ("Level A").
   // Still to come: waiting for the whole download (names, parameters and
   // cables arrive after the modules), a knob turned in the window, a
   // parameter, module and cable changed on the synthesizer, the other
