@@ -37,6 +37,12 @@ std::string ReadWholeFile(const fs::path& path) {
   return text.str();
 }
 
+namespace {
+// A window may go between listing and asking about it: Xlib's default
+// handler would end the test process on that BadWindow.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 CScenario::CScenario(std::string name) : fName(std::move(name)) {
   std::string pattern = (fs::temp_directory_path() / "quorvex-e2e-XXXXXX").string();
   if (::mkdtemp(pattern.data()) != nullptr) fHome = pattern;
@@ -58,6 +64,7 @@ std::string CScenario::StartDisplay() {
   if (!fXvfb.Start()) return "Xvfb does not start";
   ::setenv("DISPLAY", fXvfb.Display().c_str(), 1);
   fX = XOpenDisplay(fXvfb.Display().c_str());
+  XSetErrorHandler(&IgnoreXError);
   return fX != nullptr ? std::string() : "cannot open the display";
 }
 
@@ -88,6 +95,16 @@ std::string CScenario::SynthState(int index) {
   if (::kill(fSynths.at(index)->Pid(), SIGUSR1) != 0) return {};
   WaitUntil([&] { return fs::exists(file); }, std::chrono::seconds(5));
   return ReadWholeFile(file);
+}
+
+bool CScenario::SynthFrontPanel(int index, const fs::path& controlFile, const std::string& commands) {
+  {
+    std::ofstream out(controlFile, std::ios::trunc);
+    out << commands << "\n";
+  }
+  if (::kill(fSynths.at(index)->Pid(), SIGUSR2) != 0) return false;
+  // The synthesizer removes the file once it has done what it says.
+  return WaitUntil([&] { return !fs::exists(controlFile); }, std::chrono::seconds(5));
 }
 
 std::string CScenario::StartEditor(const std::vector<std::string>& args) {
@@ -306,6 +323,22 @@ unsigned long CScenario::Pixel(int x, int y) {
   if (pixels.empty() || x < 0 || y < 0 || x >= w || y >= h) return 0;
   const unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
   return (static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0];
+}
+
+std::vector<unsigned long> CScenario::Pixels(int x, int y, int width, int height) {
+  int w = 0, h = 0;
+  const std::vector<unsigned char> pixels = GrabScreen(&w, &h);
+  std::vector<unsigned long> colours;
+  for (int row = y; row < y + height; ++row)
+    for (int column = x; column < x + width; ++column) {
+      if (pixels.empty() || column < 0 || row < 0 || column >= w || row >= h) {
+        colours.push_back(0);
+        continue;
+      }
+      const unsigned char* p = &pixels[(static_cast<size_t>(row) * w + column) * 4];
+      colours.push_back((static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0]);
+    }
+  return colours;
 }
 
 }  // namespace e2e

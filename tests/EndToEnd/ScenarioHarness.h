@@ -52,6 +52,9 @@ class CScenario {
   void StopSynth(int index);
   // The synthesizer's state dump, fresh (empty when it gave none in time).
   std::string SynthState(int index);
+  // Front-panel commands for a synthesizer started with --control-file
+  // `controlFile`, one a line; true once it has done them.
+  bool SynthFrontPanel(int index, const std::filesystem::path& controlFile, const std::string& commands);
 
   // Starts the editor and waits for the end of its start-up.
   std::string StartEditor(const std::vector<std::string>& args = {});
@@ -83,6 +86,8 @@ class CScenario {
   void Snapshot(const std::string& step);
   // The colour of one pixel on the screen (0xRRGGBB).
   unsigned long Pixel(int x, int y);
+  // The colours of a rectangle on the screen, row by row (0xRRGGBB).
+  std::vector<unsigned long> Pixels(int x, int y, int width, int height);
 
   const std::filesystem::path& Home() const { return fHome; }
   const std::string& Display() const { return fXvfb.Display(); }

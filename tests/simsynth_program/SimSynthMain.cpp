@@ -8,12 +8,21 @@
 //                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
 //                    [--update-mode] [--old-answer] [--seed N]
 //                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
-//                    [--state-file PATH]
+//                    [--state-file PATH] [--control-file PATH] [--slot-patches]
 //
 // Once its ports are open it prints "ready NAME" on standard output. It runs
 // until SIGINT or SIGTERM. With --state-file, SIGUSR1 makes it write its
 // slots' patches and its flash to PATH (whole: written aside, then renamed),
-// so a test in another process can look at what the synthesizer holds.
+// so a test in another process can look at what the synthesizer holds,
+// and the notes played on it.
+//
+// With --control-file, SIGUSR2 makes it read PATH and do what each line
+// says on its front panel, then remove PATH (the sign it is done):
+//   param SLOT CONTEXT MODULE PARAM VALUE
+//   module SLOT AREA ID TYPE X Y NAME
+//   cable SLOT AREA COLOR FROM-MODULE FROM-CONNECTOR OUTPUT(0|1) TO-MODULE TO-CONNECTOR
+// --slot-patches puts a small patch in each slot: "Slot A" … in the voice
+// area a constant (id 1, level 40 + slot) cabled to an amplifier (id 2).
 
 #include <RtMidi.h>
 #include <signal.h>
@@ -42,9 +51,75 @@ using namespace simsynth;
 
 std::atomic<bool> gStop{false};
 std::atomic<bool> gDumpState{false};
+std::atomic<bool> gControl{false};
 
 void OnSignal(int) { gStop = true; }
 void OnDumpSignal(int) { gDumpState = true; }
+void OnControlSignal(int) { gControl = true; }
+
+// The parameter ranges of the module types the slot patches and the
+// control file use, as the editor's type tables give them.
+constexpr unsigned char kConstType = 43, kAmpType = 81;
+void AddKnownTypes(ModuleTypes& types) {
+  types.Set(kConstType, {127, 1});
+  types.Set(kAmpType, {127});
+}
+
+void PutSlotPatches(SimSynth& synth) {
+  for (int slot = 0; slot < synth.State().SlotCount(); ++slot) {
+    const unsigned char level = static_cast<unsigned char>(40 + slot);
+    const std::string letter(1, static_cast<char>('A' + slot));
+    synth.SetSlotPatch(
+        slot, "Slot " + letter,
+        {Encode(ModuleDump{1, {{kConstType, 1, 0, 0}, {kAmpType, 2, 0, 2}}}),
+         Encode(ParamDump{1, {{1, ParamEntry{kConstType, {level, 0}}}, {2, ParamEntry{kAmpType, {64}}}}}, synth.Types()),
+         Encode(NameDump{1, {{1, "Level " + letter}, {2, "Gain " + letter}}}),
+         Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})});
+  }
+}
+
+// One front-panel command a line (see the head of this file); false for a
+// line it cannot read.
+bool RunControlLine(SimSynth& synth, const std::string& line) {
+  std::stringstream in(line);
+  std::string verb;
+  in >> verb;
+  auto number = [&](unsigned max, unsigned& value) { return static_cast<bool>(in >> value) && value <= max; };
+  unsigned slot = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+  if (!number(static_cast<unsigned>(synth.State().SlotCount() - 1), slot)) return false;
+  auto u8 = [](unsigned v) { return static_cast<unsigned char>(v); };
+  if (verb == "param") {
+    if (!number(3, a) || !number(127, b) || !number(127, c) || !number(127, d)) return false;
+    synth.FrontPanelParamChange(static_cast<int>(slot), u8(a), u8(b), u8(c), u8(d));
+    return true;
+  }
+  if (verb == "module") {
+    std::string name;
+    if (!number(1, a) || !number(127, b) || !number(127, c) || !number(127, d) || !number(127, e)) return false;
+    in >> std::ws;
+    std::getline(in, name);
+    synth.FrontPanelModuleNew(static_cast<int>(slot), u8(a), ModuleEntry{u8(c), u8(b), u8(d), u8(e)}, name);
+    return true;
+  }
+  if (verb == "cable") {
+    if (!number(1, a) || !number(7, b) || !number(127, c) || !number(127, d) || !number(1, e) || !number(127, f) ||
+        !number(127, g))
+      return false;
+    synth.FrontPanelCableConnect(static_cast<int>(slot), u8(a), Cable{u8(b), u8(c), u8(d), e != 0, u8(f), u8(g)});
+    return true;
+  }
+  return false;
+}
+
+void RunControlFile(SimSynth& synth, const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && !RunControlLine(synth, line))
+      std::fprintf(stderr, "quorvex-simsynth: bad control line: %s\n", line.c_str());
+  in.close();
+  std::remove(path.c_str());
+}
 
 std::string Hex(const Bytes& bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -58,7 +133,8 @@ std::string Hex(const Bytes& bytes) {
 
 // One fact a line: "slot S name N", "slot S module A ID TYPE X Y",
 // "slot S param A ID V,V,...", "slot S cable A COLOR FM FC OUT TM TC",
-// "slot S body HEX", "flash B P NAME".
+// "slot S body HEX", "flash B P NAME", and each note played in order:
+// "note S on|off N"; last, "version-requests N", the handshakes asked.
 void WriteState(const SimSynth& synth, const std::string& path) {
   const std::string aside = path + ".new";
   {
@@ -87,6 +163,14 @@ void WriteState(const SimSynth& synth, const std::string& path) {
       for (int program = 0; program < kProgramsPerBank; ++program)
         if (synth.Flash(bank, program).used)
           out << "flash " << bank << ' ' << program << ' ' << synth.Flash(bank, program).name << "\n";
+    for (const LoggedMessage& message : synth.Log())
+      for (const Bytes& body : message.bodies)
+        if (body.size() >= 3 && body[0] == id::kPlayNote)
+          out << "note " << unsigned(message.info.slot) << (body[1] == 0 ? " on " : " off ") << unsigned(body[2])
+              << "\n";
+    int versionRequests = 0;
+    for (const LoggedMessage& message : synth.Log()) versionRequests += message.versionRequest ? 1 : 0;
+    out << "version-requests " << versionRequests << "\n";
   }
   std::rename(aside.c_str(), path.c_str());
 }
@@ -119,7 +203,8 @@ int Usage(const char* why) {
                "quorvex-simsynth: %s\n"
                "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
                "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
-               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n",
+               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n"
+               "       [--control-file PATH] [--slot-patches]\n",
                why);
   return 2;
 }
@@ -195,6 +280,8 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   std::vector<std::string> faultTexts;
   std::string stateFile;
+  std::string controlFile;
+  bool slotPatches = false;
   std::vector<unsigned> version, serial;
   bool updateMode = false, oldAnswer = false;
   for (int i = 1; i < argc; ++i) {
@@ -205,6 +292,8 @@ int main(int argc, char** argv) {
       updateMode = true;
     } else if (arg == "--old-answer") {
       oldAnswer = true;
+    } else if (arg == "--slot-patches") {
+      slotPatches = true;
     } else if ((value = next()) == nullptr) {
       return Usage(("missing value after " + arg).c_str());
     } else if (arg == "--model") {
@@ -231,6 +320,8 @@ int main(int argc, char** argv) {
       seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
     } else if (arg == "--state-file") {
       stateFile = value;
+    } else if (arg == "--control-file") {
+      controlFile = value;
     } else if (arg == "--fault") {
       faultTexts.push_back(value);
     } else if (arg == "--version") {
@@ -244,6 +335,8 @@ int main(int argc, char** argv) {
   if (name.empty()) name = model == Model::kKeyboard ? "Quorvex" : model == Model::kRack ? "Quorvex Rack" : "Pinnet";
 
   SimSynth synth(model, seed);
+  AddKnownTypes(synth.Types());
+  if (slotPatches) PutSlotPatches(synth);
   for (const std::string& text : faultTexts)
     if (!ParseFault(text, synth.Faults())) return Usage(("bad fault " + text).c_str());
   if (!version.empty()) synth.SetVersion(version[0], version[1]);
@@ -291,12 +384,14 @@ int main(int argc, char** argv) {
   ::signal(SIGINT, OnSignal);
   ::signal(SIGTERM, OnSignal);
   if (!stateFile.empty()) ::signal(SIGUSR1, OnDumpSignal);
+  if (!controlFile.empty()) ::signal(SIGUSR2, OnControlSignal);
   std::printf("ready %s\n", name.c_str());
   std::fflush(stdout);
   while (!gStop) {
     const Bytes bytes = inbox.Wait(std::chrono::milliseconds(5));
     if (in) synth.Receive(bytes);
     synth.Pump();
+    if (gControl.exchange(false)) RunControlFile(synth, controlFile);
     if (gDumpState.exchange(false)) WriteState(synth, stateFile);
   }
   return 0;
