@@ -23,9 +23,10 @@ constexpr SPoint kEditMenu{190, 8};
 constexpr SPoint kEditRedo{218, 51};
 constexpr SPoint kInOutTab{24, 53};
 constexpr SPoint kOscTab{63, 53};
-constexpr SPoint kOscAButton{41, 72};      // on the Osc tab
+constexpr SPoint kOscAButton{41, 72};         // on the Osc tab
 constexpr SPoint kTwoOutputsButton{172, 72};  // on the In/Out tab
-// The oscillator lands in column 0, the outputs in column 1.
+// A new module is held by its centre and lands in the nearest of the
+// 256-pixel columns: the oscillator in column 0, the outputs in column 1.
 constexpr SPoint kOscDrop{200, 150};
 constexpr SPoint kOutputsDrop{450, 150};
 constexpr SPoint kOscOut{244, 181};
