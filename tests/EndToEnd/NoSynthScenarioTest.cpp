@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ScenarioHarness.h"
 
 namespace {
@@ -10,44 +12,181 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// Screen places of a 1024 x 768 display with no window manager: the menu
+// bar along the top, the toolbar below it, the patch window below that.
+struct SPoint {
+  int fX, fY;
+};
+constexpr SPoint kFileMenu{154, 8};
+constexpr SPoint kFileSaveAs{196, 119};
+constexpr SPoint kEditMenu{190, 8};
+constexpr SPoint kEditRedo{218, 51};
+constexpr SPoint kInOutTab{24, 53};
+constexpr SPoint kOscTab{63, 53};
+constexpr SPoint kOscAButton{41, 72};         // on the Osc tab
+constexpr SPoint kTwoOutputsButton{172, 72};  // on the In/Out tab
+// A new module is held by its centre and lands in the nearest of the
+// 256-pixel columns: the oscillator in column 0, the outputs in column 1.
+constexpr SPoint kOscDrop{200, 150};
+constexpr SPoint kOutputsDrop{450, 150};
+constexpr SPoint kOscOut{244, 181};
+constexpr SPoint kOutputsIn1{435, 161};
+constexpr SPoint kOscPitchKnob{82, 142};
+// The oscillator's frequency display, and a point on the cable's sag.
+constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
+constexpr SPoint kOnCable{300, 192};
+
+// The lines of the first [name] section of a patch file, without their
+// line ends; its first line is the area.
+std::vector<std::string> FirstSection(const std::string& file, const std::string& name) {
+  std::vector<std::string> lines;
+  const std::string open = "[" + name + "]\r\n", close = "[/" + name + "]";
+  size_t at = file.find(open);
+  if (at == std::string::npos) return lines;
+  at += open.size();
+  const size_t end = file.find(close, at);
+  while (at < end) {
+    const size_t eol = file.find("\r\n", at);
+    if (eol == std::string::npos || eol > end) break;
+    lines.push_back(file.substr(at, eol - at));
+    at = eol + 2;
+  }
+  return lines;
+}
+
+// What the session built, as the saved file holds it: the oscillator (type
+// 7) in column 0 and the two outputs (type 4) in column 1, where they were
+// dropped; one cable; the oscillator's pitch off its default of 64.
+void ExpectSessionIn(const std::string& file) {
+  EXPECT_EQ(FirstSection(file, "ModuleDump"), (std::vector<std::string>{"1 ", "1 7 0 1 ", "2 4 1 3 "}));
+  EXPECT_EQ(FirstSection(file, "CableDump").size(), 2u) << "one cable";
+  const std::vector<std::string> parameters = FirstSection(file, "ParameterDump");
+  ASSERT_GE(parameters.size(), 2u);
+  // Module id, type, parameter count, then the parameters.
+  std::istringstream fields(parameters[1]);
+  int id = 0, type = 0, count = 0, pitch = 0;
+  fields >> id >> type >> count >> pitch;
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(type, 7);
+  EXPECT_NE(pitch, 64) << "the turned knob was not saved: " << parameters[1];
+}
+
 class NoSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string why = fScenario.StartDisplay();
     if (!why.empty()) GTEST_SKIP() << why;
   }
+
+  void Click(SPoint p) { fScenario.Click(p.fX, p.fY); }
+  void Drag(SPoint from, SPoint to) { fScenario.Drag(from.fX, from.fY, to.fX, to.fY); }
+  std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
+
+  // Types the full path into the file dialog named `title` and confirms;
+  // true once the dialog has gone.
+  bool AnswerFileDialog(const std::string& title, const fs::path& path) {
+    e2e::SWindow dialog;
+    if (!fScenario.FindWindow(title, &dialog)) return false;
+    fScenario.Focus(dialog);
+    fScenario.Key("ctrl+a");
+    fScenario.Type(path.string());
+    fScenario.Key("Return");
+    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &dialog, 0ms); }, 10s);
+  }
+
+  // The editor's own top window: keys go there.
+  void FocusTop() { fScenario.Focus(fScenario.Windows().back()); }
+
   e2e::CScenario fScenario{"nosynth"};
 };
 
 TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
-  // Built so far: start, File New, a module from the palette, Quit with
-  // its save question. Still to come: cables, knobs, undo and redo, save,
-  // a second start that opens the file and saves it byte for byte.
   ASSERT_EQ(fScenario.StartEditor(), "");
   fScenario.Snapshot("01-started");
 
   // File New: with no synthesizer, a local patch window.
   const std::vector<e2e::SWindow> atStart = fScenario.Windows();
   ASSERT_GE(atStart.size(), 2u);
-  const e2e::SWindow toolbar = atStart[1];
-  fScenario.Focus(toolbar);
+  fScenario.Focus(atStart[1]);
   fScenario.Key("ctrl+n");
   fScenario.Snapshot("02-new");
   e2e::SWindow patchWindow;
   ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New made no patch window";
 
-  // A module from the palette: pressed on its button, dragged into the
-  // window and let go there.
-  fScenario.Drag(18, 72, 200, 200);
-  fScenario.Snapshot("03-module");
+  // Two modules from the palette: each pressed on its button, dragged into
+  // the window and let go there.
+  const std::vector<unsigned char> emptyDisplay = Display();
+  Click(kOscTab);
+  Drag(kOscAButton, kOscDrop);
+  Click(kInOutTab);
+  Drag(kTwoOutputsButton, kOutputsDrop);
+  fScenario.Snapshot("03-modules");
+  const std::vector<unsigned char> startDisplay = Display();
+  ASSERT_NE(startDisplay, emptyDisplay) << "no oscillator where it was dropped";
 
-  fScenario.Focus(fScenario.Windows().back());
+  // A cable from the oscillator's output to the outputs' first input.
+  const unsigned long beforeCable = fScenario.Pixel(kOnCable.fX, kOnCable.fY);
+  Drag(kOscOut, kOutputsIn1);
+  fScenario.Snapshot("04-cable");
+  EXPECT_NE(fScenario.Pixel(kOnCable.fX, kOnCable.fY), beforeCable) << "no cable drawn";
+
+  // A knob turned: dragged to the right, it shows a higher pitch.
+  Drag(kOscPitchKnob, {kOscPitchKnob.fX + 40, kOscPitchKnob.fY});
+  fScenario.Snapshot("05-knob");
+  const std::vector<unsigned char> turnedDisplay = Display();
+  ASSERT_NE(turnedDisplay, startDisplay) << "the knob did not turn";
+
+  // Undo with its key, redo from the Edit menu (it has no key).
+  FocusTop();
+  fScenario.Key("ctrl+z");
+  fScenario.Snapshot("06-undo");
+  EXPECT_EQ(Display(), startDisplay) << "undo did not put the knob back";
+  Click(kEditMenu);
+  Click(kEditRedo);
+  fScenario.Snapshot("07-redo");
+  EXPECT_EQ(Display(), turnedDisplay) << "redo did not turn the knob again";
+
+  // File Save: a new patch asks where.
+  const fs::path first = fScenario.Home() / "scenario.pch";
+  FocusTop();
+  fScenario.Key("ctrl+s");
+  fScenario.Snapshot("08-save-dialog");
+  ASSERT_TRUE(AnswerFileDialog("Save the patch as", first)) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(first) && fs::file_size(first) > 0; }, 10s))
+      << "nothing saved at " << first;
+  fScenario.Snapshot("09-saved");
+  const std::string saved = e2e::ReadWholeFile(first);
+  ExpectSessionIn(saved);
+
+  // Saved: Quit asks nothing.
+  FocusTop();
   fScenario.Key("ctrl+q");
-  fScenario.Snapshot("04-quit");
-  // The patch was edited: the editor asks before it ends.
-  e2e::SWindow alert;
-  ASSERT_TRUE(fScenario.FindWindow("", &alert)) << fScenario.EditorOutput();
-  fScenario.Click(490, 424);  // "Don't save"
+  ASSERT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
+
+  // Started again: File Open brings the patch back in its own window.
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  FocusTop();
+  fScenario.Key("ctrl+o");
+  fScenario.Snapshot("10-open-dialog");
+  ASSERT_TRUE(AnswerFileDialog("Open", first)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.FindWindow("scenario", &patchWindow)) << "the file opened no patch window";
+  fScenario.Snapshot("11-opened");
+  EXPECT_EQ(Display(), turnedDisplay) << "the turned knob did not come back";
+
+  // Saved again under another name: the same bytes.
+  const fs::path second = fScenario.Home() / "again.pch";
+  Click(kFileMenu);
+  fScenario.Snapshot("12-file-menu");
+  Click(kFileSaveAs);
+  ASSERT_TRUE(AnswerFileDialog("Save the patch as", second)) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(second) && fs::file_size(second) > 0; }, 10s))
+      << "nothing saved at " << second;
+  fScenario.Snapshot("13-saved-again");
+  EXPECT_EQ(e2e::ReadWholeFile(second), saved);
+  EXPECT_EQ(e2e::ReadWholeFile(first), saved) << "the first file changed";
+
+  FocusTop();
+  fScenario.Key("ctrl+q");
   EXPECT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
 }
 

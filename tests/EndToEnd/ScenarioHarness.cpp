@@ -325,20 +325,4 @@ unsigned long CScenario::Pixel(int x, int y) {
   return (static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0];
 }
 
-std::vector<unsigned long> CScenario::Pixels(int x, int y, int width, int height) {
-  int w = 0, h = 0;
-  const std::vector<unsigned char> pixels = GrabScreen(&w, &h);
-  std::vector<unsigned long> colours;
-  for (int row = y; row < y + height; ++row)
-    for (int column = x; column < x + width; ++column) {
-      if (pixels.empty() || column < 0 || row < 0 || column >= w || row >= h) {
-        colours.push_back(0);
-        continue;
-      }
-      const unsigned char* p = &pixels[(static_cast<size_t>(row) * w + column) * 4];
-      colours.push_back((static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0]);
-    }
-  return colours;
-}
-
 }  // namespace e2e

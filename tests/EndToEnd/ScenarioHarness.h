@@ -86,8 +86,9 @@ class CScenario {
   void Snapshot(const std::string& step);
   // The colour of one pixel on the screen (0xRRGGBB).
   unsigned long Pixel(int x, int y);
-  // The colours of a rectangle on the screen, row by row (0xRRGGBB).
-  std::vector<unsigned long> Pixels(int x, int y, int width, int height);
+  // The pixels of a rectangle of the screen, row by row (empty when it
+  // does not lie on the screen): to tell whether a part has changed.
+  std::vector<unsigned char> Grab(int x, int y, int width, int height);
 
   const std::filesystem::path& Home() const { return fHome; }
   const std::string& Display() const { return fXvfb.Display(); }
