@@ -325,4 +325,16 @@ unsigned long CScenario::Pixel(int x, int y) {
   return (static_cast<unsigned long>(p[2]) << 16) | (p[1] << 8) | p[0];
 }
 
+std::vector<unsigned char> CScenario::Grab(int x, int y, int width, int height) {
+  int w = 0, h = 0;
+  const std::vector<unsigned char> pixels = GrabScreen(&w, &h);
+  std::vector<unsigned char> part;
+  if (pixels.empty() || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > w || y + height > h) return part;
+  for (int row = y; row < y + height; ++row) {
+    const auto from = pixels.begin() + (static_cast<ptrdiff_t>(row) * w + x) * 4;
+    part.insert(part.end(), from, from + static_cast<ptrdiff_t>(width) * 4);
+  }
+  return part;
+}
+
 }  // namespace e2e
