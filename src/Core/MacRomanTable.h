@@ -79,6 +79,11 @@ inline int32_t DecodeUtf8(const std::string& utf8, size_t* i) {
     if (*i >= utf8.size() || (uint8_t(utf8[*i]) & 0xC0) != 0x80) return -1;
     codePoint = (codePoint << 6) | (uint8_t(utf8[(*i)++]) & 0x3Fu);
   }
+  // An overlong form (a "/" spelt in three bytes), a surrogate or a code
+  // past Unicode is malformed: it must never turn into a plain character.
+  static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (codePoint < kSmallest[more] || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+    return -1;
   return int32_t(codePoint);
 }
 
