@@ -261,6 +261,7 @@ void UseBuiltResources(const char* program) {
 
 int main(int argc, char** argv) {
   const Clock::time_point entered = Clock::now();
+  const double enteredCPU = ProcessCPUSeconds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   UseFreshHome();
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
   }
   first->ForcePaint();
   const double startup = Seconds(entered, Clock::now());
+  const double startupCPU = ProcessCPUSeconds() - enteredCPU;
 
   // ---- idle: two full windows and both floaters, the real main loop.
   const SFilled firstFilled = FillPatch(*first);
@@ -348,7 +350,9 @@ int main(int argc, char** argv) {
   const CLocalRect inner = first->GetInnerRect();
   const std::string windowSize = std::to_string(inner.GetWidth()) + "x" + std::to_string(inner.GetHeight());
 
-  std::printf("\nstart-up: main entry to the first File New window drawn (wall time)\n");
+  std::printf("\nstart-up: main entry to the first File New window drawn, wall time; of it %.0f ms processor "
+              "time, and the splash screen stays at least %.0f ms (%d ticks)\n",
+              startupCPU * 1e3, CEditorApp::kSplashTicks * 1000.0 / 60, static_cast<int>(CEditorApp::kSplashTicks));
   std::printf("windows: %d modules and %zu cables per patch, window %s; %zu patches open for memory\n", kModules,
               firstFilled.fCables, windowSize.c_str(), patchesOpen);
   std::printf("idle: %.1f s of the main loop after 1 s to settle, process CPU time / wall time\n", kIdleSeconds);
