@@ -31,9 +31,15 @@ test: build
 run: build
 	@bash scripts/run-editor build/$(PRESET)
 
+# Every benchmark offscreen with the built resources; the editor's goals
+# last, so that their table ends the output.
+BENCH_ENV = QT_QPA_PLATFORM=offscreen QUORVEX_RESOURCE_DIR=$(CURDIR)/build/dev/resources
 bench: PRESET = dev
 bench: build
-	@for b in build/dev/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in build/dev/bench/bench_*; do \
+	  [ "$$b" = build/dev/bench/bench_editor_goals ] || { [ -x "$$b" ] && $(BENCH_ENV) "$$b"; }; \
+	done; \
+	$(BENCH_ENV) build/dev/bench/bench_editor_goals
 
 # Cross-thread code (MIDI input, ring buffer, back ends) under ThreadSanitizer.
 TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_LedBlinkDataTest \

@@ -190,14 +190,26 @@ std::size_t CTree::size() const {
 
 CTree::CIterator CTree::find(const CConnectorSpec& key) { return find_partial(end(), key); }
 
+namespace {
+
+// The first node below `node` with the key, in iteration order. Recursion
+// instead of the iterator: each iterator step up searches the parent's
+// child list, which made a search quadratic in the number of nets, and
+// every connector asks for its node on each set-up pass.
+CTree::CNode* FindBelow(CTree::CNode* node, const CConnectorSpec& key) {
+  for (CTree::CNode* child : node->fChildren) {
+    if (child->fKey == key) return child;
+    if (CTree::CNode* found = FindBelow(child, key)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CTree::CIterator CTree::find_partial(CIterator it, const CConnectorSpec& key) {
   if (!it.IsVirtualBase() && *it == key) return it;
-  CIterator stop = next_tree(it);
-  CIterator walk = it;
-  for (++walk; walk != stop; ++walk) {
-    if (*walk == key) return walk;
-  }
-  return end();
+  CNode* found = FindBelow(it.fCurrentNode, key);
+  return found != nullptr ? CIterator(found) : end();
 }
 
 void CTree::Reorder(CNode* node, CNode* newParent) {
