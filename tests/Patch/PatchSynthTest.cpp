@@ -231,4 +231,34 @@ TEST_F(PatchSynthTest, EditsUndoAndRedoReachTheSlotAndThePatchAlike) {
   CModuleParamLayoutInterface::gLayout = nullptr;
 }
 
+// The editor follows what is added on the synthesizer's front panel, as it
+// follows a parameter turned there.
+TEST_F(PatchSynthTest, AModuleAndCableAddedOnTheFrontPanelReachThePatch) {
+  CTwoParamLayout layout;
+  CModuleParamLayoutInterface::gLayout = &layout;
+  fLink->fSim.Types().Set(3, {127, 127});
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(0);
+  ASSERT_NE(patch, nullptr);
+  CPatchData& data = patch->GetBkg(kPoly)->GetModuleList();
+  ASSERT_EQ(data.size(), 0u);
+
+  fLink->fSim.FrontPanelModuleNew(0, kPoly, simsynth::ModuleEntry{3, 1, 0, 0}, "Osc");
+  fLink->fSim.FrontPanelModuleNew(0, kPoly, simsynth::ModuleEntry{3, 2, 0, 4}, "Env");
+  simsynth::Cable cable;
+  cable.color = kCableColorAudio;
+  cable.fromModule = 1;
+  cable.toModule = 2;
+  fLink->fSim.FrontPanelCableConnect(0, kPoly, cable);
+  ASSERT_EQ(fLink->fSim.SlotModules(0, kPoly).modules.size(), 2u);
+  ASSERT_EQ(fLink->fSim.SlotCables(0, kPoly).cables.size(), 1u);
+
+  EXPECT_TRUE(fLink->RunUntil([&] { return data.size() == 2u && Settled(); }, 500));
+  EXPECT_NE(data.GetModule(1), nullptr);
+  EXPECT_NE(data.GetModule(2), nullptr);
+  EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(2, 0, false))));
+  EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(1, 0, true))));
+  CModuleParamLayoutInterface::gLayout = nullptr;
+}
+
 }  // namespace

@@ -457,11 +457,17 @@ TEST_F(SimSynthTest, FrontPanelEditsAreSentWithTheSlotsSession) {
   fSynth.FrontPanelModuleNew(1, 1, ModuleEntry{7, 5, 1, 2}, "New");
   std::vector<Bytes> bodies = Bodies(fPieces.back());
   ASSERT_EQ(bodies.size(), 3u);
-  EXPECT_EQ(DecodeModuleDump(bodies[0]).modules.size(), 2u);
-  EXPECT_EQ(DecodeNameDump(bodies[2]).names.at(5), "New");
+  // The new module alone: the editor adds what a dump holds.
+  EXPECT_EQ(DecodeModuleDump(bodies[0]).modules, (std::vector<ModuleEntry>{{7, 5, 1, 2}}));
+  EXPECT_EQ(DecodeParamDump(bodies[1], fTypes).modules.size(), 1u);
+  EXPECT_EQ(DecodeNameDump(bodies[2]).names, (std::map<unsigned char, std::string>{{5, "New"}}));
+  EXPECT_EQ(fSynth.SlotModules(1, 1).modules.size(), 2u);
 
   fSynth.FrontPanelCableConnect(1, 1, Cable{3, 4, 0, true, 5, 1});
   EXPECT_EQ(DecodeCableDump(Bodies(fPieces.back()).at(0)).cables.size(), 1u);
+  fSynth.FrontPanelCableConnect(1, 1, Cable{3, 4, 1, true, 5, 0});
+  EXPECT_EQ(DecodeCableDump(Bodies(fPieces.back()).at(0)).cables, (std::vector<Cable>{{3, 4, 1, true, 5, 0}}));
+  EXPECT_EQ(fSynth.SlotCables(1, 1).cables.size(), 2u);
   fSynth.FrontPanelModuleDelete(1, 1, 5);
   bodies = Bodies(fPieces.back());
   EXPECT_EQ(DecodeModuleDump(bodies.at(0)).modules.size(), 1u);

@@ -901,9 +901,15 @@ void SimSynth::FrontPanelModuleNew(int slot, unsigned char area, const ModuleEnt
   for (size_t i = 0; i < std::min<size_t>(name.size(), 16); ++i) body.push_back(name[i] & 0x7F);
   if (name.size() < 16) body.push_back(0);
   ApplyEdit(slot, body);
-  std::vector<Bytes> dumps{*SlotPatch(slot).Find(id::kModuleDump, area)};
-  if (const Bytes* p = SlotPatch(slot).Find(id::kModuleParamDump, area)) dumps.push_back(*p);
-  dumps.push_back(*SlotPatch(slot).Find(id::kModuleNameDump, area));
+  // Dumps add what they hold: they carry the new module alone, as one
+  // holding the area's other modules too would add those twice.
+  std::vector<Bytes> dumps{Encode(ModuleDump{area, {module}})};
+  const ParamDump params = SlotParams(slot, area);
+  if (auto it = params.modules.find(module.id); it != params.modules.end())
+    dumps.push_back(Encode(ParamDump{area, {*it}}, fTypes));
+  const NameDump names = SlotNames(slot, area);
+  if (auto it = names.names.find(module.id); it != names.names.end())
+    dumps.push_back(Encode(NameDump{area, {*it}}));
   SendOwn(slot, dumps);
 }
 
@@ -919,7 +925,9 @@ void SimSynth::FrontPanelCableConnect(int slot, unsigned char area, const Cable&
   ApplyEdit(slot,
             Bytes{id::kCableConnect, static_cast<unsigned char>(0x10 | (area << 3) | (c.color & 7)), c.fromModule,
                   static_cast<unsigned char>(c.fromConnector | (c.fromOutput ? 0x40 : 0)), c.toModule, c.toConnector});
-  SendOwn(slot, {*SlotPatch(slot).Find(id::kCableDump, area)});
+  // The new cable alone (it was stored last), for the reason above.
+  const CableDump cables = SlotCables(slot, area);
+  if (!cables.cables.empty()) SendOwn(slot, {Encode(CableDump{area, {cables.cables.back()}})});
 }
 
 void SimSynth::FrontPanelCableDelete(int slot, unsigned char area, const Cable& c) {

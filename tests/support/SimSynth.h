@@ -129,12 +129,13 @@ class SimSynth {
                              unsigned char value);
   void FrontPanelMorphChange(int slot, unsigned char area, unsigned char module, unsigned char param, int range);
   void FrontPanelKnobAssign(int slot, unsigned char knob, const ParamRef& param);
-  // Adds a module (parameters 0 when its type is known) and sends the
-  // area's module, parameter and name dumps.
+  // Adds a module (parameters 0 when its type is known) and sends module,
+  // parameter and name dumps of the new module alone.
   void FrontPanelModuleNew(int slot, unsigned char area, const ModuleEntry& module, const std::string& name);
   // Removes a module with its cables and sends the area's dumps.
   void FrontPanelModuleDelete(int slot, unsigned char area, unsigned char module);
-  // Adds or removes a cable and sends the area's cable dump.
+  // Adds a cable and sends a cable dump of it alone; removes a cable and
+  // sends the area's cable dump.
   void FrontPanelCableConnect(int slot, unsigned char area, const Cable& cable);
   void FrontPanelCableDelete(int slot, unsigned char area, const Cable& cable);
   // A new patch in a slot from the front panel: new session, patch release.
