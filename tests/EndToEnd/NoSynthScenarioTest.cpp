@@ -34,7 +34,8 @@ constexpr SPoint kOutputsIn1{435, 161};
 constexpr SPoint kOscPitchKnob{82, 142};
 // The oscillator's frequency display, and a point on the cable's sag.
 constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
-constexpr SPoint kOnCable{300, 192};
+// Between the two connectors, where the cable hangs whatever its sag.
+constexpr int kCableBoxLeft = 256, kCableBoxTop = 150, kCableBoxWidth = 165, kCableBoxHeight = 50;
 
 // The lines of the first [name] section of a patch file, without their
 // line ends; its first line is the area.
@@ -125,10 +126,12 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   ASSERT_NE(startDisplay, emptyDisplay) << "no oscillator where it was dropped";
 
   // A cable from the oscillator's output to the outputs' first input.
-  const unsigned long beforeCable = fScenario.Pixel(kOnCable.fX, kOnCable.fY);
+  auto cableBox = [&] { return fScenario.Grab(kCableBoxLeft, kCableBoxTop, kCableBoxWidth, kCableBoxHeight); };
+  const std::vector<unsigned char> beforeCable = cableBox();
   Drag(kOscOut, kOutputsIn1);
   fScenario.Snapshot("04-cable");
-  EXPECT_NE(fScenario.Pixel(kOnCable.fX, kOnCable.fY), beforeCable) << "no cable drawn";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return cableBox() != beforeCable; }, 5s))
+      << "no cable drawn";
 
   // A knob turned: dragged to the right, it shows a higher pitch.
   Drag(kOscPitchKnob, {kOscPitchKnob.fX + 40, kOscPitchKnob.fY});

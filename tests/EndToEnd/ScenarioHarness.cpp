@@ -297,15 +297,18 @@ std::vector<unsigned char> CScenario::GrabScreen(int* width, int* height) {
 void CScenario::Settle() {
   int w = 0, h = 0;
   std::vector<unsigned char> last = GrabScreen(&w, &h);
+  // Still for several grabs in a row: on a busy machine the program may not
+  // have started drawing yet when the first two grabs are taken.
+  int still = 0;
   WaitUntil(
       [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         std::vector<unsigned char> now = GrabScreen(&w, &h);
-        const bool same = now == last;
+        still = now == last ? still + 1 : 0;
         last.swap(now);
-        return same;
+        return still >= 4;
       },
-      std::chrono::seconds(5));
+      std::chrono::seconds(8));
 }
 
 void CScenario::Snapshot(const std::string& step) {
