@@ -53,32 +53,30 @@ bool CPatchBackgroundHints::ParamHint(CModule& module, unsigned char paramNo, st
 
 // ---------------------------------------------------------------- panel callers
 
-void CPatchBackgroundHints::InsertDelayedParamHint(unsigned char moduleID, unsigned char paramNo) {
+bool CPatchBackgroundHints::PrepareParamHint(unsigned char moduleID, unsigned char paramNo, int line,
+                                             std::string& text, TPixel& at) {
   SyncSuperView();
-  CModule* module = ModuleOrAssert(moduleID, __LINE__);
-  if (!module) return;
+  CModule* module = ModuleOrAssert(moduleID, line);
+  if (!module) return false;
   if (!HasWindow()) {
-    _Assert(kFile, __LINE__);
-    return;
+    _Assert(kFile, line);
+    return false;
   }
+  return ParamHint(*module, paramNo, text, at);
+}
+
+void CPatchBackgroundHints::InsertDelayedParamHint(unsigned char moduleID, unsigned char paramNo) {
   std::string text;
   TPixel at{0, 0};
-  if (ParamHint(*module, paramNo, text, at))
+  if (PrepareParamHint(moduleID, paramNo, __LINE__, text, at))
     fList.InsertDelayedHint(text, at.x, at.y, SpecOf(moduleID, paramNo));
 }
 
 void CPatchBackgroundHints::InsertStaticParamHint(unsigned char moduleID, unsigned char paramNo) {
-  SyncSuperView();
-  CModule* module = ModuleOrAssert(moduleID, __LINE__);
-  if (!module) return;
-  if (!HasWindow()) {
-    _Assert(kFile, __LINE__);
-    return;
-  }
   std::string text;
   TPixel at{0, 0};
-  if (!ParamHint(*module, paramNo, text, at)) return;
-  fList.InsertStaticHint(text, at.x, at.y, SpecOf(moduleID, paramNo))->Invalidate(View());
+  if (PrepareParamHint(moduleID, paramNo, __LINE__, text, at))
+    fList.InsertStaticHint(text, at.x, at.y, SpecOf(moduleID, paramNo))->Invalidate(View());
 }
 
 void CPatchBackgroundHints::ConvertToTimeoutParamHint(unsigned char moduleID, unsigned char paramNo) {
@@ -86,17 +84,10 @@ void CPatchBackgroundHints::ConvertToTimeoutParamHint(unsigned char moduleID, un
 }
 
 void CPatchBackgroundHints::UpdateParamHint(unsigned char moduleID, unsigned char paramNo) {
-  SyncSuperView();
-  CModule* module = ModuleOrAssert(moduleID, __LINE__);
-  if (!module) return;
-  if (!HasWindow()) {
-    _Assert(kFile, __LINE__);
-    return;
-  }
   std::string text;
   TPixel at{0, 0};
-  if (!ParamHint(*module, paramNo, text, at)) return;
-  fList.InsertTimeoutHint(text, at.x, at.y, SpecOf(moduleID, paramNo), false)->Invalidate(View());
+  if (PrepareParamHint(moduleID, paramNo, __LINE__, text, at))
+    fList.InsertTimeoutHint(text, at.x, at.y, SpecOf(moduleID, paramNo), false)->Invalidate(View());
 }
 
 void CPatchBackgroundHints::RemoveParamHint(unsigned char moduleID, unsigned char paramNo) {

@@ -46,6 +46,9 @@ class CPatchBackgroundHints {
   // The module's value text with morph, at its hint point in view
   // coordinates; false when the module may not show it.
   bool ParamHint(CModule& module, unsigned char paramNo, std::string& text, TPixel& at) const;
+  // The hint's text and place for a panel caller, after the checks every
+  // caller makes (a known module, a window); false when there is none.
+  bool PrepareParamHint(unsigned char moduleID, unsigned char paramNo, int line, std::string& text, TPixel& at);
   CParamSpec SpecOf(unsigned char moduleID, unsigned char paramNo) const;
   // A static hint at the centre of the parameter's control, when it has one.
   void AddAtControl(const CParamSpec& spec, const std::string& text);
