@@ -164,24 +164,24 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
 
   // On the synthesizer's front panel: the level, a second amplifier in
   // column 1 and a cable to it from the first. The window shows each.
-  const std::vector<unsigned char> levelTurned = Grab(kLevelDisplay);
-  const std::vector<unsigned char> column1 = Grab(kNewModule);
-  ASSERT_TRUE(fScenario.SynthFrontPanel(0, fControl, "param 0 1 1 0 100"));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return Grab(kLevelDisplay) != levelTurned; }, 10s))
-      << "the level turned on the synthesizer did not show";
-  fScenario.Settle();
-  fScenario.Snapshot("09-synth-param");
-  ASSERT_TRUE(fScenario.SynthFrontPanel(0, fControl, "module 0 1 3 81 1 0 Gain Z"));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return Grab(kNewModule) != column1; }, 10s))
-      << "the module added on the synthesizer did not show";
-  fScenario.Settle();
-  fScenario.Snapshot("10-synth-module");
-  const std::vector<unsigned char> beforeCable = Grab(kNewCableBox);
-  ASSERT_TRUE(fScenario.SynthFrontPanel(0, fControl, "cable 0 1 0 2 0 1 3 0"));
-  EXPECT_TRUE(e2e::WaitUntil([&] { return Grab(kNewCableBox) != beforeCable; }, 10s))
-      << "the cable added on the synthesizer did not show";
-  fScenario.Settle();
-  fScenario.Snapshot("11-synth-cable");
+  // Each edit, and where the window shows it.
+  const struct {
+    const char* fCommand;
+    SBox fWhere;
+    const char* fStep;
+  } kFrontPanel[] = {
+      {"param 0 1 1 0 100", kLevelDisplay, "09-synth-param"},
+      {"module 0 1 3 81 1 0 Gain Z", kNewModule, "10-synth-module"},
+      {"cable 0 1 0 2 0 1 3 0", kNewCableBox, "11-synth-cable"},
+  };
+  for (const auto& edit : kFrontPanel) {
+    const std::vector<unsigned char> before = Grab(edit.fWhere);
+    ASSERT_TRUE(fScenario.SynthFrontPanel(0, fControl, edit.fCommand)) << edit.fCommand;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Grab(edit.fWhere) != before; }, 10s))
+        << "the window did not show the synthesizer's " << edit.fCommand;
+    fScenario.Settle();
+    fScenario.Snapshot(edit.fStep);
+  }
   const std::string changed = fScenario.SynthState(0);
   EXPECT_TRUE(Holds(changed, "slot 0 param 1 1 100,0\n")) << changed;
   EXPECT_TRUE(Holds(changed, "slot 0 module 1 3 81 1 0\n")) << changed;
