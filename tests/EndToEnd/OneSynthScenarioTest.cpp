@@ -164,7 +164,6 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
 
   // On the synthesizer's front panel: the level, a second amplifier in
   // column 1 and a cable to it from the first. The window shows each.
-  // Each edit, and where the window shows it.
   const struct {
     const char* fCommand;
     SBox fWhere;
