@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 
 #include "ScenarioHarness.h"
 
@@ -15,6 +16,29 @@ namespace fs = std::filesystem;
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Screen places of slot A's window, which lies below the toolbar: the
+// constant "Level A" on top of the amplifier "Gain A" in column 0.
+struct SPoint {
+  int fX, fY;
+};
+struct SBox {
+  int fX, fY, fWidth, fHeight;
+};
+constexpr SBox kPanels{0, 88, 256, 60};
+constexpr SPoint kLevelKnob{184, 101};
+constexpr SBox kLevelDisplay{130, 96, 40, 14};
+// Across column 0, where the cable from the level's output (right) to the
+// gain's input (left) hangs.
+constexpr SBox kCableBox{20, 104, 210, 14};
+// Column 1's top, where the amplifier added on the synthesizer lands, and
+// the way from the first amplifier's output to it.
+constexpr SBox kNewModule{256, 88, 256, 30};
+constexpr SBox kNewCableBox{240, 112, 24, 30};
+// As far to the right again: bare grid in the same place of the pattern.
+constexpr int kEmptyGridX = 512;
+constexpr int kToolsMenuX = 376;
+// A white key, E above middle C, in the floater's middle.
+constexpr SPoint kKeyE{100, 25};
 
 class OneSynthScenario : public ::testing::Test {
  protected:
@@ -33,6 +57,9 @@ class OneSynthScenario : public ::testing::Test {
     for (int i = 0; i < downs; ++i) fScenario.Key("Down");
     fScenario.Key("Return");
   }
+
+  std::vector<unsigned char> Grab(const SBox& box) { return fScenario.Grab(box.fX, box.fY, box.fWidth, box.fHeight); }
+  void Drag(SPoint from, SPoint to) { fScenario.Drag(from.fX, from.fY, to.fX, to.fY); }
 
   e2e::CScenario fScenario{"onesynth"};
   fs::path fControl;
@@ -85,15 +112,102 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   fScenario.Snapshot("05-connected");
 
   // Slot A's patch downloads into its window: modules, parameters, cable.
+  const size_t openedAt = fScenario.EditorOutput().size();
   MenuItem(menuBar, 281, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow slotA;
   ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("06-slot-a");
-  // Still to come: waiting for the whole download (names, parameters and
-  // cables arrive after the modules), a knob turned in the window, a
-  // parameter, module and cable changed on the synthesizer, the other
-  // slots, the keyboard floater.
+
+  // The whole download: names, parameters and the cable come after the
+  // modules. The panels' place is still and drawn, not the bare grid.
+  ASSERT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("HandleModuleParamDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  std::vector<unsigned char> panels;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        std::vector<unsigned char> now = Grab(kPanels);
+        const bool still = !now.empty() && now == panels;
+        panels.swap(now);
+        return still && panels != Grab({kPanels.fX + kEmptyGridX, kPanels.fY, kPanels.fWidth, kPanels.fHeight});
+      },
+      20s))
+      << "slot A's panels did not settle";
+  fScenario.Settle();
+  fScenario.Snapshot("07-downloaded");
+  const std::vector<unsigned char> levelAtStart = Grab(kLevelDisplay);
+  const std::vector<unsigned char> cableAtStart = Grab(kCableBox);
+  EXPECT_NE(cableAtStart, Grab({kCableBox.fX + kEmptyGridX, kCableBox.fY, kCableBox.fWidth, kCableBox.fHeight}))
+      << "no cable drawn";
+  // Nothing downloaded changed the synthesizer.
+  EXPECT_TRUE(Holds(fScenario.SynthState(0), "slot 0 param 1 1 40,0\n"));
+
+  // A knob turned in the window: the synthesizer's level follows.
+  Drag(kLevelKnob, {kLevelKnob.fX + 40, kLevelKnob.fY});
+  fScenario.Snapshot("08-knob");
+  EXPECT_NE(Grab(kLevelDisplay), levelAtStart) << "the knob did not turn";
+  std::string turned;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        turned = fScenario.SynthState(0);
+        return Holds(turned, "slot 0 param 1 1 ") && !Holds(turned, "slot 0 param 1 1 40,0\n");
+      },
+      10s))
+      << turned << fScenario.EditorOutput();
+  // Turned to the right: a higher level.
+  const std::string levelLine = "slot 0 param 1 1 ";
+  const size_t levelAt = turned.find(levelLine);
+  ASSERT_NE(levelAt, std::string::npos) << turned;
+  EXPECT_GT(std::atoi(turned.c_str() + levelAt + levelLine.size()), 40) << turned;
+  EXPECT_TRUE(Holds(turned, "slot 1 param 1 1 41,0\n")) << "another slot changed: " << turned;
+
+  // On the synthesizer's front panel: the level, a second amplifier in
+  // column 1 and a cable to it from the first. The window shows each.
+  const struct {
+    const char* fCommand;
+    SBox fWhere;
+    const char* fStep;
+  } kFrontPanel[] = {
+      {"param 0 1 1 0 100", kLevelDisplay, "09-synth-param"},
+      {"module 0 1 3 81 1 0 Gain Z", kNewModule, "10-synth-module"},
+      {"cable 0 1 0 2 0 1 3 0", kNewCableBox, "11-synth-cable"},
+  };
+  for (const auto& edit : kFrontPanel) {
+    const std::vector<unsigned char> before = Grab(edit.fWhere);
+    ASSERT_TRUE(fScenario.SynthFrontPanel(0, fControl, edit.fCommand)) << edit.fCommand;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Grab(edit.fWhere) != before; }, 10s))
+        << "the window did not show the synthesizer's " << edit.fCommand;
+    fScenario.Settle();
+    fScenario.Snapshot(edit.fStep);
+  }
+  const std::string changed = fScenario.SynthState(0);
+  EXPECT_TRUE(Holds(changed, "slot 0 param 1 1 100,0\n")) << changed;
+  EXPECT_TRUE(Holds(changed, "slot 0 module 1 3 81 1 0\n")) << changed;
+  EXPECT_TRUE(Holds(changed, "slot 0 cable 1 0 2 0 1 3 0\n")) << changed;
+  EXPECT_TRUE(Holds(changed, "slot 0 cable 1 1 1 0 1 2 0\n")) << changed;
+
+  // The keyboard floater plays the focused slot: a key sounds while it is
+  // held. Held as a hand does: a press and release that reach the editor
+  // together play nothing.
+  MenuItem(menuBar, kToolsMenuX, 2);  // Tools, "Keyboard floater"
+  e2e::SWindow keyboard;
+  ASSERT_TRUE(fScenario.FindWindow("Keyboard Floater", &keyboard)) << fScenario.EditorOutput();
+  fScenario.Snapshot("12-keyboard");
+  const SPoint key{keyboard.fX + kKeyE.fX, keyboard.fY + kKeyE.fY};
+  Drag(key, key);
+  fScenario.Snapshot("13-note-played");
+  std::string played;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        played = fScenario.SynthState(0);
+        return Holds(played, "note 0 off 64\n");
+      },
+      10s))
+      << played;
+  const size_t on = played.find("note 0 on 64\n");
+  EXPECT_NE(on, std::string::npos) << played;
+  EXPECT_LT(on, played.find("note 0 off 64\n")) << played;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/JackServer.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,6 +18,35 @@ namespace testsupport {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// A server killed before it could sign off keeps its entry in JACK's
+// server registry, and with all eight entries taken no server starts
+// ("Too many servers already active"). The entries of servers whose
+// process is gone are freed, as JACK itself does for a name it meets again.
+void ForgetDeadServers() {
+  // The registry's head: magic, protocol, type, size, head length, entry
+  // length, then eight servers of a process id and a 257-byte name.
+  constexpr off_t kServersAt = 24;
+  constexpr off_t kServerSize = 264;
+  constexpr int kServers = 8;
+  const int fd = ::open("/dev/shm/jack-shm-registry", O_RDWR);
+  if (fd < 0) return;
+  int32_t headLength = 0;
+  if (::pread(fd, &headLength, sizeof headLength, 16) == sizeof headLength &&
+      headLength == kServersAt + kServers * kServerSize) {
+    for (int i = 0; i < kServers; ++i) {
+      const off_t at = kServersAt + i * kServerSize;
+      int32_t pid = 0;
+      if (::pread(fd, &pid, sizeof pid, at) != sizeof pid || pid <= 0) continue;
+      if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      const char none[kServerSize] = {};
+      // The name first: an entry with no process id is a free one.
+      if (::pwrite(fd, none + sizeof pid, kServerSize - sizeof pid, at + sizeof pid) > 0)
+        (void)!::pwrite(fd, none, sizeof pid, at);
+    }
+  }
+  ::close(fd);
+}
 }  // namespace
 
 std::string FindProgram(const char* name) {
@@ -38,6 +69,7 @@ JackServer::~JackServer() { Stop(); }
 std::string JackServer::Start(const std::filesystem::path& logFile) {
   const std::string jackd = FindProgram("jackd");
   if (jackd.empty()) return "jackd is not installed";
+  ForgetDeadServers();
   fPid = ::fork();
   if (fPid < 0) return "cannot fork";
   if (fPid == 0) {
