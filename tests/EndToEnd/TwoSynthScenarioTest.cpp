@@ -198,9 +198,29 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   fScenario.Snapshot("06-rack-slot-b");
   EXPECT_EQ(fScenario.Windows().back().fName, rackB.fName);
   EXPECT_EQ(LinesStarting(fScenario.SynthState(1), "slot "), LinesStarting(smallAtStart, "slot "));
+
+  // Store in the synthesizer from the small one's window, brought to the
+  // front, while the slot focus stays on the rack's slot B (the toolbar
+  // click above): the dialog names the small one, its flash gains the
+  // window's patch, the rack's stays empty.
+  fScenario.Focus(smallA);
+  MenuItem(233, 3);  // Patch, "Store patch in the synth..."
+  e2e::SWindow store;
+  ASSERT_TRUE(fScenario.FindWindow("Store patch in the synth", &store)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("07-store-in-small");
+  fScenario.Click(store.fX + 345, store.fY + 176);  // Save
+  ASSERT_TRUE(WaitClosed("Store patch in the synth")) << "the store dialog stayed open";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return LinesStarting(fScenario.SynthState(1), "flash ") == "flash 0 0 Slot A\n"; },
+                             20s))
+      << fScenario.SynthState(1);
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "flash "), "");
+  fScenario.Settle();
+  fScenario.Snapshot("08-stored");
   // Still to come: the slot dialog ("Send patch to a slot...") moving a
-  // patch to a slot of the other synthesizer, and "Store patch in the
-  // synth..." with the focus on the other synthesizer than the window's.
+  // patch to a slot of the other synthesizer. Here the rack's slots C and
+  // D stay "Reading..." and the rack's windows keep the Patch menu
+  // disabled, so that step has to start from the small one's window.
 }
 
 }  // namespace
