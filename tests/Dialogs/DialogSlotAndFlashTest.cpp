@@ -50,6 +50,26 @@ class DialogSlotAndFlashTest : public dialogtest::DialogTest {
       fLink->Step();
     };
   }
+  // The rack "Stage" on port 0, the small model "Solo" on port 1 holding
+  // "Pad" in its slot; the focus on the rack's slot A.
+  void ConnectTwo() {
+    const Model second = Model::kSmall;
+    fLink = std::make_unique<synthtest::SynthLink>(Model::kRack, 1, &second);
+    fLink->fSim.State().settings.name = "Stage";
+    fLink->fSim.State().slots[0].patch.name = "Lead";
+    simsynth::SynthState& small = fLink->fSecondSim->State();
+    small.settings.name = "Solo";
+    small.slots[0].patch.name = "Pad";
+    small.banks[0][3] = simsynth::FlashEntry{true, "Choir", {}};
+    fLink->Open();
+    fLink->OpenSecond();
+    ASSERT_TRUE(fLink->RunUntil([&] { return fLink->Settled(0) && fLink->Settled(1); }));
+    fLink->fManager->SetFocusedSlot(TPortNumber(0), TSlotNumber(0));
+    fApp->fOnIdle = [this] {
+      AnswerAlert();
+      fLink->Step();
+    };
+  }
   static std::string Shown(const CStaticTextView& view) {
     char text[1001] = {};
     view.GetString(text);
@@ -258,6 +278,30 @@ TEST_F(DialogSlotAndFlashTest, ARefusedStoreIsShownInAnAlert) {
   EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }, 400));
   EXPECT_EQ(fAlertTitles, std::vector<std::string>{"Flash Problem"});
   EXPECT_FALSE(fLink->fSim.State().banks[0][0].name != "Strings");
+}
+
+// The patch window of the small model's slot opens the dialog while the
+// focus lies on the rack: name, lists, store and the wait for its answer
+// all belong to the small model, and the rack's flash stays as it was.
+TEST_F(DialogSlotAndFlashTest, TheWindowsSynthesizerIsStoredToWhereverTheFocusIs) {
+  ConnectTwo();
+  ASSERT_EQ(fLink->fManager->GetFocusedPort(), TPortNumber(0));
+  auto* dialog = new CDialogSavePatchInSynth("Pad", TPortNumber(1), TSlotNumber(0));
+  dialog->Prime();
+  Turns(2);
+  EXPECT_EQ(Shown(dialog->fStaticTextSynth), "In Synth:  Solo");
+  EXPECT_EQ(dialog->fMenuBank.CountItems(), 1) << "the small model has one bank";
+  EXPECT_EQ(Item(dialog->fMenuPatch, 3), "4  Choir");
+  dialog->fPopupPatch.RequestIndex(7);
+  Turns(2);
+  Click(dialog, dialog->fButtonSave);
+  EXPECT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }, 400));
+  const simsynth::FlashEntry& stored = fLink->fSecondSim->State().banks[0][7];
+  EXPECT_TRUE(stored.used);
+  EXPECT_EQ(stored.name, "Pad");
+  for (const auto& bank : fLink->fSim.State().banks)
+    for (const simsynth::FlashEntry& entry : bank) EXPECT_FALSE(entry.used) << "the rack's flash got " << entry.name;
+  EXPECT_TRUE(fAlertTitles.empty());
 }
 
 TEST_F(DialogSlotAndFlashTest, ARememberedBankTheSmallModelLacksFallsBackToBankOne) {

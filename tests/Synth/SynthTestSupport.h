@@ -165,16 +165,23 @@ inline std::unique_ptr<NSRavlin::CLoopbackBackend>& NextService() {
 }
 inline std::unique_ptr<NSRavlin::CMIDIService> TakeNextService() { return std::move(NextService()); }
 
-// The editor's link to one simulated synthesizer on port 0.
+// The editor's link to one simulated synthesizer on port 0, and to a
+// second one, when asked for, listed after it (OpenSecond opens port 1 on it).
 class SynthLink {
  public:
-  explicit SynthLink(simsynth::Model model, uint32_t seed = 1) : fSim(model, seed) {
+  explicit SynthLink(simsynth::Model model, uint32_t seed = 1, const simsynth::Model* second = nullptr)
+      : fSim(model, seed) {
     EXPECT_TRUE(testsupport::UseApplicationResourceFile());
     fSim.SetVersion(2, 30);  // the stand-in application is 2.3.4
     NextService() = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kManual);
     fLoopback = NextService().get();
     fPeer = &fLoopback->AddPeer("Quorvex Out", "Quorvex In");
     fSim.AttachLoopback(*fPeer);
+    if (second != nullptr) {
+      fSecondSim = std::make_unique<simsynth::SimSynth>(*second, seed + 1);
+      fSecondSim->SetVersion(2, 30);
+      fSecondSim->AttachLoopback(fLoopback->AddPeer("Second Out", "Second In"));
+    }
     CMoleculeFactory::gFactory = &fFactory;
     CSynth::InstallSynthModels();
     NSRavlin::SetMIDIServiceFactory(&TakeNextService);
@@ -193,6 +200,7 @@ class SynthLink {
     fPort = port;
     fManager->CreateMidiPort(port, 0, 0);
   }
+  void OpenSecond() { fManager->CreateMidiPort(1, 1, 1); }
   // One idle pass of the editor, then the synthesizer answers; 1 ms passes.
   void Step() {
     // Sends complete before the pass, so that a port closed in it has
@@ -201,6 +209,7 @@ class SynthLink {
     fManager->Idle();
     fLoopback->RunCompletions();
     fSim.Pump();
+    if (fSecondSim) fSecondSim->Pump();
     fClock.AdvanceMS(1);
   }
   // Steps until `done` (true) or `limit` steps have passed (false).
@@ -215,8 +224,9 @@ class SynthLink {
   CSynth* Synth() const { return Active() ? fManager->GetSynth(fPort) : nullptr; }
   // Found, and everything fetched: settings, selection, voices, sessions,
   // the patches' own data and the flash names.
-  bool Settled() const {
-    CSynth* synth = Synth();
+  bool Settled() const { return Settled(fPort); }
+  bool Settled(TPortNumber port) const {
+    CSynth* synth = fManager->IsPortActive(port) ? fManager->GetSynth(port) : nullptr;
     if (synth == nullptr || synth->IsSynthLocked() || !synth->IsSynthNameAvailable() ||
         synth->fSlotSelectionInfoDirty || synth->fCurrentVoiceInfoDirty || synth->GetFlashData()->fDirty)
       return false;
@@ -241,6 +251,7 @@ class SynthLink {
   NSRavlin::CLoopbackPeer* fPeer = nullptr;  // the synthesizer's end
   std::unique_ptr<CPortManager> fManager;
   TPortNumber fPort = 0;
+  std::unique_ptr<simsynth::SimSynth> fSecondSim;
 };
 
 }  // namespace synthtest

@@ -90,8 +90,13 @@ void CDialogSavePatchInSynth::BuildBankPopup() {
     TryClosing();
     return;
   }
-  // The dialog always works on the focused synthesizer.
-  if (manager->DoesSlotFocusExist()) fPort = manager->GetFocusedPort();
+  // The synthesizer of the patch window that opened the dialog, which the
+  // slot to store belongs to; the focused one only when that one is gone
+  // (the focus may lie on another synthesizer than the window's).
+  if (!manager->IsPortActive(fPort) && manager->DoesSlotFocusExist()) {
+    fPort = manager->GetFocusedPort();
+    BuildSynthName();
+  }
   fMenuBank.DeleteAllItems();
   if (!manager->IsPortActive(fPort)) return;
   const unsigned char banks = manager->GetFlashData(fPort)->kBankCount;
@@ -157,7 +162,7 @@ void CDialogSavePatchInSynth::Idle() {
     flash->StorePatch(place, fSlot);
     fSaveAction = kWaitForResult;
   } else if (fSaveAction == kWaitForResult) {
-    const CFlashData* flash = manager->GetFlashData(manager->GetFocusedPort());
+    const CFlashData* flash = manager->GetFlashData(fPort);
     if (flash->fCurrentAction != CFlashData::kNoAction) return;
     fSaveAction = kNothing;
     if (flash->fLastResult != CFlashData::kOK && flash->fLastResult != CFlashData::kNoResult) {

@@ -1,7 +1,7 @@
 #pragma once
-// Storing the patch of one synthesizer slot in a place of the focused
-// synthesizer's flash memory: a bank pop-up and a program pop-up with the
-// names stored there now. Save sends the store command once the
+// Storing the patch of one synthesizer slot in a place of that
+// synthesizer's flash memory (the focused one's when the slot's is gone):
+// a bank pop-up and a program pop-up with the names stored there now. Save sends the store command once the
 // synthesizer is free, the answer is awaited in the idle call, a failure
 // is shown in an alert, and the dialog closes. The last choice is kept in
 // the preferences.

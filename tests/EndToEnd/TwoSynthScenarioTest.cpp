@@ -1,0 +1,226 @@
+// Scenario 5, two synthesizers at once: a rack on MIDI port 1 and the
+// one-slot model on port 2. The toolbar, the slot dialog and the store in
+// the synthesizer's flash must each act on the synthesizer the user chose,
+// and leave the other one as it was: each step is checked on the editor's
+// windows and on both synthesizers' own state dumps.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "ScenarioHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The lines of a state dump that start with `head`, in order.
+std::string LinesStarting(const std::string& state, const std::string& head) {
+  std::istringstream in(state);
+  std::string line, found;
+  while (std::getline(in, line))
+    if (line.compare(0, head.size(), head) == 0) found += line + "\n";
+  return found;
+}
+
+// The place of the MIDI port `client`:midi in the editor's device lists,
+// found by name: the editor lists the other programs' MIDI ports in the
+// order JACK gives them, its inputs from the ports that send, its outputs
+// from the ports that take. -1 when JACK does not list it.
+int DevicePlace(const std::string& client, bool editorInput) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen("jack_lsp -p -t 2>/dev/null", "r"), ::pclose);
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) text += buffer;
+  // A port's name line, then its tab-indented properties and type.
+  struct SPort {
+    std::string fName, fDetails;
+  };
+  std::vector<SPort> ports;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line[0] != '\t')
+      ports.push_back({line, {}});
+    else if (!ports.empty())
+      ports.back().fDetails += line;
+  }
+  int place = 0;
+  for (const SPort& port : ports) {
+    if (!Holds(port.fDetails, "midi")) continue;
+    if (!Holds(port.fDetails, editorInput ? "output" : "input")) continue;
+    if (port.fName == client + ":midi") return place;
+    ++place;
+  }
+  return -1;
+}
+
+constexpr const char* kRack = "Quorvex Rack";
+constexpr const char* kSmall = "Pinnet";
+
+class TwoSynthScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = fScenario.StartDisplay();
+    if (why.empty()) why = fScenario.StartJack();
+    if (!why.empty()) GTEST_SKIP() << why;
+    // One after the other, so JACK lists their ports in this order.
+    ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--name", kRack, "--slot-patches"}), "");
+    ASSERT_EQ(fScenario.StartSynth({"--model", "small", "--name", kSmall, "--slot-patches"}), "");
+  }
+
+  // A menu of the menu bar, then its item `downs` places down, by keys
+  // (the open menu takes them).
+  void MenuItem(int titleX, int downs) {
+    fScenario.Click(fMenuBar.fX + titleX, fMenuBar.fY + 8);
+    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
+    fScenario.Key("Return");
+  }
+  // A pop-up button of the MIDI setup (its top left corner), then its
+  // item `place`: the menu opens under the button, one row of 22 pixels
+  // an item.
+  void PopupItem(int left, int top, int place) {
+    fScenario.Click(left + 70, top + 10);
+    fScenario.Settle();
+    fScenario.Click(left + 60, top + 20 + 11 + 22 * place);
+    fScenario.Settle();
+  }
+  bool WaitClosed(const std::string& title) {
+    return e2e::WaitUntil(
+        [&] {
+          e2e::SWindow still;
+          return !fScenario.FindWindow(title, &still, 0ms);
+        },
+        20s);
+  }
+  // A slot button of the toolbar: row `port`, column `slot`.
+  void ClickToolbarSlot(int port, int slot) {
+    fScenario.Click(fMenuBar.fX + kSlotButtonsX + 17 * slot + 8, fMenuBar.fY + kToolbarTop + 3 + 15 * port + 7);
+  }
+
+  // The toolbar lies under the menu bar in the one window.
+  static constexpr int kToolbarTop = 22;
+  static constexpr int kSlotButtonsX = 728;
+
+  e2e::CScenario fScenario{"twosynth"};
+  e2e::SWindow fMenuBar;
+};
+
+TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
+  // Before the editor: the rack's four slots, the one-slot model's one.
+  const std::string rackAtStart = fScenario.SynthState(0);
+  const std::string smallAtStart = fScenario.SynthState(1);
+  ASSERT_TRUE(Holds(rackAtStart, "slot 3 name Slot D\n")) << rackAtStart;
+  ASSERT_TRUE(Holds(smallAtStart, "slot 0 name Slot A\n")) << smallAtStart;
+  ASSERT_FALSE(Holds(smallAtStart, "slot 1 ")) << smallAtStart;
+  EXPECT_EQ(LinesStarting(rackAtStart, "flash "), "");
+  EXPECT_EQ(LinesStarting(smallAtStart, "flash "), "");
+
+  // Where each synthesizer's devices stand in the editor's lists.
+  const int rackIn = DevicePlace(std::string(kRack) + " Out", true);
+  const int rackOut = DevicePlace(std::string(kRack) + " In", false);
+  const int smallIn = DevicePlace(std::string(kSmall) + " Out", true);
+  const int smallOut = DevicePlace(std::string(kSmall) + " In", false);
+  ASSERT_TRUE(rackIn >= 0 && rackOut >= 0 && smallIn >= 0 && smallOut >= 0)
+      << rackIn << " " << rackOut << " " << smallIn << " " << smallOut;
+
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  fScenario.Snapshot("01-started");
+  const std::vector<e2e::SWindow> windows = fScenario.Windows();
+  ASSERT_GE(windows.size(), 2u);
+  fMenuBar = windows[0];
+
+  // MIDI setup: port 1 on the rack's devices, port 2 on the small one's.
+  MenuItem(330, 2);  // Setup, "MIDI setup..."
+  e2e::SWindow setup;
+  ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
+  fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
+  fScenario.Settle();
+  PopupItem(setup.fX + 88, setup.fY + 36, rackIn);
+  PopupItem(setup.fX + 238, setup.fY + 36, rackOut);
+  fScenario.Click(setup.fX + 400, setup.fY + 92);  // port 2 "Enabled"
+  fScenario.Settle();
+  PopupItem(setup.fX + 88, setup.fY + 82, smallIn);
+  PopupItem(setup.fX + 238, setup.fY + 82, smallOut);
+  fScenario.Settle();
+  fScenario.Snapshot("02-midi-setup");
+  fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
+  ASSERT_TRUE(WaitClosed("MIDI setup")) << "the MIDI setup stayed open";
+  const std::string prefs =
+      e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
+  const size_t rackAt = prefs.find(std::string(kRack) + " Out");
+  const size_t smallAt = prefs.find(std::string(kSmall) + " Out");
+  ASSERT_TRUE(rackAt != std::string::npos && smallAt != std::string::npos) << prefs;
+  EXPECT_LT(rackAt, smallAt) << "port 1 should be the rack's, port 2 the small one's";
+  EXPECT_TRUE(Holds(prefs, std::string(kRack) + " In")) << prefs;
+  EXPECT_TRUE(Holds(prefs, std::string(kSmall) + " In")) << prefs;
+
+  // Both handshakes.
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        return !Holds(fScenario.SynthState(0), "version-requests 0\n") &&
+               !Holds(fScenario.SynthState(1), "version-requests 0\n");
+      },
+      20s));
+  fScenario.Settle();
+  fScenario.Snapshot("03-connected");
+
+  // Toolbar: the small synthesizer's slot, then "Open the slot's patch":
+  // its window, not the rack's.
+  ClickToolbarSlot(1, 0);
+  fScenario.Settle();
+  fScenario.Snapshot("04-toolbar-small");
+  MenuItem(281, 2);  // Synth, "Open the slot's patch"
+  e2e::SWindow smallA;
+  ASSERT_TRUE(fScenario.FindWindow(std::string("Slot A<-->") + kSmall + ", Slot A", &smallA))
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("05-small-slot-a");
+  // The new window is on top; the rack's slots are as they were.
+  EXPECT_EQ(fScenario.Windows().back().fName, smallA.fName);
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
+
+  // Then the rack's slot B.
+  ClickToolbarSlot(0, 1);
+  fScenario.Settle();
+  MenuItem(281, 2);
+  e2e::SWindow rackB;
+  ASSERT_TRUE(fScenario.FindWindow(std::string("Slot B<-->") + kRack + ", Slot B", &rackB))
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("06-rack-slot-b");
+  EXPECT_EQ(fScenario.Windows().back().fName, rackB.fName);
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(1), "slot "), LinesStarting(smallAtStart, "slot "));
+
+  // Store in the synthesizer from the small one's window, brought to the
+  // front, while the slot focus stays on the rack's slot B (the toolbar
+  // click above): the dialog names the small one, its flash gains the
+  // window's patch, the rack's stays empty.
+  fScenario.Focus(smallA);
+  MenuItem(233, 3);  // Patch, "Store patch in the synth..."
+  e2e::SWindow store;
+  ASSERT_TRUE(fScenario.FindWindow("Store patch in the synth", &store)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("07-store-in-small");
+  fScenario.Click(store.fX + 345, store.fY + 176);  // Save
+  ASSERT_TRUE(WaitClosed("Store patch in the synth")) << "the store dialog stayed open";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return LinesStarting(fScenario.SynthState(1), "flash ") == "flash 0 0 Slot A\n"; },
+                             20s))
+      << fScenario.SynthState(1);
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "flash "), "");
+  fScenario.Settle();
+  fScenario.Snapshot("08-stored");
+  // Still to come: the slot dialog ("Send patch to a slot...") moving a
+  // patch to a slot of the other synthesizer. Here the rack's slots C and
+  // D stay "Reading..." and the rack's windows keep the Patch menu
+  // disabled, so that step has to start from the small one's window.
+}
+
+}  // namespace
