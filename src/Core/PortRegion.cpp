@@ -1,6 +1,8 @@
 // The portable half of CRegion: the operations built on the platform ones.
 #include "Core/PortRegion.h"
 
+#include <new>
+
 #include "Core/Debug.h"
 
 namespace NSRavlin {
@@ -85,7 +87,12 @@ CRegion::CCutBatch::CCutBatch(CRegion* region) {
 
 CRegion::CCutBatch::~CCutBatch() {
   if (fRegion == nullptr) return;
-  fRegion->ApplyCuts();
+  try {
+    fRegion->ApplyCuts();
+  } catch (const std::bad_alloc&) {
+    // The cuts are lost: the set stays larger, which only draws more.
+    _Assert("PortRegion", __LINE__);
+  }
   fRegion->fCuts = nullptr;
 }
 

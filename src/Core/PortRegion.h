@@ -60,7 +60,7 @@ class CRegion {
   // gathered and taken out together when the batch closes or the set is
   // next used: many small cuts out of one region then cost one pass over
   // it instead of one pass each. A region has one batch at a time; a
-  // second one on it changes nothing.
+  // second one on it changes nothing. The batch ends before its region.
   class CCutBatch {
    public:
     explicit CCutBatch(CRegion* region);

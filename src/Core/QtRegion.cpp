@@ -1,8 +1,8 @@
 // The platform half of CRegion over QRegion, one Qt call per operation.
 #include <QPoint>
-#include <algorithm>
 #include <QRect>
 #include <QRegion>
+#include <algorithm>
 
 #include "Core/PortRegion.h"
 
