@@ -1,12 +1,17 @@
 // The portable half of CRegion: the operations built on the platform ones.
 #include "Core/PortRegion.h"
 
+#include <new>
+
 #include "Core/Debug.h"
 
 namespace NSRavlin {
 
 bool CRegion::IsUsable() const {
-  if (fNative) return true;
+  if (fNative) {
+    ApplyCuts();
+    return true;
+  }
   // A detached region no longer owns a set; refuse rather than touch it.
   _Assert("PortRegion", __LINE__);
   return false;
@@ -21,6 +26,10 @@ void CRegion::AndRegion(const CRegion* other) {
 }
 
 void CRegion::SubRegion(const CRegion* other) {
+  if (fCuts != nullptr && fNative != nullptr && other->IsUsable()) {
+    MacGatherCuts(other->fNative);
+    return;
+  }
   if (IsUsable() && other->IsUsable()) MacDiff(other->fNative);
 }
 
@@ -39,6 +48,11 @@ void CRegion::AndRectangle(const CRect* rect) {
 }
 
 void CRegion::SubRectangle(const CRect* rect) {
+  if (fCuts != nullptr && fNative != nullptr) {
+    const QRect cut = rect->MacGetRect();  // empty for an empty or inverted rectangle
+    if (!cut.isEmpty()) fCuts->push_back(cut);
+    return;
+  }
   CRegion temporary(rect);
   SubRegion(&temporary);
 }
@@ -63,6 +77,23 @@ bool CRegion::DoesRegionsOverlap(const CRegion* other) const {
   CRegion intersection(*this);
   intersection.AndRegion(other);
   return !intersection.IsEmpty();
+}
+
+CRegion::CCutBatch::CCutBatch(CRegion* region) {
+  if (region == nullptr || region->fCuts != nullptr) return;
+  fRegion = region;
+  fRegion->fCuts = &fCuts;
+}
+
+CRegion::CCutBatch::~CCutBatch() {
+  if (fRegion == nullptr) return;
+  try {
+    fRegion->ApplyCuts();
+  } catch (const std::bad_alloc&) {
+    // The cuts are lost: the set stays larger, which only draws more.
+    _Assert("PortRegion", __LINE__);
+  }
+  fRegion->fCuts = nullptr;
 }
 
 }  // namespace NSRavlin

@@ -6,7 +6,9 @@
 //
 // Main thread only: regions are drawing objects.
 
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 #include "Core/Rect.h"
 
@@ -28,7 +30,10 @@ class CRegion {
   // Forgets the platform region without disposing of it and hands it to
   // the caller; afterwards only destruction is allowed.
   QRegion* DetachNative();
-  QRegion* GetNative() const { return fNative; }
+  QRegion* GetNative() const {
+    ApplyCuts();
+    return fNative;
+  }
 
   void OrRegion(const CRegion* other);      // union
   void AndRegion(const CRegion* other);     // intersection
@@ -51,6 +56,23 @@ class CRegion {
   static QRegion* CreateNativeRegion(const CRect* rect);
   static void DeleteNativeRegion(QRegion* native);
 
+  // While a batch is open on a region, the differences taken from it are
+  // gathered and taken out together when the batch closes or the set is
+  // next used: many small cuts out of one region then cost one pass over
+  // it instead of one pass each. A region has one batch at a time; a
+  // second one on it changes nothing. The batch ends before its region.
+  class CCutBatch {
+   public:
+    explicit CCutBatch(CRegion* region);
+    ~CCutBatch();
+    CCutBatch(const CCutBatch&) = delete;
+    CCutBatch& operator=(const CCutBatch&) = delete;
+
+   private:
+    CRegion* fRegion = nullptr;
+    std::vector<QRect> fCuts;
+  };
+
  private:
   // Platform half: one platform call per operation.
   void MacUnion(const QRegion* other);
@@ -59,10 +81,19 @@ class CRegion {
   void MacXor(const QRegion* other);
   void MacSetRect(const CRect* rect);
   void MacSetEmpty();
-  // Asserts, and answers false, when the region was detached.
+  // Batched differences: the rectangles of `other` are kept for later;
+  // the kept ones are taken out of the set in one difference.
+  void MacGatherCuts(const QRegion* other);
+  void MacApplyCuts() const;
+  void ApplyCuts() const {
+    if (fCuts != nullptr && !fCuts->empty() && fNative != nullptr) MacApplyCuts();
+  }
+  // Asserts, and answers false, when the region was detached; takes out
+  // the gathered cuts otherwise.
   bool IsUsable() const;
 
   QRegion* fNative = nullptr;
+  std::vector<QRect>* fCuts = nullptr;  // the open batch's, or null
 };
 
 }  // namespace NSRavlin

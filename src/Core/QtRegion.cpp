@@ -2,6 +2,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <algorithm>
 
 #include "Core/PortRegion.h"
 
@@ -20,6 +21,7 @@ CRegion::CRegion(QRegion* native) : fNative(native) {}
 CRegion::~CRegion() { DeleteNativeRegion(fNative); }
 
 QRegion* CRegion::DetachNative() {
+  ApplyCuts();
   QRegion* native = fNative;
   fNative = nullptr;
   return native;
@@ -32,6 +34,29 @@ void CRegion::MacSect(const QRegion* other) { *fNative = fNative->intersected(*o
 void CRegion::MacDiff(const QRegion* other) { *fNative = fNative->subtracted(*other); }
 
 void CRegion::MacXor(const QRegion* other) { *fNative = fNative->xored(*other); }
+
+void CRegion::MacGatherCuts(const QRegion* other) {
+  for (const QRect& rect : *other) fCuts->push_back(rect);
+}
+
+namespace {
+// The union of rects[0, count), by halves: each rectangle takes part in
+// a logarithmic number of unions instead of one union per rectangle.
+QRegion UnionByHalves(const QRect* rects, size_t count) {
+  if (count == 1) return QRegion(rects[0]);
+  const size_t half = count / 2;
+  return UnionByHalves(rects, half).united(UnionByHalves(rects + half, count - half));
+}
+}  // namespace
+
+void CRegion::MacApplyCuts() const {
+  // Neighbours in top-to-bottom, left-to-right order make small unions.
+  std::sort(fCuts->begin(), fCuts->end(), [](const QRect& a, const QRect& b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+  });
+  *fNative = fNative->subtracted(UnionByHalves(fCuts->data(), fCuts->size()));
+  fCuts->clear();
+}
 
 // MacGetRect gives an empty QRect for an empty or inverted rectangle, so it
 // adds no pixel (Qt would otherwise turn an inverted one around).

@@ -733,6 +733,8 @@ CRegion* CGroupView::CreateSubViewClipRegion() {
     _Assert(__FILE__, __LINE__);
     return region;
   }
+  // A window holds many sub views: their cuts are taken out together.
+  CRegion::CCutBatch cuts(region);
   PunchOutSubViews(region);
   return region;
 }

@@ -257,3 +257,51 @@ TEST(RegionTest, WindowSizedRegionsStayCheap) {
   EXPECT_FALSE(region.IsPointIn(110, 108));
   EXPECT_FALSE(region.IsPointIn(400, 400));
 }
+
+// Cuts gathered in a batch leave the same set as cuts taken one by one,
+// and the set is right whenever it is read while the batch is open.
+TEST(RegionTest, BatchedCutsLeaveTheSameSet) {
+  const CRect whole(0, 0, 400, 300);
+  CRegion oneByOne(&whole);
+  CRegion batched(&whole);
+  std::vector<CRect> cuts;
+  uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int16_t>((seed >> 16) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 300; ++i) {
+    const int16_t x = next(420), y = next(320);
+    // Overlapping, abutting, outside, empty and inverted ones alike.
+    cuts.emplace_back(x, y, static_cast<int16_t>(x + next(60) - 5), static_cast<int16_t>(y + next(40) - 5));
+  }
+  {
+    CRegion::CCutBatch batch(&batched);
+    CRegion::CCutBatch second(&batched);  // a second batch changes nothing
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      oneByOne.SubRectangle(&cuts[i]);
+      if (i % 3 == 0) {
+        CRegion piece(&cuts[i]);
+        piece.OrRectangle(&cuts[(i + 1) % cuts.size()]);
+        batched.SubRegion(&piece);
+        oneByOne.SubRectangle(&cuts[(i + 1) % cuts.size()]);
+      } else {
+        batched.SubRectangle(&cuts[i]);
+      }
+      if (i == 150) {
+        EXPECT_EQ(*batched.GetNative(), *oneByOne.GetNative()) << "read while the batch is open";
+        const CRegion copy(batched);
+        EXPECT_EQ(*copy.GetNative(), *oneByOne.GetNative());
+      }
+    }
+    EXPECT_EQ(batched.IsEmpty(), oneByOne.IsEmpty());
+  }
+  EXPECT_EQ(*batched.GetNative(), *oneByOne.GetNative());
+  for (int16_t y = 0; y < 300; y += 7)
+    for (int16_t x = 0; x < 400; x += 5) ASSERT_EQ(batched.IsPointIn(x, y), oneByOne.IsPointIn(x, y)) << x << "," << y;
+
+  // Once the batch is closed, cuts are taken at once again.
+  const CRect corner(0, 0, 400, 300);
+  batched.SubRectangle(&corner);
+  EXPECT_TRUE(batched.IsEmpty());
+}
