@@ -354,7 +354,6 @@ void CModule::Blink(uint16_t value) {
   fLed->Invalidate(true);
 }
 
-
 CModulePatchInterface* CModule::GetPatch() const {
   CModuleAreaInterface* area = GetModuleArea();
   return area != nullptr ? area->GetModulePatch() : nullptr;

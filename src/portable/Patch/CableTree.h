@@ -13,7 +13,9 @@
 // of every panel asks for its node on each set-up pass: `find` keeps an
 // index from connector to node, built once a few searches have run since
 // the last edit (an edit followed by a search or two, as when cables are
-// connected, pays no more than a scan) and dropped by every edit.
+// connected, pays no more than a scan) and dropped by every edit. A node's
+// colour may be changed through an iterator; its connector only through
+// `ReplaceID`.
 
 #include <cstddef>
 #include <cstdint>
