@@ -14,7 +14,9 @@
 //   set-up pass   one ForceSetup with every window and floater open
 //
 // The table of goals is printed last. Needs QUORVEX_RESOURCE_DIR (taken
-// next to the program, ../resources, when unset).
+// next to the program, ../resources, when unset). QUORVEX_BENCH_NO_IDLE
+// skips the 11 s of the idle goal (its row is then not measured), for
+// profiling the others, e.g. with --benchmark_filter=ForceSetup.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -302,11 +304,14 @@ int main(int argc, char** argv) {
                                                      std::chrono::duration<double>(seconds));
     while (Clock::now() < end && app->GetRunState() == CApplication::kRunningEventLoop) app->DriveCompleteEventLoop();
   };
-  runLoop(1.0);  // first draws and the first idle passes settle
-  const double idleCPU0 = ProcessCPUSeconds();
-  const Clock::time_point idleStart = Clock::now();
-  runLoop(kIdleSeconds);
-  const double idleShare = (ProcessCPUSeconds() - idleCPU0) / Seconds(idleStart, Clock::now());
+  double idleShare = -1;
+  if (std::getenv("QUORVEX_BENCH_NO_IDLE") == nullptr) {
+    runLoop(1.0);  // first draws and the first idle passes settle
+    const double idleCPU0 = ProcessCPUSeconds();
+    const Clock::time_point idleStart = Clock::now();
+    runLoop(kIdleSeconds);
+    idleShare = (ProcessCPUSeconds() - idleCPU0) / Seconds(idleStart, Clock::now());
+  }
 
   // ---- memory: four full patches open.
   for (int i = 0; i < 2; ++i)
@@ -365,12 +370,13 @@ int main(int argc, char** argv) {
               beyondSplash * 1e3);
   std::printf("windows: %d modules and %zu cables per patch, window %s; %zu patches open for memory\n", kModules,
               firstFilled.fCables, windowSize.c_str(), patchesOpen);
-  std::printf("idle: %.1f s of the main loop after 1 s to settle, process CPU time / wall time\n", kIdleSeconds);
+  if (idleShare >= 0)
+    std::printf("idle: %.1f s of the main loop after 1 s to settle, process CPU time / wall time\n", kIdleSeconds);
   PrintTable({
       {"start-up to the first patch window", "wall time beyond the splash's minimum, to File New drawn", 300,
        beyondSplash * 1e3, "ms"},
       {"idle CPU, two 100-module windows + both floaters", "process CPU / 10 s of the main loop", 1,
-       idleShare * 100, "%"},
+       idleShare < 0 ? -1 : idleShare * 100, "%"},
       {"resident memory, four 100-module patches open", "resident set size of the process", 150, resident / 1048576,
        "MB"},
       {"full redraw, 100 modules + 150 cables", "CPU per invalidate + paint, " + windowSize, 8, redraw * 1e3, "ms"},

@@ -301,6 +301,32 @@ TEST_F(ModuleTest, ConnectorCallsReachTheArea) {
   EXPECT_EQ(module->GetHole(CConnectorSpec(3, 0, false, kCableColorAudio)), &module->fIInp1);
 }
 
+// The area is kept from one ask to the next; it follows the module from
+// one super view to another.
+TEST_F(ModuleTest, TheAreaFollowsTheModulesSuperView) {
+  area->fInTree = true;
+  ASSERT_EQ(module->GetModuleArea(), area.get());
+  EXPECT_TRUE(module->fOOut1.IsInTree());
+  area->RemoveSubView(module.get());
+  EXPECT_EQ(module->GetModuleArea(), nullptr);
+  EXPECT_FALSE(module->fOOut1.IsInTree());
+  CSolidColorGroupView plain(window->GetRootView());
+  plain.AddSubView(module.get());
+  EXPECT_EQ(module->GetModuleArea(), nullptr);
+  CRecordingPatch otherPatch;
+  CRecordingModuleArea other(window->GetRootView(), &otherPatch);
+  plain.RemoveSubView(module.get());
+  other.AddSubView(module.get());
+  EXPECT_EQ(module->GetModuleArea(), &other);
+  EXPECT_EQ(module->GetPatch(), &otherPatch);
+  EXPECT_FALSE(module->fOOut1.IsInTree());
+  other.fInTree = true;
+  EXPECT_TRUE(module->fOOut1.IsInTree());
+  other.RemoveSubView(module.get());
+  area->AddSubView(module.get());
+  EXPECT_EQ(module->GetModuleArea(), area.get());
+}
+
 TEST_F(ModuleTest, BlinkDrivesTheLedAndRejectsFourOrMore) {
   AssertionRecorder asserts;
   module->Blink(1);

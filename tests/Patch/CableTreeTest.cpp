@@ -56,12 +56,16 @@ struct EditCase {
   const char* after;
 };
 
+// Searches before the edit build the index; the edit must drop it.
 void RunEditCases(const std::vector<EditCase>& cases, bool withColor) {
   for (const EditCase& c : cases) {
     CCableTree tree = Tree(c.before);
+    std::string why;
+    EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << c.name << " before: " << why;
     c.edit(tree);
     EXPECT_EQ(Text(tree, withColor), c.after) << c.name;
     EXPECT_TRUE(cabletext::IsForest(tree)) << c.name;
+    EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << c.name << ": " << why;
   }
 }
 
@@ -145,6 +149,51 @@ TEST(CableTree, FindIgnoresColourAndSearchesSubtrees) {
   EXPECT_EQ(tree.find_partial(At(tree, 2), Key(2)), At(tree, 2));
   EXPECT_EQ(tree.find_partial(At(tree, 2), Key(5)), tree.end());  // other net
   EXPECT_EQ(tree.find_partial(At(tree, 3), Key(4, true)), tree.end());
+}
+
+// A plain tree may hold a connector twice; find answers its first node in
+// pre-order, whichever comes first after an edit.
+TEST(CableTree, FindAnswersTheFirstOfTwinNodes) {
+  CCableTree tree = Tree("1(2) 3(1o 1)");
+  std::string why;
+  ASSERT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  CTree::CIterator first = tree.find(Key(1));
+  ASSERT_TRUE(first.IsBase());
+  tree.split(first);
+  EXPECT_EQ(Text(tree), "3(1o 1) 1(2)");
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  EXPECT_FALSE(tree.find(Key(1)).IsBase());
+  CTree::CIterator twin = tree.find(Key(1));
+  tree.make_base(twin);
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  EXPECT_TRUE(tree.find(Key(1)).IsBase());
+  // A join moves the other twin's net below this one, after it.
+  tree.clear();
+  Fill(tree, "1(2) 3(4(1))");
+  ASSERT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  CTree::CIterator two = tree.find(Key(2));
+  CTree::CIterator four = tree.find(Key(4));
+  tree.join(two, four);
+  EXPECT_EQ(Text(tree), "3(4(1 2(1)))");
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  EXPECT_EQ(tree.find(Key(1)).get_parent(), four);
+  EXPECT_TRUE(tree.ReplaceID(1, 9));
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  EXPECT_EQ(tree.find(Key(1)), tree.end());
+  EXPECT_EQ(tree.find(Key(9)).get_parent(), four);
+}
+
+// A copy answers from its own nodes, never from the original's.
+TEST(CableTree, CopyFindsItsOwnNodes) {
+  CCableTree tree = Tree("1(2 3o) 4(5)");
+  std::string why;
+  ASSERT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  CCableTree copy(tree);
+  ASSERT_TRUE(cabletext::FindAgreesWithScan(copy, &why)) << why;
+  for (CTree::CIterator it = tree.begin(); it != tree.end(); ++it) EXPECT_NE(copy.find(*it), it);
+  tree.clear();
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << why;
+  EXPECT_EQ(Text(copy), "1(2 3o) 4(5)");
 }
 
 TEST(CableTree, StructuralEdits) {

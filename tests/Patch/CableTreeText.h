@@ -9,6 +9,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "portable/Patch/CableTree.h"
 
@@ -116,6 +117,33 @@ inline bool IsForest(CTree& tree, std::string* why = nullptr) {
   if (count != tree.size()) {
     if (why) *why = "size differs from walk";
     return false;
+  }
+  return true;
+}
+
+// True when `find` gives, for every connector in the tree and for some
+// that are not, the node a plain scan from the top finds (for a connector
+// twice in the tree, its first node in pre-order). Each connector is asked
+// twice: the first searches after an edit scan, later ones use the index.
+inline bool FindAgreesWithScan(CTree& tree, std::string* why = nullptr) {
+  std::vector<CConnectorSpec> keys;
+  for (CTree::CIterator it = tree.begin(); it != tree.end(); ++it) {
+    keys.push_back(*it);
+    keys.push_back(CConnectorSpec(it->fModuleID, it->fConnectorNo, !it->fIsOutput, kCableColorAudio));
+    keys.push_back(CConnectorSpec(it->fModuleID, static_cast<unsigned char>(it->fConnectorNo + 1),
+                                  it->fIsOutput, kCableColorAudio));
+  }
+  for (unsigned char module : {0, 1, 128, 255}) keys.push_back(Key(module));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const CConnectorSpec& key : keys) {
+      if (tree.find(key) != tree.find_partial(tree.end(), key)) {
+        if (why) {
+          *why = "find differs from a scan for " + std::to_string(key.fModuleID) + (key.fIsOutput ? "o" : "") +
+                 "#" + std::to_string(key.fConnectorNo) + " in pass " + std::to_string(pass);
+        }
+        return false;
+      }
+    }
   }
   return true;
 }

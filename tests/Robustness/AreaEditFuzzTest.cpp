@@ -158,6 +158,7 @@ bool BuildEdit(fuzz::CRandom& random, CPatchData& data, EEdit edit, bool oneSour
 void ExpectForest(CPatchData& data, const std::string& where) {
   std::string why;
   EXPECT_TRUE(cabletext::IsForest(data.fCableTree, &why)) << where << ": " << why;
+  EXPECT_TRUE(cabletext::FindAgreesWithScan(data.fCableTree, &why)) << where << ": " << why;
   for (CTree::CIterator it = data.fCableTree.begin(); it != data.fCableTree.end(); ++it) {
     EXPECT_TRUE(data.IsModulePresent(it->fModuleID)) << where << ": cable on a deleted module";
   }

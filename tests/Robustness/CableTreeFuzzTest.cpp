@@ -147,6 +147,8 @@ TEST(CableTreeFuzz, RandomEditsKeepAForest) {
       std::string why;
       ASSERT_TRUE(cabletext::IsForest(data.fCableTree, &why))
           << operation << " on " << before << ": " << why;
+      ASSERT_TRUE(cabletext::FindAgreesWithScan(data.fCableTree, &why))
+          << operation << " on " << before << ": " << why;
       // Every connector in the tree has a cable.
       for (CTree::CIterator it = data.fCableTree.begin(); it != data.fCableTree.end();
            it = data.fCableTree.next_tree(it)) {
@@ -207,6 +209,7 @@ TEST(CableTreeFuzz, RandomTreeOperationsKeepAForest) {
       }
       std::string why;
       ASSERT_TRUE(cabletext::IsForest(tree, &why)) << before << ": " << why;
+      ASSERT_TRUE(cabletext::FindAgreesWithScan(tree, &why)) << before << ": " << why;
     }
   }
 }

@@ -110,6 +110,11 @@ CPatchCanvas::~CPatchCanvas() {
   }
 }
 
+void CPatchCanvas::RemoveSubView(CView* view) {
+  if (auto* module = dynamic_cast<CModule*>(view)) module->ForgetModuleArea();
+  CScrollViewEx::RemoveSubView(view);
+}
+
 bool CPatchCanvas::HasView() const { return GetPatch() != nullptr && GetPatch()->HasPatchView(); }
 
 void CPatchCanvas::UpdateQuorvexGraphics() {

@@ -41,6 +41,8 @@ class CPatchCanvas : public CScrollViewEx,
   ~CPatchCanvas() override;
 
   using CPatchBackground::GetPatch;
+  // A module taken out forgets this area.
+  void RemoveSubView(NSRavlin::CView* view) override;
   bool HasView() const;
   void UpdateQuorvexGraphics();
   CCableRenderer& GetCableRenderer() { return fCableRenderer; }

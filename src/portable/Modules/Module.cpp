@@ -354,8 +354,6 @@ void CModule::Blink(uint16_t value) {
   fLed->Invalidate(true);
 }
 
-CModuleAreaInterface* CModule::GetModuleArea() const { return dynamic_cast<CModuleAreaInterface*>(GetSuperView()); }
-
 CModulePatchInterface* CModule::GetPatch() const {
   CModuleAreaInterface* area = GetModuleArea();
   return area != nullptr ? area->GetModulePatch() : nullptr;

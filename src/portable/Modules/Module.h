@@ -10,6 +10,7 @@
 #include "portable/Modules/ModuleOwnerInterfaces.h"
 #include "portable/Modules/ModuleParamSource.h"
 #include "portable/Panel/Panel.h"
+#include "portable/Panel/SuperViewCast.h"
 
 class CBuildModule;
 class CPnlLed;
@@ -118,7 +119,10 @@ class CModule : public CPanel, public CBlinkContainerInterface, public CModulePa
 
   void AddBlinkCount(unsigned char count) override { fBlink = static_cast<unsigned char>(fBlink + count); }
 
-  CModuleAreaInterface* GetModuleArea() const;
+  CModuleAreaInterface* GetModuleArea() const { return fArea.Get(*this); }
+  // The area takes the module out of its view: the next area the module
+  // is placed in is cast afresh.
+  void ForgetModuleArea() { fArea.Forget(); }
   CModulePatchInterface* GetPatch() const;
 
   // Walks the controls in numbering order; navigates in the type's edit order.
@@ -153,4 +157,6 @@ class CModule : public CPanel, public CBlinkContainerInterface, public CModulePa
   CParamSpec SpecOf(unsigned char paramNo) const { return CParamSpec(fContext, fID, paramNo); }
   // The bytes the items need: what they write out now.
   std::size_t CustomDataSizeUsed() const;
+
+  TSuperViewCast<CModuleAreaInterface> fArea;
 };

@@ -27,7 +27,7 @@ CPnlHole::CConnectorMenu::~CConnectorMenu() = default;
 CPnlHole::CPnlHole(CGroupView* parent, int x, int y) : CPanelItem(parent, x, y) { SetSize(kSize, kSize); }
 
 CHoleContainerInterface* CPnlHole::GetContainer() const {
-  auto* container = dynamic_cast<CHoleContainerInterface*>(GetSuperView());
+  CHoleContainerInterface* container = fContainer.Get(*this);
   if (container == nullptr) _Assert(kFile, __LINE__);
   return container;
 }

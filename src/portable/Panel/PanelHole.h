@@ -6,6 +6,7 @@
 
 #include "Core/BitmapID.h"
 #include "portable/Panel/PanelItem.h"
+#include "portable/Panel/SuperViewCast.h"
 #include "portable/Patch/PatchModuleABC.h"
 #include "portable/Utility/ContextMenu.h"
 
@@ -49,6 +50,9 @@ class CPnlHole : public CPanelItem {
  protected:
   // Draws frame 0 (unplugged) or 1 (plugged) of the bitmap.
   void DrawFrame(NSRavlin::TBitmapID bitmap);
+
+ private:
+  TSuperViewCast<CHoleContainerInterface> fContainer;
 };
 
 class CPnlInHole : public CPnlHole {

@@ -54,7 +54,7 @@ CPnlControl::CPnlControl(CGroupView* parent, int x, int y) : CPanelItem(parent, 
 CPnlControl::~CPnlControl() = default;
 
 CControlContainerInterface* CPnlControl::GetContainer() const {
-  auto* container = dynamic_cast<CControlContainerInterface*>(GetSuperView());
+  CControlContainerInterface* container = fContainer.Get(*this);
   if (container == nullptr) _Assert("PanelControl", __LINE__);
   return container;
 }

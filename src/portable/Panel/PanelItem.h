@@ -10,6 +10,7 @@
 
 #include "Core/View.h"
 #include "portable/Panel/ContainerInterfaces.h"
+#include "portable/Panel/SuperViewCast.h"
 #include "portable/Utility/Pixel.h"
 
 class CPanelItem : public NSRavlin::CGroupView {
@@ -93,6 +94,9 @@ class CPnlControl : public CPanelItem {
   bool BeginGesture(bool morphOnly);
   // The morph delta `delta` kept so that value + delta stays in 0..max.
   signed char ClampDelta(int delta) const;
+
+ private:
+  TSuperViewCast<CControlContainerInterface> fContainer;
 };
 
 // Clock times of the signed 32-bit ms clock, compared by difference so the

@@ -146,6 +146,7 @@ CTree::CIterator CTree::next_tree(CIterator it) const {
 }
 
 CTree::CIterator CTree::insert(CIterator parentIt, const CConnectorSpec& key) {
+  DropIndex();
   CNode* node = new CNode(key, parentIt.fCurrentNode);
   parentIt.fCurrentNode->fChildren.push_back(node);
   return CIterator(node);
@@ -159,6 +160,7 @@ CTree::CIterator CTree::erase(CIterator it) {
     _Assert(kSource, 464);
     return end();
   }
+  DropIndex();
   CIterator following = it;
   ++following;
   std::size_t index = parentNode->IndexOf(node);
@@ -188,7 +190,36 @@ std::size_t CTree::size() const {
   return count;
 }
 
-CTree::CIterator CTree::find(const CConnectorSpec& key) { return find_partial(end(), key); }
+uint32_t CTree::IndexKey(const CConnector& key) {
+  return (uint32_t{key.fModuleID} << 16) | (uint32_t{key.fConnectorNo} << 8) | (key.fIsOutput ? 1u : 0u);
+}
+
+void CTree::BuildIndex() {
+  fIndex.clear();
+  for (CIterator it = begin(); !it.IsVirtualBase(); ++it) fIndex.emplace_back(IndexKey(*it), it.fCurrentNode);
+  // Stable, so that of equal keys the first in pre-order stays first, as a
+  // scan would find it.
+  std::stable_sort(fIndex.begin(), fIndex.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  fIndex.erase(std::unique(fIndex.begin(), fIndex.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               fIndex.end());
+  fIndexed = true;
+}
+
+CTree::CIterator CTree::find(const CConnectorSpec& key) {
+  if (!fIndexed) {
+    if (fScansSinceEdit < kScansBeforeIndex) {
+      ++fScansSinceEdit;
+      return find_partial(end(), key);
+    }
+    BuildIndex();
+  }
+  const uint32_t wanted = IndexKey(key);
+  auto found = std::lower_bound(fIndex.begin(), fIndex.end(), wanted,
+                                [](const auto& entry, uint32_t k) { return entry.first < k; });
+  return found != fIndex.end() && found->first == wanted ? CIterator(found->second) : end();
+}
 
 namespace {
 
@@ -213,6 +244,9 @@ CTree::CIterator CTree::find_partial(CIterator it, const CConnectorSpec& key) {
 }
 
 void CTree::Reorder(CNode* node, CNode* newParent) {
+  // Nodes stay, but the pre-order changes: of two nodes of one connector
+  // another may come first.
+  DropIndex();
   // The path from the net's base down to the node.
   std::vector<CNode*> path;
   for (CNode* walk = node; walk->fParent != nullptr; walk = walk->fParent) path.push_back(walk);
@@ -270,6 +304,7 @@ void CTree::split(CIterator& it) {
     _Assert(kSource, 34);
     return;
   }
+  DropIndex();
   std::vector<CNode*>& siblings = node->fParent->fChildren;
   std::size_t index = node->fParent->IndexOf(node);
   if (index < siblings.size()) siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
@@ -303,6 +338,7 @@ void CTree::DebugPrint() {
 // ---------------------------------------------------------------- CCableTree
 
 bool CCableTree::ReplaceID(unsigned char oldID, unsigned char newID) {
+  DropIndex();
   bool changed = false;
   for (CIterator it = begin(); it != end(); ++it) {
     if (it->fModuleID == oldID) {

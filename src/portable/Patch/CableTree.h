@@ -9,10 +9,17 @@
 // node that stands for the cable afterwards, so every cable keeps its
 // colour.
 //
-// Nets are small (an area holds at most 127 modules): no index is kept,
-// searches scan in pre-order.
+// Nets are small (an area holds at most 127 modules), yet every connector
+// of every panel asks for its node on each set-up pass: `find` keeps an
+// index from connector to node, built once a few searches have run since
+// the last edit (an edit followed by a search or two, as when cables are
+// connected, pays no more than a scan) and dropped by every edit. A node's
+// colour may be changed through an iterator; its connector only through
+// `ReplaceID`.
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "portable/Patch/Connector.h"
@@ -106,7 +113,9 @@ class CTree {
   bool empty() const { return fBaseNode.fChildren.empty(); }
   std::size_t size() const;
 
-  // Keys compare without their colour. end() when there is none.
+  // Keys compare without their colour. end() when there is none. `find`
+  // answers from the index; `find_partial` always scans `it`'s subtree in
+  // pre-order (from end(), the whole tree: the same answer as `find`).
   CIterator find(const CConnectorSpec& key);
   CIterator find_partial(CIterator it, const CConnectorSpec& key);
 
@@ -122,12 +131,28 @@ class CTree {
   void DebugPrint();
 
  protected:
+  // Every edit that adds, removes, moves or renames a node calls this.
+  void DropIndex() {
+    fIndexed = false;
+    fScansSinceEdit = 0;
+  }
+
   CNode fBaseNode;
 
  private:
+  // Scans after an edit before the index is built.
+  static constexpr unsigned kScansBeforeIndex = 4;
+
   static CNode* GetNextUpRight(CNode* node);
+  static uint32_t IndexKey(const CConnector& key);
+  void BuildIndex();
   void Reorder(CNode* node, CNode* newParent);
   void DebugPrintNode(CNode* node);
+
+  // (connector, its first node in pre-order), sorted by connector.
+  std::vector<std::pair<uint32_t, CNode*>> fIndex;
+  bool fIndexed = false;
+  unsigned fScansSinceEdit = 0;
 };
 
 class CCableTree : public CTree {
