@@ -279,6 +279,35 @@ TEST_F(FlashDumperTest, AnswersWithoutATransferAreIgnored) {
 
 namespace {
 
+// A patch that comes up without its settings dump still makes a file that
+// opens and goes down again, with everything else it held.
+TEST_F(FlashDumperTest, AnUploadWithoutSettingsReadsBack) {
+  fs::create_directory(fDir / "bare");
+  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "bare").string()), CFlashEntry(0, 7),
+                                 fLog);
+  patchfiletest::SContainer dumps;
+  patchfiletest::FillCompleteDump(dumps.fBubble, 0, 0, 0);
+  CBubble answer;
+  answer.push_back(new CMFlashDumpMarker);
+  for (CMolecule* dump : dumps.fBubble) {
+    if (dynamic_cast<CMPatchHeaderDump*>(dump) != nullptr)
+      delete dump;
+    else
+      answer.push_back(dump);
+  }
+  const size_t sent = answer.size() - 1;
+  dumps.fBubble.clear();
+  Dumper().HandleDumpUp(answer, "Bare");
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  patchfiletest::SContainer read;
+  CPatchFilePort port;
+  EXPECT_NO_THROW(port.Load(patchfiletest::SpecOf(fDir / "bare" / "Bare.pch"), read));
+  EXPECT_EQ(read.fBubble.size(), sent + 1);
+  testsupport::AssertionRecorder assertions;  // the request's own answer comes late
+  fLink->Step();
+  fLink->Step();
+}
+
 TEST_F(FlashDumperTest, AnUploadInTheSynthesizersOwnOrderReadsBack) {
   fs::create_directory(fDir / "one");
   Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "one").string()), CFlashEntry(0, 7),
