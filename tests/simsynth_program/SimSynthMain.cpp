@@ -87,8 +87,7 @@ void PutSlotPatches(SimSynth& synth) {
 
 void FillBank(SimSynth& synth, int bank) {
   for (int program = 0; program < kProgramsPerBank; ++program) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "%02d", program + 1);
+    const std::string tag = (program + 1 < 10 ? "0" : "") + std::to_string(program + 1);
     synth.SetFlashPatch(bank, program, "Fill " + std::to_string(bank) + "-" + tag,
                         SmallPatch(synth, static_cast<unsigned char>(program + 1),
                                    static_cast<unsigned char>((program + 1) % 8), tag));
