@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "File/FileTestSupport.h"
 #include "File/PatchFileTestSupport.h"
@@ -83,6 +84,7 @@ class FlashDumperTest : public ::testing::Test {
     const std::vector<std::string> lines = Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
+  void UploadReadsBack(const std::string& name, const std::function<void(CBubble& dumps, CBubble& answer)>& arrange);
   const simsynth::FlashEntry& Flash(int bank, int program) const { return fLink->fSim.Flash(bank, program); }
   void FillFlash(int bank, int program, const std::string& name) {
     fLink->fSim.SetFlashPatch(bank, program, name, fLink->fSim.Flash(0, 0).patch.Bodies());
@@ -279,26 +281,47 @@ TEST_F(FlashDumperTest, AnswersWithoutATransferAreIgnored) {
 
 namespace {
 
-TEST_F(FlashDumperTest, AnUploadInTheSynthesizersOwnOrderReadsBack) {
-  fs::create_directory(fDir / "one");
-  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "one").string()), CFlashEntry(0, 7),
-                                 fLog);
-  // The synthesizer's own order: the dumps reversed, behind the marker.
+// A single upload answered with a complete dump, as `arrange` puts it
+// behind the marker; the file written reads back with all 15 dumps.
+void FlashDumperTest::UploadReadsBack(const std::string& name,
+                                      const std::function<void(CBubble& dumps, CBubble& answer)>& arrange) {
+  fs::create_directory(fDir / name);
+  Dumper().GetPatchFileFromFlash(NSRavlin::CDirSpec::MacFromPath((fDir / name).string()), CFlashEntry(0, 7), fLog);
   patchfiletest::SContainer dumps;
   patchfiletest::FillCompleteDump(dumps.fBubble, 0, 0, 0);
   CBubble answer;
   answer.push_back(new CMFlashDumpMarker);
-  for (auto it = dumps.fBubble.rbegin(); it != dumps.fBubble.rend(); ++it) answer.push_back(*it);
+  arrange(dumps.fBubble, answer);
   dumps.fBubble.clear();
-  Dumper().HandleDumpUp(answer, "Rev");
+  Dumper().HandleDumpUp(answer, name);
   EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
   patchfiletest::SContainer read;
   CPatchFilePort port;
-  EXPECT_NO_THROW(port.Load(patchfiletest::SpecOf(fDir / "one" / "Rev.pch"), read));
+  EXPECT_NO_THROW(port.Load(patchfiletest::SpecOf(fDir / name / (name + ".pch")), read));
   EXPECT_EQ(read.fBubble.size(), 15u);
   testsupport::AssertionRecorder assertions;  // the request's own answer comes late
   fLink->Step();
   fLink->Step();
+}
+
+TEST_F(FlashDumperTest, AnUploadInTheSynthesizersOwnOrderReadsBack) {
+  // The synthesizer's own order: the dumps reversed, behind the marker.
+  UploadReadsBack("Rev", [](CBubble& dumps, CBubble& answer) {
+    for (auto it = dumps.rbegin(); it != dumps.rend(); ++it) answer.push_back(*it);
+  });
+}
+
+// A patch that comes up without its settings dump still makes a file that
+// opens and goes down again, with everything else it held.
+TEST_F(FlashDumperTest, AnUploadWithoutSettingsReadsBack) {
+  UploadReadsBack("Bare", [](CBubble& dumps, CBubble& answer) {
+    for (CMolecule* dump : dumps) {
+      if (dynamic_cast<CMPatchHeaderDump*>(dump) != nullptr)
+        delete dump;
+      else
+        answer.push_back(dump);
+    }
+  });
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
 //                    [--update-mode] [--old-answer] [--seed N]
 //                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
-//                    [--state-file PATH] [--control-file PATH] [--slot-patches]
+//                    [--state-file PATH] [--control-file PATH] [--slot-patches] [--fill-bank B]...
 //
 // Once its ports are open it prints "ready NAME" on standard output. It runs
 // until SIGINT or SIGTERM. With --state-file, SIGUSR1 makes it write its
@@ -23,6 +23,10 @@
 //   cable SLOT AREA COLOR FROM-MODULE FROM-CONNECTOR OUTPUT(0|1) TO-MODULE TO-CONNECTOR
 // --slot-patches puts a small patch in each slot: "Slot A" … in the voice
 // area a constant (id 1, level 40 + slot) cabled to an amplifier (id 2).
+// --fill-bank B (0-based, may be repeated) fills all 99 places of flash
+// bank B with such small patches, each its own: "Fill B-PP" (PP 01..99),
+// the constant's level PP and its column PP % 8; the state dump then shows
+// their contents too, as "flash-patch B P ..." lines (see WriteState).
 
 #include <RtMidi.h>
 #include <signal.h>
@@ -65,16 +69,28 @@ void AddKnownTypes(ModuleTypes& types) {
   types.Set(kAmpType, {127});
 }
 
+// A voice-area constant (id 1) at column `x` cabled to an amplifier (id 2).
+std::vector<Bytes> SmallPatch(const SimSynth& synth, unsigned char level, unsigned char x, const std::string& tag) {
+  return {Encode(ModuleDump{1, {{kConstType, 1, x, 0}, {kAmpType, 2, 0, 2}}}),
+          Encode(ParamDump{1, {{1, ParamEntry{kConstType, {level, 0}}}, {2, ParamEntry{kAmpType, {64}}}}},
+                 synth.Types()),
+          Encode(NameDump{1, {{1, "Level " + tag}, {2, "Gain " + tag}}}),
+          Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})};
+}
+
 void PutSlotPatches(SimSynth& synth) {
   for (int slot = 0; slot < synth.State().SlotCount(); ++slot) {
-    const unsigned char level = static_cast<unsigned char>(40 + slot);
     const std::string letter(1, static_cast<char>('A' + slot));
-    synth.SetSlotPatch(
-        slot, "Slot " + letter,
-        {Encode(ModuleDump{1, {{kConstType, 1, 0, 0}, {kAmpType, 2, 0, 2}}}),
-         Encode(ParamDump{1, {{1, ParamEntry{kConstType, {level, 0}}}, {2, ParamEntry{kAmpType, {64}}}}}, synth.Types()),
-         Encode(NameDump{1, {{1, "Level " + letter}, {2, "Gain " + letter}}}),
-         Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})});
+    synth.SetSlotPatch(slot, "Slot " + letter, SmallPatch(synth, static_cast<unsigned char>(40 + slot), 0, letter));
+  }
+}
+
+void FillBank(SimSynth& synth, int bank) {
+  for (int program = 0; program < kProgramsPerBank; ++program) {
+    const std::string tag = (program + 1 < 10 ? "0" : "") + std::to_string(program + 1);
+    synth.SetFlashPatch(bank, program, "Fill " + std::to_string(bank) + "-" + tag,
+                        SmallPatch(synth, static_cast<unsigned char>(program + 1),
+                                   static_cast<unsigned char>((program + 1) % 8), tag));
   }
 }
 
@@ -131,10 +147,42 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
+// A patch's modules, parameters and cables (and with `names` its module
+// names), one a line after `prefix`: "module A ID TYPE X Y",
+// "param A ID V,V,...", "cable A COLOR FM FC OUT TM TC", "mname A ID NAME".
+void WritePatch(std::ostream& out, const std::string& prefix, const PatchContent& patch, const ModuleTypes& types,
+                bool names) {
+  auto stored = [&](unsigned char m, unsigned char area, auto decode) {
+    const Bytes* body = patch.Find(m, area);
+    return body != nullptr ? decode(*body) : decltype(decode(Bytes{})){};
+  };
+  for (unsigned char area = 0; area < 2; ++area) {
+    const unsigned a = area;
+    for (const ModuleEntry& m : stored(id::kModuleDump, area, DecodeModuleDump).modules)
+      out << prefix << " module " << a << ' ' << unsigned(m.id) << ' ' << unsigned(m.type) << ' ' << unsigned(m.x)
+          << ' ' << unsigned(m.y) << "\n";
+    const auto params = stored(id::kModuleParamDump, area, [&](const Bytes& b) { return DecodeParamDump(b, types); });
+    for (const auto& [id, entry] : params.modules) {
+      out << prefix << " param " << a << ' ' << unsigned(id) << ' ';
+      for (size_t i = 0; i < entry.values.size(); ++i) out << (i ? "," : "") << unsigned(entry.values[i]);
+      out << "\n";
+    }
+    for (const Cable& c : stored(id::kCableDump, area, DecodeCableDump).cables)
+      out << prefix << " cable " << a << ' ' << unsigned(c.color) << ' ' << unsigned(c.fromModule) << ' '
+          << unsigned(c.fromConnector) << ' ' << (c.fromOutput ? 1 : 0) << ' ' << unsigned(c.toModule) << ' '
+          << unsigned(c.toConnector) << "\n";
+    if (names)
+      for (const auto& [id, name] : stored(id::kModuleNameDump, area, DecodeNameDump).names)
+        out << prefix << " mname " << a << ' ' << unsigned(id) << ' ' << name << "\n";
+  }
+}
+
 // One fact a line: "slot S name N", "slot S module A ID TYPE X Y",
 // "slot S param A ID V,V,...", "slot S cable A COLOR FM FC OUT TM TC",
-// "slot S body HEX", "flash B P NAME", and each note played in order:
-// "note S on|off N"; last, "version-requests N", the handshakes asked.
+// "slot S body HEX", "flash B P NAME" and after it that place's contents as
+// "flash-patch B P ..." lines (module, param, cable, mname), and each note
+// played in order: "note S on|off N"; last, "version-requests N", the
+// handshakes asked.
 void WriteState(const SimSynth& synth, const std::string& path) {
   const std::string aside = path + ".new";
   {
@@ -142,27 +190,17 @@ void WriteState(const SimSynth& synth, const std::string& path) {
     const SynthState& state = synth.State();
     for (int slot = 0; slot < state.SlotCount(); ++slot) {
       out << "slot " << slot << " name " << synth.SlotPatchName(slot) << "\n";
-      for (unsigned char area = 0; area < 2; ++area) {
-        const unsigned a = area;
-        for (const ModuleEntry& m : synth.SlotModules(slot, area).modules)
-          out << "slot " << slot << " module " << a << ' ' << unsigned(m.id) << ' ' << unsigned(m.type) << ' '
-              << unsigned(m.x) << ' ' << unsigned(m.y) << "\n";
-        for (const auto& [id, entry] : synth.SlotParams(slot, area).modules) {
-          out << "slot " << slot << " param " << a << ' ' << unsigned(id) << ' ';
-          for (size_t i = 0; i < entry.values.size(); ++i) out << (i ? "," : "") << unsigned(entry.values[i]);
-          out << "\n";
-        }
-        for (const Cable& c : synth.SlotCables(slot, area).cables)
-          out << "slot " << slot << " cable " << a << ' ' << unsigned(c.color) << ' ' << unsigned(c.fromModule) << ' '
-              << unsigned(c.fromConnector) << ' ' << (c.fromOutput ? 1 : 0) << ' ' << unsigned(c.toModule) << ' '
-              << unsigned(c.toConnector) << "\n";
-      }
+      WritePatch(out, "slot " + std::to_string(slot), synth.SlotPatch(slot), synth.Types(), false);
       for (const Bytes& body : synth.SlotPatch(slot).Bodies()) out << "slot " << slot << " body " << Hex(body) << "\n";
     }
     for (int bank = 0; bank < state.BankCount(); ++bank)
-      for (int program = 0; program < kProgramsPerBank; ++program)
-        if (synth.Flash(bank, program).used)
-          out << "flash " << bank << ' ' << program << ' ' << synth.Flash(bank, program).name << "\n";
+      for (int program = 0; program < kProgramsPerBank; ++program) {
+        const FlashEntry& entry = synth.Flash(bank, program);
+        if (!entry.used) continue;
+        out << "flash " << bank << ' ' << program << ' ' << entry.name << "\n";
+        WritePatch(out, "flash-patch " + std::to_string(bank) + ' ' + std::to_string(program), entry.patch,
+                   synth.Types(), true);
+      }
     for (const LoggedMessage& message : synth.Log())
       for (const Bytes& body : message.bodies)
         if (body.size() >= 3 && body[0] == id::kPlayNote)
@@ -204,7 +242,7 @@ int Usage(const char* why) {
                "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
                "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
                "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n"
-               "       [--control-file PATH] [--slot-patches]\n",
+               "       [--control-file PATH] [--slot-patches] [--fill-bank B]...\n",
                why);
   return 2;
 }
@@ -282,6 +320,7 @@ int main(int argc, char** argv) {
   std::string stateFile;
   std::string controlFile;
   bool slotPatches = false;
+  std::vector<int> fillBanks;
   std::vector<unsigned> version, serial;
   bool updateMode = false, oldAnswer = false;
   for (int i = 1; i < argc; ++i) {
@@ -322,6 +361,11 @@ int main(int argc, char** argv) {
       stateFile = value;
     } else if (arg == "--control-file") {
       controlFile = value;
+    } else if (arg == "--fill-bank") {
+      char* end = nullptr;
+      const long bank = std::strtol(value, &end, 10);
+      if (*value == 0 || *end != 0 || bank < 0) return Usage("--fill-bank wants a bank");
+      fillBanks.push_back(static_cast<int>(bank));
     } else if (arg == "--fault") {
       faultTexts.push_back(value);
     } else if (arg == "--version") {
@@ -337,6 +381,10 @@ int main(int argc, char** argv) {
   SimSynth synth(model, seed);
   AddKnownTypes(synth.Types());
   if (slotPatches) PutSlotPatches(synth);
+  for (int bank : fillBanks) {
+    if (bank >= synth.State().BankCount()) return Usage("--fill-bank: no such bank on this model");
+    FillBank(synth, bank);
+  }
   for (const std::string& text : faultTexts)
     if (!ParseFault(text, synth.Faults())) return Usage(("bad fault " + text).c_str());
   if (!version.empty()) synth.SetVersion(version[0], version[1]);

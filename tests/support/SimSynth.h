@@ -91,6 +91,7 @@ class SimSynth {
   SynthState& State() { return fState; }
   const SynthState& State() const { return fState; }
   ModuleTypes& Types() { return fTypes; }
+  const ModuleTypes& Types() const { return fTypes; }
 
   // Slot content, decoded (an empty dump of the area when none is stored).
   unsigned char SlotSession(int slot) const { return fState.slots.at(slot).session; }

@@ -393,6 +393,14 @@ bool CFlashDumper::SaveUploadedPatch(const CBubble& bubble, std::string& fileNam
     for (auto it = std::next(bubble.begin()); it != bubble.end(); ++it) {
       if (FileOrder(*it) >= 0) dumps.push_back(*it);
     }
+    // A patch file is known by its header: without one the file could not
+    // be opened or sent back, so a patch that came without its settings
+    // gets the default ones.
+    std::unique_ptr<CMPatchHeaderDump> defaultHeader;
+    if (std::none_of(dumps.begin(), dumps.end(), [](const CMolecule* m) { return FileOrder(m) == 0; })) {
+      defaultHeader = std::make_unique<CMPatchHeaderDump>();
+      dumps.push_back(defaultHeader.get());
+    }
     std::stable_sort(dumps.begin(), dumps.end(),
                      [](const CMolecule* a, const CMolecule* b) { return FileOrder(a) < FileOrder(b); });
     for (const CMolecule* dump : dumps) container.fBubble.push_back(const_cast<CMolecule*>(dump));

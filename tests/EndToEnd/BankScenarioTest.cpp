@@ -1,0 +1,235 @@
+// Scenario 3, banks: a full flash bank of the simulated synthesizer
+// uploads through the editor's bank upload dialog into a folder of patch
+// files and a patch list, and that list downloads into another bank
+// through the bank download dialog. Each step is checked on both sides:
+// the dialogs and files of the editor, and the synthesizer's state dump.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "ScenarioHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+constexpr int kPrograms = 99;
+
+// Places in the dialogs, window-local (both dialogs share the upper part).
+struct SPoint {
+  int fX, fY;
+};
+constexpr SPoint kBankPopup{142, 26};
+// The bank pop-up's menu opens below it, one item each 22 pixels.
+constexpr SPoint kBankItem2{115, 68};
+constexpr SPoint kBrowse{391, 124};
+constexpr SPoint kUploadStart{315, 228};
+constexpr SPoint kUploadExit{405, 228};
+constexpr SPoint kDownloadStart{315, 278};
+constexpr SPoint kDownloadExit{405, 278};
+constexpr SPoint kDownloadMore{55, 278};
+// The line that shows the patch being moved, then the result.
+constexpr int kResultX = 28, kResultY = 86, kResultW = 404, kResultH = 16;
+
+// One bank of the state dump: for each place, its "flash B P NAME" line
+// and its "flash-patch B P ..." lines, without the bank.
+using BankContents = std::map<int, std::multiset<std::string>>;
+
+BankContents Bank(const std::string& state, int bank) {
+  BankContents contents;
+  std::istringstream in(state);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    int b = -1, program = -1;
+    if (!(words >> kind >> b >> program) || b != bank) continue;
+    if (kind != "flash" && kind != "flash-patch") continue;
+    std::string rest;
+    std::getline(words, rest);
+    contents[program].insert(kind + rest);
+  }
+  return contents;
+}
+
+std::string NameAt(const BankContents& bank, int program) {
+  auto place = bank.find(program);
+  if (place == bank.end()) return {};
+  for (const std::string& fact : place->second)
+    if (fact.rfind("flash ", 0) == 0) return fact.substr(6);
+  return {};
+}
+
+// How many pixels of a grab differ from its first one (the background).
+int Ink(const std::vector<unsigned char>& grab) {
+  int ink = 0;
+  for (size_t i = 4; i + 3 < grab.size(); i += 4)
+    if (grab[i] != grab[0] || grab[i + 1] != grab[1] || grab[i + 2] != grab[2]) ++ink;
+  return ink;
+}
+
+class BankScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = fScenario.StartDisplay();
+    if (why.empty()) why = fScenario.StartJack();
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--fill-bank", "0", "--fill-bank", "1"}), "");
+  }
+
+  // A menu of the menu bar, then its item `downs` places
+  // down, by keys (the open menu takes them).
+  void MenuItem(const e2e::SWindow& menuBar, int titleX, int downs) {
+    fScenario.Click(menuBar.fX + titleX, menuBar.fY + 8);
+    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
+    fScenario.Key("Return");
+  }
+
+  void Click(const e2e::SWindow& window, SPoint p) { fScenario.Click(window.fX + p.fX, window.fY + p.fY); }
+
+  std::vector<unsigned char> Result(const e2e::SWindow& dialog) {
+    return fScenario.Grab(dialog.fX + kResultX, dialog.fY + kResultY, kResultW, kResultH);
+  }
+
+  // Types the full path into the file dialog named `title` and confirms;
+  // true once the dialog has gone.
+  bool AnswerFileDialog(const std::string& title, const fs::path& path) {
+    e2e::SWindow dialog;
+    if (!fScenario.FindWindow(title, &dialog)) return false;
+    fScenario.Focus(dialog);
+    fScenario.Key("ctrl+a");
+    fScenario.Type(path.string());
+    fScenario.Key("Return");
+    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &dialog, 0ms); }, 10s);
+  }
+
+  bool WaitGone(const std::string& title) {
+    return e2e::WaitUntil(
+        [&] {
+          e2e::SWindow still;
+          return !fScenario.FindWindow(title, &still, 0ms);
+        },
+        20s);
+  }
+
+  e2e::CScenario fScenario{"bank"};
+};
+
+TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
+  // The synthesizer's flash before the editor: two full banks, each
+  // place its own patch.
+  const std::string atStart = fScenario.SynthState(0);
+  const BankContents first = Bank(atStart, 0);
+  ASSERT_EQ(first.size(), size_t(kPrograms)) << atStart;
+  ASSERT_EQ(Bank(atStart, 1).size(), size_t(kPrograms)) << atStart;
+  EXPECT_TRUE(Bank(atStart, 2).empty()) << atStart;
+  EXPECT_EQ(NameAt(first, 0), "Fill 0-01");
+  EXPECT_EQ(NameAt(first, 98), "Fill 0-99");
+  EXPECT_TRUE(Holds(atStart, "flash-patch 0 41 param 1 1 42,0\n")) << atStart;
+  EXPECT_TRUE(Holds(atStart, "flash-patch 0 41 mname 1 1 Level 42\n")) << atStart;
+  EXPECT_NE(first, Bank(atStart, 1));
+
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  const std::vector<e2e::SWindow> windows = fScenario.Windows();
+  ASSERT_GE(windows.size(), 2u);
+  const e2e::SWindow menuBar = windows[0];
+
+  // MIDI setup: port 1 on the synthesizer's devices.
+  MenuItem(menuBar, 330, 2);  // Setup, "MIDI setup..."
+  e2e::SWindow setup;
+  ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
+  fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
+  fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
+  ASSERT_TRUE(WaitGone("MIDI setup")) << "the MIDI setup stayed open";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(0), "version-requests 0\n"); }, 10s));
+  fScenario.Settle();
+  fScenario.Snapshot("01-connected");
+
+  // Bank upload of bank 1 (the first) into a folder of the user's.
+  const fs::path folder = fScenario.Home() / "home/Bank one";
+  fs::create_directories(folder);
+  const fs::path list = folder / "Bank1.pchList";
+  MenuItem(menuBar, 281, 3);  // Synth, "Bank upload..."
+  e2e::SWindow upload;
+  ASSERT_TRUE(fScenario.FindWindow("Bank Upload From", &upload)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("02-upload-dialog");
+  const int blankInk = Ink(Result(upload));
+  Click(upload, kBrowse);
+  fScenario.Snapshot("03-upload-browse");
+  ASSERT_TRUE(AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("04-upload-chosen");
+  Click(upload, kUploadStart);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(list); }, 60s))
+      << "no patch list at " << list << "\n"
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("05-uploaded");
+
+  // On disk: a patch file for each place and the list naming them in order.
+  std::set<std::string> patchFiles;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".pch") patchFiles.insert(entry.path().filename().string());
+  EXPECT_EQ(patchFiles.size(), size_t(kPrograms));
+  EXPECT_TRUE(patchFiles.count("Fill 0-01.pch")) << *patchFiles.begin();
+  EXPECT_TRUE(patchFiles.count("Fill 0-99.pch"));
+  const std::string listText = e2e::ReadWholeFile(list);
+  EXPECT_LT(listText.find("Fill 0-01.pch"), listText.find("Fill 0-02.pch")) << listText;
+  EXPECT_LT(listText.find("Fill 0-98.pch"), listText.find("Fill 0-99.pch")) << listText;
+  // The dialog's result line: the upload ended and said so.
+  const std::vector<unsigned char> uploadResult = Result(upload);
+  EXPECT_GT(Ink(uploadResult), blankInk) << "no result shown after the upload";
+  // Uploading changed nothing in the synthesizer.
+  EXPECT_EQ(Bank(fScenario.SynthState(0), 0), first);
+
+  Click(upload, kUploadExit);
+  ASSERT_TRUE(WaitGone("Bank Upload From")) << "the bank upload dialog stayed open";
+
+  // Bank download of that list into bank 2, whose patches it replaces.
+  MenuItem(menuBar, 281, 4);  // Synth, "Bank download..."
+  e2e::SWindow download;
+  ASSERT_TRUE(fScenario.FindWindow("Bank Download To", &download)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("06-download-dialog");
+  Click(download, kBankPopup);
+  fScenario.Settle();
+  fScenario.Snapshot("07-bank-menu");
+  Click(download, kBankItem2);
+  fScenario.Snapshot("07-download-bank-2");
+  Click(download, kBrowse);
+  ASSERT_TRUE(AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("08-download-chosen");
+  Click(download, kDownloadStart);
+  if (!e2e::WaitUntil([&] { return Bank(fScenario.SynthState(0), 1) == first; }, 60s)) {
+    Click(download, kDownloadMore);
+    fScenario.Settle();
+    fScenario.Snapshot("09-download-log");
+    FAIL() << "bank 2 does not hold bank 1:\n" << fScenario.SynthState(0);
+  }
+  fScenario.Settle();
+  fScenario.Snapshot("09-downloaded");
+  // The same result line as after the upload: "Dump OK" in both dialogs.
+  EXPECT_EQ(Result(download), uploadResult) << "the download's result differs from the upload's";
+
+  // Place by place, bank 2 now holds bank 1; the others are as they were.
+  const std::string atEnd = fScenario.SynthState(0);
+  const BankContents second = Bank(atEnd, 1);
+  for (int program = 0; program < kPrograms; ++program)
+    EXPECT_EQ(second.at(program), first.at(program)) << "place " << program + 1;
+  EXPECT_EQ(Bank(atEnd, 0), first);
+  EXPECT_TRUE(Bank(atEnd, 2).empty());
+
+  Click(download, kDownloadExit);
+  EXPECT_TRUE(WaitGone("Bank Download To")) << "the bank download dialog stayed open";
+  EXPECT_FALSE(Holds(fScenario.EditorOutput(), "Assertion failed")) << fScenario.EditorOutput();
+}
+
+}  // namespace
