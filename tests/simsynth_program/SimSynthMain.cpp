@@ -8,7 +8,7 @@
 //                    [--name NAME] [--version HIGH.LOW] [--serial G.H.L]
 //                    [--update-mode] [--old-answer] [--seed N]
 //                    [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]...
-//                    [--state-file PATH] [--control-file PATH] [--slot-patches]
+//                    [--state-file PATH] [--control-file PATH] [--slot-patches] [--fill-bank B]
 //
 // Once its ports are open it prints "ready NAME" on standard output. It runs
 // until SIGINT or SIGTERM. With --state-file, SIGUSR1 makes it write its
@@ -21,8 +21,13 @@
 //   param SLOT CONTEXT MODULE PARAM VALUE
 //   module SLOT AREA ID TYPE X Y NAME
 //   cable SLOT AREA COLOR FROM-MODULE FROM-CONNECTOR OUTPUT(0|1) TO-MODULE TO-CONNECTOR
+//   fault KIND[,...]   (as --fault, from now on: "fault no-answer" and it
+//                       answers nothing more, its ports and MIDI still running)
 // --slot-patches puts a small patch in each slot: "Slot A" … in the voice
 // area a constant (id 1, level 40 + slot) cabled to an amplifier (id 2).
+// --fill-bank B fills flash bank B (counted from 0, as in the state dump)
+// with 99 distinct small patches of that kind, "Bank B P01" … "Bank B P99",
+// the constant's level the program number.
 
 #include <RtMidi.h>
 #include <signal.h>
@@ -65,18 +70,31 @@ void AddKnownTypes(ModuleTypes& types) {
   types.Set(kAmpType, {127});
 }
 
+// A constant cabled to an amplifier in the voice area.
+std::vector<Bytes> SmallPatch(SimSynth& synth, unsigned char level, const std::string& tag) {
+  return {Encode(ModuleDump{1, {{kConstType, 1, 0, 0}, {kAmpType, 2, 0, 2}}}),
+          Encode(ParamDump{1, {{1, ParamEntry{kConstType, {level, 0}}}, {2, ParamEntry{kAmpType, {64}}}}}, synth.Types()),
+          Encode(NameDump{1, {{1, "Level " + tag}, {2, "Gain " + tag}}}),
+          Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})};
+}
+
 void PutSlotPatches(SimSynth& synth) {
   for (int slot = 0; slot < synth.State().SlotCount(); ++slot) {
-    const unsigned char level = static_cast<unsigned char>(40 + slot);
     const std::string letter(1, static_cast<char>('A' + slot));
-    synth.SetSlotPatch(
-        slot, "Slot " + letter,
-        {Encode(ModuleDump{1, {{kConstType, 1, 0, 0}, {kAmpType, 2, 0, 2}}}),
-         Encode(ParamDump{1, {{1, ParamEntry{kConstType, {level, 0}}}, {2, ParamEntry{kAmpType, {64}}}}}, synth.Types()),
-         Encode(NameDump{1, {{1, "Level " + letter}, {2, "Gain " + letter}}}),
-         Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})});
+    synth.SetSlotPatch(slot, "Slot " + letter, SmallPatch(synth, static_cast<unsigned char>(40 + slot), letter));
   }
 }
+
+void FillBank(SimSynth& synth, int bank) {
+  for (int program = 0; program < kProgramsPerBank; ++program) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "P%02d", program + 1);
+    synth.SetFlashPatch(bank, program, "Bank " + std::to_string(bank) + " " + tag,
+                        SmallPatch(synth, static_cast<unsigned char>(program + 1), tag));
+  }
+}
+
+bool ParseFault(const std::string& text, FaultInjector& faults);
 
 // One front-panel command a line (see the head of this file); false for a
 // line it cannot read.
@@ -84,6 +102,11 @@ bool RunControlLine(SimSynth& synth, const std::string& line) {
   std::stringstream in(line);
   std::string verb;
   in >> verb;
+  if (verb == "fault") {
+    std::string text;
+    in >> text;
+    return ParseFault(text, synth.Faults());
+  }
   auto number = [&](unsigned max, unsigned& value) { return static_cast<bool>(in >> value) && value <= max; };
   unsigned slot = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
   if (!number(static_cast<unsigned>(synth.State().SlotCount() - 1), slot)) return false;
@@ -204,7 +227,7 @@ int Usage(const char* why) {
                "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
                "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
                "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n"
-               "       [--control-file PATH] [--slot-patches]\n",
+               "       [--control-file PATH] [--slot-patches] [--fill-bank B]\n",
                why);
   return 2;
 }
@@ -282,6 +305,7 @@ int main(int argc, char** argv) {
   std::string stateFile;
   std::string controlFile;
   bool slotPatches = false;
+  int fillBank = -1;
   std::vector<unsigned> version, serial;
   bool updateMode = false, oldAnswer = false;
   for (int i = 1; i < argc; ++i) {
@@ -322,6 +346,10 @@ int main(int argc, char** argv) {
       stateFile = value;
     } else if (arg == "--control-file") {
       controlFile = value;
+    } else if (arg == "--fill-bank") {
+      char* end = nullptr;
+      fillBank = static_cast<int>(std::strtol(value, &end, 10));
+      if (end == value || *end != 0 || fillBank < 0) return Usage("--fill-bank wants a bank number");
     } else if (arg == "--fault") {
       faultTexts.push_back(value);
     } else if (arg == "--version") {
@@ -337,6 +365,8 @@ int main(int argc, char** argv) {
   SimSynth synth(model, seed);
   AddKnownTypes(synth.Types());
   if (slotPatches) PutSlotPatches(synth);
+  if (fillBank >= synth.State().BankCount()) return Usage("--fill-bank: no such bank");
+  if (fillBank >= 0) FillBank(synth, fillBank);
   for (const std::string& text : faultTexts)
     if (!ParseFault(text, synth.Faults())) return Usage(("bad fault " + text).c_str());
   if (!version.empty()) synth.SetVersion(version[0], version[1]);
