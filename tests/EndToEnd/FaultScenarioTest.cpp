@@ -13,6 +13,7 @@
 #include <map>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ namespace fs = std::filesystem;
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Screen places of a 1024 x 768 display with no window manager (as in the
-// scenario with no synthesizer): the palette and a new patch window.
-struct SPoint {
-  int fX, fY;
-};
-constexpr SPoint kOscTab{63, 53};
-constexpr SPoint kOscAButton{41, 72};
-constexpr SPoint kOscDrop{200, 150};
-constexpr SPoint kOscPitchKnob{82, 142};
-// The oscillator's frequency display.
-constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
+using namespace e2e::places;
 
 // Window-local places in the dialogs, from their layouts.
 constexpr SPoint kSetupPort1Enabled{400, 46};
@@ -107,17 +98,6 @@ class FaultScenario : public ::testing::Test {
         limit);
   }
 
-  // Types the full path into the file dialog named `title` and confirms.
-  bool AnswerFileDialog(const std::string& title, const fs::path& path) {
-    e2e::SWindow dialog;
-    if (!fScenario.FindWindow(title, &dialog)) return false;
-    fScenario.Focus(dialog);
-    fScenario.Key("ctrl+a");
-    fScenario.Type(path.string());
-    fScenario.Key("Return");
-    return Gone(title, 10s);
-  }
-
   void FocusTitled(const std::string& title) {
     e2e::SWindow window;
     if (fScenario.FindWindow(title, &window)) fScenario.Focus(window);
@@ -182,24 +162,25 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   // name, and port 1 opens on it again by the devices' names.
   fScenario.StopSynth(fSynth);
   StartSynth();
+  const size_t reconnecting = fScenario.EditorOutput().size();
   ASSERT_TRUE(OpenPortOne("08-port-enabled-again")) << fScenario.EditorOutput();
+  // The new synthesizer's slot A patch comes into the editor again.
+  EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, reconnecting)) << fScenario.EditorOutput();
+  const std::string prefs =
+      e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
+  EXPECT_TRUE(Holds(prefs, "Quorvex Rack In")) << prefs;
   fScenario.Settle();
   fScenario.Snapshot("09-connected-again");
-  MenuItem(kSynthMenu, 2);  // Synth, "Open the slot's patch"
-  e2e::SWindow slotA;
-  EXPECT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
-  fScenario.Settle();
-  fScenario.Snapshot("10-slot-a");
 
   // The local patch saved: the oscillator and its turned knob are in it.
   const fs::path saved = fScenario.Home() / "kept.pch";
   FocusTitled("NoName");
   fScenario.Key("ctrl+s");
-  ASSERT_TRUE(AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 10s));
   const std::string file = e2e::ReadWholeFile(saved);
   EXPECT_TRUE(Holds(file, "[ModuleDump]\r\n1 \r\n1 7 0 1 \r\n")) << file;
-  fScenario.Snapshot("11-saved");
+  fScenario.Snapshot("10-saved");
   EXPECT_TRUE(fScenario.EditorRunning());
 }
 
@@ -221,7 +202,7 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
   const fs::path folder = fScenario.Home() / "bank";
   fs::create_directories(folder);
   Click(upload, kUploadBrowse);
-  ASSERT_TRUE(AnswerFileDialog("Patch Bank file", folder / "Bank1.pchList")) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", folder / "Bank1.pchList")) << fScenario.EditorOutput();
   Click(upload, kUploadStart);
 
   // Killed once a few patches are on the disk.
@@ -285,7 +266,7 @@ TEST_F(FaultScenario, SecondStartHandsItsFileToTheFirst) {
   ASSERT_TRUE(fScenario.FindWindow("NoName", &window));
   FocusTitled("NoName");
   fScenario.Key("ctrl+s");
-  ASSERT_TRUE(AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 10s));
   FocusTitled("handed");
   fScenario.Key("ctrl+w");

@@ -360,4 +360,15 @@ int CScenario::RunAnotherEditor(const std::vector<std::string>& args, std::chron
 
 pid_t CScenario::SynthPid(int index) const { return fSynths.at(index)->Pid(); }
 
+bool CScenario::AnswerFileDialog(const std::string& title, const fs::path& path) {
+  SWindow dialog;
+  if (!FindWindow(title, &dialog)) return false;
+  Focus(dialog);
+  Key("ctrl+a");
+  Type(path.string());
+  Key("Return");
+  return WaitUntil([&] { return !FindWindow(title, &dialog, std::chrono::milliseconds(0)); },
+                   std::chrono::seconds(10));
+}
+
 }  // namespace e2e

@@ -99,6 +99,9 @@ class CScenario {
   int RunAnotherEditor(const std::vector<std::string>& args, std::chrono::milliseconds limit);
   // The synthesizer's process: to stop (SIGSTOP) or kill it mid-step.
   pid_t SynthPid(int index) const;
+  // Types the full path into the file dialog named `title` and confirms;
+  // true once the dialog has gone.
+  bool AnswerFileDialog(const std::string& title, const std::filesystem::path& path);
 
  private:
   std::string RunXdotool(const std::vector<std::string>& args);
