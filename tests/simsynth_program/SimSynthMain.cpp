@@ -87,7 +87,7 @@ void PutSlotPatches(SimSynth& synth) {
 
 void FillBank(SimSynth& synth, int bank) {
   for (int program = 0; program < kProgramsPerBank; ++program) {
-    char tag[8];
+    char tag[16];
     std::snprintf(tag, sizeof tag, "P%02d", program + 1);
     synth.SetFlashPatch(bank, program, "Bank " + std::to_string(bank) + " " + tag,
                         SmallPatch(synth, static_cast<unsigned char>(program + 1), tag));
