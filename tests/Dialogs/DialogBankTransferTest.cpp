@@ -155,7 +155,7 @@ TEST_F(DialogBankTransferTest, ADownloadWarnsWhileIdleAndKeepsOneLocation) {
   EXPECT_EQ(Shown(dialog->fStaticTextFile), "bank.pchList");
 
   Click(dialog, dialog->fButtonStartDownload);
-  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 3; }));
+  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
   ASSERT_TRUE(Dumper().IsRunning());
   EXPECT_EQ(Shown(dialog->fStaticTextWarning), "");
   EXPECT_FALSE(dialog->fButtonBrowseFolder.IsEnabled());
@@ -189,6 +189,31 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayLeavesOnlyExit) {
            &dialog->fButtonStartDownload, &dialog->fButtonBrowse, &dialog->fButtonBrowseFolder,
            &dialog->fButtonStopDownload, &dialog->fButtonMore, &dialog->fPopupBank})
     EXPECT_FALSE(view->IsEnabled());
+}
+
+// The synthesizer lost in the middle of a bank: the engine goes with the
+// port, and the dialog says the transfer failed instead of showing the
+// last patch name as if it still ran.
+TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
+  Connect();
+  auto* dialog = new CDialogPatchUpload(0);
+  dialog->PrimeAtCentre();
+  dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank1.pchList")));
+  Refresh();
+  Click(dialog, dialog->fButtonStartUpload);
+  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
+  ASSERT_TRUE(Dumper().IsRunning());
+  EXPECT_FALSE(dialog->fButtonExit.IsEnabled());
+
+  fApp->fOnIdle = nullptr;
+  fLink->fManager->DestroyPort(0);
+  Refresh();
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), BankTransferDialogs::kDumpErrorText);
+  EXPECT_EQ(dialog->fProgressBar.GetPos(), 0);
+  EXPECT_TRUE(dialog->fButtonExit.IsEnabled());
+  EXPECT_FALSE(dialog->fButtonStopUpload.IsEnabled());
+  Refresh();
+  EXPECT_EQ(Shown(dialog->fStaticTextPatchName), BankTransferDialogs::kDumpErrorText);
 }
 
 }  // namespace

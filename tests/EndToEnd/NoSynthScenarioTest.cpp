@@ -6,36 +6,14 @@
 #include <sstream>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Screen places of a 1024 x 768 display with no window manager: the menu
-// bar along the top, the toolbar below it, the patch window below that.
-struct SPoint {
-  int fX, fY;
-};
-constexpr SPoint kFileMenu{154, 8};
-constexpr SPoint kFileSaveAs{196, 119};
-constexpr SPoint kEditMenu{190, 8};
-constexpr SPoint kEditRedo{218, 51};
-constexpr SPoint kInOutTab{24, 53};
-constexpr SPoint kOscTab{63, 53};
-constexpr SPoint kOscAButton{41, 72};         // on the Osc tab
-constexpr SPoint kTwoOutputsButton{172, 72};  // on the In/Out tab
-// A new module is held by its centre and lands in the nearest of the
-// 256-pixel columns: the oscillator in column 0, the outputs in column 1.
-constexpr SPoint kOscDrop{200, 150};
-constexpr SPoint kOutputsDrop{450, 150};
-constexpr SPoint kOscOut{244, 181};
-constexpr SPoint kOutputsIn1{435, 161};
-constexpr SPoint kOscPitchKnob{82, 142};
-// The oscillator's frequency display, and a point on the cable's sag.
-constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
-// Between the two connectors, where the cable hangs whatever its sag.
-constexpr int kCableBoxLeft = 256, kCableBoxTop = 150, kCableBoxWidth = 165, kCableBoxHeight = 50;
+using namespace e2e::places;
 
 // The lines of the first [name] section of a patch file, without their
 // line ends; its first line is the area.
@@ -82,18 +60,6 @@ class NoSynthScenario : public ::testing::Test {
   void Click(SPoint p) { fScenario.Click(p.fX, p.fY); }
   void Drag(SPoint from, SPoint to) { fScenario.Drag(from.fX, from.fY, to.fX, to.fY); }
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
-
-  // Types the full path into the file dialog named `title` and confirms;
-  // true once the dialog has gone.
-  bool AnswerFileDialog(const std::string& title, const fs::path& path) {
-    e2e::SWindow dialog;
-    if (!fScenario.FindWindow(title, &dialog)) return false;
-    fScenario.Focus(dialog);
-    fScenario.Key("ctrl+a");
-    fScenario.Type(path.string());
-    fScenario.Key("Return");
-    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &dialog, 0ms); }, 10s);
-  }
 
   // The editor's own top window: keys go there.
   void FocusTop() { fScenario.Focus(fScenario.Windows().back()); }
@@ -154,7 +120,7 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   FocusTop();
   fScenario.Key("ctrl+s");
   fScenario.Snapshot("08-save-dialog");
-  ASSERT_TRUE(AnswerFileDialog("Save the patch as", first)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", first)) << fScenario.EditorOutput();
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(first) && fs::file_size(first) > 0; }, 10s))
       << "nothing saved at " << first;
   fScenario.Snapshot("09-saved");
@@ -171,7 +137,7 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   FocusTop();
   fScenario.Key("ctrl+o");
   fScenario.Snapshot("10-open-dialog");
-  ASSERT_TRUE(AnswerFileDialog("Open", first)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Open", first)) << fScenario.EditorOutput();
   ASSERT_TRUE(fScenario.FindWindow("scenario", &patchWindow)) << "the file opened no patch window";
   fScenario.Snapshot("11-opened");
   EXPECT_EQ(Display(), turnedDisplay) << "the turned knob did not come back";
@@ -181,7 +147,7 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   Click(kFileMenu);
   fScenario.Snapshot("12-file-menu");
   Click(kFileSaveAs);
-  ASSERT_TRUE(AnswerFileDialog("Save the patch as", second)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", second)) << fScenario.EditorOutput();
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(second) && fs::file_size(second) > 0; }, 10s))
       << "nothing saved at " << second;
   fScenario.Snapshot("13-saved-again");

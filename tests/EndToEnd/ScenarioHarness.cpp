@@ -107,31 +107,33 @@ bool CScenario::SynthFrontPanel(int index, const fs::path& controlFile, const st
   return WaitUntil([&] { return !fs::exists(controlFile); }, std::chrono::seconds(5));
 }
 
+void CScenario::ExecEditor(const std::vector<std::string>& args) {
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  const std::string home = fHome / "home";
+  fs::create_directories(home);
+  fs::create_directories(fHome / "runtime");
+  fs::permissions(fHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (fHome / "home/.config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (fHome / "home/.local/share").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", (fHome / "runtime").c_str(), 1);
+  ::setenv("QUORVEX_TRACE", "1", 1);
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  ::dup2(log, STDOUT_FILENO);
+  ::dup2(log, STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(QUORVEX_EDITOR_PROGRAM)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 std::string CScenario::StartEditor(const std::vector<std::string>& args) {
   const size_t from = EditorOutput().size();
   fEditor = ::fork();
   if (fEditor < 0) return "cannot fork";
-  if (fEditor == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const std::string home = fHome / "home";
-    fs::create_directories(home);
-    fs::create_directories(fHome / "runtime");
-    fs::permissions(fHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (fHome / "home/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (fHome / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (fHome / "runtime").c_str(), 1);
-    ::setenv("QUORVEX_TRACE", "1", 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::dup2(log, STDOUT_FILENO);
-    ::dup2(log, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(QUORVEX_EDITOR_PROGRAM)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  if (fEditor == 0) ExecEditor(args);
   fEditorStatus = -1;
   bool ended = false;
   const bool started = WaitUntil(
@@ -338,6 +340,35 @@ std::vector<unsigned char> CScenario::Grab(int x, int y, int width, int height) 
     part.insert(part.end(), from, from + static_cast<ptrdiff_t>(width) * 4);
   }
   return part;
+}
+
+// ------------------------------------------------------------------ more
+
+int CScenario::RunAnotherEditor(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
+  const pid_t other = ::fork();
+  if (other < 0) return -1;
+  if (other == 0) ExecEditor(args);
+  int status = 0;
+  bool ended = false;
+  WaitUntil([&] { return ended = ::waitpid(other, &status, WNOHANG) == other; }, limit);
+  if (!ended) {
+    testsupport::StopProcess(other);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t CScenario::SynthPid(int index) const { return fSynths.at(index)->Pid(); }
+
+bool CScenario::AnswerFileDialog(const std::string& title, const fs::path& path) {
+  SWindow dialog;
+  if (!FindWindow(title, &dialog)) return false;
+  Focus(dialog);
+  Key("ctrl+a");
+  Type(path.string());
+  Key("Return");
+  return WaitUntil([&] { return !FindWindow(title, &dialog, std::chrono::milliseconds(0)); },
+                   std::chrono::seconds(10));
 }
 
 }  // namespace e2e

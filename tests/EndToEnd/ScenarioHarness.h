@@ -93,9 +93,21 @@ class CScenario {
   const std::filesystem::path& Home() const { return fHome; }
   const std::string& Display() const { return fXvfb.Display(); }
 
+  // Another start of the editor beside the running one, with the same home
+  // and output; waits for it to end and gives its exit code (-1 when it
+  // did not end in time, or not by itself).
+  int RunAnotherEditor(const std::vector<std::string>& args, std::chrono::milliseconds limit);
+  // The synthesizer's process: to stop (SIGSTOP) or kill it mid-step.
+  pid_t SynthPid(int index) const;
+  // Types the full path into the file dialog named `title` and confirms;
+  // true once the dialog has gone.
+  bool AnswerFileDialog(const std::string& title, const std::filesystem::path& path);
+
  private:
   std::string RunXdotool(const std::vector<std::string>& args);
   std::vector<unsigned char> GrabScreen(int* width, int* height);
+  // In a forked child: the editor's environment, then the program.
+  [[noreturn]] void ExecEditor(const std::vector<std::string>& args);
 
   std::string fName;
   std::filesystem::path fHome;

@@ -21,6 +21,8 @@
 //   param SLOT CONTEXT MODULE PARAM VALUE
 //   module SLOT AREA ID TYPE X Y NAME
 //   cable SLOT AREA COLOR FROM-MODULE FROM-CONNECTOR OUTPUT(0|1) TO-MODULE TO-CONNECTOR
+//   fault KIND[,...]   (as --fault, from now on: "fault no-answer" and it
+//                       answers nothing more, its ports and MIDI still running)
 // --slot-patches puts a small patch in each slot: "Slot A" … in the voice
 // area a constant (id 1, level 40 + slot) cabled to an amplifier (id 2).
 // --fill-bank B (0-based, may be repeated) fills all 99 places of flash
@@ -94,12 +96,19 @@ void FillBank(SimSynth& synth, int bank) {
   }
 }
 
+bool ParseFault(const std::string& text, FaultInjector& faults);
+
 // One front-panel command a line (see the head of this file); false for a
 // line it cannot read.
 bool RunControlLine(SimSynth& synth, const std::string& line) {
   std::stringstream in(line);
   std::string verb;
   in >> verb;
+  if (verb == "fault") {
+    std::string text;
+    in >> text;
+    return ParseFault(text, synth.Faults());
+  }
   auto number = [&](unsigned max, unsigned& value) { return static_cast<bool>(in >> value) && value <= max; };
   unsigned slot = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
   if (!number(static_cast<unsigned>(synth.State().SlotCount() - 1), slot)) return false;

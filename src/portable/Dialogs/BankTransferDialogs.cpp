@@ -1,5 +1,6 @@
 #include "portable/Dialogs/BankTransferDialogs.h"
 
+#include "Core/Debug.h"
 #include "Core/PopupButtonView.h"
 #include "Core/PortMenu.h"
 #include "Core/ProgressBarView.h"
@@ -66,6 +67,14 @@ bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, N
   bar.SetPos(running ? static_cast<uint16_t>(dumper.GetProgress()) : 0);
   patchName.SetString((running ? dumper.GetLastPatchName() : ResultText(&dumper)).c_str());
   return running;
+}
+
+void ShowPortGone(bool& wasRunning, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName) {
+  if (!wasRunning) return;
+  wasRunning = false;
+  bar.SetPos(0);
+  patchName.SetString(kDumpErrorText);
+  _Trace("Bank transfer ended with its port: %s", kDumpErrorText);
 }
 
 void DisableAll(std::initializer_list<NSRavlin::CView*> views) {

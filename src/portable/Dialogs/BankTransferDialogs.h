@@ -46,6 +46,10 @@ bool BeginBrowse(TPortNumber port, NSRavlin::CStringList& log);
 // result; true while running.
 bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName);
 void DisableAll(std::initializer_list<NSRavlin::CView*> views);
+// The port has gone. A transfer that was running then went with its
+// engine, unable to report its end: the dialog shows "Dump Error" for it.
+// `wasRunning` is what the dialog last saw, cleared here.
+void ShowPortGone(bool& wasRunning, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName);
 // "Dump OK", "Dump Error" or empty, by the engine's last result.
 std::string ResultText(const CFlashDumper* dumper);
 // "Log", or the error or the plain title by the engine's last result.

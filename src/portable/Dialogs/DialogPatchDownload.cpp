@@ -73,6 +73,7 @@ void CDialogPatchDownload::SetupState() {
   fPopupBank.SetSelectedIndex(static_cast<int16_t>(fBank));
   CFlashDumper* dumper = GetDumper(kPort);
   if (dumper == nullptr) {
+    ShowPortGone(fTransferRunning, fProgressBar, fStaticTextPatchName);
     fButtonExit.SetEnabled(true);
     DisableAll({&fPopupBank, &fButtonBrowse, &fButtonBrowseFolder, &fButtonStartDownload, &fButtonStopDownload,
                 &fButtonMore});
@@ -80,6 +81,7 @@ void CDialogPatchDownload::SetupState() {
     return;
   }
   const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
+  fTransferRunning = running;
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonBrowseFolder.SetEnabled(!running);

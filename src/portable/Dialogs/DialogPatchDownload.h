@@ -70,4 +70,5 @@ class CDialogPatchDownload : public NSRavlin::CModalDialog {
 
  private:
   NSRavlin::CLocalRect fFrameRect;  // dialog item 7
+  bool fTransferRunning = false;    // as the last set-up pass saw it
 };

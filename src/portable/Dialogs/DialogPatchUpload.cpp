@@ -68,12 +68,14 @@ void CDialogPatchUpload::SetupState() {
   fPopupBank.SetSelectedIndex(static_cast<int16_t>(fBank));
   CFlashDumper* dumper = GetDumper(kPort);
   if (dumper == nullptr) {
+    ShowPortGone(fTransferRunning, fProgressBar, fStaticTextPatchName);
     fButtonExit.SetEnabled(true);
     DisableAll({&fPopupBank, &fButtonBrowse, &fButtonStartUpload, &fButtonStopUpload, &fButtonMore});
     CModalDialog::SetupState();
     return;
   }
   const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
+  fTransferRunning = running;
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonStartUpload.SetEnabled(!running && fLocation != nullptr);

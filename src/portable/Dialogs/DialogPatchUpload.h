@@ -62,4 +62,5 @@ class CDialogPatchUpload : public NSRavlin::CModalDialog {
 
  private:
   NSRavlin::CLocalRect fFrameRect;  // dialog item 7
+  bool fTransferRunning = false;    // as the last set-up pass saw it
 };

@@ -1,0 +1,286 @@
+// Scenario 4, faults: the editor program under Xvfb, driven by real X input,
+// against the simulated synthesizer program on a JACK server of the test's
+// own, while things go wrong. The synthesizer stops answering, is killed in
+// the middle of a bank upload and comes back under its name; a second start
+// of the editor hands its file to the first. Each step is checked on both
+// sides: the editor's windows, files and output, and the synthesizer's own
+// state dump.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+using namespace e2e::places;
+
+// Window-local places in the dialogs, from their layouts.
+constexpr SPoint kSetupPort1Enabled{400, 46};
+constexpr SPoint kSetupOK{465, 236};
+constexpr SPoint kUploadBrowse{391, 124};
+constexpr SPoint kUploadStart{315, 228};
+constexpr SPoint kUploadExit{405, 228};
+// The patch name, or the result once the transfer has ended.
+constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kUploadResultH = 16;
+
+// The alert box has no title: it is told by its size.
+constexpr int kAlertWidth = 420, kAlertHeight = 150;
+
+// Menu bar places of the menu titles.
+constexpr int kSynthMenu = 281, kSetupMenu = 330, kWindowMenu = 429;
+
+class FaultScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = fScenario.StartDisplay();
+    if (why.empty()) why = fScenario.StartJack();
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+
+  void StartSynth(const std::vector<std::string>& more = {}) {
+    fControl = fScenario.Home() / "synth-control.txt";
+    std::vector<std::string> args{"--model", "rack", "--slot-patches", "--control-file", fControl.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    ASSERT_EQ(fScenario.StartSynth(args, &fSynth), "");
+  }
+
+  void Click(const e2e::SWindow& window, SPoint p) { fScenario.Click(window.fX + p.fX, window.fY + p.fY); }
+
+  // A menu of the menu bar, then its item `downs` places down, by keys.
+  void MenuItem(int titleX, int downs) {
+    const e2e::SWindow menuBar = fScenario.Windows().at(0);
+    fScenario.Click(menuBar.fX + titleX, menuBar.fY + 8);
+    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
+    fScenario.Key("Return");
+  }
+
+  bool Gone(const std::string& title, std::chrono::milliseconds limit) {
+    e2e::SWindow still;
+    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &still, 0ms); }, limit);
+  }
+
+  // MIDI setup: port 1 enabled on the synthesizer's devices, found by
+  // their names; true once the synthesizer has been asked who it is.
+  bool OpenPortOne(const std::string& step) {
+    const std::string before = fScenario.SynthState(fSynth);
+    MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
+    e2e::SWindow setup;
+    if (!fScenario.FindWindow("MIDI setup", &setup)) return false;
+    Click(setup, kSetupPort1Enabled);
+    fScenario.Snapshot(step);
+    Click(setup, kSetupOK);
+    if (!Gone("MIDI setup", 20s)) return false;
+    EXPECT_TRUE(Holds(before, "version-requests 0\n")) << before;
+    return e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(fSynth), "version-requests 0\n"); }, 20s);
+  }
+
+  // The alert box, when one is up.
+  bool FindAlert(e2e::SWindow* alert, std::chrono::milliseconds limit) {
+    return e2e::WaitUntil(
+        [&] {
+          for (const e2e::SWindow& w : fScenario.Windows())
+            if (w.fWidth == kAlertWidth && w.fHeight == kAlertHeight) {
+              *alert = w;
+              return true;
+            }
+          return false;
+        },
+        limit);
+  }
+
+  void FocusTitled(const std::string& title) {
+    e2e::SWindow window;
+    if (fScenario.FindWindow(title, &window)) fScenario.Focus(window);
+  }
+
+  std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
+
+  e2e::CScenario fScenario{"faults"};
+  int fSynth = -1;
+  fs::path fControl;
+};
+
+TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
+  StartSynth();
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  fScenario.Snapshot("01-started");
+
+  // A local patch, before any synthesizer: File New, an oscillator, its
+  // pitch knob turned.
+  fScenario.Focus(fScenario.Windows().at(1));
+  fScenario.Key("ctrl+n");
+  e2e::SWindow patchWindow;
+  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New made no patch window";
+  fScenario.Click(kOscTab.fX, kOscTab.fY);
+  fScenario.Drag(kOscAButton.fX, kOscAButton.fY, kOscDrop.fX, kOscDrop.fY);
+  const std::vector<unsigned char> startDisplay = Display();
+  fScenario.Drag(kOscPitchKnob.fX, kOscPitchKnob.fY, kOscPitchKnob.fX + 40, kOscPitchKnob.fY);
+  const std::vector<unsigned char> turnedDisplay = Display();
+  ASSERT_NE(turnedDisplay, startDisplay) << "the knob did not turn";
+  fScenario.Snapshot("02-local-patch");
+
+  const size_t connecting = fScenario.EditorOutput().size();
+  ASSERT_TRUE(OpenPortOne("03-port-enabled")) << fScenario.EditorOutput();
+  // The focused slot's patch comes into a window of its own: its names last.
+  EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, connecting)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("04-connected");
+
+  // The synthesizer stops answering (its MIDI ports stay): the editor finds
+  // it out by its keep-alive question, closes the port and says why.
+  const size_t before = fScenario.EditorOutput().size();
+  ASSERT_TRUE(fScenario.SynthFrontPanel(fSynth, fControl, "fault no-answer"));
+  e2e::SWindow alert;
+  ASSERT_TRUE(FindAlert(&alert, 40s)) << fScenario.EditorOutput().substr(before);
+  fScenario.Settle();
+  fScenario.Snapshot("05-synth-silent");
+  EXPECT_TRUE(Holds(fScenario.EditorOutput().substr(before), "Synth does not answer"))
+      << fScenario.EditorOutput().substr(before);
+  EXPECT_TRUE(fScenario.EditorRunning());
+  fScenario.Focus(alert);
+  fScenario.Key("Return");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !FindAlert(&alert, 0ms); }, 10s)) << "the alert stayed";
+  fScenario.Snapshot("06-alert-answered");
+
+  // The local patch is as it was, brought in front from the Window menu.
+  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow, 0ms)) << "the local patch window went";
+  MenuItem(kWindowMenu, 1);  // Window, its first window: "NoName"
+  fScenario.Snapshot("07-local-patch-again");
+  EXPECT_EQ(Display(), turnedDisplay) << "the local edit was lost";
+
+  // The silent synthesizer is switched off; another comes with the same
+  // name, and port 1 opens on it again by the devices' names.
+  fScenario.StopSynth(fSynth);
+  StartSynth();
+  const size_t reconnecting = fScenario.EditorOutput().size();
+  ASSERT_TRUE(OpenPortOne("08-port-enabled-again")) << fScenario.EditorOutput();
+  // The new synthesizer's slot A patch comes into the editor again.
+  EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, reconnecting)) << fScenario.EditorOutput();
+  const std::string prefs =
+      e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
+  EXPECT_TRUE(Holds(prefs, "Quorvex Rack In")) << prefs;
+  fScenario.Settle();
+  fScenario.Snapshot("09-connected-again");
+
+  // The local patch saved: the oscillator and its turned knob are in it.
+  const fs::path saved = fScenario.Home() / "kept.pch";
+  FocusTitled("NoName");
+  fScenario.Key("ctrl+s");
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 10s));
+  const std::string file = e2e::ReadWholeFile(saved);
+  EXPECT_TRUE(Holds(file, "[ModuleDump]\r\n1 \r\n1 7 0 1 \r\n")) << file;
+  fScenario.Snapshot("10-saved");
+  EXPECT_TRUE(fScenario.EditorRunning());
+}
+
+TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
+  StartSynth({"--fill-bank", "0"});
+  const std::string atStart = fScenario.SynthState(fSynth);
+  ASSERT_TRUE(Holds(atStart, "flash 0 0 Fill 0-01\n")) << atStart;
+  ASSERT_TRUE(Holds(atStart, "flash 0 98 Fill 0-99\n")) << atStart;
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  ASSERT_TRUE(OpenPortOne("01-port-enabled")) << fScenario.EditorOutput();
+  fScenario.Settle();
+
+  // Synth, "Bank upload...": bank 1 into a patch list in a folder of its
+  // own.
+  MenuItem(kSynthMenu, 3);
+  e2e::SWindow upload;
+  ASSERT_TRUE(fScenario.FindWindow("Bank Upload From", &upload)) << fScenario.EditorOutput();
+  fScenario.Snapshot("02-upload-dialog");
+  const fs::path folder = fScenario.Home() / "bank";
+  fs::create_directories(folder);
+  Click(upload, kUploadBrowse);
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", folder / "Bank1.pchList")) << fScenario.EditorOutput();
+  Click(upload, kUploadStart);
+
+  // Killed once a few patches are on the disk.
+  auto files = [&] {
+    std::map<std::string, std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      found[entry.path().filename().string()] = e2e::ReadWholeFile(entry.path());
+    return found;
+  };
+  ASSERT_TRUE(e2e::WaitUntil([&] { return files().size() >= 5; }, 30s)) << fScenario.EditorOutput();
+  ::kill(fScenario.SynthPid(fSynth), SIGKILL);
+  const std::map<std::string, std::string> atKill = files();
+  fScenario.Snapshot("03-killed");
+  const std::vector<unsigned char> resultWhileRunning =
+      fScenario.Grab(upload.fX + kUploadResultX, upload.fY + kUploadResultY, kUploadResultW, kUploadResultH);
+  ASSERT_LT(atKill.size(), 99u) << "the whole bank was through before the kill";
+
+  // The editor finds the synthesizer gone: the port alert, and the dialog
+  // says the transfer failed.
+  e2e::SWindow alert;
+  ASSERT_TRUE(FindAlert(&alert, 60s)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("04-alert");
+  EXPECT_TRUE(fScenario.EditorRunning());
+  fScenario.Focus(alert);
+  fScenario.Key("Return");
+  // The dialog's result in place of the last patch name, only Exit left.
+  EXPECT_TRUE(fScenario.WaitForOutput("Bank transfer ended with its port: Dump Error", 10s))
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("05-dump-error");
+  EXPECT_NE(fScenario.Grab(upload.fX + kUploadResultX, upload.fY + kUploadResultY, kUploadResultW, kUploadResultH),
+            resultWhileRunning)
+      << "the dialog still shows the last patch name";
+
+  // What was written before the kill is all there, unchanged, and whole.
+  const std::map<std::string, std::string> after = files();
+  for (const auto& [name, bytes] : atKill) {
+    ASSERT_TRUE(after.count(name)) << name << " was lost";
+    EXPECT_EQ(after.at(name), bytes) << name << " changed";
+    if (name.ends_with(".pch")) {
+      EXPECT_TRUE(Holds(bytes, "[ModuleDump]\r\n1 \r\n")) << name << ":\n" << bytes;
+      EXPECT_TRUE(Holds(bytes, "[/CableDump]")) << name << " is cut short:\n" << bytes;
+    }
+  }
+  EXPECT_TRUE(after.count("Fill 0-01.pch")) << "the first patch is missing";
+
+  FocusTitled("Bank Upload From");
+  Click(upload, kUploadExit);
+  EXPECT_TRUE(Gone("Bank Upload From", 10s));
+  EXPECT_TRUE(fScenario.EditorRunning());
+}
+
+TEST_F(FaultScenario, SecondStartHandsItsFileToTheFirst) {
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  // A patch file to open: a new patch, saved.
+  const fs::path saved = fScenario.Home() / "handed.pch";
+  fScenario.Focus(fScenario.Windows().at(1));
+  fScenario.Key("ctrl+n");
+  e2e::SWindow window;
+  ASSERT_TRUE(fScenario.FindWindow("NoName", &window));
+  FocusTitled("NoName");
+  fScenario.Key("ctrl+s");
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", saved)) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 10s));
+  FocusTitled("handed");
+  fScenario.Key("ctrl+w");
+  ASSERT_TRUE(Gone("handed", 10s)) << "the saved patch stayed open";
+  fScenario.Snapshot("01-saved-closed");
+
+  // A second start with the file: it hands it over and ends; the first
+  // opens it.
+  EXPECT_EQ(fScenario.RunAnotherEditor({saved.string()}, 60s), 0) << fScenario.EditorOutput();
+  EXPECT_TRUE(fScenario.FindWindow("handed", &window, 20s)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("02-handed-over");
+  EXPECT_TRUE(fScenario.EditorRunning());
+  EXPECT_EQ(e2e::ReadWholeFile(saved).empty(), false);
+}
+
+}  // namespace
