@@ -262,6 +262,9 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
     fScenario.Snapshot("09-rack-slot-" + letter);
   }
   EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
+  // Still to come: the slot dialog ("Send patch to a slot...") moving the
+  // rack's slot D patch to the small one's slot. Even with slot D read in
+  // full, every item of the Patch menu in that window is still disabled.
 }
 
 }  // namespace
