@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 // The lines of a state dump that start with `head`, in order.
 std::string LinesStarting(const std::string& state, const std::string& head) {
   std::istringstream in(state);
@@ -103,6 +109,21 @@ class TwoSynthScenario : public ::testing::Test {
   // A slot button of the toolbar: row `port`, column `slot`.
   void ClickToolbarSlot(int port, int slot) {
     fScenario.Click(fMenuBar.fX + kSlotButtonsX + 17 * slot + 8, fMenuBar.fY + kToolbarTop + 3 + 15 * port + 7);
+  }
+
+  // The front patch window's first panels (column 0, under the toolbar)
+  // are drawn and still, not the bare grid seen further right.
+  bool PanelsDrawn() {
+    constexpr int kTop = 88, kWidth = 256, kHeight = 60, kEmptyGridX = 512;
+    std::vector<unsigned char> panels;
+    return e2e::WaitUntil(
+        [&] {
+          std::vector<unsigned char> now = fScenario.Grab(0, kTop, kWidth, kHeight);
+          const bool still = !now.empty() && now == panels;
+          panels.swap(now);
+          return still && panels != fScenario.Grab(kEmptyGridX, kTop, kWidth, kHeight);
+        },
+        30s);
   }
 
   // The toolbar lies under the menu bar in the one window.
@@ -217,10 +238,33 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "flash "), "");
   fScenario.Settle();
   fScenario.Snapshot("08-stored");
-  // Still to come: the slot dialog ("Send patch to a slot...") moving a
-  // patch to a slot of the other synthesizer. Here the rack's slots C and
-  // D stay "Reading..." and the rack's windows keep the Patch menu
-  // disabled, so that step has to start from the small one's window.
+
+  // The rack's slots C and D read too: the editor reads slot after slot,
+  // one answered request at a time and the two synthesizers in turn, so
+  // these come last (many seconds on a slow MIDI server). Each window's
+  // title shows the slot's patch name, "Reading..." until it is known;
+  // the module names come late in a slot's reading (one name dump for
+  // each slot read: the small one's A and the rack's A up to this one),
+  // then the panels show the whole patch.
+  for (int slot : {2, 3}) {
+    const std::string letter(1, static_cast<char>('A' + slot));
+    ClickToolbarSlot(0, slot);
+    fScenario.Settle();
+    MenuItem(281, 2);  // Synth, "Open the slot's patch"
+    e2e::SWindow rackSlot;
+    ASSERT_TRUE(fScenario.FindWindow("Slot " + letter + "<-->" + kRack + ", Slot " + letter, &rackSlot, 60s))
+        << fScenario.EditorOutput();
+    const int slotsRead = 1 + slot + 1;
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Count(fScenario.EditorOutput(), "ModuleNameDump()") >= slotsRead; }, 60s))
+        << fScenario.EditorOutput();
+    EXPECT_TRUE(PanelsDrawn()) << "slot " << letter << "'s panels did not settle";
+    fScenario.Settle();
+    fScenario.Snapshot("09-rack-slot-" + letter);
+  }
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
+  // Still to come: the slot dialog ("Send patch to a slot...") moving the
+  // rack's slot D patch to the small one's slot. Even with slot D read in
+  // full, every item of the Patch menu in that window is still disabled.
 }
 
 }  // namespace
