@@ -11,20 +11,19 @@
 #include <sstream>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using e2e::Holds;
 
 constexpr int kPrograms = 99;
 
 // Places in the dialogs, window-local (both dialogs share the upper part).
-struct SPoint {
-  int fX, fY;
-};
+using e2e::places::SPoint;
 constexpr SPoint kBankPopup{142, 26};
 // The bank pop-up's menu opens below it, one item each 22 pixels.
 constexpr SPoint kBankItem2{115, 68};
@@ -83,39 +82,10 @@ class BankScenario : public ::testing::Test {
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--fill-bank", "0", "--fill-bank", "1"}), "");
   }
 
-  // A menu of the menu bar, then its item `downs` places
-  // down, by keys (the open menu takes them).
-  void MenuItem(const e2e::SWindow& menuBar, int titleX, int downs) {
-    fScenario.Click(menuBar.fX + titleX, menuBar.fY + 8);
-    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
-    fScenario.Key("Return");
-  }
-
   void Click(const e2e::SWindow& window, SPoint p) { fScenario.Click(window.fX + p.fX, window.fY + p.fY); }
 
   std::vector<unsigned char> Result(const e2e::SWindow& dialog) {
     return fScenario.Grab(dialog.fX + kResultX, dialog.fY + kResultY, kResultW, kResultH);
-  }
-
-  // Types the full path into the file dialog named `title` and confirms;
-  // true once the dialog has gone.
-  bool AnswerFileDialog(const std::string& title, const fs::path& path) {
-    e2e::SWindow dialog;
-    if (!fScenario.FindWindow(title, &dialog)) return false;
-    fScenario.Focus(dialog);
-    fScenario.Key("ctrl+a");
-    fScenario.Type(path.string());
-    fScenario.Key("Return");
-    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &dialog, 0ms); }, 10s);
-  }
-
-  bool WaitGone(const std::string& title) {
-    return e2e::WaitUntil(
-        [&] {
-          e2e::SWindow still;
-          return !fScenario.FindWindow(title, &still, 0ms);
-        },
-        20s);
   }
 
   e2e::CScenario fScenario{"bank"};
@@ -136,18 +106,10 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   EXPECT_NE(first, Bank(atStart, 1));
 
   ASSERT_EQ(fScenario.StartEditor(), "");
-  const std::vector<e2e::SWindow> windows = fScenario.Windows();
-  ASSERT_GE(windows.size(), 2u);
-  const e2e::SWindow menuBar = windows[0];
+  ASSERT_GE(fScenario.Windows().size(), 2u);
 
   // MIDI setup: port 1 on the synthesizer's devices.
-  MenuItem(menuBar, 330, 2);  // Setup, "MIDI setup..."
-  e2e::SWindow setup;
-  ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
-  fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
-  fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
-  ASSERT_TRUE(WaitGone("MIDI setup")) << "the MIDI setup stayed open";
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(0), "version-requests 0\n"); }, 10s));
+  ASSERT_TRUE(fScenario.OpenPortOne(0, "00-port-enabled")) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("01-connected");
 
@@ -155,7 +117,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   const fs::path folder = fScenario.Home() / "home/Bank one";
   fs::create_directories(folder);
   const fs::path list = folder / "Bank1.pchList";
-  MenuItem(menuBar, 281, 3);  // Synth, "Bank upload..."
+  fScenario.MenuItem(e2e::places::kSynthMenu, 3);  // Synth, "Bank upload..."
   e2e::SWindow upload;
   ASSERT_TRUE(fScenario.FindWindow("Bank Upload From", &upload)) << fScenario.EditorOutput();
   fScenario.Settle();
@@ -163,7 +125,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   const int blankInk = Ink(Result(upload));
   Click(upload, kBrowse);
   fScenario.Snapshot("03-upload-browse");
-  ASSERT_TRUE(AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("04-upload-chosen");
   Click(upload, kUploadStart);
@@ -190,10 +152,10 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   EXPECT_EQ(Bank(fScenario.SynthState(0), 0), first);
 
   Click(upload, kUploadExit);
-  ASSERT_TRUE(WaitGone("Bank Upload From")) << "the bank upload dialog stayed open";
+  ASSERT_TRUE(fScenario.WaitGone("Bank Upload From")) << "the bank upload dialog stayed open";
 
   // Bank download of that list into bank 2, whose patches it replaces.
-  MenuItem(menuBar, 281, 4);  // Synth, "Bank download..."
+  fScenario.MenuItem(e2e::places::kSynthMenu, 4);  // Synth, "Bank download..."
   e2e::SWindow download;
   ASSERT_TRUE(fScenario.FindWindow("Bank Download To", &download)) << fScenario.EditorOutput();
   fScenario.Settle();
@@ -204,7 +166,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   Click(download, kBankItem2);
   fScenario.Snapshot("07-download-bank-2");
   Click(download, kBrowse);
-  ASSERT_TRUE(AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("08-download-chosen");
   Click(download, kDownloadStart);
@@ -228,7 +190,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   EXPECT_TRUE(Bank(atEnd, 2).empty());
 
   Click(download, kDownloadExit);
-  EXPECT_TRUE(WaitGone("Bank Download To")) << "the bank download dialog stayed open";
+  EXPECT_TRUE(fScenario.WaitGone("Bank Download To")) << "the bank download dialog stayed open";
   EXPECT_FALSE(Holds(fScenario.EditorOutput(), "Assertion failed")) << fScenario.EditorOutput();
 }
 

@@ -20,13 +20,10 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
+using e2e::Holds;
 using namespace e2e::places;
 
 // Window-local places in the dialogs, from their layouts.
-constexpr SPoint kSetupPort1Enabled{400, 46};
-constexpr SPoint kSetupOK{465, 236};
 constexpr SPoint kUploadBrowse{391, 124};
 constexpr SPoint kUploadStart{315, 228};
 constexpr SPoint kUploadExit{405, 228};
@@ -36,8 +33,6 @@ constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kU
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
 
-// Menu bar places of the menu titles.
-constexpr int kSynthMenu = 281, kSetupMenu = 330, kWindowMenu = 429;
 
 class FaultScenario : public ::testing::Test {
  protected:
@@ -55,34 +50,6 @@ class FaultScenario : public ::testing::Test {
   }
 
   void Click(const e2e::SWindow& window, SPoint p) { fScenario.Click(window.fX + p.fX, window.fY + p.fY); }
-
-  // A menu of the menu bar, then its item `downs` places down, by keys.
-  void MenuItem(int titleX, int downs) {
-    const e2e::SWindow menuBar = fScenario.Windows().at(0);
-    fScenario.Click(menuBar.fX + titleX, menuBar.fY + 8);
-    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
-    fScenario.Key("Return");
-  }
-
-  bool Gone(const std::string& title, std::chrono::milliseconds limit) {
-    e2e::SWindow still;
-    return e2e::WaitUntil([&] { return !fScenario.FindWindow(title, &still, 0ms); }, limit);
-  }
-
-  // MIDI setup: port 1 enabled on the synthesizer's devices, found by
-  // their names; true once the synthesizer has been asked who it is.
-  bool OpenPortOne(const std::string& step) {
-    const std::string before = fScenario.SynthState(fSynth);
-    MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
-    e2e::SWindow setup;
-    if (!fScenario.FindWindow("MIDI setup", &setup)) return false;
-    Click(setup, kSetupPort1Enabled);
-    fScenario.Snapshot(step);
-    Click(setup, kSetupOK);
-    if (!Gone("MIDI setup", 20s)) return false;
-    EXPECT_TRUE(Holds(before, "version-requests 0\n")) << before;
-    return e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(fSynth), "version-requests 0\n"); }, 20s);
-  }
 
   // The alert box, when one is up.
   bool FindAlert(e2e::SWindow* alert, std::chrono::milliseconds limit) {
@@ -130,7 +97,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   fScenario.Snapshot("02-local-patch");
 
   const size_t connecting = fScenario.EditorOutput().size();
-  ASSERT_TRUE(OpenPortOne("03-port-enabled")) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "03-port-enabled")) << fScenario.EditorOutput();
   // The focused slot's patch comes into a window of its own: its names last.
   EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, connecting)) << fScenario.EditorOutput();
   fScenario.Settle();
@@ -154,7 +121,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
 
   // The local patch is as it was, brought in front from the Window menu.
   ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow, 0ms)) << "the local patch window went";
-  MenuItem(kWindowMenu, 1);  // Window, its first window: "NoName"
+  fScenario.MenuItem(kWindowMenu, 1);  // Window, its first window: "NoName"
   fScenario.Snapshot("07-local-patch-again");
   EXPECT_EQ(Display(), turnedDisplay) << "the local edit was lost";
 
@@ -163,7 +130,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   fScenario.StopSynth(fSynth);
   StartSynth();
   const size_t reconnecting = fScenario.EditorOutput().size();
-  ASSERT_TRUE(OpenPortOne("08-port-enabled-again")) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "08-port-enabled-again")) << fScenario.EditorOutput();
   // The new synthesizer's slot A patch comes into the editor again.
   EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, reconnecting)) << fScenario.EditorOutput();
   const std::string prefs =
@@ -190,12 +157,12 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
   ASSERT_TRUE(Holds(atStart, "flash 0 0 Fill 0-01\n")) << atStart;
   ASSERT_TRUE(Holds(atStart, "flash 0 98 Fill 0-99\n")) << atStart;
   ASSERT_EQ(fScenario.StartEditor(), "");
-  ASSERT_TRUE(OpenPortOne("01-port-enabled")) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "01-port-enabled")) << fScenario.EditorOutput();
   fScenario.Settle();
 
   // Synth, "Bank upload...": bank 1 into a patch list in a folder of its
   // own.
-  MenuItem(kSynthMenu, 3);
+  fScenario.MenuItem(kSynthMenu, 3);
   e2e::SWindow upload;
   ASSERT_TRUE(fScenario.FindWindow("Bank Upload From", &upload)) << fScenario.EditorOutput();
   fScenario.Snapshot("02-upload-dialog");
@@ -252,7 +219,7 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
 
   FocusTitled("Bank Upload From");
   Click(upload, kUploadExit);
-  EXPECT_TRUE(Gone("Bank Upload From", 10s));
+  EXPECT_TRUE(fScenario.WaitGone("Bank Upload From", 10s));
   EXPECT_TRUE(fScenario.EditorRunning());
 }
 
@@ -270,7 +237,7 @@ TEST_F(FaultScenario, SecondStartHandsItsFileToTheFirst) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 10s));
   FocusTitled("handed");
   fScenario.Key("ctrl+w");
-  ASSERT_TRUE(Gone("handed", 10s)) << "the saved patch stayed open";
+  ASSERT_TRUE(fScenario.WaitGone("handed", 10s)) << "the saved patch stayed open";
   fScenario.Snapshot("01-saved-closed");
 
   // A second start with the file: it hands it over and ends; the first

@@ -8,19 +8,18 @@
 #include <cstdlib>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using e2e::Holds;
 
 // Screen places of slot A's window, which lies below the toolbar: the
 // constant "Level A" on top of the amplifier "Gain A" in column 0.
-struct SPoint {
-  int fX, fY;
-};
+using e2e::places::SPoint;
 struct SBox {
   int fX, fY, fWidth, fHeight;
 };
@@ -36,7 +35,6 @@ constexpr SBox kNewModule{256, 88, 256, 30};
 constexpr SBox kNewCableBox{240, 112, 24, 30};
 // As far to the right again: bare grid in the same place of the pattern.
 constexpr int kEmptyGridX = 512;
-constexpr int kToolsMenuX = 376;
 // A white key, E above middle C, in the floater's middle.
 constexpr SPoint kKeyE{100, 25};
 
@@ -48,14 +46,6 @@ class OneSynthScenario : public ::testing::Test {
     if (!why.empty()) GTEST_SKIP() << why;
     fControl = fScenario.Home() / "synth-0-control.txt";
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--slot-patches", "--control-file", fControl.string()}), "");
-  }
-
-  // A menu of the menu bar, then its item `downs` places
-  // down, by keys (the open menu takes them).
-  void MenuItem(const e2e::SWindow& menuBar, int titleX, int downs) {
-    fScenario.Click(menuBar.fX + titleX, menuBar.fY + 8);
-    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
-    fScenario.Key("Return");
   }
 
   std::vector<unsigned char> Grab(const SBox& box) { return fScenario.Grab(box.fX, box.fY, box.fWidth, box.fHeight); }
@@ -78,25 +68,11 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
 
   ASSERT_EQ(fScenario.StartEditor(), "");
   fScenario.Snapshot("01-started");
-  const std::vector<e2e::SWindow> windows = fScenario.Windows();
-  ASSERT_GE(windows.size(), 2u);
-  const e2e::SWindow menuBar = windows[0];
+  ASSERT_GE(fScenario.Windows().size(), 2u);
 
-  // MIDI setup: port 1 on the synthesizer's devices, found by name.
-  MenuItem(menuBar, 330, 2);  // Setup, "MIDI setup..."
-  e2e::SWindow setup;
-  ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
-  fScenario.Snapshot("02-midi-setup");
-  fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
-  fScenario.Snapshot("03-port-enabled");
-  fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        e2e::SWindow still;
-        return !fScenario.FindWindow("MIDI setup", &still, 0ms);
-      },
-      20s))
-      << "the MIDI setup stayed open";
+  // MIDI setup: port 1 on the synthesizer's devices, found by name; the
+  // handshake follows.
+  ASSERT_TRUE(fScenario.OpenPortOne(0, "03-port-enabled")) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("04-port-open");
   // The choice is kept by the devices' names.
@@ -105,15 +81,13 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   EXPECT_TRUE(Holds(prefs, "Quorvex Rack Out")) << prefs;
   EXPECT_TRUE(Holds(prefs, "Quorvex Rack In")) << prefs;
 
-  // The handshake: the synthesizer was asked, and the editor knows it by
-  // its name.
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !Holds(fScenario.SynthState(0), "version-requests 0\n"); }, 10s));
+  // The editor knows the synthesizer by its name.
   fScenario.Settle();
   fScenario.Snapshot("05-connected");
 
   // Slot A's patch downloads into its window: modules, parameters, cable.
   const size_t openedAt = fScenario.EditorOutput().size();
-  MenuItem(menuBar, 281, 2);  // Synth, "Open the slot's patch"
+  fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow slotA;
   ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
   fScenario.Settle();
@@ -190,7 +164,7 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   // The keyboard floater plays the focused slot: a key sounds while it is
   // held. Held as a hand does: a press and release that reach the editor
   // together play nothing.
-  MenuItem(menuBar, kToolsMenuX, 2);  // Tools, "Keyboard floater"
+  fScenario.MenuItem(e2e::places::kToolsMenu, 2);  // Tools, "Keyboard floater"
   e2e::SWindow keyboard;
   ASSERT_TRUE(fScenario.FindWindow("Keyboard Floater", &keyboard)) << fScenario.EditorOutput();
   fScenario.Snapshot("12-keyboard");

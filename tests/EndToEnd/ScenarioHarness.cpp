@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -369,6 +370,33 @@ bool CScenario::AnswerFileDialog(const std::string& title, const fs::path& path)
   Key("Return");
   return WaitUntil([&] { return !FindWindow(title, &dialog, std::chrono::milliseconds(0)); },
                    std::chrono::seconds(10));
+}
+
+void CScenario::MenuItem(int titleX, int downs) {
+  const SWindow menuBar = Windows().at(0);
+  Click(menuBar.fX + titleX, menuBar.fY + 8);
+  for (int i = 0; i < downs; ++i) Key("Down");
+  Key("Return");
+}
+
+bool CScenario::WaitGone(const std::string& title, std::chrono::milliseconds limit) {
+  SWindow still;
+  return WaitUntil([&] { return !FindWindow(title, &still, std::chrono::milliseconds(0)); }, limit);
+}
+
+bool CScenario::OpenPortOne(int synth, const std::string& step) {
+  using places::kSetupMenu;
+  const std::string before = SynthState(synth);
+  const auto asked = [&](const std::string& state) { return !Holds(state, "version-requests 0\n"); };
+  MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
+  SWindow setup;
+  if (!FindWindow("MIDI setup", &setup)) return false;
+  Click(setup.fX + places::kSetupPort1Enabled.fX, setup.fY + places::kSetupPort1Enabled.fY);
+  Snapshot(step);
+  Click(setup.fX + places::kSetupOK.fX, setup.fY + places::kSetupOK.fY);
+  if (!WaitGone("MIDI setup")) return false;
+  if (asked(before)) return false;  // asked before the port was chosen
+  return WaitUntil([&] { return asked(SynthState(synth)); }, std::chrono::seconds(20));
 }
 
 }  // namespace e2e

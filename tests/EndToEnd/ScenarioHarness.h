@@ -30,6 +30,8 @@ bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds lim
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+inline bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 struct SWindow {
   unsigned long fId = 0;
   std::string fName;
@@ -102,6 +104,15 @@ class CScenario {
   // Types the full path into the file dialog named `title` and confirms;
   // true once the dialog has gone.
   bool AnswerFileDialog(const std::string& title, const std::filesystem::path& path);
+  // A menu of the menu bar (its title at `titleX`), then its item `downs`
+  // places down, by keys (the open menu takes them).
+  void MenuItem(int titleX, int downs);
+  // Waits until no window named with `title` is left.
+  bool WaitGone(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // MIDI setup: port 1 enabled on synthesizer `synth`'s devices, found by
+  // their names; a PNG `step` with the port enabled; true once the
+  // synthesizer has been asked who it is.
+  bool OpenPortOne(int synth, const std::string& step);
 
  private:
   std::string RunXdotool(const std::vector<std::string>& args);

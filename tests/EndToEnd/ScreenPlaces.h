@@ -27,5 +27,10 @@ inline constexpr SPoint kOscPitchKnob{82, 142};
 inline constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
 // Between the two connectors, where the cable hangs whatever its sag.
 inline constexpr int kCableBoxLeft = 256, kCableBoxTop = 150, kCableBoxWidth = 165, kCableBoxHeight = 50;
+// Menu titles on the menu bar.
+inline constexpr int kPatchMenu = 233, kSynthMenu = 281, kSetupMenu = 330, kToolsMenu = 376, kWindowMenu = 429;
+// In the MIDI setup dialog, window-local: port 1's "Enabled" and OK.
+inline constexpr SPoint kSetupPort1Enabled{400, 46};
+inline constexpr SPoint kSetupOK{465, 236};
 
 }  // namespace e2e::places
