@@ -11,6 +11,7 @@
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/Port/BubblePort.h"
 #include "portable/Synth/FlashData.h"
+#include "portable/Synth/SlotSelectionInfo.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
@@ -365,6 +366,26 @@ TEST(SynthFaults, AnErrorReportWithoutItsNumberIsAPortErrorNotAnEmptyAnswer) {
   ASSERT_EQ(link.fApplication.fAlerts.size(), 1u);
   EXPECT_NE(link.fApplication.fAlerts[0].find(Utils::GetResourceString(CSynthPort::kStatusTextOutOfMemory)),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar's slot clicks send the selection as user bubbles: once each
+// is answered, neither the synthesizer nor any slot stays locked.
+TEST(SynthSelection, ToolbarSlotClicksLeaveNoLockBehind) {
+  synthtest::SynthLink link(simsynth::Model::kRack);
+  link.Open();
+  ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+  for (unsigned char slot : {1, 2, 3}) {
+    CSlotSelectionInfo info(*link.Synth()->GetSlotSelectionInfo());
+    if (info.SelectSlot(slot)) link.Synth()->SendSlotSlectionBubbleWhenPossible(info);
+    link.RunUntil([&] { return false; }, 50);
+    EXPECT_FALSE(link.Synth()->IsSynthLocked()) << "after slot " << int(slot);
+    for (unsigned char s = 0; s < 4; ++s) EXPECT_FALSE(link.Synth()->IsSlotLocked(s)) << int(slot) << " " << int(s);
+    EXPECT_TRUE(link.Settled()) << "after slot " << int(slot);
+  }
 }
 
 }  // namespace
