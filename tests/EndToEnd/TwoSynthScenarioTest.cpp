@@ -34,6 +34,19 @@ std::string LinesStarting(const std::string& state, const std::string& head) {
   return found;
 }
 
+// A slot's patch in a state dump (its name, modules, parameters, cables
+// and module names; not the raw messages it came in) without the "slot N "
+// head, so that two slots compare.
+std::string SlotLines(const std::string& state, int slot) {
+  const std::string head = "slot " + std::to_string(slot) + " ";
+  std::string lines = LinesStarting(state, head), stripped;
+  std::istringstream in(lines);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(head.size(), 5, "body ") != 0) stripped += line.substr(head.size()) + "\n";
+  return stripped;
+}
+
 // The place of the MIDI port `client`:midi in the editor's device lists,
 // found by name: the editor lists the other programs' MIDI ports in the
 // order JACK gives them, its inputs from the ports that send, its outputs
@@ -262,9 +275,46 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
     fScenario.Snapshot("09-rack-slot-" + letter);
   }
   EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
-  // Still to come: the slot dialog ("Send patch to a slot...") moving the
-  // rack's slot D patch to the small one's slot. Even with slot D read in
-  // full, every item of the Patch menu in that window is still disabled.
+
+  // The slot dialog from the rack's slot D window (in front): its patch
+  // goes to the small one's slot A. The Patch menu stays disabled while
+  // the window's patch is still being read: the last requests of slot D
+  // follow its panels, so the menu is tried again until the dialog opens.
+  e2e::SWindow slotDialog;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        MenuItem(233, 2);  // Patch, "Send patch to a slot..."
+        if (fScenario.FindWindow("Slot Selection", &slotDialog, 2s)) return true;
+        fScenario.Key("Escape");  // the menu, when nothing in it could be chosen
+        fScenario.Settle();
+        return false;
+      },
+      40s))
+      << fScenario.EditorOutput();
+  ASSERT_TRUE(Holds(slotDialog.fName, "Slot D")) << slotDialog.fName;
+  fScenario.Settle();
+  fScenario.Snapshot("10-slot-dialog");
+  const std::string smallBefore = fScenario.SynthState(1);
+  fScenario.Click(slotDialog.fX + 34, slotDialog.fY + 166);  // port 2's "Slot"
+  fScenario.Settle();
+  fScenario.Snapshot("11-slot-chosen");
+  fScenario.Click(slotDialog.fX + 237, slotDialog.fY + 232);  // OK
+  ASSERT_TRUE(WaitClosed("Slot Selection")) << "the slot dialog stayed open";
+  // The small one's slot now holds what the rack's slot D held; the rack
+  // keeps its slots, the small one its flash.
+  const std::string rackD = SlotLines(rackAtStart, 3);
+  ASSERT_NE(rackD, "");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return SlotLines(fScenario.SynthState(1), 0) == rackD; }, 30s))
+      << fScenario.SynthState(1) << "\nwanted:\n" << rackD;
+  EXPECT_NE(SlotLines(smallBefore, 0), rackD);
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
+  EXPECT_EQ(LinesStarting(fScenario.SynthState(1), "flash "), "flash 0 0 Slot A\n");
+  // The window went with its patch.
+  e2e::SWindow moved;
+  EXPECT_TRUE(fScenario.FindWindow(std::string("Slot D<-->") + kSmall + ", Slot A", &moved, 20s))
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("12-sent-to-small");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/Port/BubblePort.h"
 #include "portable/Synth/FlashData.h"
+#include "portable/Synth/SlotSelectionInfo.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
@@ -365,6 +366,42 @@ TEST(SynthFaults, AnErrorReportWithoutItsNumberIsAPortErrorNotAnEmptyAnswer) {
   ASSERT_EQ(link.fApplication.fAlerts.size(), 1u);
   EXPECT_NE(link.fApplication.fAlerts[0].find(Utils::GetResourceString(CSynthPort::kStatusTextOutOfMemory)),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar's slot clicks send the selection as user bubbles, as soon as
+// the port is free: made once all is fetched, or while the slots are still
+// being read (the user opens slot after slot), none leaves the
+// synthesizer or a slot locked once everything is fetched.
+TEST(SynthSelection, ToolbarSlotClicksLeaveNoLockBehind) {
+  for (const int stepsBeforeClicks : {0, 3, 20, -1}) {  // -1: once settled
+    SCOPED_TRACE(stepsBeforeClicks);
+    synthtest::SynthLink link(simsynth::Model::kRack);
+    link.Open();
+    if (stepsBeforeClicks < 0) {
+      ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+    } else {
+      ASSERT_TRUE(link.RunUntil([&] { return link.Synth() != nullptr && link.Synth()->IsSynthNameAvailable(); }));
+      for (int i = 0; i < stepsBeforeClicks; ++i) link.Step();
+    }
+    for (unsigned char slot : {1, 2, 3, 0}) {
+      CSlotSelectionInfo info(*link.Synth()->GetSlotSelectionInfo());
+      if (info.SelectSlot(slot)) link.Synth()->SendSlotSlectionBubbleWhenPossible(info);
+      link.Step();
+    }
+    // A click made while the port was busy waits for the clean-up.
+    ASSERT_TRUE(link.RunUntil([&] { return link.Settled() && !link.Synth()->fPendingSlotInfoDumpFlag; }));
+    EXPECT_FALSE(link.Synth()->IsSynthLocked());
+    for (unsigned char s = 0; s < 4; ++s) EXPECT_FALSE(link.Synth()->IsSlotLocked(s)) << int(s);
+    // The last click reached the synthesizer.
+    EXPECT_TRUE(link.Synth()->IsSlotEnabled(0));
+    EXPECT_FALSE(link.Synth()->IsSlotEnabled(3));
+    EXPECT_TRUE(link.fSim.State().selected[0]);
+    EXPECT_FALSE(link.fSim.State().selected[3]);
+  }
 }
 
 }  // namespace
