@@ -373,8 +373,8 @@ bool CScenario::AnswerFileDialog(const std::string& title, const fs::path& path)
 }
 
 void CScenario::MenuItem(int titleX, int downs) {
-  const SWindow menuBar = Windows().at(0);
-  Click(menuBar.fX + titleX, menuBar.fY + 8);
+  // The menu bar lies along the top of the screen.
+  Click(titleX, 8);
   for (int i = 0; i < downs; ++i) Key("Down");
   Key("Return");
 }

@@ -11,13 +11,17 @@
 #include <sstream>
 
 #include "ScenarioHarness.h"
+#include "ScreenPlaces.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using e2e::Holds;
+using e2e::places::kPatchMenu;
+using e2e::places::kSetupMenu;
+using e2e::places::kSynthMenu;
 
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
@@ -95,13 +99,6 @@ class TwoSynthScenario : public ::testing::Test {
     ASSERT_EQ(fScenario.StartSynth({"--model", "small", "--name", kSmall, "--slot-patches"}), "");
   }
 
-  // A menu of the menu bar, then its item `downs` places down, by keys
-  // (the open menu takes them).
-  void MenuItem(int titleX, int downs) {
-    fScenario.Click(fMenuBar.fX + titleX, fMenuBar.fY + 8);
-    for (int i = 0; i < downs; ++i) fScenario.Key("Down");
-    fScenario.Key("Return");
-  }
   // A pop-up button of the MIDI setup (its top left corner), then its
   // item `place`: the menu opens under the button, one row of 22 pixels
   // an item.
@@ -110,14 +107,6 @@ class TwoSynthScenario : public ::testing::Test {
     fScenario.Settle();
     fScenario.Click(left + 60, top + 20 + 11 + 22 * place);
     fScenario.Settle();
-  }
-  bool WaitClosed(const std::string& title) {
-    return e2e::WaitUntil(
-        [&] {
-          e2e::SWindow still;
-          return !fScenario.FindWindow(title, &still, 0ms);
-        },
-        20s);
   }
   // A slot button of the toolbar: row `port`, column `slot`.
   void ClickToolbarSlot(int port, int slot) {
@@ -172,7 +161,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   fMenuBar = windows[0];
 
   // MIDI setup: port 1 on the rack's devices, port 2 on the small one's.
-  MenuItem(330, 2);  // Setup, "MIDI setup..."
+  fScenario.MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
   e2e::SWindow setup;
   ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
   fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
@@ -186,7 +175,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   fScenario.Settle();
   fScenario.Snapshot("02-midi-setup");
   fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
-  ASSERT_TRUE(WaitClosed("MIDI setup")) << "the MIDI setup stayed open";
+  ASSERT_TRUE(fScenario.WaitGone("MIDI setup")) << "the MIDI setup stayed open";
   const std::string prefs =
       e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
   const size_t rackAt = prefs.find(std::string(kRack) + " Out");
@@ -211,7 +200,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   ClickToolbarSlot(1, 0);
   fScenario.Settle();
   fScenario.Snapshot("04-toolbar-small");
-  MenuItem(281, 2);  // Synth, "Open the slot's patch"
+  fScenario.MenuItem(kSynthMenu, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow smallA;
   ASSERT_TRUE(fScenario.FindWindow(std::string("Slot A<-->") + kSmall + ", Slot A", &smallA))
       << fScenario.EditorOutput();
@@ -224,7 +213,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   // Then the rack's slot B.
   ClickToolbarSlot(0, 1);
   fScenario.Settle();
-  MenuItem(281, 2);
+  fScenario.MenuItem(kSynthMenu, 2);
   e2e::SWindow rackB;
   ASSERT_TRUE(fScenario.FindWindow(std::string("Slot B<-->") + kRack + ", Slot B", &rackB))
       << fScenario.EditorOutput();
@@ -238,13 +227,13 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   // click above): the dialog names the small one, its flash gains the
   // window's patch, the rack's stays empty.
   fScenario.Focus(smallA);
-  MenuItem(233, 3);  // Patch, "Store patch in the synth..."
+  fScenario.MenuItem(kPatchMenu, 3);  // Patch, "Store patch in the synth..."
   e2e::SWindow store;
   ASSERT_TRUE(fScenario.FindWindow("Store patch in the synth", &store)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("07-store-in-small");
   fScenario.Click(store.fX + 345, store.fY + 176);  // Save
-  ASSERT_TRUE(WaitClosed("Store patch in the synth")) << "the store dialog stayed open";
+  ASSERT_TRUE(fScenario.WaitGone("Store patch in the synth")) << "the store dialog stayed open";
   EXPECT_TRUE(e2e::WaitUntil([&] { return LinesStarting(fScenario.SynthState(1), "flash ") == "flash 0 0 Slot A\n"; },
                              20s))
       << fScenario.SynthState(1);
@@ -263,7 +252,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
     const std::string letter(1, static_cast<char>('A' + slot));
     ClickToolbarSlot(0, slot);
     fScenario.Settle();
-    MenuItem(281, 2);  // Synth, "Open the slot's patch"
+    fScenario.MenuItem(kSynthMenu, 2);  // Synth, "Open the slot's patch"
     e2e::SWindow rackSlot;
     ASSERT_TRUE(fScenario.FindWindow("Slot " + letter + "<-->" + kRack + ", Slot " + letter, &rackSlot, 60s))
         << fScenario.EditorOutput();
@@ -283,7 +272,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   e2e::SWindow slotDialog;
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
-        MenuItem(233, 2);  // Patch, "Send patch to a slot..."
+        fScenario.MenuItem(kPatchMenu, 2);  // Patch, "Send patch to a slot..."
         if (fScenario.FindWindow("Slot Selection", &slotDialog, 2s)) return true;
         fScenario.Key("Escape");  // the menu, when nothing in it could be chosen
         fScenario.Settle();
@@ -299,7 +288,7 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   fScenario.Settle();
   fScenario.Snapshot("11-slot-chosen");
   fScenario.Click(slotDialog.fX + 237, slotDialog.fY + 232);  // OK
-  ASSERT_TRUE(WaitClosed("Slot Selection")) << "the slot dialog stayed open";
+  ASSERT_TRUE(fScenario.WaitGone("Slot Selection")) << "the slot dialog stayed open";
   // The small one's slot now holds what the rack's slot D held; the rack
   // keeps its slots, the small one its flash.
   const std::string rackD = SlotLines(rackAtStart, 3);
