@@ -17,6 +17,7 @@
 #include "portable/File/FlashDumper.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/TempHome.h"
+#include "support/TraceRecorder.h"
 // After the simulated synthesizer: Qt's keyword macros would rename its
 // slot lists.
 #include "Dialogs/DialogTestSupport.h"
@@ -73,7 +74,15 @@ class DialogBankTransferTest : public dialogtest::DialogTest {
   testsupport::TempDir fDir;
 };
 
+// How many trace lines hold `text`.
+size_t Traced(const testsupport::TraceRecorder& trace, const std::string& text) {
+  size_t count = 0;
+  for (const std::string& line : trace.Lines()) count += line.find(text) != std::string::npos;
+  return count;
+}
+
 TEST_F(DialogBankTransferTest, AnUploadRunsWithOnlyStopEnabledAndEndsWithItsResult) {
+  testsupport::TraceRecorder trace;
   Connect();
   auto* dialog = new CDialogPatchUpload(0);
   dialog->PrimeAtCentre();
@@ -109,6 +118,8 @@ TEST_F(DialogBankTransferTest, AnUploadRunsWithOnlyStopEnabledAndEndsWithItsResu
 
   ASSERT_TRUE(Until([&] { return !Dumper().IsRunning(); }));
   EXPECT_EQ(Shown(dialog->fStaticTextPatchName), "Dump OK");  // an empty bank: no list file
+  Refresh();
+  EXPECT_EQ(Traced(trace, "Bank transfer ended: Dump OK"), 1u) << "the end is traced once";
   EXPECT_EQ(dialog->fProgressBar.GetPos(), 0);
   EXPECT_TRUE(dialog->fButtonExit.IsEnabled());
   EXPECT_TRUE(dialog->fButtonMore.IsEnabled());
@@ -195,6 +206,7 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayLeavesOnlyExit) {
 // port, and the dialog says the transfer failed instead of showing the
 // last patch name as if it still ran.
 TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
+  testsupport::TraceRecorder trace;
   Connect();
   auto* dialog = new CDialogPatchUpload(0);
   dialog->PrimeAtCentre();
@@ -214,6 +226,7 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
   EXPECT_FALSE(dialog->fButtonStopUpload.IsEnabled());
   Refresh();
   EXPECT_EQ(Shown(dialog->fStaticTextPatchName), BankTransferDialogs::kDumpErrorText);
+  EXPECT_EQ(Traced(trace, "Bank transfer ended with its port: Dump Error"), 1u);
 }
 
 }  // namespace

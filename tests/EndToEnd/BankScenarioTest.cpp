@@ -128,6 +128,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("04-upload-chosen");
+  const size_t uploadFrom = fScenario.EditorOutput().size();
   Click(upload, kUploadStart);
   ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(list); }, 60s))
       << "no patch list at " << list << "\n"
@@ -146,6 +147,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   EXPECT_LT(listText.find("Fill 0-01.pch"), listText.find("Fill 0-02.pch")) << listText;
   EXPECT_LT(listText.find("Fill 0-98.pch"), listText.find("Fill 0-99.pch")) << listText;
   // The dialog's result line: the upload ended and said so.
+  EXPECT_TRUE(fScenario.WaitForOutput("Bank transfer ended: Dump OK", 10s, uploadFrom)) << fScenario.EditorOutput();
   const std::vector<unsigned char> uploadResult = Result(upload);
   EXPECT_GT(Ink(uploadResult), blankInk) << "no result shown after the upload";
   // Uploading changed nothing in the synthesizer.
@@ -169,6 +171,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   ASSERT_TRUE(fScenario.AnswerFileDialog("Patch Bank file", list)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("08-download-chosen");
+  const size_t downloadFrom = fScenario.EditorOutput().size();
   Click(download, kDownloadStart);
   if (!e2e::WaitUntil([&] { return Bank(fScenario.SynthState(0), 1) == first; }, 60s)) {
     Click(download, kDownloadMore);
@@ -179,6 +182,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   fScenario.Settle();
   fScenario.Snapshot("09-downloaded");
   // The same result line as after the upload: "Dump OK" in both dialogs.
+  EXPECT_TRUE(fScenario.WaitForOutput("Bank transfer ended: Dump OK", 10s, downloadFrom)) << fScenario.EditorOutput();
   EXPECT_EQ(Result(download), uploadResult) << "the download's result differs from the upload's";
 
   // Place by place, bank 2 now holds bank 1; the others are as they were.

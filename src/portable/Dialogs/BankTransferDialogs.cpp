@@ -62,11 +62,14 @@ bool BeginBrowse(TPortNumber port, NSRavlin::CStringList& log) {
   return true;
 }
 
-bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName) {
-  const bool running = dumper.fDumpAction != CFlashDumper::kNone;
+void ShowTransfer(const CFlashDumper& dumper, bool& running, NSRavlin::CProgressBarView& bar,
+                  NSRavlin::CStaticTextView& patchName) {
+  const bool wasRunning = running;
+  running = dumper.fDumpAction != CFlashDumper::kNone;
   bar.SetPos(running ? static_cast<uint16_t>(dumper.GetProgress()) : 0);
-  patchName.SetString((running ? dumper.GetLastPatchName() : ResultText(&dumper)).c_str());
-  return running;
+  const std::string result = ResultText(&dumper);
+  patchName.SetString((running ? dumper.GetLastPatchName() : result).c_str());
+  if (wasRunning && !running) _Trace("Bank transfer ended: %s", result.c_str());
 }
 
 void ShowPortGone(bool& wasRunning, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName) {

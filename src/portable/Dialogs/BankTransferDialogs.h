@@ -43,8 +43,10 @@ void TakeBankChoice(NSRavlin::CPopupButtonView& popup, TPortNumber port, TFlashB
 // active port.
 bool BeginBrowse(TPortNumber port, NSRavlin::CStringList& log);
 // Progress and the patch being moved while running, else 0 and the
-// result; true while running.
-bool ShowTransfer(const CFlashDumper& dumper, NSRavlin::CProgressBarView& bar, NSRavlin::CStaticTextView& patchName);
+// result; `running` becomes whether it runs, and the end of a transfer the
+// dialog saw running is traced with its result.
+void ShowTransfer(const CFlashDumper& dumper, bool& running, NSRavlin::CProgressBarView& bar,
+                  NSRavlin::CStaticTextView& patchName);
 void DisableAll(std::initializer_list<NSRavlin::CView*> views);
 // The port has gone. A transfer that was running then went with its
 // engine, unable to report its end: the dialog shows "Dump Error" for it.

@@ -80,8 +80,8 @@ void CDialogPatchDownload::SetupState() {
     CModalDialog::SetupState();
     return;
   }
-  const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
-  fTransferRunning = running;
+  ShowTransfer(*dumper, fTransferRunning, fProgressBar, fStaticTextPatchName);
+  const bool running = fTransferRunning;
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonBrowseFolder.SetEnabled(!running);

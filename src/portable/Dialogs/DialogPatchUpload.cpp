@@ -74,8 +74,8 @@ void CDialogPatchUpload::SetupState() {
     CModalDialog::SetupState();
     return;
   }
-  const bool running = ShowTransfer(*dumper, fProgressBar, fStaticTextPatchName);
-  fTransferRunning = running;
+  ShowTransfer(*dumper, fTransferRunning, fProgressBar, fStaticTextPatchName);
+  const bool running = fTransferRunning;
   fPopupBank.SetEnabled(!running);
   fButtonBrowse.SetEnabled(!running);
   fButtonStartUpload.SetEnabled(!running && fLocation != nullptr);
