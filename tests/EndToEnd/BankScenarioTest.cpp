@@ -76,9 +76,7 @@ int Ink(const std::vector<unsigned char>& grab) {
 class BankScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why = fScenario.StartDisplay();
-    if (why.empty()) why = fScenario.StartJack();
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--fill-bank", "0", "--fill-bank", "1"}), "");
   }
 

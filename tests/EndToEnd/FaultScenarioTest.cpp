@@ -37,9 +37,7 @@ constexpr int kAlertWidth = 420, kAlertHeight = 150;
 class FaultScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why = fScenario.StartDisplay();
-    if (why.empty()) why = fScenario.StartJack();
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
   }
 
   void StartSynth(const std::vector<std::string>& more = {}) {

@@ -41,9 +41,7 @@ constexpr SPoint kKeyE{100, 25};
 class OneSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why = fScenario.StartDisplay();
-    if (why.empty()) why = fScenario.StartJack();
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
     fControl = fScenario.Home() / "synth-0-control.txt";
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--slot-patches", "--control-file", fControl.string()}), "");
   }

@@ -74,6 +74,11 @@ std::string CScenario::StartJack() {
   return fJack->Start(fHome / "jack-output.txt");
 }
 
+std::string CScenario::StartDisplayAndJack() {
+  const std::string why = StartDisplay();
+  return why.empty() ? StartJack() : why;
+}
+
 std::string CScenario::StartSynth(const std::vector<std::string>& args, int* index) {
   const fs::path state = fHome / ("synth-" + std::to_string(fSynths.size()) + ".txt");
   std::vector<std::string> all{"--api", "jack", "--state-file", state.string()};

@@ -49,6 +49,8 @@ class CScenario {
   // Empty on success, else why the scenario cannot run here.
   std::string StartDisplay();
   std::string StartJack();
+  // Both, for the scenarios with synthesizers.
+  std::string StartDisplayAndJack();
   // A simulated synthesizer on JACK with its state file; returns its index.
   std::string StartSynth(const std::vector<std::string>& args, int* index = nullptr);
   void StopSynth(int index);

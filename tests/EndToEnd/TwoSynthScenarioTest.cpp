@@ -91,9 +91,7 @@ constexpr const char* kSmall = "Pinnet";
 class TwoSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string why = fScenario.StartDisplay();
-    if (why.empty()) why = fScenario.StartJack();
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
     // One after the other, so JACK lists their ports in this order.
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--name", kRack, "--slot-patches"}), "");
     ASSERT_EQ(fScenario.StartSynth({"--model", "small", "--name", kSmall, "--slot-patches"}), "");
@@ -197,30 +195,33 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
 
   // Toolbar: the small synthesizer's slot, then "Open the slot's patch":
   // its window, not the rack's.
-  ClickToolbarSlot(1, 0);
-  fScenario.Settle();
-  fScenario.Snapshot("04-toolbar-small");
-  fScenario.MenuItem(kSynthMenu, 2);  // Synth, "Open the slot's patch"
+  // A slot chosen on the toolbar, then "Open the slot's patch": the
+  // window of that synthesizer's slot comes on top, the other synthesizer
+  // is left as it was.
+  struct SOpen {
+    int fPort, fSlot;
+    std::string fTitle, fStep;
+    int fOther;
+    std::string fOtherAtStart;
+  };
+  const SOpen opens[] = {
+      {1, 0, std::string("Slot A<-->") + kSmall + ", Slot A", "05-small-slot-a", 0, rackAtStart},
+      {0, 1, std::string("Slot B<-->") + kRack + ", Slot B", "06-rack-slot-b", 1, smallAtStart},
+  };
+  for (const SOpen& open : opens) {
+    SCOPED_TRACE(open.fTitle);
+    ClickToolbarSlot(open.fPort, open.fSlot);
+    fScenario.Settle();
+    fScenario.MenuItem(kSynthMenu, 2);  // Synth, "Open the slot's patch"
+    e2e::SWindow window;
+    ASSERT_TRUE(fScenario.FindWindow(open.fTitle, &window)) << fScenario.EditorOutput();
+    fScenario.Settle();
+    fScenario.Snapshot(open.fStep);
+    EXPECT_EQ(fScenario.Windows().back().fName, window.fName);
+    EXPECT_EQ(LinesStarting(fScenario.SynthState(open.fOther), "slot "), LinesStarting(open.fOtherAtStart, "slot "));
+  }
   e2e::SWindow smallA;
-  ASSERT_TRUE(fScenario.FindWindow(std::string("Slot A<-->") + kSmall + ", Slot A", &smallA))
-      << fScenario.EditorOutput();
-  fScenario.Settle();
-  fScenario.Snapshot("05-small-slot-a");
-  // The new window is on top; the rack's slots are as they were.
-  EXPECT_EQ(fScenario.Windows().back().fName, smallA.fName);
-  EXPECT_EQ(LinesStarting(fScenario.SynthState(0), "slot "), LinesStarting(rackAtStart, "slot "));
-
-  // Then the rack's slot B.
-  ClickToolbarSlot(0, 1);
-  fScenario.Settle();
-  fScenario.MenuItem(kSynthMenu, 2);
-  e2e::SWindow rackB;
-  ASSERT_TRUE(fScenario.FindWindow(std::string("Slot B<-->") + kRack + ", Slot B", &rackB))
-      << fScenario.EditorOutput();
-  fScenario.Settle();
-  fScenario.Snapshot("06-rack-slot-b");
-  EXPECT_EQ(fScenario.Windows().back().fName, rackB.fName);
-  EXPECT_EQ(LinesStarting(fScenario.SynthState(1), "slot "), LinesStarting(smallAtStart, "slot "));
+  ASSERT_TRUE(fScenario.FindWindow(opens[0].fTitle, &smallA, 0ms));
 
   // Store in the synthesizer from the small one's window, brought to the
   // front, while the slot focus stays on the rack's slot B (the toolbar
