@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/Debug.h"
+#include "Core/GraphicManager.h"
 #include "Core/HeadlessWindow.h"
 #include "Core/QtGrafPort.h"
 
@@ -48,7 +49,16 @@ CNativeWindow::CNativeWindow(const SNativeWindowSpec& spec)
   FollowClientRect();
 }
 
-CNativeWindow::~CNativeWindow() { RemoveFromOrder(this); }
+CNativeWindow::~CNativeWindow() {
+  // The drawing port goes with the window. When it is the current one, the
+  // graphic manager lets go of it first, so that its record never names a
+  // deleted port.
+  CGrafPort* current = nullptr;
+  MacGetGWorld(&current, nullptr);
+  if (current != nullptr && current == fPort.get() && CGraphicManager::gGraphicMgr != nullptr)
+    CGraphicManager::gGraphicMgr->MacSetNoSuperPort();
+  RemoveFromOrder(this);
+}
 
 void CNativeWindow::GetClientRect(CGlobalRect* client) const { *client = fClientRect; }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Core/HeadlessWindow.h"
 #include "Core/PosixResourceFile.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
@@ -118,6 +119,21 @@ TEST_F(GraphicManagerTest, SwitchesPortsOnlyWhenTheyDiffer) {
   MacSetGWorld(pa.GetPort(), nullptr);
   EXPECT_FALSE(m->DebugMacIsSuperPortInSync());
   EXPECT_TRUE(m->DebugMacIsSuperPortInSync());
+}
+
+TEST_F(GraphicManagerTest, AWindowClosedWhileItsPortIsCurrentLeavesNoStaleRecord) {
+  CGraphicManager* m = CGraphicManager::gGraphicMgr;
+  CBitmap32 other(2, 2);
+  CMacSuperPort otherPort = other.MacGetMacPort();
+  auto window = std::make_unique<CHeadlessWindow>(SNativeWindowSpec{});
+  m->MacSetSuperPort(window.get());
+  testsupport::AssertionRecorder assertions;
+  window.reset();
+  // The next switch finds the manager's record in step with the platform.
+  EXPECT_TRUE(m->DebugMacIsSuperPortInSync());
+  m->MacSetSuperPort(&otherPort);
+  EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+  EXPECT_TRUE(m->MacGetSuperPort().IsEqual(&otherPort));
 }
 
 TEST_F(GraphicManagerTest, SeedChangeRenewsTheDestination) {
