@@ -3,12 +3,14 @@
 // loaded as the editor opens a patch. Loading ends with the fifteen dumps
 // or with one of the reader's own file errors; the file is closed either
 // way and a failed load leaves the container as it was. A patch that was
-// read is saved and read again: what the editor writes it can open, and a
-// second save writes the same file as the first. (The files are compared,
-// not the notes read first: reading ends every notes line with a CR.)
+// read is saved and read again: what the editor writes it can open, into
+// the same patch (the same dumps), and a second save writes the same file
+// as the first. (The notes are compared by the files, not as read first:
+// reading ends every notes line with a CR.)
 
 #include <string>
 
+#include "File/PatchFileDescribe.h"
 #include "FuzzTarget.h"
 #include "portable/File/Convert21To30.h"
 #include "portable/File/PatchFilePort.h"
@@ -68,6 +70,11 @@ inline void LoadPatchFile(const uint8_t* data, size_t size) {
   const std::string saved = SaveChecked(out, "out.pch", container);
   CPatchFilePort::SPatchFileContainer again;
   LoadChecked(out, again, true);
+  if (patchfiletest::Describe(again.fBubble) != patchfiletest::Describe(container.fBubble)) {
+    std::fprintf(stderr, "read back differs:\n%s---\n%s", patchfiletest::Describe(container.fBubble).c_str(),
+                 patchfiletest::Describe(again.fBubble).c_str());
+    std::abort();
+  }
   if (SaveChecked(PatchSpec("again.pch"), "again.pch", again) != saved) std::abort();
 }
 

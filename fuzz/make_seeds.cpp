@@ -169,6 +169,24 @@ void PatchFileSeeds() {
     container.fNotes = d.fRichNotes ? patchfiletest::RichNotes() : "short\rnotes";
     Put("patch_file", d.fName, {}, Text(patchfiletest::SaveTo(folder / "seed.pch", container)));
   }
+  // Shapes the reader refuses: a whole file cut inside the common area's
+  // names, and inside its notes.
+  {
+    patchfiletest::SContainer container;
+    patchfiletest::FillCompleteDump(container.fBubble);
+    container.fNotes = "short\rnotes";
+    const std::string whole = patchfiletest::SaveTo(folder / "seed.pch", container);
+    const size_t names = whole.rfind("[NameDump]");
+    Put("patch_file", "cut-in-names", {}, Text(whole.substr(0, whole.find("\r\n", names + 16) + 2)));
+    Put("patch_file", "cut-in-notes", {}, Text(whole.substr(0, whole.find("short") + 7)));
+  }
+  // Just under the bound, but more than it as written again: every notes
+  // line then gets its "!".
+  {
+    std::string text = kPatchText;
+    text.insert(text.find("[/Notes]"), std::string(CFileManager2::kMaxFileSize - text.size() - 2, '\r'));
+    Put("patch_file", "grows-past-the-bound", {}, Text(text));
+  }
   fs::remove_all(folder);
   Put("patch_file", "hand-written", {}, Text(kPatchText));
 
@@ -189,6 +207,14 @@ void PatchFileSeeds() {
                       module(60, 2, "") + module(100, 108, "P0=127\r\nB0=4294967295\r\n") +
                       "[Knobs]\r\nM2=100\r\nP=35\r\n"},
       {"text-sample", std::string(kOlderPatchText).substr(head.size())},
+      // A module whose values the repair makes one more than a module holds.
+      {"split-128-values", module(1, 4, [] {
+         std::string values;
+         for (int i = 0; i < 128; ++i) values += "P" + std::to_string(i) + "=1\r\n";
+         return values;
+       }())},
+      // Notes cut short of their count.
+      {"cut-notes", module(1, 2, "") + "[Notes]\r\nCount=3\r\nL0=one\r\nL1=two\r\n"},
       {"stray-lines", "stray line\r\n[Whatever]\r\nA=1\r\n[Module x]\r\nType=1\r\n" + module(1, 2, "")}};
   for (const auto& [name, body] : older) {
     Put("patch_file", std::string("v210-") + name, {}, Text(head + body));

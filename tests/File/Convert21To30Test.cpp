@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -250,11 +252,11 @@ TEST(Convert21To30Sections, Notes) {
   std::string notes;
   Converted(V210("[Notes]\r\nCount=2\r\nL0=first line\r\nL1= [second]\r\n"), &notes);
   EXPECT_EQ(notes, "first line\r [second]\r");
-  // A count past the text stops at its end.
-  Converted(V210("[Notes]\r\nCount=4000000000\r\nL0=only\r\n"), &notes);
-  EXPECT_EQ(notes, "only\r");
   Converted(V210("[Notes]\r\nLines=2\r\nL0=x\r\n"), &notes);
   EXPECT_EQ(notes, "");
+  // Fewer lines than the count: the notes were cut.
+  ExpectCorrupt(V210("[Notes]\r\nCount=4000000000\r\nL0=only\r\n"), "count past the text");
+  ExpectCorrupt(V210("[Notes]\r\nCount=2\r\nL0=only\r\n[Knobs]\r\n"), "count past the section");
 }
 
 TEST(Convert21To30Sections, ModuleNumbersAboveTheOldTableWork) {
@@ -285,6 +287,76 @@ TEST(Convert21To30, CorruptFiles) {
   std::string many;
   for (int i = 0; i < 129; ++i) many += "P=1\r\n";
   ExpectCorrupt(V210(Module(1, 1, many)), "129 values");
+}
+
+// A file cut at any byte is refused as "File Corrupt", unless the cut
+// falls between two whole items: a header key, a module's marker with its
+// four lines, a value, an input cable's three lines, an assignment, a
+// voice, the counted notes lines. Version 2.10 has no end markers and lets
+// any section be missing, so such a cut reads as the smaller whole file
+// it then is.
+TEST(Convert21To30, EveryCutOfAWholeFile) {
+  const auto module = [](int number, int type) {
+    return "[Module " + std::to_string(number) + "]\r\nType=" + std::to_string(type) + "\r\nName=M" +
+           std::to_string(number) + "\r\nXPos=1\r\nYPos=" + std::to_string(number * 3) + "\r\n";
+  };
+  const std::vector<std::string> items = {
+      "[Header]\r\nVersion=Zelk Quorvex patch 2.10\r\n", "KbRangeMin=3\r\n", "Voices=4\r\n", "Sustain=1\r\n",
+      "OctShift=3\r\n", "[/Header]\r\n", module(1, 4), "P0=7\r\n", "P1=0\r\n", "IN1=2\r\nC=3\r\nK=1\r\n",
+      module(2, 6), "P0=10\r\n", "P1=20\r\n", module(3, 17), "P0=9\r\n", "B0=5\r\n", "IN2=1\r\nC=65\r\nK=2\r\n",
+      "[Controllers]\r\n", "M7=1\r\nP=33\r\n", "M126=2\r\nP=1\r\n", "[Knobs]\r\n", "M0=1\r\nP=0\r\n",
+      "M4=2\r\nP=40\r\n", "[Morphs]\r\n", "M0=1\r\nP=1\r\nG=2\r\nD=-4\r\n", "[Voices]\r\n", "V0=197440\r\n",
+      "V1=60\r\n", "[Notes]\r\n", "Count=2\r\nL0=first line\r\nL1= [second]\r\n"};
+  testsupport::AssertionRecorder recorder;  // a voices section without lines asserts
+  std::string text;
+  std::map<size_t, std::string> whole;  // the outcome of each cut between items
+  for (const std::string& item : items) {
+    text += item;
+    whole[text.size()] = LoadOutcome(text);
+    ASSERT_EQ(whole[text.size()].rfind("header", 0), 0u) << text;
+  }
+  EXPECT_NE(whole[text.size()].find("names 1: 1=\"M1\" 3=\"M3\""), std::string::npos);
+  EXPECT_NE(whole[text.size()].find("notes \"first line\r [second]\r\""), std::string::npos);
+
+  const std::string corrupt = "refused " + std::to_string(int(XFileBase::kParsingCorrupt)) + " File Corrupt";
+  const size_t versionRead = text.find("Version") + 7;
+  const auto differ = CutsThatDiffer(text, [&](size_t n) -> std::string {
+    // A line's end may have lost its LF: a CR alone ends it.
+    for (size_t end : {n, n + 1})
+      if (whole.count(end)) return whole[end];
+    return n < versionRead ? "" : corrupt;
+  });
+  EXPECT_TRUE(differ.empty()) << ::testing::PrintToString(differ);
+}
+
+// The repair splits one value of 13 module types into two. A module of
+// such a type may hold one value less than the 128 a module of version 3.0
+// holds: its converted list would be saved as 129 values, which no file
+// may hold. What the converter makes saves and loads again to the same
+// patch.
+TEST(Convert21To30Modules, ConvertedValuesFitAVersion30Module) {
+  const std::vector<int> splitting = {4, 5, 7, 8, 14, 24, 26, 51, 79, 80, 88, 92, 107};
+  testsupport::TempDir dir;
+  for (int type : {4, 5, 7, 8, 14, 24, 26, 51, 79, 80, 88, 92, 107, 106, 3}) {
+    const bool splits = std::find(splitting.begin(), splitting.end(), type) != splitting.end();
+    for (int count : {127, 128}) {
+      std::string lines;
+      for (int i = 0; i < count; ++i) lines += "P" + std::to_string(i) + "=" + std::to_string(i % 3) + "\r\n";
+      const std::string text = V210(Module(1, type, lines));
+      const std::string what = std::to_string(type) + " with " + std::to_string(count);
+      if (splits && count == 128) {
+        ExpectCorrupt(text, what.c_str());
+        continue;
+      }
+      SContainer loaded;
+      LoadBytes(text, loaded);
+      const std::string converted = Describe(loaded.fBubble);
+      EXPECT_NE(converted.find(",]"), std::string::npos) << what;
+      SContainer again;
+      EXPECT_NO_THROW(LoadBytes(SaveTo(dir / "saved.pch", loaded), again)) << what;
+      EXPECT_EQ(Describe(again.fBubble), converted) << what;
+    }
+  }
 }
 
 TEST(Convert21To30, UnknownMarkersAndLinesArePassedOver) {

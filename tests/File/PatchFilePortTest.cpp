@@ -38,10 +38,12 @@ constexpr const char* kEmptyPatchFile =
     "[NameDump]\r\n1 \r\n[/NameDump]\r\n"
     "[NameDump]\r\n0 \r\n[/NameDump]\r\n";
 
-// A 3.0 file of the empty patch with `sections` put in before the end.
+// A 3.0 file of the empty patch with `sections` put in where the writer
+// puts them: the notes last, the maps before the custom data.
 std::string FileWith(const std::string& sections) {
   std::string text = kEmptyPatchFile;
-  return text + sections;
+  if (sections.rfind("[Notes]", 0) == 0) return text + sections;
+  return text.insert(text.find("[CustomDump]"), sections);
 }
 
 // The empty patch's dumps, as the patch dump builds them.
@@ -350,6 +352,13 @@ TEST(PatchFileRead, CorruptFiles) {
       {"area flag 2", "[CableDump]\r\n1 \r\n", "[CableDump]\r\n2 \r\n"},
       {"header cut short", "1 1 1 1 1 1 1 0 \r\n", "1 \r\n"},
       {"cut in a cable line", "[CableDump]\r\n0 \r\n[/CableDump]", "[CableDump]\r\n0 \r\n1 2 3"},
+      // Cut files: every writer writes the name sections, and ends each
+      // section with its end marker and each line with its line end.
+      {"ends before the common area's names", "[NameDump]\r\n0 \r\n[/NameDump]\r\n", ""},
+      {"ends inside the common area's names", "[NameDump]\r\n0 \r\n[/NameDump]\r\n", "[NameDump]\r\n0 \r\n1 Osc\r\n"},
+      {"ends inside the notes", "[NameDump]\r\n0 \r\n[/NameDump]\r\n",
+       "[NameDump]\r\n0 \r\n[/NameDump]\r\n[Notes]\r\n!first\r\n"},
+      {"last line without its line end", "[NameDump]\r\n0 \r\n[/NameDump]\r\n", "[NameDump]\r\n0 \r\n[/NameDump]"},
   };
   for (const SCase& c : cases) {
     std::string text = kEmptyPatchFile;
@@ -357,6 +366,79 @@ TEST(PatchFileRead, CorruptFiles) {
     ASSERT_NE(at, std::string::npos) << c.fWhat;
     text.replace(at, c.fFind.size(), c.fReplace);
     ExpectLoadError(text, XFileBase::kParsingCorrupt, "File Corrupt");
+  }
+}
+
+// A file cut at any byte is refused as "File Corrupt", unless the cut lies
+// where only a section that writers leave out can be missing; it then
+// loads the patch of the whole sections before the cut. In a whole file
+// only the notes, written last, are such a section: every other one is
+// followed by sections that every writer writes.
+// (Every kind of content, a few of each: one load per byte.)
+void FillSmallCompleteDump(CBubble& bubble) {
+  FillCompleteDump(bubble, 3, 3, 3);
+  for (CMolecule* molecule : bubble) {
+    if (auto* custom = dynamic_cast<CMModuleCustomDataDump*>(molecule)) {
+      auto data = new CCustomData();
+      for (unsigned char byte : {255, 7}) data->WriteCustomData(byte);
+      custom->AddCustomData(1, data);
+    }
+  }
+}
+
+TEST(PatchFileRead, EveryCutOfAWholeFile) {
+  testsupport::TempDir dir;
+  SContainer whole;
+  FillSmallCompleteDump(whole.fBubble);
+  whole.fNotes = "short\rnotes";
+  const std::string text = SaveTo(dir / "whole.pch", whole);
+  SContainer bare;
+  FillSmallCompleteDump(bare.fBubble);
+  const std::string withoutNotes = SaveTo(dir / "bare.pch", bare);
+  ASSERT_EQ(text.rfind(withoutNotes + "[Notes]\r\n", 0), 0u);
+
+  const std::string full = LoadOutcome(text);
+  const std::string noNotes = LoadOutcome(withoutNotes);
+  ASSERT_EQ(full, Describe(whole.fBubble) + "notes \"short\rnotes\r\"");
+  ASSERT_EQ(noNotes, Describe(whole.fBubble) + "notes \"\"");
+  const std::string corrupt = "refused " + std::to_string(int(XFileBase::kParsingCorrupt)) + " File Corrupt";
+  const size_t versionRead = text.find("Version") + 7;
+  const auto differ = CutsThatDiffer(text, [&](size_t n) -> std::string {
+    // A line's end may have lost its LF: a CR alone ends it.
+    if (n + 1 >= text.size()) return full;
+    if (n == withoutNotes.size() || n + 1 == withoutNotes.size()) return noNotes;
+    return n < versionRead ? "" : corrupt;
+  });
+  EXPECT_TRUE(differ.empty()) << ::testing::PrintToString(differ);
+}
+
+// The writer puts a "!" in front of every notes line and writes every
+// section: a file whose notes lines lack it saves to more bytes than it
+// has. Whatever loads must save again, so the bound holds for the file as
+// it would be written.
+TEST(PatchFileRead, BoundHoldsForTheFileAsItWouldBeWritten) {
+  const std::string head = std::string(kEmptyPatchFile) + "[Notes]\r\n";
+  const std::string tail = "[/Notes]\r\n";
+  // An empty notes line: 2 bytes read, 3 ("!" CR LF) written.
+  const size_t fits = (CFileManager2::kMaxFileSize - head.size() - tail.size()) / 3;
+  for (size_t lines : {fits, fits + 1}) {
+    std::string text = head;
+    for (size_t i = 0; i < lines; ++i) text += "\r\n";
+    text += tail;
+    ASSERT_LT(text.size(), CFileManager2::kMaxFileSize);
+    const size_t written = head.size() + 3 * lines + tail.size();
+    if (written > CFileManager2::kMaxFileSize) {
+      ExpectLoadError(text, XFileBase::kMajorAbort, CFileManager2::kNotAQuorvexFileText);
+      continue;
+    }
+    SContainer loaded;
+    LoadBytes(text, loaded);
+    testsupport::TempDir dir;
+    const std::string saved = SaveTo(dir / "again.pch", loaded);
+    EXPECT_EQ(saved.size(), written);
+    SContainer again;
+    LoadBytes(saved, again);
+    EXPECT_EQ(again.fNotes, loaded.fNotes);
   }
 }
 

@@ -4,16 +4,20 @@
 // and loading through real files.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "File/FileTestSupport.h"
+#include "File/PatchFileDescribe.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/PatchSettingsMolecules.h"
 #include "portable/File/PatchFilePort.h"
+#include "portable/File/XFileBase.h"
+#include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 
 namespace patchfiletest {
@@ -22,83 +26,6 @@ using SContainer = CPatchFilePort::SPatchFileContainer;
 
 inline NSRavlin::CFileSpec SpecOf(const std::filesystem::path& path) {
   return NSRavlin::CFileSpec::MacFromPath(path.string());
-}
-
-// A line of the dump's contents, or "" for a molecule of another kind.
-inline std::string Describe(const CMolecule* molecule) {
-  std::ostringstream out;
-  if (auto* d = dynamic_cast<const CMPatchHeaderDump*>(molecule)) {
-    const CPatchHeader& h = d->fHeader;
-    out << "header " << int(h.fKBRangeMin) << ' ' << int(h.fKBRangeMax) << ' ' << int(h.fVelRangeMin) << ' '
-        << int(h.fVelRangeMax) << ' ' << int(h.fBendRange) << ' ' << int(h.fPortamentoTime) << ' '
-        << int(h.fPortamentoMode) << ' ' << int(h.fVoiceCount) << ' ' << h.fSplitterPos << ' '
-        << int(h.fOctaveShift) << ' ' << h.fPolyVoiceRetrig << h.fMonoVoiceRetrig << " pedal "
-        << int(h.fPedalMode) << " visible ";
-    for (bool v : h.fVisibleMorphGroups) out << v;
-    out << ' ';
-    for (bool v : h.fVisibleCabelGroups) out << v;
-  } else if (auto* d = dynamic_cast<const CMModuleDump*>(molecule)) {
-    out << "modules " << int(d->fContext) << ':';
-    for (const auto& m : d->fList)
-      out << ' ' << int(m.fID) << '/' << int(m.fType) << '/' << int(m.fXPos) << '/' << int(m.fYPos) << '/'
-          << int(m.fColor) << '/' << int(m.fCodeState);
-  } else if (auto* d = dynamic_cast<const CMCurrentNotesDump*>(molecule)) {
-    const CVoiceList& l = d->fList;
-    out << "notes " << int(l.fMono.fNote) << '/' << int(l.fMono.fVelOn) << '/' << int(l.fMono.fVelOff) << " count "
-        << int(l.fCount) << ':';
-    for (unsigned i = 0; i < l.fCount; ++i)
-      out << ' ' << int(l.fPoly[i].fNote) << '/' << int(l.fPoly[i].fVelOn) << '/' << int(l.fPoly[i].fVelOff);
-  } else if (auto* d = dynamic_cast<const CMCableDump*>(molecule)) {
-    out << "cables " << int(d->fContext) << ':';
-    for (const auto& c : d->fList)
-      out << ' ' << int(c.fColor) << '(' << int(c.fA.fModuleID) << '.' << int(c.fA.fConnectorNo)
-          << (c.fA.fIsOutput ? 'o' : 'i') << '-' << int(c.fB.fModuleID) << '.' << int(c.fB.fConnectorNo)
-          << (c.fB.fIsOutput ? 'o' : 'i') << ')';
-  } else if (auto* d = dynamic_cast<const CMModuleParamDump*>(molecule)) {
-    out << "params " << int(d->fContext) << ':';
-    for (const auto& [id, list] : d->fParamMap) {
-      out << ' ' << int(id) << '/' << int(d->fTypeMap.at(id)) << '[';
-      for (auto v : *list) out << int(v) << ',';
-      out << ']';
-    }
-  } else if (auto* d = dynamic_cast<const CMMorphMapDump*>(molecule)) {
-    const CMorphMap& m = d->fMap;
-    out << "morphs values";
-    for (auto v : m.fMorphValue) out << ' ' << int(v);
-    out << " keyboard";
-    for (auto k : m.fKeyboardAssign) out << ' ' << int(k);
-    out << ':';
-    for (CMorphMap::CParamIterator it(m); !it.IsAtEnd(); ++it)
-      out << ' ' << int((*it).fContext) << '.' << int((*it).fModuleID) << '.' << int((*it).fParamNo) << '>'
-          << int(it.GetMorphGrp()) << '/' << int(it.GetMorphDelta());
-  } else if (auto* d = dynamic_cast<const CMKnobMapDump*>(molecule)) {
-    out << "knobs:";
-    for (CKnobMap::CParamIterator it(d->fMap); !it.IsAtEnd(); ++it)
-      out << ' ' << int((*it).fContext) << '.' << int((*it).fModuleID) << '.' << int((*it).fParamNo) << '>'
-          << int(it.GetAssignment());
-  } else if (auto* d = dynamic_cast<const CMCtrlMapDump*>(molecule)) {
-    out << "ctrls:";
-    for (CCtrlMap::CParamIterator it(d->fMap); !it.IsAtEnd(); ++it)
-      out << ' ' << int((*it).fContext) << '.' << int((*it).fModuleID) << '.' << int((*it).fParamNo) << '>'
-          << int(it.GetAssignment());
-  } else if (auto* d = dynamic_cast<const CMModuleCustomDataDump*>(molecule)) {
-    out << "custom " << int(d->fContext) << ':';
-    for (const auto& [id, data] : d->fMap) {
-      out << ' ' << int(id) << '[';
-      for (auto b : data->GetBytes()) out << int(b) << ',';
-      out << ']';
-    }
-  } else if (auto* d = dynamic_cast<const CMModuleNameDump*>(molecule)) {
-    out << "names " << int(d->fContext) << ':';
-    for (const auto& [id, name] : d->fMap) out << ' ' << int(id) << "=\"" << name << '"';
-  }
-  return out.str();
-}
-
-inline std::string Describe(const CBubble& bubble) {
-  std::string all;
-  for (const CMolecule* m : bubble) all += Describe(m) + "\n";
-  return all;
 }
 
 // The dumps of a patch with every kind of content: `modules` modules of
@@ -233,6 +160,46 @@ inline void LoadBytes(const std::string& bytes, SContainer& container) {
   filetest::WriteFixture(dir / "p.pch", bytes);
   CPatchFilePort port;
   port.Load(SpecOf(dir / "p.pch"), container);
+}
+
+// What loading `bytes` gives: "refused <kind> <message>", or the loaded
+// dumps described and the notes.
+// (`path` is the file written for it.)
+inline std::string LoadOutcome(const std::string& bytes, const std::filesystem::path& path) {
+  filetest::WriteFixture(path, bytes);
+  SContainer container;
+  try {
+    CPatchFilePort port;
+    port.Load(SpecOf(path), container);
+  } catch (const XFileBase& error) {
+    return "refused " + std::to_string(int(error.fResult)) + " " + error.fMessage;
+  }
+  return Describe(container.fBubble) + "notes \"" + container.fNotes + "\"";
+}
+
+inline std::string LoadOutcome(const std::string& bytes) {
+  testsupport::TempDir dir;
+  return LoadOutcome(bytes, dir / "p.pch");
+}
+
+// Loads every cut of `whole` (its first n bytes, for each n) and compares
+// what each gives with `expected`(n): the outcome it must have, or "" for
+// a refusal that says the file is no patch file of a known version (cuts
+// before the version line). The cuts that differ, at most ten.
+inline std::vector<std::string> CutsThatDiffer(const std::string& whole,
+                                               const std::function<std::string(size_t)>& expected) {
+  const std::string unknown = "refused " + std::to_string(int(XFileBase::kMajorAbort)) + " ";
+  std::vector<std::string> differ;
+  testsupport::TempDir dir;
+  testsupport::AssertionRecorder recorder;  // cut values may be out of range
+  for (size_t n = 0; n <= whole.size() && differ.size() < 10; ++n) {
+    const std::string outcome = LoadOutcome(whole.substr(0, n), dir / "cut.pch");
+    const std::string want = expected(n);
+    if (want.empty() ? outcome.rfind(unknown, 0) != 0 : outcome != want)
+      differ.push_back("cut at " + std::to_string(n) + " after \"" + whole.substr(n < 12 ? 0 : n - 12, n < 12 ? n : 12) +
+                       "\": " + outcome.substr(0, 160));
+  }
+  return differ;
 }
 
 }  // namespace patchfiletest

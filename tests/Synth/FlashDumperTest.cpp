@@ -324,4 +324,17 @@ TEST_F(FlashDumperTest, AnUploadWithoutSettingsReadsBack) {
   });
 }
 
+// One that comes with its settings and modules only still makes a whole
+// file: the sections every patch file holds are written empty.
+TEST_F(FlashDumperTest, AnUploadWithModulesOnlyReadsBack) {
+  UploadReadsBack("Modules", [](CBubble& dumps, CBubble& answer) {
+    for (CMolecule* dump : dumps) {
+      if (dynamic_cast<CMPatchHeaderDump*>(dump) != nullptr || dynamic_cast<CMModuleDump*>(dump) != nullptr)
+        answer.push_back(dump);
+      else
+        delete dump;
+    }
+  });
+}
+
 }  // namespace

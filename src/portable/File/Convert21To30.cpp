@@ -70,6 +70,14 @@ void ApplyChange(const SValueChange& change, CMModuleParamDump::TParamList& valu
   }
 }
 
+// Values the change of a module type appends to its list: a split appends
+// one for each of its positions.
+unsigned ValuesAdded(unsigned char type) {
+  for (const SValueChange& change : kValueChanges)
+    if (change.fType == type) return change.fKind == SValueChange::kSplit ? change.fPositionCount : 0;
+  return 0;
+}
+
 bool StartsWith(const std::string& text, const char* start) {
   return text.compare(0, std::char_traits<char>::length(start), start) == 0;
 }
@@ -205,9 +213,13 @@ void CConvert21To30::ReadModule(File30::TDumpMolecules& dumps, unsigned char id)
     dumps.polyNameDumpMolecule->AddName(id, name);
   }
 
+  // The converted list, with the values the repair appends, must fit a
+  // module of version 3.0, or the converted patch would save into a file
+  // that does not open.
+  const size_t most = size_t(CPatchFilePort::kMaxParamValues) - ValuesAdded(type);
   auto values = std::make_unique<CMModuleParamDump::TParamList>();
-  auto append = [&values](TParamValue value) {
-    if (values->size() >= size_t(CPatchFilePort::kMaxParamValues)) Corrupt();
+  auto append = [&values, most](TParamValue value) {
+    if (values->size() >= most) Corrupt();
     values->push_back(value);
   };
   while (NextKey(key)) {
@@ -334,8 +346,10 @@ void CConvert21To30::ReadNotes(std::string& notes) {
   const uint32_t count = fFileManager->GetULong();
   std::string lines;
   std::string line;
-  // The count never reads past the text.
-  for (uint32_t i = 0; i < count && NextKey(key); ++i) {
+  // The count never reads past the text: fewer lines than it names are
+  // notes cut short.
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!NextKey(key)) Corrupt();
     fFileManager->GetValue(line);
     lines += line;
     lines += '\r';

@@ -281,6 +281,26 @@ void CFileManager2::GetValue(std::string& value) {
   value.assign(text, start, pos - start);
 }
 
+bool CFileManager2::EndsWithLineEnd() const {
+  const std::string& text = fFileStream.fText;
+  const size_t last = text.find_last_not_of(" \t");
+  return last != std::string::npos && (text[last] == '\r' || text[last] == '\n');
+}
+
+bool CFileManager2::IsMarkerAhead() const {
+  const std::string& text = fFileStream.fText;
+  for (size_t start = fFileStream.fReadPos; start < text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const size_t first = text.find_first_not_of(" \t", start);
+    const size_t last = text.find_last_not_of(" \t", end - 1);
+    if (first < end && last > first && text[first] == '[' && text[first + 1] != '/' && text[last] == ']')
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool CFileManager2::IsAnyMarker() {
   if (fFileStream.fFailed) return false;
   SkipBlanks();

@@ -100,6 +100,15 @@ class CFileManager2 {
   bool IsEOF() const { return fFileStream.fAtEnd || fFileStream.fFailed; }
   // A read found no value where one was asked for: damaged or cut text.
   bool IsFailed() const { return fFileStream.fFailed; }
+  // Every line of a whole text ends with its line end: true when nothing
+  // but spaces and tabs follows the last CR or LF. A text cut inside a
+  // line fails this.
+  bool EndsWithLineEnd() const;
+  // Whether a line that opens a section ("[name]") follows the read
+  // position; the position does not move.
+  bool IsMarkerAhead() const;
+  // The characters put into or read into the text buffer.
+  size_t GetTextSize() const { return fFileStream.fText.size(); }
   bool IsAnyMarker();  // skips blanks: is the next character "["?
   // Skips blanks; a line starting with "[" is consumed whole and compared
   // with "[/name]".

@@ -393,13 +393,17 @@ bool CFlashDumper::SaveUploadedPatch(const CBubble& bubble, std::string& fileNam
     for (auto it = std::next(bubble.begin()); it != bubble.end(); ++it) {
       if (FileOrder(*it) >= 0) dumps.push_back(*it);
     }
-    // A patch file is known by its header: without one the file could not
-    // be opened or sent back, so a patch that came without its settings
-    // gets the default ones.
-    std::unique_ptr<CMPatchHeaderDump> defaultHeader;
-    if (std::none_of(dumps.begin(), dumps.end(), [](const CMolecule* m) { return FileOrder(m) == 0; })) {
-      defaultHeader = std::make_unique<CMPatchHeaderDump>();
-      dumps.push_back(defaultHeader.get());
+    // A patch file is known by its header, and the reader takes a file
+    // that ends before a section every patch file holds for a cut one: a
+    // patch that came without a dump gets it empty (without its settings,
+    // the default ones), so that the file opens and can be sent back.
+    File30::TDumpMolecules blankDumps;
+    CBubble blanks;
+    blankDumps.AppendTo(blanks);
+    for (CMolecule* blank : blanks) {
+      const int order = FileOrder(blank);
+      if (std::none_of(dumps.begin(), dumps.end(), [order](const CMolecule* m) { return FileOrder(m) == order; }))
+        dumps.push_back(blank);
     }
     std::stable_sort(dumps.begin(), dumps.end(),
                      [](const CMolecule* a, const CMolecule* b) { return FileOrder(a) < FileOrder(b); });

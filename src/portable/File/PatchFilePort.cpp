@@ -109,11 +109,15 @@ void CPatchFilePort::CloseQuietly() {
   }
 }
 
-void CPatchFilePort::Save(const CFileSpec& spec, SPatchFileContainer& container) {
+void CPatchFilePort::PutContents(const CBubble& bubble, const std::string& notes) {
   Init();
   CPatchFileMoleculeHandler::InstallForPatchFiles();
-  for (const CMolecule* molecule : container.fBubble) molecule->UseOnFile(*this);
-  WriteNotes(container.fNotes);
+  for (const CMolecule* molecule : bubble) molecule->UseOnFile(*this);
+  WriteNotes(notes);
+}
+
+void CPatchFilePort::Save(const CFileSpec& spec, SPatchFileContainer& container) {
+  PutContents(container.fBubble, container.fNotes);
   try {
     Create(spec, kMacCreator, kPatchFileType);
     Write();
@@ -133,8 +137,16 @@ void CPatchFilePort::Load(const CFileSpec& spec, SPatchFileContainer& container)
     std::string notes = container.fNotes;
     ReadAll(dumps, notes);
     Close();
+    CBubble read;
+    dumps.AppendTo(read);
+    // What loads must save again: the writer puts in every section and
+    // writes each value in full, so a file near the bound can come to
+    // more than it when written.
+    CPatchFilePort written;
+    written.PutContents(read, notes);
+    if (written.GetTextSize() > kMaxFileSize) throw XFileBase(XFileBase::kMajorAbort, kNotAQuorvexFileText);
     // Only a whole reading reaches the caller.
-    dumps.AppendTo(container.fBubble);
+    container.fBubble.splice(container.fBubble.end(), read);
     container.fNotes = std::move(notes);
   } catch (const XFileBase&) {
     CloseQuietly();
@@ -148,6 +160,9 @@ void CPatchFilePort::Load(const CFileSpec& spec, SPatchFileContainer& container)
 void CPatchFilePort::ReadAll(File30::TDumpMolecules& dumps, std::string& notes) {
   const int version = GetFileVersion();
   if (version == kNoVersion) throw XFileBase(XFileBase::kMajorAbort, kUnknownFileText);
+  // Every writer ends each line, the last one too: a text that ends inside
+  // a line was cut, and its last value or name may be cut short.
+  if (!EndsWithLineEnd()) Corrupt();
   if (version == kVersion210) {
     CConvert21To30 converter(this);
     converter.Convert(dumps, notes);
@@ -180,6 +195,8 @@ int CPatchFilePort::GetFileVersion() {
   bool found = false;
   while (!found && GetLine(line)) found = line.find("Version") != std::string::npos;
   if (!found) return kNoVersion;
+  // The text ended inside the version line: a cut file.
+  if (IsEOF() && !EndsWithLineEnd()) Corrupt();
   line.erase(line.find_last_not_of(' ') + 1);
   if (line.compare(0, std::char_traits<char>::length(kVersion210Start), kVersion210Start) == 0)
     return kVersion210;
@@ -392,13 +409,24 @@ void CPatchFilePort::WriteNotes(std::string notes) {
 // ---------------------------------------------------------------------------
 // Reading
 
-bool CPatchFilePort::OpenSection(const char* name, const EContext* area) {
-  if (!FindMarker(name)) return false;
+bool CPatchFilePort::OpenSection(const char* name, const EContext* area, ESection kind) {
+  if (!FindMarker(name)) {
+    // Every writer writes this section: a text that ends before it was
+    // cut. (Where other sections follow, the file is read as it stands.)
+    if (kind == kAlways && !IsMarkerAhead()) Corrupt();
+    return false;
+  }
   if (area == nullptr) return true;
   return Utils::BoolToPolyPart(GetBool()) == *area && !IsFailed();
 }
 
-bool CPatchFilePort::MoreItems(const char* name) { return !IsEndMarker(name) && !IsEOF(); }
+bool CPatchFilePort::MoreItems(const char* name) {
+  if (IsEndMarker(name)) return false;
+  // A section is whole only with its end marker: a text that ends, or a
+  // read that fails, before it is a cut or damaged file.
+  if (IsEOF()) Corrupt();
+  return true;
+}
 
 void CPatchFilePort::ReadHeaderDump(CMPatchHeaderDump& dump) {
   CPatchHeader& header = dump.fHeader;
@@ -429,7 +457,7 @@ void CPatchFilePort::ReadHeaderDump(CMPatchHeaderDump& dump) {
 }
 
 void CPatchFilePort::ReadModuleDump(CMModuleDump& dump, EContext area) {
-  if (!OpenSection(kModuleSection, &area)) return;
+  if (!OpenSection(kModuleSection, &area, kAlways)) return;
   while (MoreItems(kModuleSection)) {
     CMModuleDump::CModuleDumpItem item;
     item.fID = GetNumAsUByte();
@@ -444,7 +472,7 @@ void CPatchFilePort::ReadModuleDump(CMModuleDump& dump, EContext area) {
 }
 
 void CPatchFilePort::ReadCurrentNotesDump(CMCurrentNotesDump& dump) {
-  if (!OpenSection(kNotesDumpSection, nullptr)) return;
+  if (!OpenSection(kNotesDumpSection, nullptr, kOptional)) return;
   CVoiceList list;
   auto readVoice = [this](CLastUsedVoice& voice) {
     voice.SetNote(Within(GetNumAsUByte(), 127));
@@ -465,7 +493,7 @@ void CPatchFilePort::ReadCurrentNotesDump(CMCurrentNotesDump& dump) {
 }
 
 void CPatchFilePort::ReadCableDump(CMCableDump& dump, EContext area) {
-  if (!OpenSection(kCableSection, &area)) return;
+  if (!OpenSection(kCableSection, &area, kAlways)) return;
   while (MoreItems(kCableSection)) {
     const ECableColor color = Utils::ULongToCableColor(uint32_t(GetLong()));
     CConnector ends[2];
@@ -480,7 +508,7 @@ void CPatchFilePort::ReadCableDump(CMCableDump& dump, EContext area) {
 }
 
 void CPatchFilePort::ReadParameterDump(CMModuleParamDump& dump, EContext area) {
-  if (!OpenSection(kParameterSection, &area)) return;
+  if (!OpenSection(kParameterSection, &area, kAlways)) return;
   while (MoreItems(kParameterSection)) {
     const unsigned char id = GetNumAsUByte();
     const unsigned char type = GetNumAsUByte();
@@ -494,7 +522,7 @@ void CPatchFilePort::ReadParameterDump(CMModuleParamDump& dump, EContext area) {
 }
 
 void CPatchFilePort::ReadMorphDump(CMMorphMapDump& dump) {
-  if (OpenSection(kMorphSection, nullptr)) {
+  if (OpenSection(kMorphSection, nullptr, kOptional)) {
     for (unsigned char group = 0; group < CMorphMap::kGroupCount; ++group)
       dump.fMap.SetMorphValue(group, Within(GetNumAsUByte(), 127));
     while (MoreItems(kMorphSection)) {
@@ -507,7 +535,7 @@ void CPatchFilePort::ReadMorphDump(CMMorphMapDump& dump) {
       dump.MorphMapAdd(CParamSpec(context, id, param), CMorphSpec(group, delta));
     }
   }
-  if (OpenSection(kKeyboardSection, nullptr)) {
+  if (OpenSection(kKeyboardSection, nullptr, kOptional)) {
     for (unsigned char group = 0; group < CMorphMap::kGroupCount; ++group)
       dump.SetKeyboardMorphAssign(group, Utils::UByteToKeyboardMorphAssign(GetNumAsUByte()));
   }
@@ -519,7 +547,8 @@ namespace {
 template <typename Add>
 void ReadAssignments(CPatchFilePort& file, const char* section, unsigned char top, Add add) {
   if (!file.FindMarker(section)) return;
-  while (!file.IsEndMarker(section) && !file.IsEOF()) {
+  while (!file.IsEndMarker(section)) {
+    if (file.IsEOF()) Corrupt();  // cut before its end marker
     const EContext context = Utils::UByteToContext(file.GetNumAsUByte());
     const unsigned char id = file.GetNumAsUByte();
     const unsigned char param = file.GetNumAsUByte();
@@ -543,7 +572,7 @@ void CPatchFilePort::ReadCtrlDump(CMCtrlMapDump& dump) {
 }
 
 void CPatchFilePort::ReadCustomDataMapDump(CMModuleCustomDataDump& dump, EContext area) {
-  if (!OpenSection(kCustomSection, &area)) return;
+  if (!OpenSection(kCustomSection, &area, kAlways)) return;
   while (MoreItems(kCustomSection)) {
     const unsigned char id = GetNumAsUByte();
     const int32_t count = GetLong();
@@ -556,12 +585,14 @@ void CPatchFilePort::ReadCustomDataMapDump(CMModuleCustomDataDump& dump, EContex
 }
 
 void CPatchFilePort::ReadNameDump(CMModuleNameDump& dump, EContext area) {
-  if (!OpenSection(kNameSection, &area)) return;
+  if (!OpenSection(kNameSection, &area, kAlways)) return;
   while (MoreItems(kNameSection)) {
     const unsigned char id = GetNumAsUByte();
     std::string name;
     GetLine(name);
     if (IsFailed()) return;
+    // As the writer writes it: a line end inside a name becomes a space.
+    std::replace(name.begin(), name.end(), '\n', ' ');
     dump.AddName(id, name);
   }
 }
@@ -571,9 +602,12 @@ void CPatchFilePort::ReadNotes(std::string& notes) {
   notes.clear();
   const std::string end = std::string("[/") + kNotesSection + "]";
   std::string line;
-  while (GetLine(line) && line != end) {
+  while (GetLine(line)) {
+    if (line == end) return;
     if (!line.empty() && line.front() == '!') line.erase(0, 1);
     notes += line;
     notes += '\r';
   }
+  // The text ended before the end marker: the notes were cut.
+  Corrupt();
 }

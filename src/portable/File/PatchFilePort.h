@@ -122,12 +122,20 @@ class CPatchFilePort : public CFileManager2 {
   void ReadNotes(std::string& notes);
 
  private:
+  // Sections every writer writes, and those a writer leaves out when they
+  // would be empty.
+  enum ESection { kAlways, kOptional };
   // Finds the section of that name and, for a paired kind, reads its area
-  // flag: true when its items are to be read.
-  bool OpenSection(const char* name, const EContext* area);
-  // While the section's items go on.
+  // flag: true when its items are to be read. A section written always
+  // that is missing because the text has ended is "File Corrupt".
+  bool OpenSection(const char* name, const EContext* area, ESection kind);
+  // While the section's items go on; "File Corrupt" when the text ends
+  // before its end marker.
   bool MoreItems(const char* name);
   void ReadAll(File30::TDumpMolecules& dumps, std::string& notes);
+  // Puts the sections of the molecules and the notes into a new text
+  // buffer, as saving writes them.
+  void PutContents(const CBubble& bubble, const std::string& notes);
   // Closes the file, keeping the error that is on its way.
   void CloseQuietly();
 };
