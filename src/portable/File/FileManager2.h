@@ -31,7 +31,8 @@ class CFileManager2 {
  public:
   // One bound for writing and reading, far above any patch's modules,
   // cables and maps: the writer never puts a file in place that the reader
-  // would refuse.
+  // would refuse, and the patch file reader refuses a file whose patch,
+  // written again, would pass it.
   static constexpr uint32_t kMaxFileSize = 1024 * 1024;
 
   // The layer's error texts, all of kind kMajorAbort.
