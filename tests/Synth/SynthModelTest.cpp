@@ -185,6 +185,32 @@ TEST_F(SynthModelTest, PatchBubblesBeforeTheSessionIsKnownAreDropped) {
   EXPECT_TRUE(fLink->RunUntil([&] { return fLink->Settled(); }));
 }
 
+// A patch whose complete dump is longer than one bubble cannot go to its
+// slot: the user is told, the port stays open, the patch is kept (free of
+// the slot) and the slot gets a patch that fills itself from the slot.
+TEST_F(SynthModelTest, ADownloadTooLargeToSendKeepsThePortAndThePatch) {
+  Connect();
+  fLink->fSim.SetSlotPatch(1, "Kept", {});
+  testsupport::AssertionRecorder assertions;
+  StandInPatch* big = fLink->fPatches.Download(*fSynth, 1, "Huge Pad Sweep 1", 2);
+  big->fExtraNameDumps = 600;  // 16 characters each: about 11 KB
+  const size_t before = LogSize();
+  ASSERT_TRUE(fLink->RunUntil([&] { return fLink->fPatches.fUploads.size() == 1u; }, 50));
+  EXPECT_TRUE(fLink->Active());
+  ASSERT_EQ(fLink->fApplication.fAlerts.size(), 1u);
+  EXPECT_NE(fLink->fApplication.fAlerts[0].find("Patch not sent"), std::string::npos);
+  EXPECT_NE(fLink->fApplication.fAlerts[0].find("Huge"), std::string::npos);
+  EXPECT_EQ(big->fSynth, nullptr);
+  EXPECT_EQ(fLink->fPatches.fUploads[0].slot, 1);
+  EXPECT_FALSE(fLink->fPatches.fUploads[0].window);
+  ASSERT_TRUE(fLink->RunUntil([&] { return fLink->Settled(); }));
+  EXPECT_EQ(fLink->fSim.SlotPatch(1).name, "Kept");
+  EXPECT_EQ(fLink->fPatches.InSlot(*fSynth, 1)->fName, "Kept");
+  for (const std::vector<int>& ids : IdsSince(fLink->fSim, before))
+    EXPECT_TRUE(ids.empty() || ids.front() != id::kDumpDestination);
+  EXPECT_EQ(fLink->Synth(), fSynth);
+}
+
 // ------------------------------------------------------------ flash mirror
 
 std::unique_ptr<CMFlashDataDump> NameDump(bool requested, bool end,
