@@ -20,6 +20,8 @@
 #include "Core/QtFileDialogs.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
+#include "portable/BubbleAndMolecules/Bubble.h"
+#include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/Cables/PatchBkgBitmap.h"
 #include "portable/Cables/PatchCanvas.h"
 #include "portable/Cables/PatchCanvasServices.h"
@@ -294,6 +296,97 @@ TEST_F(PatchWindowTest, TheCanvasScrollsByItselfDuringACableDrag) {
   Drag().Abort();
   EXPECT_FALSE(Poly().IsAutoScrollOn());
   EXPECT_FALSE(Drag().IsDragging());
+}
+
+// A module that goes while a cable drag holds one of its connectors, by
+// any path that does not pass the window's own commands: the drag ends at
+// once and the following idle passes and release touch nothing of it.
+struct VanishCase {
+  const char* name;
+  bool fromSource;      // the source's module goes, else the target's
+  bool broughtBackByUndo;  // the module was deleted and undone before the drag
+  std::function<void(CPatch&, CModule&)> remove;
+};
+
+TEST_F(PatchWindowTest, ADragEndsWhenTheModuleOfItsConnectorGoes) {
+  auto select = [](CPatch& patch, CModule& module) {
+    patch.ClearSelection();
+    patch.AddToSelection(&module);
+  };
+  auto synthDelete = [](CPatch& patch, CModule& module) {
+    CBubble bubble;
+    bubble.push_back(new CMModuleDelete);
+    static_cast<CMModuleDelete*>(bubble.back())->fContext = kPoly;
+    static_cast<CMModuleDelete*>(bubble.back())->fID = module.fID;
+    patch.BubbleInput(bubble);
+  };
+  const std::vector<VanishCase> cases = {
+      {"the synthesizer deletes the source's module", true, false, synthDelete},
+      {"the synthesizer deletes the target's module", false, false, synthDelete},
+      {"the area deletes it", true, false,
+       [](CPatch& patch, CModule& module) { patch.GetBkg(kPoly)->PrfDeleteModule(module.fID); }},
+      {"the selection is deleted", true, false,
+       [&](CPatch& patch, CModule& module) {
+         select(patch, module);
+         patch.InternalDeleteSelection();
+       }},
+      {"redo deletes it again", false, true, [](CPatch& patch, CModule&) { patch.Redo(); }},
+  };
+  for (const VanishCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fPatch->ClearSelection();
+    CModule* a = AddModule(fOut, 1, 0, 0);
+    CModule* b = AddModule(fIn, 2, 1, 0);
+    ASSERT_TRUE(a && b);
+    if (c.broughtBackByUndo) {
+      // The deletion is done and undone first: the module that comes back
+      // is the one the drag reaches.
+      select(*fPatch, *b);
+      fPatch->InternalDeleteSelection();
+      fPatch->Undo();
+      b = dynamic_cast<CModule*>(Poly().GetModuleList().GetModule(2));
+      ASSERT_NE(b, nullptr);
+      Window().PositionSubViews();
+    }
+    MouseOver(*a->fOutHoleList.front());
+    Poly().BeginCableDrag(a->fOutHoleList.front());
+    ASSERT_TRUE(Drag().IsDragging());
+    MouseOver(*b->fInHoleList.front());
+    Drag().Idle();
+    ASSERT_EQ(Drag().GetTarget(), b->fInHoleList.front());
+
+    c.remove(*fPatch, c.fromSource ? *a : *b);
+    EXPECT_FALSE(Poly().GetModuleList().IsModulePresent(c.fromSource ? 1 : 2));
+    EXPECT_FALSE(Drag().IsDragging());
+    EXPECT_EQ(Drag().GetTarget(), nullptr);
+    EXPECT_EQ(Drag().GetSource(), nullptr);
+    EXPECT_FALSE(Poly().IsAutoScrollOn());
+    EXPECT_EQ(Drag().GetSuperView(), nullptr);
+    // The idle passes and the release that follow find nothing to do.
+    Drag().Idle();
+    Drag().Release();
+    EXPECT_EQ(Cables(), 0u);
+
+    fPatch->ClearSelection();
+    for (unsigned char id : {1, 2})
+      if (Poly().GetModuleList().IsModulePresent(id)) Poly().PrfDeleteModule(id);
+  }
+}
+
+TEST_F(PatchWindowTest, ADragEndsWithTheWindowThatHoldsIt) {
+  CModule* a = AddModule(fOut, 1, 0, 0);
+  ASSERT_NE(a, nullptr);
+  MouseOver(*a->fOutHoleList.front());
+  Poly().BeginCableDrag(a->fOutHoleList.front());
+  ASSERT_TRUE(Drag().IsDragging());
+  delete fApp.fWindow;
+  fApp.fWindow = nullptr;
+  EXPECT_FALSE(Drag().IsDragging());
+  EXPECT_EQ(Drag().GetSuperView(), nullptr);
+  Drag().Idle();
+  // The module goes later, with the patch.
+  Poly().PrfDeleteModule(1);
+  Drag().Idle();
 }
 
 // ---------------------------------------------------------------- the window

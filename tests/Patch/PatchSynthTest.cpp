@@ -13,6 +13,7 @@
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
+#include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -228,6 +229,61 @@ TEST_F(PatchSynthTest, EditsUndoAndRedoReachTheSlotAndThePatchAlike) {
   EXPECT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 1u);
   EXPECT_TRUE(fLink->fSim.SlotCables(1, kPoly).cables.empty());
   EXPECT_EQ(data.size(), 1u);
+  CModuleParamLayoutInterface::gLayout = nullptr;
+}
+
+// One edit of about 11 KB of module names (as undoing the deletion of a
+// hundred modules sends): longer than the synthesizer takes in one bubble.
+// The user is told, the patch takes the change, the port stays open and
+// the next edit reaches the slot.
+TEST_F(PatchSynthTest, AnEditTooLargeToSendIsKeptAndThePortStaysOpen) {
+  CTwoParamLayout layout;
+  CModuleParamLayoutInterface::gLayout = &layout;
+  fLink->fSim.Types().Set(3, {127, 127});
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  CPatch* patch = InSlot(1);
+  ASSERT_NE(patch, nullptr);
+  auto modules = std::make_unique<CUndoRedoPair>(false);
+  for (unsigned char id = 1; id <= 100; ++id) {
+    auto* module = new CMModuleNew;
+    module->fContext = kPoly;
+    module->fID = id;
+    module->fType = 3;
+    module->fYPos = id;
+    modules->PushRedoMolecule(module);
+  }
+  patch->UndoUserBubbleOutput(modules);
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  ASSERT_EQ(fLink->fSim.SlotModules(1, kPoly).modules.size(), 100u);
+
+  testsupport::AssertionRecorder assertions;
+  auto names = std::make_unique<CUndoRedoPair>(false);
+  for (int round = 0; round < 6; ++round) {
+    for (unsigned char id = 1; id <= 100; ++id) {
+      names->PushRedoMolecule(new CMModuleName(kPoly, id, "Name " + std::to_string(round) + " of module"));
+      names->PushUndoMolecule(new CMModuleName(kPoly, id, ""));
+    }
+  }
+  fApp.fAlerts.clear();
+  patch->UndoUserBubbleOutput(names);
+  EXPECT_EQ(fApp.fAlerts, std::vector<std::string>{"500128004:"});
+  CPatchData& data = patch->GetBkg(kPoly)->GetModuleList();
+  ASSERT_NE(data.GetModule(100), nullptr);
+  EXPECT_EQ(data.GetModule(100)->fName, "Name 5 of module");
+  EXPECT_TRUE(patch->AnyUndo());
+  EXPECT_FALSE(Synth()->IsSynthLocked());
+
+  for (int i = 0; i < 50; ++i) fLink->Step();
+  EXPECT_TRUE(fLink->Active());
+  ASSERT_NE(InSlot(1), nullptr);
+  EXPECT_EQ(InSlot(1), patch);
+  for (const auto& entry : fLink->fSim.SlotNames(1, kPoly).names)
+    EXPECT_EQ(entry.second.rfind("Name ", 0), std::string::npos) << int(entry.first);
+  patch->SendFlashNameDump("After");
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 200));
+  EXPECT_EQ(fLink->fSim.SlotPatchName(1), "After");
   CModuleParamLayoutInterface::gLayout = nullptr;
 }
 

@@ -532,6 +532,13 @@ TEST_F(SimSynthTest, EveryFaultHasItsWireEffect) {
   withFault(Fault::kDuplicate);
   EXPECT_EQ(Send(0, request, s), (std::vector<Bytes>{clean, clean}));
 
+  withFault(Fault::kEcho).Delay(300);
+  EXPECT_EQ(Send(0, request, s), std::vector<Bytes>{clean});
+  fSynth.ClearSent();
+  fClock.AdvanceMS(300);
+  fSynth.Pump();
+  EXPECT_EQ(fSynth.Sent(), std::vector<Bytes>{clean});
+
   withFault(Fault::kBadChecksum);
   EXPECT_FALSE(Unpack(Send(0, request, s).at(0)).checksumOK);
 

@@ -209,6 +209,28 @@ TEST_F(FlashDumperTest, ABankComesUpIntoFilesAndAListWithFreeNames) {
   EXPECT_EQ(Flash(3, 9).name, "P9");
 }
 
+// Every place is answered twice, the copy coming once the next place has
+// been asked: a copy names its own place and is not filed under the next
+// one, whether it brings a patch or says the place is empty.
+TEST_F(FlashDumperTest, RepeatedAnswersAreNotFiledUnderTheNextProgram) {
+  SeedFlash();
+  for (int p : {0, 1, 2, 5, 6}) FillFlash(4, p, "P" + std::to_string(p));
+  fs::create_directory(fDir / "up");
+  testsupport::AssertionRecorder assertions;  // the answers the copies displaced
+  fLink->fSim.Faults().Add(simsynth::Fault::kEcho).ForId(simsynth::id::kFlashDumpRequest).Delay(2);
+  Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "up" / "bank.pchList"), 4, fLog);
+  ASSERT_TRUE(Finish(20000));
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
+  EXPECT_EQ(filetest::Content(fDir / "up" / "bank.pchList"),
+            "1 \r\nP0.pch\r\nP1.pch\r\nP2.pch\r\n6 \r\nP5.pch\r\nP6.pch\r\n");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(fDir / "up")) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"P0.pch", "P1.pch", "P2.pch", "P5.pch", "P6.pch", "bank.pchList"}));
+  EXPECT_EQ(filetest::Content(fDir / "up" / "P5.pch"), filetest::Content(fDir / "Seed.pch"));
+}
+
 TEST_F(FlashDumperTest, AnEmptyBankWritesNoList) {
   Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "bank.pchList"), 5, fLog);
   ASSERT_TRUE(Finish());
@@ -290,7 +312,10 @@ void FlashDumperTest::UploadReadsBack(const std::string& name,
   patchfiletest::SContainer dumps;
   patchfiletest::FillCompleteDump(dumps.fBubble, 0, 0, 0);
   CBubble answer;
-  answer.push_back(new CMFlashDumpMarker);
+  auto* marker = new CMFlashDumpMarker;
+  marker->fResult = CMFlashDumpMarker::kDumpUp;
+  marker->fIndex = CFlashEntry(0, 7);
+  answer.push_back(marker);
   arrange(dumps.fBubble, answer);
   dumps.fBubble.clear();
   Dumper().HandleDumpUp(answer, name);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "Synth/SynthTestSupport.h"
+#include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
+#include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/SynthDataMolecules.h"
 #include "portable/Port/BubblePort.h"
 #include "portable/Synth/CurrentVoiceInfo.h"
@@ -183,6 +185,61 @@ TEST_F(SynthModelTest, PatchBubblesBeforeTheSessionIsKnownAreDropped) {
     traced = traced || line.find("wrong session number") != std::string::npos;
   EXPECT_TRUE(traced);
   EXPECT_TRUE(fLink->RunUntil([&] { return fLink->Settled(); }));
+}
+
+// A patch whose complete dump the protocol cannot carry cannot go to its
+// slot: the user is told, the port stays open, the patch is kept (free of
+// the slot) and the slot gets a patch that fills itself from the slot.
+struct UnsendableCase {
+  const char* name;
+  std::function<void(CBubble&)> swell;
+};
+
+TEST_F(SynthModelTest, ADownloadTheProtocolCannotCarryKeepsThePortAndThePatch) {
+  const std::vector<UnsendableCase> cases = {
+      {"longer than one bubble (about 11 KB)",
+       [](CBubble& dump) {
+         for (int i = 0; i < 600; ++i) dump.push_back(new CMPatchNameDump("Huge Pad Sweep 1"));
+       }},
+      {"more than 255 cables in an area",
+       [](CBubble& dump) {
+         auto* cables = new CMCableDump;
+         for (int i = 0; i < 256; ++i)
+           cables->CableListPushBack(CCableSegmentSpec(CConnector(1, 0, true), CConnector(2, 0, false), kCableColorAudio));
+         dump.push_back(cables);
+       }},
+      {"more than 127 modules in an area",
+       [](CBubble& dump) {
+         auto* modules = new CMModuleDump;
+         for (int i = 0; i < 128; ++i) modules->ModuleListPushBack(CMModuleDump::CModuleDumpItem{});
+         dump.push_back(modules);
+       }},
+  };
+  Connect();
+  for (const UnsendableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fLink->fSim.SetSlotPatch(1, "Kept", {});
+    fLink->fPatches.fUploads.clear();
+    fLink->fApplication.fAlerts.clear();
+    testsupport::AssertionRecorder assertions;
+    StandInPatch* big = fLink->fPatches.Download(*fSynth, 1, "Huge Pad Sweep 1", 2);
+    big->fSwell = c.swell;
+    const size_t before = LogSize();
+    ASSERT_TRUE(fLink->RunUntil([&] { return fLink->fPatches.fUploads.size() == 1u; }, 50));
+    EXPECT_TRUE(fLink->Active());
+    ASSERT_EQ(fLink->fApplication.fAlerts.size(), 1u);
+    EXPECT_NE(fLink->fApplication.fAlerts[0].find("Patch not sent"), std::string::npos);
+    EXPECT_NE(fLink->fApplication.fAlerts[0].find("Huge Pad Sweep 1"), std::string::npos);
+    EXPECT_EQ(big->fSynth, nullptr);
+    EXPECT_EQ(fLink->fPatches.fUploads[0].slot, 1);
+    EXPECT_FALSE(fLink->fPatches.fUploads[0].window);
+    ASSERT_TRUE(fLink->RunUntil([&] { return fLink->Settled(); }));
+    EXPECT_EQ(fLink->fSim.SlotPatch(1).name, "Kept");
+    EXPECT_EQ(fLink->fPatches.InSlot(*fSynth, 1)->fName, "Kept");
+    for (const std::vector<int>& ids : IdsSince(fLink->fSim, before))
+      EXPECT_TRUE(ids.empty() || ids.front() != id::kDumpDestination);
+    EXPECT_EQ(fLink->Synth(), fSynth);
+  }
 }
 
 // ------------------------------------------------------------ flash mirror

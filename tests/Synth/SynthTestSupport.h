@@ -43,6 +43,7 @@ struct StandInPatch {
   std::vector<unsigned char> fAsks;        // requests still to send
   std::vector<unsigned char> fAppliedIds;  // molecules applied, in order
   int fViewSelects = 0;
+  std::function<void(CBubble&)> fSwell;  // adds to the complete dump
 };
 
 // Patches are opaque to the synth model: the stand-in passes its own.
@@ -102,6 +103,7 @@ class StandInPatchLink : public CSynthPatchLinkABC {
   void GetCompletePatchDump(const CPatch& patch, CBubble& bubble) const override {
     bubble.push_back(new CMPatchHeaderDump(FromPatch(patch).fHeader));
     bubble.push_back(new CMPatchNameDump(FromPatch(patch).fName));
+    if (FromPatch(patch).fSwell) FromPatch(patch).fSwell(bubble);
   }
   void CreateInitialPatchForSynth(CSynth& synth, TSlotNumber slot) override {
     Connect(synth, slot, NewPatch(true), false);

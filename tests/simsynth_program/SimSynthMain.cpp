@@ -261,6 +261,7 @@ bool ParseFault(const std::string& text, FaultInjector& faults) {
       {"no-answer", Fault::kNoAnswer},
       {"late", Fault::kLate},
       {"duplicate", Fault::kDuplicate},
+      {"echo", Fault::kEcho},
       {"bad-checksum", Fault::kBadChecksum},
       {"missing-checksum", Fault::kMissingChecksum},
       {"cut", Fault::kCutMessage},

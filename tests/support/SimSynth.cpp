@@ -787,10 +787,12 @@ void SimSynth::Deliver(Answer answer, int firstId, bool versionAnswer, const Byt
 
   const FaultRule* late = find(Fault::kLate);
   const int32_t due = NowMS() + static_cast<int32_t>(late ? late->delayMS : 0);
-  const int rounds = find(Fault::kDuplicate) ? 2 : 1;
-  for (int round = 0; round < rounds; ++round)
+  std::vector<int32_t> rounds{due};
+  if (find(Fault::kDuplicate)) rounds.push_back(due);
+  if (const FaultRule* echo = find(Fault::kEcho)) rounds.push_back(due + static_cast<int32_t>(echo->delayMS));
+  for (int32_t at : rounds)
     for (size_t i = 0; i < messages.size(); ++i)
-      Queue(Outgoing{due, messages[i], i + 1 == messages.size() ? splitAt : 0});
+      Queue(Outgoing{at, messages[i], i + 1 == messages.size() ? splitAt : 0});
   FlushDue();
 }
 

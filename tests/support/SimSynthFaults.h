@@ -19,6 +19,7 @@ enum class Fault {
   kNoAnswer,          // the answer is dropped
   kLate,              // the answer leaves `delayMS` later
   kDuplicate,         // the answer is sent twice
+  kEcho,              // the answer is sent, and once more `delayMS` later
   kBadChecksum,       // the last message's checksum is wrong
   kMissingChecksum,   // the last message carries no checksum (flag clear)
   kCutMessage,        // the last message ends half-way, without its 0xF7
@@ -42,7 +43,7 @@ struct FaultRule {
   std::optional<uint32_t> nth;  // 1-based count of answered messages (all kinds)
   double probability = 1.0;
   int times = -1;                  // strikes left; -1 = always
-  uint32_t delayMS = 1000;         // kLate
+  uint32_t delayMS = 1000;         // kLate, kEcho
   unsigned char code = 3;          // kErrorAnswer
   unsigned char unknownId = 0x01;  // kUnknownId
 

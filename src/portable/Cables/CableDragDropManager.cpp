@@ -88,6 +88,11 @@ void CCableDragDropManager::Begin(CPnlHole* connector, bool lockedToMove) {
   DrawCableConnectionLine(true);
 }
 
+void CCableDragDropManager::RemoveDropListner(CPnlHole* connector) {
+  if (fIsDragging && connector != nullptr && (connector == fSource || connector == fTarget)) Abort();
+  CDragDrop::RemoveDropListner(connector);
+}
+
 // ---------------------------------------------------------------- following
 
 void CCableDragDropManager::Moving() {

@@ -41,6 +41,11 @@ class CCableDragDropManager : public CDragDrop<CPnlHole*, CPnlHole*, CPatchBackg
   void BeginCableDrag(CPnlHole* connector);
   void BeginCableMove(CPnlHole* connector);
 
+  // A connector that leaves the area (its module is deleted, by whatever
+  // path) ends a drag that starts or ends on it: nothing may reach it
+  // afterwards, neither the next idle pass nor the release.
+  void RemoveDropListner(CPnlHole* connector);
+
   ECableAction GetCurrentDropAction() const;
   bool IsMoveOperationRequested() const;
   // Toggles the rubber line; the flag makes no difference.

@@ -265,7 +265,15 @@ bool CFlashDumper::SendFileToFlash(const NSRavlin::CFileSpec& file, const std::s
   }
   CBubble bubble;
   patch.GetCompletePatchDump(bubble);
-  SendPatchToFlash(bubble, fDumpIndex, Utils::MakePatchNameFromFileName(file));
+  try {
+    SendPatchToFlash(bubble, fDumpIndex, Utils::MakePatchNameFromFileName(file));
+  } catch (const XBrelinBase& error) {
+    // Refused before anything went out (the synth model passes on only
+    // what the protocol cannot carry): the file stays as it is, the
+    // program is skipped like an unreadable file.
+    AddToLog(fDumpIndex, logName, CSynth::DescribeUnsendable(error) + "-skipped");
+    return false;
+  }
   return true;
 }
 
@@ -357,6 +365,12 @@ void CFlashDumper::HandleDumpUp(const CBubble& bubble, const std::string& patchN
     _Assert(kSource, __LINE__);
     return;
   }
+  // The marker names the place the patch comes from.
+  const auto marker = std::find_if(bubble.begin(), bubble.end(), [](const CMolecule* molecule) {
+    return dynamic_cast<const CMFlashDumpMarker*>(molecule) != nullptr;
+  });
+  if (marker != bubble.end() && !IsAnswerForCurrentPlace(static_cast<const CMFlashDumpMarker*>(*marker)->fIndex))
+    return;
   if (bubble.size() < 2) {
     _Assert(kSource, __LINE__);
     AddToLog(kDumpErrorText);
@@ -419,14 +433,27 @@ bool CFlashDumper::SaveUploadedPatch(const CBubble& bubble, std::string& fileNam
   return true;
 }
 
-void CFlashDumper::HandleEntryEmpty(const CFlashEntry&) {
+void CFlashDumper::HandleEntryEmpty(const CFlashEntry& entry) {
   if (fDumpAction != kUp && fDumpAction != kUpOne) {
     _Assert(kSource, __LINE__);
     return;
   }
+  if (!IsAnswerForCurrentPlace(entry)) return;
   fDumpList.emplace_back();
   HandleUpdumpEvent();
   fLastDumpedPatchName = kNoneName;
+}
+
+bool CFlashDumper::IsAnswerForCurrentPlace(const CFlashEntry& entry) const {
+  if (entry == fDumpIndex) return true;
+  // A late or repeated answer to an earlier request (one sent again after
+  // a time-out, or answered twice): filed, it would put a patch under this
+  // program and shift every later file of the list. The place of this
+  // step is asked again at the next pass.
+  _Trace("CFlashDumper: answer for place %d:%d ignored while at %d:%d", static_cast<int>(entry.fBank),
+         static_cast<int>(entry.fProgram), static_cast<int>(fDumpIndex.fBank),
+         static_cast<int>(fDumpIndex.fProgram));
+  return false;
 }
 
 void CFlashDumper::HandleUpdumpEvent() {

@@ -105,6 +105,9 @@ class CFlashDumper : public CBankTransferABC {
 
   void HandleDowndumpEvent();
   void HandleUpdumpEvent();
+  // False (traced) for an upload answer that names another place than
+  // the current step's.
+  bool IsAnswerForCurrentPlace(const CFlashEntry& entry) const;
   // Saves an uploaded patch under a free name in the folder; false when
   // it failed (logged).
   bool SaveUploadedPatch(const CBubble& bubble, std::string& fileName);

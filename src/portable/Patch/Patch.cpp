@@ -14,6 +14,7 @@
 #include "portable/BubbleAndMolecules/PatchSettingsMolecules.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/Exceptions/XBrelinBase.h"
+#include "portable/Exceptions/XMMalformedMolecule.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 #include "portable/Exceptions/XPatchError.h"
 #include "portable/Patch/ModuleDragHostABC.h"
@@ -481,11 +482,18 @@ void CPatch::UserBubbleOutput(CBubble& bubble) {
   if (bubble.empty()) _Assert(kSource, __LINE__);
   bubble.fSlot = fSlotNumber;
   if (fSynth != nullptr) {
-    try {
-      fSynth->SendPatchUserBubble(bubble);
-    } catch (XMStreamOverflow&) {
+    // A change the synthesizer cannot be sent is still the user's: it is
+    // applied below, and the port stays open.
+    auto refused = [] {
       _Assert(kSource, __LINE__);
       if (CPatchAppABC* app = CPatchAppABC::Get()) app->DoDefaultAlert(kAlertStreamOverflow, "");
+    };
+    try {
+      fSynth->SendPatchUserBubble(bubble);
+    } catch (const XMStreamOverflow&) {
+      refused();
+    } catch (const XMMalformedMolecule&) {
+      refused();
     }
   }
   try {

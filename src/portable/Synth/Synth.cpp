@@ -1,11 +1,14 @@
 #include "portable/Synth/Synth.h"
 
 #include "Core/Debug.h"
+#include "Core/PortAlert.h"
 #include "Core/Timer.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/BubbleAndMolecules/SessionMolecules.h"
 #include "portable/BubbleAndMolecules/SynthDataMolecules.h"
+#include "portable/Exceptions/XMMalformedMolecule.h"
+#include "portable/Exceptions/XMStreamOverflow.h"
 #include "portable/Port/BubblePort.h"
 #include "portable/Port/LinkApplication.h"
 #include "portable/Port/PortManager.h"
@@ -179,18 +182,36 @@ void CSynth::MakeVoidSession(CBubble& bubble) {
   bubble.fSessionNumber = 0;
 }
 
-// Sending fails only on broken bubbles or memory: the port is stopped at
-// its next idle pass, outside the caller.
+// Sending fails otherwise only on broken bubbles or memory: the port is
+// stopped at its next idle pass, outside the caller.
 #define CATCH_SEND_FAILURE          \
   catch (...) {                     \
     fPort->FatalExceptionHandler(); \
   }
 
+// A user bubble the protocol cannot carry is refused by the bubble port
+// before anything of it is queued: nothing is wrong with the port, so the
+// refusal goes back to the caller, who keeps the change and tells the user.
+#define CATCH_USER_SEND_FAILURE        \
+  catch (const XMStreamOverflow&) {    \
+    throw;                             \
+  }                                    \
+  catch (const XMMalformedMolecule&) { \
+    throw;                             \
+  }                                    \
+  CATCH_SEND_FAILURE
+
+std::string CSynth::DescribeUnsendable(const XBrelinBase& error) {
+  if (dynamic_cast<const XMStreamOverflow*>(&error) != nullptr)
+    return "It is larger than the synthesizer takes in one piece.";
+  return error.fMessage + ".";
+}
+
 void CSynth::SendPatchUserBubble(CBubble& bubble) {
   try {
     if (StampPatchBubble(bubble)) fBubblePort->SendUserBubble(bubble);
   }
-  CATCH_SEND_FAILURE
+  CATCH_USER_SEND_FAILURE
 }
 
 void CSynth::SendPatchRealTimeBubble(CBubble& bubble) {
@@ -216,7 +237,7 @@ void CSynth::SendUserBubble(CBubble& bubble) {
   try {
     fBubblePort->SendUserBubble(bubble);
   }
-  CATCH_SEND_FAILURE
+  CATCH_USER_SEND_FAILURE
 }
 
 void CSynth::SendCleanerBubble(CBubble& bubble) {
@@ -231,6 +252,7 @@ void CSynth::SendCleanerBubble(CBubble& bubble) {
   CATCH_SEND_FAILURE
 }
 
+#undef CATCH_USER_SEND_FAILURE
 #undef CATCH_SEND_FAILURE
 
 void CSynth::BubbleOutput(CBubble& bubble) {
@@ -551,7 +573,27 @@ bool CSynth::SendPendingDownload(TSlotNumber slot) {
   destination->fPatchName = link->GetFlashName(*data.fPatch);
   bubble.push_front(destination);
   bubble.fSlot = static_cast<unsigned char>(slot);
-  SendUserBubble(bubble);
   data.fState = kNormal;
+  try {
+    SendUserBubble(bubble);
+  } catch (const XBrelinBase& error) {
+    RefuseDownload(slot, error);
+  }
   return true;
+}
+
+void CSynth::RefuseDownload(TSlotNumber slot, const XBrelinBase& error) {
+  CSlotData& data = fSlot[slot];
+  const std::string name = data.fPatch != nullptr && CSynthPatchLinkABC::Get() != nullptr
+                               ? CSynthPatchLinkABC::Get()->GetFlashName(*data.fPatch)
+                               : std::string();
+  _Trace("CSynth: patch for slot %d not sent: %s", static_cast<int>(slot), error.fMessage.c_str());
+  // The slot still holds the synthesizer's own patch: it gets a patch that
+  // fills itself from the slot, and the one that could not be sent stays
+  // in its window, free of the slot, with nothing of it lost.
+  if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) link->CreateEmptyUploadPatch(kPortNumber, slot, false);
+  CLinkApplicationABC::Get().ShowAlert("[STOP][Patch not sent]The patch \"" + NSRavlin::EscapeAlertText(name) +
+                                       "\" could not be sent to the synthesizer. " +
+                                       NSRavlin::EscapeAlertText(DescribeUnsendable(error)) +
+                                       "\rIt stays open in the editor, no longer tied to the slot.[OK]");
 }

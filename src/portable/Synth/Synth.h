@@ -40,6 +40,7 @@ class CMSynthDataDump;
 class CPatch;
 class CSlotSelectionInfo;
 class CSynthPort;
+class XBrelinBase;
 
 class CSynth : public CSynthModelABC {
  public:
@@ -95,6 +96,11 @@ class CSynth : public CSynthModelABC {
   CBubblePort& GetBubblePort() { return *fBubblePort; }
 
   // --- sending (none while the synthesizer is locked)
+  // The two user sends refuse a bubble the protocol cannot carry (longer
+  // than one bubble: XMStreamOverflow; a dump whose counts do not fit their
+  // fields: XMMalformedMolecule) by passing the exception on, with nothing
+  // of the bubble queued and the port left open: the caller tells the
+  // user. Any other failure stops the port at its next idle pass.
   void SendPatchUserBubble(CBubble& bubble);
   void SendPatchRealTimeBubble(CBubble& bubble);
   void SendPatchCleanerBubble(CBubble& bubble);
@@ -103,6 +109,8 @@ class CSynth : public CSynthModelABC {
   void SendCleanerBubble(CBubble& bubble);
   // Sends the bubble and applies it to the model at once.
   void BubbleOutput(CBubble& bubble);
+  // Why a refused bubble could not be sent, as a sentence for the user.
+  static std::string DescribeUnsendable(const XBrelinBase& error);
   void SendPendingMessages() override;
   bool ReSendBubble() override;
 
@@ -178,6 +186,9 @@ class CSynth : public CSynthModelABC {
   void SendSynthDataRequests();
   void SendSlotSlectionBubble(const CSlotSelectionInfo& info);
   bool SendPendingDownload(TSlotNumber slot);
+  // A download the protocol cannot carry: the slot gets a patch that
+  // fills itself from the slot, the user an alert.
+  void RefuseDownload(TSlotNumber slot, const XBrelinBase& error);
   // Stamps a patch bubble with its slot's session; false (reported) when
   // it may not be sent.
   bool StampPatchBubble(CBubble& bubble) const;
