@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* listed = info->fFileNameWithExtension;
     if (std::memchr(listed, 0, sizeof info->fFileNameWithExtension) == nullptr) std::abort();
     if (listed[0] == 0 || !seen.insert(listed).second) std::abort();
-    if (listed[0] == '#') {
+    if (more > 0 && listed[0] == '#') {
       if (std::strcmp(listed, "#added") == 0 || info->fIsDirectoryFlag) std::abort();
     } else if (info->fIsDirectoryFlag != folder) {
       std::abort();
