@@ -140,6 +140,12 @@ void TextSeeds() {
   const Bytes prefs = ReadWhole(config / CPrefManager::kPrefName);
   fs::remove_all(config);
   Put("preferences", "saved", {}, prefs);
+  // Files not read whole: cut short, of a newer version, garbage.
+  Put("preferences", "cut-half", {}, Bytes(prefs.begin(), prefs.begin() + std::ptrdiff_t(prefs.size() / 2)));
+  Bytes newer = prefs;
+  newer[std::string(newer.begin(), newer.end()).find("11")] = '2';  // "Version 21"
+  Put("preferences", "newer-version", {}, newer);
+  Put("preferences", "garbage", {}, Text(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
   // Mode (pattern, bit 7 through a file), eight read choices, text.
   const Bytes choices = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
   const std::pair<const char*, Bytes> texts[] = {
@@ -310,6 +316,12 @@ void ImageSeeds() {
   for (const auto& [name, kind] : kinds)
     for (uint8_t depth = 0; depth < 3; ++depth)
       Put("jpeg", std::string(name) + "-" + std::to_string(depth), {depth}, samples::EncodeJpeg(kind, 24, 16));
+  // Frames larger than any picture drawn, in a header of arithmetic coding
+  // or with filler read as Huffman-coded blocks; a large progressive frame
+  // of many scans.
+  Put("jpeg", "arithmetic-4096-header", {2}, samples::CutHeader(EJpegKind::kArithmetic, 4096, 4096, 0));
+  Put("jpeg", "huffman-1024-filler", {2}, samples::CutHeader(EJpegKind::kBaseline, 1024, 1024, 32768));
+  Put("jpeg", "progressive-512-scans", {2}, samples::ManyScans(40, 512));
 }
 
 // An arrow cursor with its mask, hot spot (1, 1); a colour icon and a
@@ -346,6 +358,10 @@ void ListAndInputSeeds() {
   const std::string folder(kFolder, sizeof kFolder - 1);
   Put("patch_list", "folder", {2}, Text(folder));
   Put("patch_list", "patch-name", {4}, Text("Pad 1/2: slow"));
+  // Names with leading and trailing spaces read back as written; patch
+  // names with line breaks, split at 0xFF.
+  Put("patch_list", "spaced-names", {0}, Text("1 \r\n Pad.pch\r\nTrailing .pch\r\n  Two.pch\r\n"));
+  Put("patch_list", "bank-names", {4}, Text(" Pad\xffPad\xff" "Ba\rss\xff\xff\r\nLead\xff \xff/..:"));
 
   const QByteArray two = NSRavlin::CInstanceLink::EncodeRequest({"/home/user/Lead.pch", "/tmp/bank/Bass.pch"});
   Put("instance_request", "two", {0x80}, Bytes(two.begin(), two.end()));
@@ -356,6 +372,8 @@ void ListAndInputSeeds() {
   Put("folder_listing", "folder", {1}, Text("Bank 1"));
   Put("folder_listing", "utf8", {0}, Text("Caf\xc3\xa9 \xe2\x99\xab.pch"));
   Put("folder_listing", "latin1", {0}, Text("\xff\xfe bad utf8.pch"));
+  // A folder of 300 more items, changed while it is scanned.
+  Put("folder_listing", "many-changed", {2, 0x01, 0x2C}, Text("Lead Synth.pch"));
 
   Put("midi_input", "mixed", {0, 7, 16},
       {0x90, 60, 100, 0xF0, 0x33, 0x50, 0x06, 0x40, 0x01, 0x02, 0xF7, 0x05, 0xF0, 0x33, 0x01, 0xB0, 7, 127, 0xF0,

@@ -3,11 +3,12 @@
 // name or empty each) or "List file corrupt"; a folder's names give the
 // first 99 patch files in byte order, or no list when there is none. A
 // bank taken from flash names its files after the synthesizer's patch
-// names: any name gives a plain file name.
+// names: any name gives a plain file name, and the list written of them
+// reads back the same names.
 //
 // Input: a mode byte (bit 0: the list file read through a file; bit 1:
 // the input is a folder listing, names split at NUL bytes; bit 2: the input
-// is a patch name from the synthesizer), then the data.
+// is a bank's patch names from the synthesizer, split at 0xFF), then the data.
 
 #include <string>
 #include <vector>
@@ -72,9 +73,41 @@ void ReadFolder(const uint8_t* data, size_t size) {
     if (!list[i].empty() && list[i] < list[i - 1]) std::abort();
 }
 
-void NameUploadedPatch(const uint8_t* data, size_t size) {
-  const std::string name = Utils::MakeFileNameFromPatchName(std::string(reinterpret_cast<const char*>(data), size));
-  if (!PatchList::IsPlainName(name + ".pch") || name.find(':') != std::string::npos) std::abort();
+// A bank's patch names (split at byte 0xFF; an empty one is an empty
+// program) named as the upload names their files, written as a list and
+// read back: every name comes back exactly, and is the first file the
+// download looks for.
+void NameUploadedBank(const uint8_t* data, size_t size) {
+  std::vector<std::string> list;
+  std::string patchName;
+  const auto add = [&] {
+    if (patchName.empty()) {
+      list.emplace_back();
+      return;
+    }
+    const std::string name = Utils::MakeFileNameFromPatchName(patchName) + ".pch";
+    if (!PatchList::IsPlainName(name) || !PatchList::IsListableName(name) || name.find(':') != std::string::npos)
+      std::abort();
+    if (PatchList::FileCandidates(name).front() != name) std::abort();
+    list.push_back(name);
+  };
+  for (size_t i = 0; i < size && list.size() < PatchList::kProgramCount; ++i) {
+    if (data[i] == 0xFF) {
+      add();
+      patchName.clear();
+    } else {
+      patchName.push_back(char(data[i]));
+    }
+  }
+  if (list.size() < PatchList::kProgramCount) add();
+  list.resize(PatchList::kProgramCount);
+
+  CFileManager2 file;
+  file.Init();
+  PatchList::Format(file, list);
+  std::vector<std::string> read;
+  std::string error;
+  if (!PatchList::Parse(file, read, error) || read != list) std::abort();
 }
 
 }  // namespace
@@ -83,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzztarget::CTaker taker(data, size);
   const uint8_t mode = taker.Byte();
   if (mode & 4)
-    NameUploadedPatch(taker.Data(), taker.Size());
+    NameUploadedBank(taker.Data(), taker.Size());
   else if (mode & 2)
     ReadFolder(taker.Data(), taker.Size());
   else

@@ -1,5 +1,6 @@
 #include "Core/BitmapUtils.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -166,17 +167,27 @@ struct SJpegDecode {
   bool created = false;
 };
 
-// The largest image the editor ever draws is a window-sized picture: no
-// screen it runs on comes near 4096 x 4096 pixels. A frame larger than
-// that is damage, and refused before anything is allocated for it.
-constexpr uint64_t kMaxDecodePixels = uint64_t(4096) * 4096;
+// The editor decodes only its own pictures: the largest is the splash,
+// 312 x 227 pixels (70,824), the widest the keyboard strip, 676 pixels. A
+// frame of more than 512 x 512 pixels (near four splashes) is damage, and
+// refused before anything is allocated for it: it is the one bound on an
+// arithmetic-coded frame, which can describe any frame in a few bytes.
+constexpr uint64_t kMaxDecodePixels = uint64_t(512) * 512;
 // The library's own memory for one image: a progressive image keeps every
 // coefficient of the whole frame, 2 bytes each, for up to three
-// full-resolution components (96 MB at the largest size), plus working space.
-constexpr long kMaxLibraryMemory = 128L * 1024 * 1024;
-// Encoders write about ten scans; thousands of tiny scans would each make
-// the library pass over the whole coefficient buffer.
+// full-resolution components (1.5 MB at the largest size), plus working space.
+constexpr long kMaxLibraryMemory = 16L * 1024 * 1024;
+// Each scan of a progressive image makes the library pass over the whole
+// frame. Encoders write about ten scans; the work of one image is held to
+// sixteen scans of the largest frame (a smaller frame may have more scans,
+// up to a hundred).
 constexpr int kMaxProgressiveScans = 100;
+constexpr uint64_t kMaxScanPixels = kMaxDecodePixels * 16;
+
+int AllowedScans(j_decompress_ptr cinfo) {
+  const uint64_t pixels = std::max<uint64_t>(uint64_t(cinfo->image_width) * cinfo->image_height, 1);
+  return static_cast<int>(std::min<uint64_t>(kMaxProgressiveScans, kMaxScanPixels / pixels));
+}
 
 SJpegDecode* DecodeOf(j_common_ptr cinfo) {
   return reinterpret_cast<SJpegDecode*>(reinterpret_cast<char*>(cinfo->err) - offsetof(SJpegDecode, err));
@@ -197,9 +208,9 @@ void JpegOutputMessage(j_common_ptr cinfo) {
 
 void JpegProgress(j_common_ptr cinfo) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->progressive_mode && decompress->input_scan_number > kMaxProgressiveScans) {
+  if (decompress->progressive_mode && decompress->input_scan_number > AllowedScans(decompress)) {
     SJpegDecode* d = DecodeOf(cinfo);
-    std::snprintf(d->message, sizeof d->message, "more than %d progressive scans", kMaxProgressiveScans);
+    std::snprintf(d->message, sizeof d->message, "more than %d progressive scans", AllowedScans(decompress));
     std::longjmp(d->jump, 1);
   }
 }
@@ -216,8 +227,8 @@ void InitDecode(SJpegDecode* d) {
 // Huffman coding spends at least one bit on every 8 x 8 block of the
 // full-resolution component, so a frame of more blocks than the data has
 // bits is damage (a cut image keeps decoding: see the header). Arithmetic
-// coding can take less than a bit a block; those frames are bounded by the
-// size and memory limits alone.
+// coding can describe a flat frame of any size in no data at all: those
+// frames are bounded by the frame and scan limits alone.
 bool DataCanDescribeFrame(j_decompress_ptr cinfo) {
   if (cinfo->arith_code) return true;
   const uint64_t blocks = ((uint64_t(cinfo->image_width) + 7) / 8) * ((uint64_t(cinfo->image_height) + 7) / 8);

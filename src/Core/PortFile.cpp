@@ -96,10 +96,15 @@ CDirSpec* CFileInfo::CreateDirSpec(const CDirSpec* dir) const {
 
 // ---------------------------------------------------------------------------
 CFileInfo* CDirScanner::CreateFileInfoAndStepToNext() {
-  CFileInfo* info = nullptr;
-  if (!fDirSpec->MacGetFileInfoByIndex(fIndex, &info)) return nullptr;
-  ++fIndex;
-  return info;
+  if (!fListed) {
+    fNames = fDirSpec->MacListItemNames();
+    fListed = true;
+  }
+  while (fIndex < fNames.size()) {
+    CFileInfo* info = nullptr;
+    if (fDirSpec->MacGetFileInfoOfItem(fNames[fIndex++], &info)) return info;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Core/LinkedList.h"
 #include "Core/Media.h"
@@ -131,7 +132,16 @@ class CDirSpec {
   CFileSpec* BuildFileSpecForFileInDir(const char* name) const;
   CDirSpec* CreatePhysicalDirectory(const char* name) const;
   bool DoesDirItemExist(const char* name) const;
-  bool MacGetFileInfoByIndex(uint16_t index, CFileInfo** info);
+  // Renames the item `from` of this folder to `to`; an item of that name
+  // already there, or any other failure, raises XFile (nothing is replaced).
+  void MacRenameItem(const char* from, const char* to) const;
+  bool MacGetFileInfoByIndex(uint32_t index, CFileInfo** info);
+  // The names of the folder's items, in the order of MacGetFileInfoByIndex:
+  // one listing serves a whole scan.
+  std::vector<std::string> MacListItemNames() const;
+  // A new info of the item `name` of such a listing; false when the item
+  // has gone since. Any other failure raises XFile.
+  bool MacGetFileInfoOfItem(const std::string& name, CFileInfo** info) const;
 
   static CDirSpec* NewParentDirForFile(const CFileSpec* file);
   static CDirSpec* NewFromCurrentDirectory();
@@ -148,14 +158,19 @@ class CDirSpec {
   SPosixFileSpec fMacFSSpec;
 };
 
+// The folder is listed once, at the first step: each step then costs one
+// item, and items added or removed during the scan do not move the others.
+// An item gone since the listing is passed over.
 class CDirScanner {
  public:
   explicit CDirScanner(CDirSpec* dir) : fDirSpec(dir) {}
   CFileInfo* CreateFileInfoAndStepToNext();
 
  private:
-  uint16_t fIndex = 0;
+  uint32_t fIndex = 0;  // wide enough for any folder
   CDirSpec* fDirSpec;
+  std::vector<std::string> fNames;
+  bool fListed = false;
 };
 
 class CVolumeInfo {

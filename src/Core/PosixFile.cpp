@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -436,14 +437,32 @@ bool CDirSpec::DoesDirItemExist(const char* name) const {
   throw XFile();
 }
 
-bool CDirSpec::MacGetFileInfoByIndex(uint16_t index, CFileInfo** info) {
+void CDirSpec::MacRenameItem(const char* from, const char* to) const {
+  if (!from || !from[0] || std::strchr(from, '/') || !to || !to[0] || std::strchr(to, '/')) throw XFile();
+  if (DoesDirItemExist(to)) throw XFile();
+  const fs::path folder(MacGetPath());
+  if (std::rename((folder / ToDisk(from)).c_str(), (folder / ToDisk(to)).c_str()) != 0) throw XFile();
+}
+
+bool CDirSpec::MacGetFileInfoByIndex(uint32_t index, CFileInfo** info) {
   *info = nullptr;
   const std::vector<std::string> names = ListFolder(MacGetPath());
   if (index >= names.size()) return false;
+  if (!MacGetFileInfoOfItem(names[index], info)) throw XFile();
+  return true;
+}
+
+std::vector<std::string> CDirSpec::MacListItemNames() const { return ListFolder(MacGetPath()); }
+
+bool CDirSpec::MacGetFileInfoOfItem(const std::string& name, CFileInfo** info) const {
+  *info = nullptr;
   struct stat item;
-  if (lstat((fs::path(MacGetPath()) / names[index]).c_str(), &item) != 0) throw XFile();
+  if (lstat((fs::path(MacGetPath()) / name).c_str(), &item) != 0) {
+    if (errno == ENOENT) return false;
+    throw XFile();
+  }
   auto* out = new CFileInfo;
-  FillInfo(names[index], item, out);
+  FillInfo(name, item, out);
   *info = out;
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "Core/ShellTestSupport.h"
@@ -118,6 +119,28 @@ TEST_F(EditorAppTest, DamagedPreferencesShowAnAlertAndKeepTheDefaults) {
   EXPECT_FALSE(data.fKnobFloaterOpen);
   EXPECT_FALSE(data.fMIDIPortOn[0]);
   EXPECT_FALSE(CKnobFloaterToggler::IsOpen());
+}
+
+// A file of another version, or one cut short, is set aside at start and
+// the user told; the quit writes a new file beside it.
+TEST_F(EditorAppTest, APreferencesFileNotReadWholeIsKeptAndTheUserTold) {
+  const std::filesystem::path aside = fPrefFile.parent_path() / (std::string(CPrefManager::kPrefName) + " (damaged)");
+  std::filesystem::remove(aside);
+  const std::string newer = "Version 12 \r\n[MIDI]\r\n1 1 0 0 \r\n";
+  { std::ofstream(fPrefFile, std::ios::binary) << newer; }
+  Start();
+  EXPECT_TRUE(fApp->IsPreferencesAlertPending());
+  EXPECT_TRUE(CAlertScript::IsWellFormed(CEditorServices::kPrefsSetAsideScript));
+  EXPECT_EQ(CPrefManager::gPrefManager->GetSetAsideName(), aside.filename().string());
+  Quit();
+  EXPECT_TRUE(std::filesystem::exists(fPrefFile)) << "preferences written at quit";
+  std::ifstream kept(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), newer);
+  std::filesystem::remove(aside);
+
+  // The new file is whole: the next start says nothing.
+  Start();
+  EXPECT_FALSE(fApp->IsPreferencesAlertPending());
 }
 
 // Which commands the menus offer with no synthesizer, before and after a

@@ -1,13 +1,17 @@
 // File and folder specs in temporary folders.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/Exceptions.h"
 #include "Core/Media.h"
@@ -184,6 +188,55 @@ TEST(DirSpec, WalkingListingAndCreating) {
   std::unique_ptr<CFileSpec> inside(sub->BuildFileSpecForFileInDir("x.pch"));
   std::unique_ptr<CDirSpec> parent(CDirSpec::NewParentDirForFile(inside.get()));
   EXPECT_TRUE(parent->IsEqual(sub.get()));
+}
+
+namespace {
+
+std::vector<std::string> ScanNames(CDirScanner& scanner, const std::function<void(const std::string&)>& each = {}) {
+  std::vector<std::string> names;
+  while (CFileInfo* info = scanner.CreateFileInfoAndStepToNext()) {
+    std::unique_ptr<CFileInfo> owner(info);
+    names.push_back(info->fFileNameWithExtension);
+    if (each) each(names.back());
+  }
+  return names;
+}
+
+}  // namespace
+
+// A scan goes through the folder as it was at its first step: an item
+// added in front of the current one lists nothing twice, an item removed
+// is passed over.
+TEST(DirSpec, AScanListsTheFolderAsItWasWhenItBegan) {
+  testsupport::TempDir dir;
+  for (const char* name : {"b", "c", "d"}) Touch(dir / name);
+  CDirSpec folder = CDirSpec::MacFromPath(dir.Path().string());
+  CDirScanner scanner(&folder);
+  const std::vector<std::string> names = ScanNames(scanner, [&](const std::string& name) {
+    if (name != "b") return;
+    Touch(dir / "a");
+    std::filesystem::remove(dir / "c");
+  });
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "d"}));
+}
+
+// More items than a 16-bit count holds: the scan ends, each item once.
+TEST(DirSpec, AScanOfMoreThan65536ItemsEnds) {
+  testsupport::TempDir dir;
+  constexpr int kItems = 65536 + 3;
+  for (int i = 0; i < kItems; ++i) {
+    const int fd = ::open((dir / std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  CDirSpec folder = CDirSpec::MacFromPath(dir.Path().string());
+  CDirScanner scanner(&folder);
+  int count = 0;
+  while (CFileInfo* info = scanner.CreateFileInfoAndStepToNext()) {
+    delete info;
+    if (++count > kItems) break;
+  }
+  EXPECT_EQ(count, kItems);
 }
 
 TEST(SpecialFolders, PreferencesFollowTheXdgVariable) {

@@ -73,6 +73,52 @@ TEST(PatchListTest, WritesOneNumberLinePerRunAndReadsItBack) {
   EXPECT_EQ(read, list);
 }
 
+// A name comes back from the list exactly as it was written: leading and
+// trailing spaces included. A blank line between runs is passed over.
+TEST(PatchListTest, NamesReadBackExactlyAsWritten) {
+  std::vector<std::string> list(99);
+  list[0] = " Pad.pch";
+  list[1] = "  Two spaces.pch";
+  list[2] = "Trailing .pch";
+  list[4] = "\tTab.pch";
+  list[98] = "Last.pch";
+  CFileManager2 file;
+  file.Init();
+  PatchList::Format(file, list);
+  std::vector<std::string> read;
+  std::string error;
+  ASSERT_TRUE(PatchList::Parse(file, read, error));
+  EXPECT_EQ(read, list);
+
+  ASSERT_TRUE(ParseText("2 \r\n \r\n Pad.pch\r\n", read, error));
+  EXPECT_EQ(read[1], " Pad.pch");
+}
+
+TEST(PatchListTest, NamesThatWouldNotReadBackAreNotWritten) {
+  testsupport::TempDir dir;
+  const auto path = dir / "Bank.pchList";
+  const auto spec = NSRavlin::CFileSpec::MacFromPath(path.string());
+  for (const char* name : {"Ba\rss.pch", "Ba\nss.pch", "NoExtension"}) {
+    EXPECT_FALSE(PatchList::IsListableName(name)) << name;
+    std::vector<std::string> list(99);
+    list[3] = name;
+    std::string error;
+    EXPECT_FALSE(PatchList::WriteFile(spec, list, error)) << name;
+    EXPECT_EQ(error, "Could not write list file");
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_TRUE(PatchList::IsListableName(" Pad.pch"));
+}
+
+TEST(PatchListTest, FileCandidatesOfAnEntry) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(PatchList::FileCandidates("Lead.pch"), (Names{"Lead.pch", "Lead"}));
+  EXPECT_EQ(PatchList::FileCandidates(" Pad.pch"), (Names{" Pad.pch", " Pad", "Pad.pch", "Pad"}));
+  EXPECT_EQ(PatchList::FileCandidates("x.pchy"), (Names{"x.pchy"}));
+  EXPECT_EQ(PatchList::FileCandidates("../a.pch"), Names{});
+  EXPECT_EQ(PatchList::FileCandidates(" .pch"), (Names{" .pch", " ", ".pch"}));
+}
+
 TEST(PatchListTest, OnlyPlainNamesAreFiles) {
   EXPECT_TRUE(PatchList::IsPlainName("Lead.pch"));
   EXPECT_TRUE(PatchList::IsPlainName("..Lead.pch"));

@@ -167,6 +167,93 @@ TEST_F(Preferences, AnotherVersionIsIgnored) {
   ExpectSameFileSettings(prefs.fPrefData, CPrefManager::SPreferenceData());
 }
 
+// A file of settings that are not the defaults, as this version saves it.
+std::string SavedNonDefaults() {
+  CPrefManager saved;
+  saved.fPrefData.fMIDIPortOn = {true, true, false, true};
+  saved.fPrefData.fMIDIPortIn = {" In", "", "Port 2", ""};
+  saved.fPrefData.fMIDIPortOut = {"Out ", "", "", "x"};
+  saved.SetCableStyle(CPrefManager::kSlimSnake);
+  saved.fPrefData.fAutoUpload = false;
+  saved.fPrefData.fKnobFloaterPosition = CGlobalRect(10, 20, 300, 400);
+  saved.fPrefData.fKnobFloaterOpen = true;
+  saved.fPrefData.fBrowserPosition = CGlobalRect(5, 6, 700, 800);
+  saved.fPrefData.fBrowserFloaterOpen = true;
+  saved.SaveFile();
+  return Content(std::filesystem::path(getenv("XDG_CONFIG_HOME")) / CPrefManager::kPrefName);
+}
+
+// A file that is not whole (another version's, cut short, or holding what
+// is not a value) loses settings when read: it is set aside under a name of
+// its own before anything saves, so the next save writes beside it.
+TEST_F(Preferences, ADamagedFileIsSetAsideBeforeTheNextSave) {
+  const std::string whole = SavedNonDefaults();
+  const std::filesystem::path aside = fDir / (std::string(CPrefManager::kPrefName) + " (damaged)");
+  const struct {
+    const char* fWhat;
+    std::string fText;
+  } cases[] = {
+      {"cut at 10 %", whole.substr(0, whole.size() / 10)},
+      {"cut at 50 %", whole.substr(0, whole.size() / 2)},
+      {"cut at 90 %", whole.substr(0, whole.size() * 9 / 10)},
+      {"cut in the port names", whole.substr(0, whole.find("Port 2"))},
+      {"a newer version", DefaultsWith("Version 11 ", "Version 12 ")},
+      {"an older version", DefaultsWith("Version 11 ", "Version 10 ")},
+      {"no version", "[MIDI]\r\n1 1 1 1 \r\n"},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0garbage", 16)},
+      {"a value that is not one", DefaultsWith("1 1000 1 1 1 1 ", "1 1000 x 1 1 1 ")},
+      {"a section missing", DefaultsWith("[Window Positions]", "[Window Place]")},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(aside);
+    WritePrefs(c.fText);
+    CPrefManager prefs;
+    testsupport::TraceRecorder trace;
+    testsupport::AssertionRecorder assertions;
+    prefs.ReadFile();
+    EXPECT_TRUE(prefs.WasFileDamaged()) << c.fWhat;
+    EXPECT_EQ(prefs.GetSetAsideName(), aside.filename().string()) << c.fWhat;
+    EXPECT_FALSE(std::filesystem::exists(PrefPath())) << c.fWhat;
+    prefs.SaveFile();
+    EXPECT_TRUE(std::filesystem::exists(PrefPath())) << c.fWhat;
+    EXPECT_EQ(Content(aside), c.fText) << c.fWhat;
+  }
+  // A second damaged file keeps the first one set aside too.
+  WritePrefs("Version 13 \r\n");
+  CPrefManager again;
+  again.ReadFile();
+  EXPECT_EQ(again.GetSetAsideName(), std::string(CPrefManager::kPrefName) + " (damaged) 2");
+  EXPECT_EQ(Content(fDir / again.GetSetAsideName()), "Version 13 \r\n");
+  EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
+// Files as this version writes them, also with values that are repaired
+// or that an editor by hand would leave, are never set aside.
+TEST_F(Preferences, AWholeFileIsNeverSetAside) {
+  const std::string nonDefaults = SavedNonDefaults();
+  const struct {
+    const char* fWhat;
+    std::string fText;
+  } cases[] = {
+      {"the defaults", kDefaultFile},
+      {"settings of a user", nonDefaults},
+      {"a value out of range", DefaultsWith("1 1000 1 1 1 1 ", "7 1000 1 1 1 1 ")},
+      {"without the last end marker", kDefaultFile.substr(0, kDefaultFile.find("[/Browser]"))},
+      {"without the last line end", kDefaultFile.substr(0, kDefaultFile.size() - 2)},
+      {"text after the end", kDefaultFile + "notes\r\n"},
+  };
+  for (const auto& c : cases) {
+    WritePrefs(c.fText);
+    CPrefManager prefs;
+    testsupport::AssertionRecorder assertions;
+    prefs.ReadFile();
+    EXPECT_FALSE(prefs.WasFileDamaged()) << c.fWhat;
+    EXPECT_EQ(prefs.GetSetAsideName(), "") << c.fWhat;
+    EXPECT_EQ(filetest::CountItems(fDir.Path()), 1u) << c.fWhat;
+    EXPECT_EQ(Content(PrefPath()), c.fText) << c.fWhat;
+  }
+}
+
 // Values the setters keep in range.
 TEST_F(Preferences, OutOfRangeValues) {
   struct SCase {
@@ -292,6 +379,10 @@ TEST_F(Preferences, UnreadableFiles) {
     EXPECT_FALSE(prefs.IsFileOpen());
     EXPECT_FALSE(trace.Lines().empty());
     ExpectSameFileSettings(prefs.fPrefData, CPrefManager::SPreferenceData());
+    EXPECT_TRUE(prefs.WasFileDamaged());
+    // What a file holds is kept aside; an empty one holds nothing.
+    EXPECT_EQ(prefs.GetSetAsideName().empty(), text.empty());
+    EXPECT_EQ(std::filesystem::exists(PrefPath()), text.empty());
   }
 }
 

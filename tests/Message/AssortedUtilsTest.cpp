@@ -147,6 +147,11 @@ TEST(UtilsNameTest, FileNameFromPatchName) {
   EXPECT_EQ("AB", MakeFileNameFromPatchName("A:B"));
   EXPECT_EQ("Lead 2 bright", MakeFileNameFromPatchName("Lead 2 bright"));
   EXPECT_EQ("_", MakeFileNameFromPatchName("//"));  // still names a file
+  // A line break or other control character would split the name's line
+  // in a patch list; spaces stay, leading ones too.
+  EXPECT_EQ("Bass", MakeFileNameFromPatchName("Ba\rss"));
+  EXPECT_EQ("Lead", MakeFileNameFromPatchName("\nLead\t\x7f"));
+  EXPECT_EQ(" Pad ", MakeFileNameFromPatchName(" Pad "));
   std::string text = "a/b:c";
   EXPECT_TRUE(RemoveNonFileChars(text));
   EXPECT_EQ("abc", text);

@@ -8,10 +8,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/BMPUtils.h"
@@ -126,44 +128,9 @@ TEST(BmpFuzz, CountsAndOffsetsPastTheDataAreRefused) {
 }
 
 // ---------------------------------------------------------------------------
-// Where the first marker `code` starts; the data's size when there is none.
-size_t FindMarker(const Bytes& jpeg, uint8_t code) {
-  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
-    if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i;
-  return jpeg.size();
-}
-
-// A progressive image's header declaring `width` x `height`, cut after its
-// first scan header and given `scanBytes` of scan data and an end marker.
-Bytes ProgressiveHeader(int width, int height, size_t scanBytes) {
-  Bytes jpeg = EncodeJpeg(EJpegKind::kProgressive, 16, 16);
-  const size_t frame = FindMarker(jpeg, 0xC2);
-  fuzz::Put16Big(jpeg, frame + 5, uint32_t(height));
-  fuzz::Put16Big(jpeg, frame + 7, uint32_t(width));
-  const size_t scan = FindMarker(jpeg, 0xDA);
-  jpeg.resize(scan + 2 + (size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]));
-  jpeg.insert(jpeg.end(), scanBytes, 0x00);
-  jpeg.push_back(0xFF);
-  jpeg.push_back(0xD9);
-  return jpeg;
-}
-
-// An 8 x 8 grey progressive image of `scans` DC scans, each one bit of data.
-Bytes ManyScans(int scans) {
-  Bytes jpeg = {0xFF, 0xD8,
-                0xFF, 0xDB, 0x00, 0x43, 0x00};  // one quantisation table of all ones
-  jpeg.insert(jpeg.end(), 64, 0x01);
-  const Bytes frame = {0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11, 0x00};
-  jpeg.insert(jpeg.end(), frame.begin(), frame.end());
-  // A DC table of one code, '0', for a difference of category 0.
-  const Bytes table = {0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
-  jpeg.insert(jpeg.end(), table.begin(), table.end());
-  const Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x7F};
-  for (int i = 0; i < scans; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
-  jpeg.push_back(0xFF);
-  jpeg.push_back(0xD9);
-  return jpeg;
-}
+using samples::CutHeader;
+using samples::ManyScans;
+using samples::ProgressiveHeader;
 
 class JpegFuzz : public ::testing::Test {
  protected:
@@ -208,6 +175,8 @@ TEST_F(JpegFuzz, FramesTooLargeForTheirDataOrTheEditorAreRefusedBeforeAllocating
       {"4096 x 32767 with a little data", ProgressiveHeader(4096, 32767, 4000)},
       // Drawable, but 65536 blocks need 8192 bytes of data at the least.
       {"2048 x 2048 in 8000 bytes", ProgressiveHeader(2048, 2048, 8000)},
+      // Drawable, but 4096 blocks need 512 bytes of data at the least.
+      {"512 x 512 in 400 bytes", ProgressiveHeader(512, 512, 400)},
       // Enough data for one bit a block, but larger than any image drawn.
       {"4096 x 4097", ProgressiveHeader(4096, 4097, 40000)},
       {"2048 x 32767", ProgressiveHeader(2048, 32767, 140000)},
@@ -238,6 +207,53 @@ TEST_F(JpegFuzz, ProgressiveImagesOfTooManyScansAreRefused) {
     auto media = Stream(ManyScans(101));
     testsupport::AssertionRecorder recorder;
     EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << int(depth);
+  }
+}
+
+// The editor draws nothing larger than its splash (312 x 227): a larger
+// frame is refused however it is coded, also where a few bytes of
+// arithmetic coding, or filler that Huffman coding reads as blocks, would
+// describe it (and take seconds to decode).
+TEST_F(JpegFuzz, FramesLargerThanAnyPictureDrawnAreRefusedWhateverTheirCoding) {
+  const struct {
+    const char* fWhat;
+    Bytes fJpeg;
+  } cases[] = {
+      {"arithmetic 4096 x 4096 in a header", CutHeader(EJpegKind::kArithmetic, 4096, 4096, 0)},
+      {"arithmetic 1024 x 1024 in a header", CutHeader(EJpegKind::kArithmetic, 1024, 1024, 0)},
+      {"arithmetic 513 x 512 in a header", CutHeader(EJpegKind::kArithmetic, 513, 512, 0)},
+      {"Huffman 1024 x 1024 with 32 KB of filler", CutHeader(EJpegKind::kBaseline, 1024, 1024, 32768)},
+      {"progressive 768 x 512 with 32 KB of filler", CutHeader(EJpegKind::kProgressive, 768, 512, 32768)},
+  };
+  for (const auto& c : cases) {
+    for (uint8_t depth : {8, 16, 32}) {
+      CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
+      auto media = Stream(c.fJpeg);
+      testsupport::AssertionRecorder recorder;
+      fuzz::CAllocationCount count;
+      EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << c.fWhat << " at " << int(depth);
+      EXPECT_LT(count.Largest(), size_t(64 * 1024)) << c.fWhat << " at " << int(depth);
+    }
+  }
+  // The splash's size and the largest frame allowed still decode.
+  EXPECT_TRUE(Decode(EncodeJpeg(EJpegKind::kArithmetic, 312, 227), 32, "splash size, arithmetic"));
+  EXPECT_TRUE(Decode(EncodeJpeg(EJpegKind::kProgressive, 312, 227), 16, "splash size, progressive"));
+  auto media = Stream(CutHeader(EJpegKind::kArithmetic, 512, 512, 0));
+  CBitmapDest dest(32, nullptr);
+  std::unique_ptr<CABCBitmap> bitmap(CBitmapUtils::UnpackJPEG(&dest, media.get()));
+  EXPECT_EQ(bitmap->GetWidth(), 512);
+  EXPECT_EQ(bitmap->GetHeight(), 512);
+}
+
+// Each scan passes over the whole frame: the largest frames get sixteen.
+TEST_F(JpegFuzz, LargeProgressiveFramesAreAllowedFewerScans) {
+  EXPECT_TRUE(Decode(ManyScans(16, 512), 32, "sixteen scans of 512 x 512"));
+  EXPECT_TRUE(Decode(ManyScans(32, 256), 32, "32 scans of 256 x 256"));
+  for (const auto& [scans, side] : {std::pair{17, 512}, std::pair{65, 256}}) {
+    auto media = Stream(ManyScans(scans, side));
+    CBitmapDest dest(32, nullptr);
+    testsupport::AssertionRecorder recorder;
+    EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << scans << " scans of " << side;
   }
 }
 

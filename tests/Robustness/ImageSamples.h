@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,59 @@ inline Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
       }
     }
   });
+}
+
+// Headers that ask the decoder for more than the editor draws.
+
+// Where the first marker `code` starts; the data's size when there is none.
+inline size_t FindMarker(const Bytes& jpeg, uint8_t code) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i;
+  return jpeg.size();
+}
+
+// An image's header of `kind` declaring `width` x `height`, cut after its
+// first scan header and given `scanBytes` of scan data and an end marker.
+inline Bytes CutHeader(EJpegKind kind, int width, int height, size_t scanBytes) {
+  Bytes jpeg = EncodeJpeg(kind, 16, 16);
+  size_t frame = jpeg.size();
+  for (uint8_t code : {0xC0, 0xC1, 0xC2, 0xC9, 0xCA}) frame = std::min(frame, FindMarker(jpeg, code));
+  jpeg[frame + 5] = uint8_t(height >> 8);
+  jpeg[frame + 6] = uint8_t(height);
+  jpeg[frame + 7] = uint8_t(width >> 8);
+  jpeg[frame + 8] = uint8_t(width);
+  const size_t scan = FindMarker(jpeg, 0xDA);
+  jpeg.resize(scan + 2 + (size_t(jpeg[scan + 2]) << 8 | jpeg[scan + 3]));
+  jpeg.insert(jpeg.end(), scanBytes, 0x00);
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
+}
+
+inline Bytes ProgressiveHeader(int width, int height, size_t scanBytes) {
+  return CutHeader(EJpegKind::kProgressive, width, height, scanBytes);
+}
+
+// A `side` x `side` grey progressive image of `scans` DC scans, each one
+// bit of data a block.
+inline Bytes ManyScans(int scans, int side = 8) {
+  Bytes jpeg = {0xFF, 0xD8,
+                0xFF, 0xDB, 0x00, 0x43, 0x00};  // one quantisation table of all ones
+  jpeg.insert(jpeg.end(), 64, 0x01);
+  const Bytes frame = {0xFF, 0xC2, 0x00, 0x0B, 0x08, uint8_t(side >> 8), uint8_t(side), uint8_t(side >> 8),
+                       uint8_t(side), 0x01, 0x01, 0x11, 0x00};
+  jpeg.insert(jpeg.end(), frame.begin(), frame.end());
+  // A DC table of one code, '0', for a difference of category 0.
+  const Bytes table = {0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+  jpeg.insert(jpeg.end(), table.begin(), table.end());
+  Bytes scan = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00};
+  const size_t blocks = size_t(side / 8) * size_t(side / 8);
+  scan.insert(scan.end(), blocks / 8, 0x00);
+  scan.push_back(uint8_t(0xFF >> (blocks % 8)));  // the last codes, padded with ones
+  for (int i = 0; i < scans; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
 }
 
 }  // namespace samples

@@ -87,6 +87,13 @@ TEST_F(PrefFileFuzz, DamagedFilesGiveSettingsInRange) {
       EXPECT_LE(d.fMIDIPortOut[p].size(), text.size()) << what;
     }
     EXPECT_FALSE(fBadHookValue) << what;
+    // A file not read whole is kept, byte for byte, under its own name.
+    if (!prefs.GetSetAsideName().empty()) {
+      const std::filesystem::path aside = fDir / prefs.GetSetAsideName();
+      std::ifstream kept(aside, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text) << what;
+      std::filesystem::remove(aside);
+    }
     if (HasFailure()) break;
   }
   EXPECT_GT(read, 1000);

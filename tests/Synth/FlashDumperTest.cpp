@@ -231,6 +231,40 @@ TEST_F(FlashDumperTest, RepeatedAnswersAreNotFiledUnderTheNextProgram) {
   EXPECT_EQ(filetest::Content(fDir / "up" / "P5.pch"), filetest::Content(fDir / "Seed.pch"));
 }
 
+// Whatever name a program has, its file goes down to the same program:
+// a leading space stays in the list, a line break never reaches it.
+TEST_F(FlashDumperTest, UploadedNamesComeBackDownToTheirPrograms) {
+  SeedFlash();
+  FillFlash(4, 0, " Pad");
+  FillFlash(4, 1, "Pad");
+  FillFlash(4, 2, "Ba\rss");
+  FillFlash(4, 3, "\rLead");
+  fs::create_directory(fDir / "names");
+  Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "names" / "bank.pchList"), 4, fLog);
+  ASSERT_TRUE(Finish());
+  ASSERT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_EQ(filetest::Content(fDir / "names" / "bank.pchList"), "1 \r\n Pad.pch\r\nPad.pch\r\nBass.pch\r\nLead.pch\r\n");
+  for (int p = 0; p < 99; ++p) fLink->fSim.ClearFlash(4, p);
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "names" / "bank.pchList"), 4, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK) << (Lines().empty() ? "" : Lines()[0]);
+  EXPECT_EQ(Flash(4, 0).name, " Pad");
+  EXPECT_EQ(Flash(4, 1).name, "Pad");
+  EXPECT_EQ(Flash(4, 2).name, "Bass");
+  EXPECT_EQ(Flash(4, 3).name, "Lead");
+}
+
+// A list of an older editor, with a name line indented by one space, still
+// finds the file of the name without it.
+TEST_F(FlashDumperTest, AnIndentedNameOfAnOlderListFindsItsFile) {
+  WritePatch(fDir / "Lead.pch");
+  filetest::WriteFixture(fDir / "old.pchList", "1 \r\n Lead.pch\r\n");
+  Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "old.pchList"), 6, fLog);
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK) << (Lines().empty() ? "" : Lines()[0]);
+  EXPECT_EQ(Flash(6, 0).name, "Lead");
+}
+
 TEST_F(FlashDumperTest, AnEmptyBankWritesNoList) {
   Dumper().GetListFromFlash(patchfiletest::SpecOf(fDir / "bank.pchList"), 5, fLog);
   ASSERT_TRUE(Finish());

@@ -163,6 +163,7 @@ void CEditorApp::Initialize() {
   CPrefManager::gKnobModeHook = &CEditorServices::SetKnobMode;
   try {
     CPrefManager::gPrefManager->ReadFile();
+    fPrefsUnreadable = CPrefManager::gPrefManager->WasFileDamaged();
   } catch (const XFileBase&) {
     // A damaged or unreadable file: the defaults stay, and the user is told
     // from the first idle pass (a modal alert needs the running loop).
@@ -397,7 +398,8 @@ void CEditorApp::Idle() {
   if (CPatchManager::gManager != nullptr) CPatchManager::gManager->Idle();
   if (fPrefsUnreadable) {
     fPrefsUnreadable = false;
-    CEditorServices::ShowPreferencesUnreadable();
+    CEditorServices::ShowPreferencesUnreadable(CPrefManager::gPrefManager != nullptr &&
+                                               !CPrefManager::gPrefManager->GetSetAsideName().empty());
   }
   if (gAlertID != 0) {
     const int32_t id = gAlertID;

@@ -42,7 +42,9 @@ CModulePatchInterface* CEditorServices::GetModulePatch(CPatch& patch) {
   return area != nullptr ? area->GetModulePatch() : nullptr;
 }
 
-void CEditorServices::ShowPreferencesUnreadable() { NSRavlin::CAlertBox::DoDefaultAlert(kPrefsUnreadableScript); }
+void CEditorServices::ShowPreferencesUnreadable(bool setAside) {
+  NSRavlin::CAlertBox::DoDefaultAlert(setAside ? kPrefsSetAsideScript : kPrefsUnreadableScript);
+}
 
 // ---------------------------------------------------------------- patch document
 

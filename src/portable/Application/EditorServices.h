@@ -32,10 +32,15 @@ class CEditorServices : public CPatchAppABC,
                         public CDialogsApplicationABC,
                         public CModuleEditorInterface {
  public:
-  // The alert of a preferences file that cannot be read.
+  // The alert of a preferences file that cannot be read, and of one read
+  // only in part and set aside.
   static constexpr const char* kPrefsUnreadableScript =
       "[WARN][Preferences]The preferences file could not be read. The editor starts with its default "
       "settings.[OK]";
+  static constexpr const char* kPrefsSetAsideScript =
+      "[WARN][Preferences]The preferences file is damaged or was written by another version of the editor. "
+      "The settings it could not give start at their defaults. The old file is kept in the preferences "
+      "folder, with \" (damaged)\" added to its name.[OK]";
 
   CEditorServices();   // installs itself everywhere
   ~CEditorServices() override;  // and removes itself
@@ -44,7 +49,7 @@ class CEditorServices : public CPatchAppABC,
   // What the parameter menus act on for the patch; null for a patch without
   // canvases.
   static CModulePatchInterface* GetModulePatch(CPatch& patch);
-  static void ShowPreferencesUnreadable();
+  static void ShowPreferencesUnreadable(bool setAside);
 
   // CPatchAppABC
   CPatchBackground* CreatePatchArea(CPatch& patch, EContext context) override;

@@ -203,12 +203,14 @@ void CFlashDumper::DumpNextDownPatch() {
     fLastDumpedPatchName = plain;
     // Only a plain name of the list's own folder is a file to send.
     std::unique_ptr<NSRavlin::CFileSpec> file;
-    if (PatchList::IsPlainName(name)) {
-      std::string onDisk = name;
+    const std::vector<std::string> candidates = PatchList::FileCandidates(name);
+    if (!candidates.empty()) {
+      std::string onDisk = candidates.front();
       try {
-        if (!fDumpDir->DoesDirItemExist(name.c_str()) && PatchList::IsPlainName(plain) &&
-            fDumpDir->DoesDirItemExist(plain.c_str()))
-          onDisk = plain;
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const std::string& candidate) {
+          return fDumpDir->DoesDirItemExist(candidate.c_str());
+        });
+        if (found != candidates.end()) onDisk = *found;
       } catch (const std::exception&) {
         // The load below reports the file.
       }

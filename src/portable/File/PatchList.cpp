@@ -8,6 +8,7 @@
 
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/FileManager2.h"
+#include "portable/Utility/AssortedUtils.h"
 
 namespace PatchList {
 
@@ -30,17 +31,26 @@ bool ReadProgramNumber(const std::string& line, int32_t& number) {
   return true;
 }
 
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
+
+bool IsListableName(const std::string& name) {
+  return name.find(kListedExtension) != std::string::npos && name.find_first_of("\r\n") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
 
 bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& error) {
   list.clear();
   std::string line;
   while (list.size() < kProgramCount) {
     line.clear();
-    if (!file.GetLine(line)) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '\r') line.erase(0, 1);
-    if (line.empty()) continue;
+    // A file name is taken exactly as it stands: a leading space belongs
+    // to the name the upload wrote (the line reader would drop it).
+    if (!file.GetLineAsIs(line)) break;
+    if (IsBlank(line)) continue;
     if (line.find(".pch") != std::string::npos) {
       list.push_back(line);
       continue;
@@ -86,6 +96,12 @@ bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, s
 }
 
 bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error) {
+  // A name the reader would take otherwise would send another file, or
+  // none, when the bank goes back down.
+  if (!std::all_of(list.begin(), list.end(), [](const std::string& name) { return name.empty() || IsListableName(name); })) {
+    error = kCantWriteText;
+    return false;
+  }
   CFileManager2 file;
   try {
     file.Init();
@@ -100,8 +116,22 @@ bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& 
   return true;
 }
 
+std::vector<std::string> FileCandidates(const std::string& entry) {
+  std::string plain = entry;
+  Utils::RemovePatchFileExtention(plain);
+  std::vector<std::string> names{entry, plain};
+  // Lists were once read without the first leading space of a line.
+  if (entry.starts_with(' ')) {
+    names.push_back(entry.substr(1));
+    names.push_back(plain.substr(1));
+  }
+  std::erase_if(names, [](const std::string& name) { return !IsPlainName(name); });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log) {
-  static const std::string kExtension = ".pch";
+  static const std::string kExtension = kListedExtension;
   list.clear();
   log.clear();
   for (const std::string& name : names)

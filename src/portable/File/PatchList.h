@@ -16,6 +16,8 @@ class CFileSpec;
 namespace PatchList {
 
 constexpr size_t kProgramCount = 99;
+// A line holding this anywhere is a file name; any other is a number line.
+constexpr const char* kListedExtension = ".pch";
 
 constexpr const char* kListCorruptText = "List file corrupt";
 constexpr const char* kCantReadText = "Can't read dump file";
@@ -26,6 +28,10 @@ constexpr const char* kCantWriteText = "Could not write list file";
 // log line, when a number line is broken.
 bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& error);
 
+// Whether a name comes back unchanged from a list file: it holds ".pch"
+// and no line break. Names are read exactly as written, spaces included.
+bool IsListableName(const std::string& name);
+
 // Puts the list into the text buffer of `file`.
 void Format(CFileManager2& file, const std::vector<std::string>& list);
 
@@ -33,7 +39,7 @@ void Format(CFileManager2& file, const std::vector<std::string>& list);
 // log line, when it cannot be read or is corrupt.
 bool ReadFile(const NSRavlin::CFileSpec& spec, std::vector<std::string>& list, std::string& error);
 // Replaces the list file only once the new one is complete, so a failed
-// write keeps the old list.
+// write keeps the old list. A name that is not listable is refused.
 bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& list, std::string& error);
 
 constexpr const char* kNoPatchFilesText = "Can't find any patch files in the folder.";
@@ -49,6 +55,12 @@ bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::str
 // name is accepted (no "/", not "." or ".."); anything else is a missing
 // file.
 bool IsPlainName(const std::string& name);
+
+// The names under which a list entry's file is looked for in the list's
+// folder, in turn: the entry, the entry without ".pch", and, for an entry
+// with a leading space, both again without it (as older readers took
+// them). Only plain names.
+std::vector<std::string> FileCandidates(const std::string& entry);
 
 // The flash place as the log shows it: bank + 1, then program + 1 as two
 // digits (101 to 999).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "Core/Debug.h"
 #include "Core/Exceptions.h"
@@ -70,6 +71,8 @@ std::unique_ptr<CFileSpec> CPrefManager::PrefFileSpec(const char* failure) {
 }
 
 void CPrefManager::ReadFile() {
+  fFileDamaged = false;
+  fSetAsideName.clear();
   if (!FindPrefFile()) return;
   Init();
   try {
@@ -78,10 +81,37 @@ void CPrefManager::ReadFile() {
   } catch (const XFileBase& error) {
     Close();
     _Trace("Preferences not read: %s", error.fMessage.c_str());
+    SetFileAside();
     throw;
   }
   Close();
-  ReadPrefs();
+  if (!ReadPrefs()) SetFileAside();
+}
+
+// Renames the file read to the first free name of "<name> (damaged)",
+// "<name> (damaged) 2", ... so that no save replaces it. A file that
+// cannot be renamed is left (and will be replaced): the trace tells.
+void CPrefManager::SetFileAside() {
+  fFileDamaged = true;
+  try {
+    const std::unique_ptr<CDirSpec> dir = GetPrefDir();
+    {
+      // An empty file holds nothing to keep.
+      const std::unique_ptr<NSRavlin::CFileInfo> info(PrefFileSpec(kCantOpenText)->GetFileInfo());
+      if (info->fFileSize == 0) return;
+    }
+    const std::string base = std::string(kPrefName) + kDamagedSuffix;
+    std::string name = base;
+    for (int number = 2; dir->DoesDirItemExist(name.c_str()); ++number) {
+      if (number > 99) throw NSRavlin::XFile();
+      name = base + " " + std::to_string(number);
+    }
+    dir->MacRenameItem(kPrefName, name.c_str());
+    fSetAsideName = name;
+    _Trace("Preferences damaged: kept as \"%s\"", name.c_str());
+  } catch (const std::exception&) {
+    _Trace("Preferences damaged, and could not be set aside");
+  }
 }
 
 void CPrefManager::SaveFile() {
@@ -172,25 +202,34 @@ bool CPrefManager::ReadRect(CGlobalRect& rect) {
 
 bool CPrefManager::ReadWindow(CGlobalRect& rect, bool& open) { return ReadRect(rect) && Keep(GetBool(), open); }
 
-void CPrefManager::ReadPrefs() {
+bool CPrefManager::ReadPrefs() {
   SPreferenceData& data = fPrefData;
   std::string word;
   GetStr(word);  // "Version"
   int32_t version = 0;
-  if (!Keep(GetLong(), version) || version != kPrefVersion) return;
+  if (!Keep(GetLong(), version) || version != kPrefVersion) {
+    _Trace("Preferences: not a file of version %d", kPrefVersion);
+    return false;
+  }
 
+  // Whole: every section found and every value read, as the writer put them.
+  bool whole = FindMarker(kMIDISection);  // without it, reading goes on from here
   bool read = true;
-  FindMarker(kMIDISection);  // without it, reading goes on from here
   for (bool& on : data.fMIDIPortOn) read = read && Keep(GetBool(), on);
   if (read) {
     std::string rest;
     GetLine(rest);
     // Names exactly as they stand: ports are found by name.
-    for (std::string& name : data.fMIDIPortIn) GetLineAsIs(name);
-    for (std::string& name : data.fMIDIPortOut) GetLineAsIs(name);
+    for (std::string& name : data.fMIDIPortIn) read = GetLineAsIs(name) && read;
+    for (std::string& name : data.fMIDIPortOut) read = GetLineAsIs(name) && read;
   }
 
-  if (read && FindMarker(kOptionsSection)) {
+  const auto section = [&](const char* name) {
+    const bool found = FindMarker(name);
+    whole = whole && found;
+    return found;
+  };
+  if (read && section(kOptionsSection)) {
     int32_t style = 0, mode = 0;
     read = Keep(GetLong(), style);
     if (read) SetCableStyle(style);
@@ -200,7 +239,7 @@ void CPrefManager::ReadPrefs() {
            Keep(GetBool(), data.fRecycleWindows);
   }
 
-  if (read && FindMarker(kWindowSection)) {
+  if (read && section(kWindowSection)) {
     int32_t note = 0, mode = 0;
     read = ReadWindow(data.fNotesPosition, data.fNotesFloaterOpen) &&
            ReadWindow(data.fKnobFloaterPosition, data.fKnobFloaterOpen) &&
@@ -209,9 +248,10 @@ void CPrefManager::ReadPrefs() {
     if (read) SetKeyboardFloaterData(note, mode);
   }
 
-  if (read && FindMarker(kBrowserSection)) read = ReadWindow(data.fBrowserPosition, data.fBrowserFloaterOpen);
+  if (read && section(kBrowserSection)) read = ReadWindow(data.fBrowserPosition, data.fBrowserFloaterOpen);
 
   if (!read) _Trace("Preferences: a damaged value; the settings after it keep their values");
+  return read && whole;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,13 @@
 // Values are read in the order written. The first damaged value ends the
 // reading: the settings read so far keep the file's values, the others
 // keep what they had.
+//
+// A file that is not whole (another version's, one cut short, one with a
+// value that is not a value or a section missing) or that cannot be read
+// is set aside, renamed "<name> (damaged)", as soon as it has been read:
+// the next save writes a new file beside it instead of over it, and the
+// user's settings stay on disk. A file as this version writes it never
+// counts as damaged (values out of range are repaired, not refused).
 
 #include <array>
 #include <cstdint>
@@ -37,6 +44,9 @@ class CPrefManager : public CFileManager2 {
   static constexpr const char* kPrefName = "BrelinQuorvexEditor Preferences";
   static constexpr int32_t kPrefVersion = 11;
   static constexpr uint8_t kDefaultNote = 60;
+  // Added to the name of a file set aside; a number follows when one of
+  // that name is kept already.
+  static constexpr const char* kDamagedSuffix = " (damaged)";
 
   struct SPreferenceData {
     std::array<bool, kPortCount> fMIDIPortOn{};         // the port is in use
@@ -75,8 +85,14 @@ class CPrefManager : public CFileManager2 {
 
   // Reads the file when the preferences folder holds it; without it every
   // setting stays. A file that cannot be opened or read raises XFileBase
-  // before anything is parsed, with the file closed again.
+  // before anything is parsed, with the file closed again. A damaged or
+  // unreadable file is set aside (see above).
   void ReadFile();
+  // The name under which the last ReadFile set the file aside; empty when
+  // it did not (the file was whole, missing, or could not be renamed).
+  const std::string& GetSetAsideName() const { return fSetAsideName; }
+  // Whether the last ReadFile found a file it could not take whole.
+  bool WasFileDamaged() const { return fFileDamaged; }
   // Writes every setting; the old file is replaced only by a complete new
   // one. Failures raise XFileBase.
   void SaveFile();
@@ -99,10 +115,14 @@ class CPrefManager : public CFileManager2 {
  private:
   static std::unique_ptr<NSRavlin::CFileSpec> PrefFileSpec(const char* failure);
   void WritePrefs();
-  void ReadPrefs();
+  bool ReadPrefs();  // false when the file is not whole
+  void SetFileAside();
   void WriteRect(const NSRavlin::CGlobalRect& rect);
   template <typename T>
   bool Keep(T read, T& value) const;
   bool ReadRect(NSRavlin::CGlobalRect& rect);
   bool ReadWindow(NSRavlin::CGlobalRect& rect, bool& open);
+
+  bool fFileDamaged = false;
+  std::string fSetAsideName;
 };

@@ -24,7 +24,12 @@ constexpr int32_t kMaxResourceTextLength = 100;
 
 // Characters that cannot stand inside one file name: the path separators of
 // the platforms the files travel between, and the terminator.
-bool IsFileNameBreaker(char c) { return c == '/' || c == ':' || c == '\0'; }
+// Separators, and control characters: a line break would split the
+// name's line in a patch list.
+bool IsFileNameBreaker(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return c == '/' || c == ':' || byte < 0x20 || byte == 0x7F;
+}
 
 }  // namespace
 
