@@ -148,7 +148,7 @@ CKeyboardFloater::CKeyboardFloater()
 }
 
 CKeyboardFloater::~CKeyboardFloater() {
-  // No note-off: a held drone or repeat goes on sounding.
+  ReleaseHeldNote();
   if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->SetKeyboardFloaterData(fLastNote, fMode);
   for (auto*& button : fShiftButtons) delete std::exchange(button, nullptr);
   delete std::exchange(fDroneButton, nullptr);
@@ -276,6 +276,17 @@ void CKeyboardFloater::StartNote(unsigned char note) {
 
 void CKeyboardFloater::StopNote() {
   if (CSynth* synth = FocusedSynth()) synth->VirtualKeyboardStopNote();
+}
+
+void CKeyboardFloater::ReleaseHeldNote() {
+  CSynth* synth = FocusedSynth();
+  if (synth == nullptr || !synth->VirtualKeyboardIsNoteOn()) return;
+  StopNote();
+  // The note-off goes out now: at quit no idle pass follows before the
+  // ports close. Whatever the synthesizer still has to send goes first; a
+  // synthesizer waiting for an answer sends it at its next idle pass.
+  for (int pass = 0; pass < kReleasePasses && synth->VirtualKeyboardIsNoteOn(); ++pass)
+    if (!synth->CleanDirtyData()) break;
 }
 
 bool CKeyboardFloater::IsNoteOn() const {

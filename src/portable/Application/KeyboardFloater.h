@@ -51,6 +51,8 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow,
                                                  &CPrefManager::SPreferenceData::fKeyboardFloaterPosition> {
  public:
   static constexpr uint32_t kRepeatMS = 1000;
+  // Clean-up sends allowed before the note-off when the floater closes.
+  static constexpr int kReleasePasses = 8;
 
   CKeyboardFloater();
   ~CKeyboardFloater() override;
@@ -68,6 +70,9 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow,
   void SetMode(EKnobFloaterMode mode);
   void StartNote(unsigned char note);
   void StopNote();
+  // Switches off a note still sounding (a drone, a repeat, a key held) and
+  // sends the note-off at once; the floater does this as it closes.
+  void ReleaseHeldNote();
   bool IsNoteOn() const;
   unsigned char GetActiveNote() const;
 
