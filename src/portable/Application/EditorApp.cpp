@@ -467,6 +467,12 @@ bool CEditorApp::SaveAllPriorToCloseAll() {
 }
 
 void CEditorApp::CleanUp() {
+  // A note the keyboard floater left sounding when it closed goes off
+  // before the ports close: the ports get a few more passes for it (a
+  // synthesizer that does not answer gets no more).
+  constexpr int kNoteOffPasses = 4 * CPortManager::kPortCount;
+  for (int pass = 0; pass < kNoteOffPasses && CKeyboardFloater::HasPendingNoteOff(); ++pass)
+    CPortManager::gManager->Idle();
   if (CPrefManager::gPrefManager != nullptr) {
     try {
       CPrefManager::gPrefManager->SaveFile();

@@ -279,14 +279,19 @@ void CKeyboardFloater::StopNote() {
 }
 
 void CKeyboardFloater::ReleaseHeldNote() {
-  CSynth* synth = FocusedSynth();
-  if (synth == nullptr || !synth->VirtualKeyboardIsNoteOn()) return;
-  StopNote();
-  // The note-off goes out now: at quit no idle pass follows before the
-  // ports close. Whatever the synthesizer still has to send goes first; a
-  // synthesizer waiting for an answer sends it at its next idle pass.
-  for (int pass = 0; pass < kReleasePasses && synth->VirtualKeyboardIsNoteOn(); ++pass)
-    if (!synth->CleanDirtyData()) break;
+  // Through the release path: the synthesizer sends the note-off at its
+  // port's next pass (at quit, before the ports close).
+  if (IsNoteOn()) StopNote();
+}
+
+bool CKeyboardFloater::HasPendingNoteOff() {
+  CPortManager* ports = CPortManager::gManager;
+  if (ports == nullptr) return false;
+  for (unsigned char p = 0; p < CPortManager::kPortCount; ++p) {
+    const TPortNumber port(p);
+    if (ports->IsPortActive(port) && ports->GetSynth(port)->fVirtualKeyboardPendingNoteOff) return true;
+  }
+  return false;
 }
 
 bool CKeyboardFloater::IsNoteOn() const {

@@ -51,8 +51,6 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow,
                                                  &CPrefManager::SPreferenceData::fKeyboardFloaterPosition> {
  public:
   static constexpr uint32_t kRepeatMS = 1000;
-  // Clean-up sends allowed before the note-off when the floater closes.
-  static constexpr int kReleasePasses = 8;
 
   CKeyboardFloater();
   ~CKeyboardFloater() override;
@@ -70,9 +68,11 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow,
   void SetMode(EKnobFloaterMode mode);
   void StartNote(unsigned char note);
   void StopNote();
-  // Switches off a note still sounding (a drone, a repeat, a key held) and
-  // sends the note-off at once; the floater does this as it closes.
+  // Switches off a note still sounding (a drone, a repeat, a key held);
+  // the floater does this as it closes.
   void ReleaseHeldNote();
+  // Whether a synthesizer still has a note-off of the keyboard to send.
+  static bool HasPendingNoteOff();
   bool IsNoteOn() const;
   unsigned char GetActiveNote() const;
 
