@@ -4,12 +4,24 @@
 
 #include <gtest/gtest.h>
 
+// Before anything that brings in Qt: its keyword macros would rename the
+// simulated synthesizer's slot lists.
+#include "support/SimSynth.h"
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "Core/Exceptions.h"
 #include "Core/ShellTestSupport.h"
+#include "MoreAPI/LoopbackBackend.h"
+#include "MoreAPI/MIDIBackend.h"
 #include "Core/Timer.h"
 #include "Core/PortAlert.h"
 #include "portable/Application/EditorApp.h"
@@ -22,12 +34,16 @@
 #include "portable/Cables/PatchBkgBitmap.h"
 #include "portable/Cables/PatchCanvasServices.h"
 #include "portable/Cables/PatchView.h"
+#include "portable/Cables/PatchCanvasServices.h"
 #include "portable/Dialogs/DialogNotes.h"
+#include "portable/File/XFileBase.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/Port/PortManager.h"
+#include "portable/Synth/Synth.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 
 using namespace NSRavlin;
 
@@ -327,6 +343,230 @@ TEST_F(EditorAppTest, KeyboardFloaterFindsNotesShiftsAndSwitchesModes) {
   CPrefManager::gPrefManager->GetKeyboardFloaterData(note, mode);
   EXPECT_EQ(mode, kKFRepeat);
   EXPECT_EQ(note, 60);
+}
+
+// ---------------------------------------------------------------- quit with a window that refuses
+
+// The patch windows' dialogs, as a user would answer them: the settings
+// dialog runs `fDuringSettings` while it is open; the save alert answers
+// `fSaveAnswer` and is counted.
+class ScriptedPatchDialogs : public CPatchWindowDialogsABC {
+ public:
+  ScriptedPatchDialogs() : fPrevious(CPatchCanvasServices::gDialogs) { CPatchCanvasServices::gDialogs = this; }
+  ~ScriptedPatchDialogs() override { CPatchCanvasServices::gDialogs = fPrevious; }
+  void RunPatchSettings(CPatchView&) override {
+    if (fDuringSettings) fDuringSettings();
+  }
+  bool RunSlotDialog(CPatchView&, const std::string&, SSlotChoice&) override { return false; }
+  void RunSaveInSynth(CPatchView&, const std::string&, unsigned char, unsigned char) override {}
+  bool RunNameDialog(CPatchView&, const std::string&, std::string&, std::size_t, TPixel) override { return false; }
+  ESaveAnswer RunSaveAlert(const std::string&, bool) override {
+    ++fSaveAlerts;
+    return fSaveAnswer;
+  }
+
+  std::function<void()> fDuringSettings;
+  ESaveAnswer fSaveAnswer = kDontSave;
+  int fSaveAlerts = 0;
+
+ private:
+  CPatchWindowDialogsABC* fPrevious;
+};
+
+constexpr uint32_t kCmdPatchSettings = 300;  // the patch window's settings command
+
+TEST_F(EditorAppTest, AQuitThatAWindowRefusesKeepsTheEditsMarked) {
+  Start();
+  CPatch* patch = NewPatchInFront();
+  ASSERT_NE(patch, nullptr);
+  patch->SetEdited();
+  ScriptedPatchDialogs dialogs;
+  // The quit comes while the window's settings dialog is open: the window
+  // refuses to close.
+  bool quit = true;
+  dialogs.fDuringSettings = [&] { quit = CABCWindow::TryClosingAllWindows(); };
+  auto* view = dynamic_cast<CPatchView*>(patch->GetPatchView());
+  ASSERT_NE(view, nullptr);
+  view->HandleMenuSelection(fApp->GetMenuBar(), kCmdPatchSettings);
+  EXPECT_FALSE(quit);
+  CABCWindow::CloseAllMarkedForClosing();
+  ASSERT_TRUE(patch->HasPatchView());
+  EXPECT_TRUE(patch->NeedToBeSaved()) << "a later close still asks to save";
+
+  // Closing the window now asks.
+  dialogs.fSaveAnswer = CPatchWindowDialogsABC::kCancel;
+  dialogs.fSaveAlerts = 0;
+  patch->ViewTryClosing();
+  CABCWindow::CloseAllMarkedForClosing();
+  EXPECT_EQ(dialogs.fSaveAlerts, 1);
+  EXPECT_TRUE(patch->HasPatchView());
+  EXPECT_TRUE(patch->NeedToBeSaved());
+
+  // With the dialog closed the quit goes through: one question, none more
+  // when the window closes.
+  dialogs.fSaveAnswer = CPatchWindowDialogsABC::kDontSave;
+  dialogs.fSaveAlerts = 0;
+  EXPECT_TRUE(CABCWindow::TryClosingAllWindows());
+  EXPECT_EQ(dialogs.fSaveAlerts, 1);
+  EXPECT_EQ(CPatchManager::gManager->GetNumberOfPatchesWithView(), 0u);
+  fApp->CleanUp();
+  fApp.reset();
+}
+
+// ---------------------------------------------------------------- failed commands
+
+// Every application command reports its failure with its alert, from the
+// next idle pass, and the program goes on: a memory failure and any other
+// with the command-failed alert, a file error with its own text.
+TEST_F(EditorAppTest, AFailedCommandIsReportedAndTheProgramGoesOn) {
+  Start();
+  enum EFailure { kMemory, kFile, kOther };
+  const uint32_t commands[] = {CEditorApp::kCmdNew,          CEditorApp::kCmdOpen,        CEditorApp::kCmdCloseAll,
+                               CEditorApp::kCmdSaveAll,      CEditorApp::kCmdOpenSlotPatch, CEditorApp::kCmdOptions,
+                               CEditorApp::kCmdMIDISetup,    CEditorApp::kCmdAbout,       CEditorApp::kCmdBrowser};
+  EFailure failure = kMemory;
+  uint32_t failing = 0;
+  CEditorApp::gBeforeCommand = [&](uint32_t id) {
+    if (id != failing) return;
+    switch (failure) {
+      case kMemory: throw std::bad_alloc();
+      case kFile: throw XFileBase(XFileBase::kMajorAbort, "Disk [A] is full");
+      case kOther: throw NSRavlin::XInternalError();
+    }
+  };
+  for (uint32_t command : commands) {
+    for (EFailure f : {kMemory, kFile, kOther}) {
+      SCOPED_TRACE(testing::Message() << "command " << command << ", failure " << f);
+      failure = f;
+      failing = command;
+      CEditorApp::ActivateAlertBox(0);
+      EXPECT_NO_THROW(Command(command));
+      if (f == kFile) {
+        EXPECT_EQ(CEditorApp::GetPendingAlert(), 0);
+        EXPECT_EQ(CEditorApp::GetPendingAlertScript(), "[STOP][File Error]Disk (A) is full[OK]");
+        EXPECT_TRUE(CAlertScript::IsWellFormed(CEditorApp::GetPendingAlertScript().c_str()));
+      } else {
+        EXPECT_EQ(CEditorApp::GetPendingAlert(), CEditorApp::kCommandFailedAlert);
+        EXPECT_EQ(CEditorApp::GetPendingAlertScript(), "");
+      }
+      // The program goes on: the next command works.
+      failing = 0;
+      const uint32_t patches = CPatchManager::gManager->GetNumberOfPatches();
+      Command(CEditorApp::kCmdNew);
+      EXPECT_EQ(CPatchManager::gManager->GetNumberOfPatches(), patches + 1);
+    }
+  }
+  CEditorApp::gBeforeCommand = nullptr;
+  CEditorApp::ActivateAlertBox(0);
+  EXPECT_EQ(CEditorApp::GetPendingAlertScript(), "");
+}
+
+// ---------------------------------------------------------------- keyboard floater and the synthesizer
+
+std::unique_ptr<CLoopbackBackend>& NextService() {
+  static std::unique_ptr<CLoopbackBackend> service;
+  return service;
+}
+std::unique_ptr<CMIDIService> TakeNextService() { return std::move(NextService()); }
+
+// The editor with one simulated synthesizer on port 0, its first slot
+// focused.
+class EditorWithSynthTest : public EditorAppTest {
+ protected:
+  void StartWithSynth() {
+    NextService() = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
+    fLoopback = NextService().get();
+    fSim.AttachLoopback(fLoopback->AddPeer("Quorvex Out", "Quorvex In"));
+    SetMIDIServiceFactory(&TakeNextService);
+    Start();
+    SetMIDIServiceFactory(nullptr);
+    // After the start: the splash screen waits on the real clock.
+    fClock = std::make_unique<testsupport::TestClock>();
+    const CRavlinFileVersion version = CApplication::Get()->GetVersion();
+    fSim.SetVersion(version.GetMajor(), static_cast<unsigned char>(version.GetMinor() * 10));
+    CPortManager::gManager->CreateMidiPort(0, 0, 0);
+    ASSERT_TRUE(RunUntil([] { return CPortManager::gManager->DoesSlotFocusExist(); }));
+    ASSERT_TRUE(RunUntil([] { return !CPortManager::gManager->GetSynth(0)->IsSynthLocked(); }));
+  }
+  void TearDown() override {
+    if (fLoopback != nullptr && fApp != nullptr) fLoopback->RunCompletions();
+    EditorAppTest::TearDown();
+  }
+  // One idle pass of the editor's managers, then the synthesizer answers.
+  void Step() {
+    fLoopback->RunCompletions();
+    CPortManager::gManager->Idle();
+    CPatchManager::gManager->Idle();
+    fLoopback->RunCompletions();
+    fSim.Pump();
+    fClock->AdvanceMS(1);
+  }
+  bool RunUntil(const std::function<bool()>& done, int limit = 4000) {
+    for (int i = 0; i < limit && !done(); ++i) Step();
+    return done();
+  }
+  // The notes the synthesizer was told to play: {0 on / 1 off, note}.
+  std::vector<std::pair<int, int>> NotesPlayed() {
+    fLoopback->RunCompletions();
+    fSim.Pump();
+    std::vector<std::pair<int, int>> notes;
+    for (const simsynth::LoggedMessage& message : fSim.Log())
+      for (const simsynth::Bytes& body : message.bodies)
+        if (body.size() >= 3 && body[0] == simsynth::id::kPlayNote) notes.emplace_back(body[1], body[2]);
+    return notes;
+  }
+
+  std::unique_ptr<testsupport::TestClock> fClock;
+  simsynth::SimSynth fSim{simsynth::Model::kRack};
+  CLoopbackBackend* fLoopback = nullptr;
+};
+
+// Closing the floater, or quitting, while Drone or Repeat holds a note
+// switches the note off on the synthesizer.
+TEST_F(EditorWithSynthTest, ClosingTheKeyboardFloaterSwitchesItsNoteOff) {
+  StartWithSynth();
+  struct SCase {
+    EKnobFloaterMode fMode;
+    bool fQuit;
+  };
+  for (const SCase c : {SCase{kKFDrone, false}, SCase{kKFRepeat, false}, SCase{kKFRepeat, true}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << int(c.fMode) << (c.fQuit ? ", quit" : ", close"));
+    fSim.ClearLog();
+    Command(CEditorApp::kCmdKeyboardFloater);
+    ASSERT_TRUE(CKeyboardFloaterToggler::IsOpen());
+    CKeyboardFloater& floater = *CKeyboardFloaterToggler::GetFloater();
+    floater.SetMode(kKFNormal);
+    floater.SetMode(c.fMode);
+    if (c.fMode == kKFDrone) floater.StartNote(64);
+    ASSERT_TRUE(RunUntil([&] { return !NotesPlayed().empty(); }));
+    const int note = c.fMode == kKFDrone ? 64 : floater.GetLastNote();
+    ASSERT_EQ(NotesPlayed(), (std::vector<std::pair<int, int>>{{0, note}}));
+    if (c.fQuit) {
+      // The framework's quit: no idle pass follows the closing windows;
+      // the clean-up gives the ports their last passes, then closes them.
+      ASSERT_TRUE(fApp->SaveAllPriorToCloseAll());
+      shelltest::DeleteAllWindows();
+      EXPECT_TRUE(CKeyboardFloater::HasPendingNoteOff());
+      // The ports' passes alone (no window, no patch pass) send it.
+      for (int pass = 0; pass < 4000 && CKeyboardFloater::HasPendingNoteOff(); ++pass) {
+        fLoopback->RunCompletions();  // what the service's completion thread does meanwhile
+        CPortManager::gManager->Idle();
+        fSim.Pump();
+        fClock->AdvanceMS(1);
+      }
+      EXPECT_FALSE(CKeyboardFloater::HasPendingNoteOff());
+      EXPECT_EQ(NotesPlayed(), (std::vector<std::pair<int, int>>{{0, note}, {1, note}}));
+      fApp->CleanUp();
+      fApp.reset();
+      shelltest::DeleteAllWindows();
+    } else {
+      Command(CEditorApp::kCmdKeyboardFloater);
+      ASSERT_FALSE(CKeyboardFloaterToggler::IsOpen());
+      RunUntil([&] { return NotesPlayed().size() > 1; }, 4000);
+      EXPECT_EQ(NotesPlayed(), (std::vector<std::pair<int, int>>{{0, note}, {1, note}}));
+      EXPECT_FALSE(CPortManager::gManager->GetSynth(0)->VirtualKeyboardIsNoteOn());
+    }
+  }
 }
 
 }  // namespace

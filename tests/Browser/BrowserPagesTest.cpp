@@ -4,6 +4,7 @@
 // hard-drive list and its menus, the tree pages, and the window's tabs.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -349,6 +350,62 @@ TEST_F(HardDriveTest, DoubleClickStepsIntoAFolderAndUpGoesBack) {
   EXPECT_EQ(0u, list.GetItemCount());
   Disk().GoUp();
   EXPECT_EQ((std::vector<std::string>{"Bass.pch", "Sub"}), Texts(list));
+}
+
+// A folder that cannot be read (gone meanwhile, or not readable) is
+// reported in the file-error alert, and the page stays on the last level it
+// could read.
+TEST_F(HardDriveTest, AFolderThatCannotBeReadIsReportedAndThePageStaysPut) {
+  CHardDriveView& list = Disk().GetList();
+  const std::vector<std::string> top{"Bass.pch", "Sub"};
+  auto at = [&] { return list.GetNavigator().GetFolderPosition().fDirID; };
+  auto lastAlert = [&] { return fApp.fAlerts.empty() ? std::string() : fApp.fAlerts.back(); };
+
+  // Double click on a folder deleted since the level was listed.
+  fs::remove(fDir / "Sub");
+  list.ItemSecondClickedAction(Row<CHDViewItem>(list, "Sub"));
+  EXPECT_NO_THROW(Disk().HandleChangeRequests());
+  ASSERT_EQ(1u, fApp.fAlerts.size());
+  EXPECT_EQ("[STOP][File Error]The folder \"Sub\" is no longer there.[OK]", lastAlert());
+  EXPECT_EQ(top, Texts(list)) << "the rows of the level still shown";
+  EXPECT_EQ(fDir.Path().string(), at());
+
+  // Up into a parent that has gone, then a rescan of a level that has gone.
+  fs::create_directories(fDir / "A" / "B");
+  std::ofstream(fDir / "A" / "B" / "Lead.pch") << "x";
+  Disk().Rescan();
+  list.ItemSecondClickedAction(Row<CHDViewItem>(list, "A"));
+  Disk().HandleChangeRequests();
+  list.ItemSecondClickedAction(Row<CHDViewItem>(list, "B"));
+  Disk().HandleChangeRequests();
+  const std::vector<std::string> inB{"Lead.pch"};
+  ASSERT_EQ(inB, Texts(list));
+  fs::remove_all(fDir / "A");
+  const size_t alerts = fApp.fAlerts.size();
+  EXPECT_NO_THROW(Disk().GoUp());
+  ASSERT_EQ(alerts + 1, fApp.fAlerts.size());
+  EXPECT_EQ("[STOP][File Error]The folder \"A\" is no longer there.[OK]", lastAlert());
+  EXPECT_EQ(inB, Texts(list));
+  EXPECT_EQ((fDir / "A" / "B").string(), at());
+  EXPECT_NO_THROW(Disk().Rescan());
+  ASSERT_EQ(alerts + 2, fApp.fAlerts.size());
+  EXPECT_EQ(inB, Texts(list));
+
+  // A parent without read permission (root reads it anyway).
+  if (geteuid() == 0) return;
+  fs::create_directories(fDir / "C" / "D");
+  std::ofstream(fDir / "C" / "D" / "Pad.pch") << "x";
+  ASSERT_TRUE(list.GetNavigator().StepDown({(fDir / "C" / "D").string()}));
+  Disk().Rescan();
+  const std::vector<std::string> inD{"Pad.pch"};
+  ASSERT_EQ(inD, Texts(list));
+  fs::permissions(fDir / "C", fs::perms::none);
+  EXPECT_NO_THROW(Disk().GoUp());
+  fs::permissions(fDir / "C", fs::perms::owner_all);
+  ASSERT_EQ(alerts + 3, fApp.fAlerts.size());
+  EXPECT_EQ("[STOP][File Error]The folder \"C\" cannot be read: access is not permitted.[OK]", lastAlert());
+  EXPECT_EQ(inD, Texts(list));
+  EXPECT_EQ((fDir / "C" / "D").string(), at());
 }
 
 TEST_F(HardDriveTest, DoubleClickOpensALocalPatchWithoutFocus) {

@@ -1,6 +1,7 @@
 #include "portable/Application/EditorApp.h"
 
 #include <cstring>
+#include <vector>
 
 #include "Core/BMPUtils.h"
 #include "Core/Bitmap.h"
@@ -40,6 +41,7 @@
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/KnobGUI.h"
+#include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/ShortcutKeys/PatchWindowKeys.h"
 #include "portable/clipboard/PatchClipboard.h"
@@ -69,16 +71,6 @@ template <class T>
 void DeleteAndNull(T*& pointer) {
   delete pointer;
   pointer = nullptr;
-}
-
-// Runs a command; any exception defers the command-failed alert.
-template <class Work>
-void DeferAlertOnFailure(Work work) {
-  try {
-    work();
-  } catch (...) {
-    CEditorApp::ActivateAlertBox(CEditorApp::kCommandFailedAlert);
-  }
 }
 
 template <class TDialog, class... Args>
@@ -214,6 +206,21 @@ void CEditorApp::SetupMenus(CMenuBar* menuBar) {
 }
 
 void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
+  // The one place where a failed command is reported: the alert shows from
+  // the idle pass, outside the command, and the program goes on.
+  try {
+    DoMenuCommand(menuBar, commandID);
+  } catch (const std::bad_alloc&) {
+    ActivateAlertBox(kCommandFailedAlert);
+  } catch (const XFileBase& error) {
+    ActivateFileErrorAlert(error.fMessage);
+  } catch (...) {
+    ActivateAlertBox(kCommandFailedAlert);
+  }
+}
+
+void CEditorApp::DoMenuCommand(CMenuBar* menuBar, uint32_t commandID) {
+  if (gBeforeCommand) gBeforeCommand(commandID);
   switch (commandID) {
     case kCmdNew:
       HandleMenuFileNew();
@@ -231,48 +238,40 @@ void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
       RequestQuit();
       return;
     case kCmdSynthSettings:
-      DeferAlertOnFailure([] {
-        RunCentredModal<CDialogSynthSettings>(
-            static_cast<unsigned char>(CPortManager::gManager->GetFocusedPort()));
-      });
+      RunCentredModal<CDialogSynthSettings>(static_cast<unsigned char>(CPortManager::gManager->GetFocusedPort()));
       return;
-    case kCmdOpenSlotPatch:
-      try {
-        CPortManager* ports = CPortManager::gManager;
-        if (ports->DoesSlotFocusExist())
-          CPatchManager::gManager->OpenPatchView(ports->GetFocusedPort(), ports->GetFocusedSlot());
-      } catch (...) {
-      }
+    case kCmdOpenSlotPatch: {
+      CPortManager* ports = CPortManager::gManager;
+      if (ports->DoesSlotFocusExist())
+        CPatchManager::gManager->OpenPatchView(ports->GetFocusedPort(), ports->GetFocusedSlot());
       return;
+    }
     case kCmdBankUpload:
-      DeferAlertOnFailure(&RunBankDialog<CDialogPatchUpload>);
+      RunBankDialog<CDialogPatchUpload>();
       return;
     case kCmdBankDownload:
-      DeferAlertOnFailure(&RunBankDialog<CDialogPatchDownload>);
+      RunBankDialog<CDialogPatchDownload>();
       return;
     case kCmdOptions:
       (new CDialogOptions)->Prime();
       return;
     case kCmdKnobFloater:
-      DeferAlertOnFailure(&CKnobFloaterToggler::Toggle);
+      CKnobFloaterToggler::Toggle();
       return;
     case kCmdKeyboardFloater:
-      DeferAlertOnFailure(&CKeyboardFloaterToggler::Toggle);
+      CKeyboardFloaterToggler::Toggle();
       return;
     case kCmdNotes:
-      DeferAlertOnFailure(&CNotesFloaterToggler::Toggle);
+      CNotesFloaterToggler::Toggle();
       return;
     case kCmdBrowser:
-      DeferAlertOnFailure(&CBrowserToggler::Toggle);
+      CBrowserToggler::Toggle();
       return;
     case kCmdMIDISetup:
-      DeferAlertOnFailure([] { RunCentredModal<CDialogMIDI>(); });
+      RunCentredModal<CDialogMIDI>();
       return;
     case kCmdAbout:
-      try {
-        RunCentredModal<CDialogAbout>();
-      } catch (...) {
-      }
+      RunCentredModal<CDialogAbout>();
       return;
     default:
       break;
@@ -311,58 +310,46 @@ bool CEditorApp::IsCommandChecked(uint32_t commandID) {
 namespace {
 
 // The slot dialog on the record when a MIDI port is active; otherwise the
-// record says local, not cancelled. False when the dialog failed (the
-// alert is deferred).
-bool ChooseSlot(CDialogSlot::CDialogSlotInfo& info) {
+// record says local, not cancelled.
+void ChooseSlot(CDialogSlot::CDialogSlotInfo& info) {
   CPortManager* ports = CPortManager::gManager;
   if (ports == nullptr || ports->GetActivePortCount() == 0) {
     info.SetLocalSelected();
     info.SetNotCancel();
-    return true;
+    return;
   }
-  try {
-    RunCentredModal<CDialogSlot>(info);
-  } catch (...) {
-    CEditorApp::ActivateAlertBox(CEditorApp::kCommandFailedAlert);
-    return false;
-  }
-  return true;
+  RunCentredModal<CDialogSlot>(info);
 }
 
 }  // namespace
 
+// A failure passes on to the command's report (HandleMenuSelection).
 void CEditorApp::HandleMenuFileNew() {
   CDialogSlot::CDialogSlotInfo info("New patch", true);
-  if (!ChooseSlot(info) || info.IsCancel()) return;
-  DeferAlertOnFailure([&info] {
-    CPatchManager* patches = CPatchManager::gManager;
-    if (info.IsUpload())
-      patches->OpenPatchView(info.GetSelectedPort(), info.GetSelectedSlot());
-    else if (!info.IsLocalSelected())
-      patches->CreateEmptyDownloadPatch(info.GetSelectedPort(), info.GetSelectedSlot());
-    else
-      patches->CreateEmptyLocalPatch();
-  });
+  ChooseSlot(info);
+  if (info.IsCancel()) return;
+  CPatchManager* patches = CPatchManager::gManager;
+  if (info.IsUpload())
+    patches->OpenPatchView(info.GetSelectedPort(), info.GetSelectedSlot());
+  else if (!info.IsLocalSelected())
+    patches->CreateEmptyDownloadPatch(info.GetSelectedPort(), info.GetSelectedSlot());
+  else
+    patches->CreateEmptyLocalPatch();
 }
 
+// A file that cannot be read is reported by the patch file layer itself;
+// any other failure passes on to the command's report.
 void CEditorApp::HandleMenuFileOpen() {
   CFileSpec* spec = nullptr;
-  try {
-    if (!COpenFileDialog::DoOpenDialogOneFilterType(this, "Open", kPatchFileType, &spec, nullptr)) return;
-    CDialogSlot::CDialogSlotInfo info(Utils::MakePatchNameFromFileName(*spec), false);
-    if (ChooseSlot(info) && !info.IsCancel()) {
-      try {
-        if (info.IsLocalSelected())
-          PatchFileOperations::CreateLocalPatchFromFile(*spec);
-        else
-          PatchFileOperations::CreateDownloadPatchFromFile(info.GetSelectedPort(), info.GetSelectedSlot(), *spec);
-      } catch (...) {
-        // The patch file layer has told the user.
-      }
-    }
-  } catch (...) {
-  }
-  delete spec;
+  if (!COpenFileDialog::DoOpenDialogOneFilterType(this, "Open", kPatchFileType, &spec, nullptr)) return;
+  std::unique_ptr<CFileSpec> owned(spec);
+  CDialogSlot::CDialogSlotInfo info(Utils::MakePatchNameFromFileName(*spec), false);
+  ChooseSlot(info);
+  if (info.IsCancel()) return;
+  if (info.IsLocalSelected())
+    PatchFileOperations::CreateLocalPatchFromFile(*spec);
+  else
+    PatchFileOperations::CreateDownloadPatchFromFile(info.GetSelectedPort(), info.GetSelectedSlot(), *spec);
 }
 
 void CEditorApp::OpenDragNDropFile(const CFileSpec* file, const CUnknownFileType*, const CFileCreator*) {
@@ -381,6 +368,14 @@ void CEditorApp::OpenDragNDropFile(const CFileSpec* file, const CUnknownFileType
 }
 
 // ------------------------------------------------------------------ keys, idle, bitmaps
+
+void CEditorApp::ActivateFileErrorAlert(const std::string& message) {
+  // The text comes from outside (a file's name, the system): it is escaped
+  // and kept short enough for the script to keep its button.
+  constexpr size_t kMaxMessage = 200;
+  gAlertScript = FormatAlertScript("[STOP][File Error]%s[OK]", message.substr(0, kMaxMessage).c_str());
+  gAlertID = 0;
+}
 
 void CEditorApp::HandleKeyDownUp(const CKeySpec* key) {
   if (key != nullptr && key->fState == CKeySpec::kDown && key->fVirtualKey == CKeySpec::kTab &&
@@ -405,6 +400,10 @@ void CEditorApp::Idle() {
     const int32_t id = gAlertID;
     gAlertID = 0;  // an alert asked for while this one is up shows later
     CAlertBox::DoDefaultAlert(id);
+  } else if (!gAlertScript.empty()) {
+    const std::string script = std::move(gAlertScript);
+    gAlertScript.clear();
+    CAlertBox::DoDefaultAlert(script.c_str());
   }
   CApplication::Idle();
 }
@@ -425,10 +424,42 @@ CABCBitmap* CEditorApp::GetBitmap(const CBitmapDest* dest, TBitmapID bitmapID) {
 
 // ------------------------------------------------------------------ quit
 
+namespace {
+
+// Whether every patch window would agree to close now: one with its
+// settings or name dialog open refuses, and the quit with it.
+bool CanAllPatchWindowsClose() {
+  for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+    auto* view = dynamic_cast<CPatchView*>(CABCWindow::GetEnumWindow(i));
+    if (view != nullptr && !view->IsCloseable()) return false;
+  }
+  return true;
+}
+
+// Closes the windows of the patches whose edits the user chose to drop, so
+// that closing them asks nothing more; the window's going clears the mark.
+void CloseDiscardedPatchWindows() {
+  std::vector<CABCWindow*> discarded;
+  for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+    auto* view = dynamic_cast<CPatchView*>(CABCWindow::GetEnumWindow(i));
+    if (view != nullptr && view->GetPatch() != nullptr && view->GetPatch()->NeedToBeSaved()) discarded.push_back(view);
+  }
+  for (CABCWindow* window : discarded) window->MarkForClosing();
+  if (!discarded.empty()) CABCWindow::CloseAllMarkedForClosing();
+}
+
+}  // namespace
+
 bool CEditorApp::SaveAllPriorToCloseAll() {
   if (CPatchManager::gManager != nullptr) {
+    // The edits keep their mark until they are saved or their window has
+    // gone: a window that refuses would otherwise let a later close drop
+    // them without a question. So no question is asked for a quit that
+    // cannot happen.
+    if (!CanAllPatchWindowsClose()) return false;
     if (!CPatchManager::gManager->SaveAllPatchesWithAlert()) return false;
-    CPatchManager::gManager->MarkAllPatchesAsNotEdited();
+    if (!CanAllPatchWindowsClose()) return false;
+    CloseDiscardedPatchWindows();
   }
   CKeyboardFloaterToggler::WriteStateToPreferences();
   CKnobFloaterToggler::WriteStateToPreferences();
@@ -438,6 +469,12 @@ bool CEditorApp::SaveAllPriorToCloseAll() {
 }
 
 void CEditorApp::CleanUp() {
+  // A note the keyboard floater left sounding when it closed goes off
+  // before the ports close: the ports get a few more passes for it (a
+  // synthesizer that does not answer gets no more).
+  constexpr int kNoteOffPasses = 4 * CPortManager::kPortCount;
+  for (int pass = 0; pass < kNoteOffPasses && CKeyboardFloater::HasPendingNoteOff(); ++pass)
+    CPortManager::gManager->Idle();
   if (CPrefManager::gPrefManager != nullptr) {
     try {
       CPrefManager::gPrefManager->SaveFile();

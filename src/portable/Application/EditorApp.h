@@ -6,8 +6,10 @@
 // alert and opens dropped files as patches.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Core/PortApplication.h"
 #include "portable/Utility/EditorEnums.h"
@@ -58,9 +60,18 @@ class CEditorApp : public NSRavlin::CApplication {
   ~CEditorApp() override;
 
   static CEditorApp* GetApp();
-  // Records the alert shown at the next idle pass; 0 withdraws it.
-  static void ActivateAlertBox(int32_t alertID) { gAlertID = alertID; }
+  // Records the alert shown at the next idle pass, in place of any pending
+  // one; 0 withdraws it.
+  static void ActivateAlertBox(int32_t alertID) {
+    gAlertID = alertID;
+    gAlertScript.clear();
+  }
+  // Records the file-error alert with the error's own text, shown at the
+  // next idle pass in place of any pending alert.
+  static void ActivateFileErrorAlert(const std::string& message);
   static int32_t GetPendingAlert() { return gAlertID; }
+  // The pending file-error alert's script; empty when none.
+  static const std::string& GetPendingAlertScript() { return gAlertScript; }
   // The preferences could not be read; the alert shows at the next idle pass.
   bool IsPreferencesAlertPending() const { return fPrefsUnreadable; }
 
@@ -77,6 +88,7 @@ class CEditorApp : public NSRavlin::CApplication {
                          const NSRavlin::CFileCreator* creator) override;
   void OpenDefaultDocument() override {}
 
+  // File New and File Open; a failure passes on to the caller.
   void HandleMenuFileNew();
   void HandleMenuFileOpen();
   void Dispose();
@@ -84,11 +96,17 @@ class CEditorApp : public NSRavlin::CApplication {
   // Whether the command is enabled in the menu bar (after a set-up pass).
   bool IsCommandEnabled(uint32_t commandID);
   bool IsCommandChecked(uint32_t commandID);
+  // Test equipment: called as each menu command starts; what it raises
+  // counts as the command's failure.
+  inline static std::function<void(uint32_t)> gBeforeCommand;
+
   // The focused port's bank dialog (upload or download), centred and modal.
   template <class TDialog>
   static void RunBankDialog();
 
  private:
+  // One command, without the report of its failure.
+  void DoMenuCommand(NSRavlin::CMenuBar* menuBar, uint32_t commandID);
 
   NSRavlin::CMenuBar* fMenuBar = nullptr;
   NSRavlin::CMacAppleMenu* fAppleMenu = nullptr;
@@ -106,4 +124,5 @@ class CEditorApp : public NSRavlin::CApplication {
   std::map<uint32_t, std::unique_ptr<NSRavlin::CBitmap32>> fAppBitmaps;
 
   inline static int32_t gAlertID = 0;
+  inline static std::string gAlertScript;  // a pending file-error alert
 };

@@ -148,7 +148,7 @@ CKeyboardFloater::CKeyboardFloater()
 }
 
 CKeyboardFloater::~CKeyboardFloater() {
-  // No note-off: a held drone or repeat goes on sounding.
+  ReleaseHeldNote();
   if (CPrefManager::gPrefManager != nullptr) CPrefManager::gPrefManager->SetKeyboardFloaterData(fLastNote, fMode);
   for (auto*& button : fShiftButtons) delete std::exchange(button, nullptr);
   delete std::exchange(fDroneButton, nullptr);
@@ -276,6 +276,22 @@ void CKeyboardFloater::StartNote(unsigned char note) {
 
 void CKeyboardFloater::StopNote() {
   if (CSynth* synth = FocusedSynth()) synth->VirtualKeyboardStopNote();
+}
+
+void CKeyboardFloater::ReleaseHeldNote() {
+  // Through the release path: the synthesizer sends the note-off at its
+  // port's next pass (at quit, before the ports close).
+  if (IsNoteOn()) StopNote();
+}
+
+bool CKeyboardFloater::HasPendingNoteOff() {
+  CPortManager* ports = CPortManager::gManager;
+  if (ports == nullptr) return false;
+  for (unsigned char p = 0; p < CPortManager::kPortCount; ++p) {
+    const TPortNumber port(p);
+    if (ports->IsPortActive(port) && ports->GetSynth(port)->fVirtualKeyboardPendingNoteOff) return true;
+  }
+  return false;
 }
 
 bool CKeyboardFloater::IsNoteOn() const {

@@ -68,6 +68,11 @@ class CKeyboardFloater : public NSRavlin::CFloaterWindow,
   void SetMode(EKnobFloaterMode mode);
   void StartNote(unsigned char note);
   void StopNote();
+  // Switches off a note still sounding (a drone, a repeat, a key held);
+  // the floater does this as it closes.
+  void ReleaseHeldNote();
+  // Whether a synthesizer still has a note-off of the keyboard to send.
+  static bool HasPendingNoteOff();
   bool IsNoteOn() const;
   unsigned char GetActiveNote() const;
 

@@ -64,7 +64,10 @@ int16_t ChosenUserValue(NSRavlin::CMenu& menu, uint16_t index) {
 }
 
 void ShowFlashProblem(const std::string& description) {
-  const std::string script = "[WARN][Flash Problem]" + description + "[OK]";
+  ShowAlert("[WARN][Flash Problem]" + description + "[OK]");
+}
+
+void ShowAlert(const std::string& script) {
   if (CPatchAppABC* app = CPatchAppABC::Get()) {
     app->DoScriptAlert(script);
   } else {

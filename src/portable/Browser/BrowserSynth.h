@@ -48,6 +48,8 @@ int16_t ChosenUserValue(NSRavlin::CMenu& menu, uint16_t index);
 
 // The "Flash Problem" caution alert with the description, at once.
 void ShowFlashProblem(const std::string& description);
+// An alert script, at once.
+void ShowAlert(const std::string& script);
 
 // Deletes the menu, then every sub-menu hanging under it.
 void DeleteMenuTree(NSRavlin::CMenu* menu);

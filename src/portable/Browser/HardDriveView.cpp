@@ -1,5 +1,8 @@
 #include "portable/Browser/HardDriveView.h"
 
+#include "Core/Exceptions.h"
+#include "Core/MacRomanTable.h"
+#include "Core/PortAlert.h"
 #include "Core/PortFile.h"
 #include "Core/PortMenu.h"
 #include "Core/PortUserio.h"
@@ -40,6 +43,20 @@ void SetUserValues(CMenu& menu, uint32_t value) {
   }
 }
 
+// The file-error alert for a folder the page could not read.
+void ShowFolderProblem(const NSRavlin::XFile& error, const std::string& folderPath) {
+  const size_t slash = folderPath.rfind('/');
+  std::string name = slash == std::string::npos ? folderPath : folderPath.substr(slash + 1);
+  if (name.empty()) name = folderPath.empty() ? "Desktop" : folderPath;
+  name = NSRavlin::MacRoman::FromUtf8(name).substr(0, 60);
+  const char* why = dynamic_cast<const NSRavlin::XFileNotFound*>(&error) != nullptr
+                        ? "is no longer there"
+                    : dynamic_cast<const NSRavlin::XOpenFailed*>(&error) != nullptr
+                        ? "cannot be read: access is not permitted"
+                        : "cannot be read";
+  BrowserSynth::ShowAlert(NSRavlin::FormatAlertScript("[STOP][File Error]The folder \"%s\" %s.[OK]", name.c_str(), why));
+}
+
 }  // namespace
 
 CHardDriveView::CHardDriveView(NSRavlin::CGroupView* parent) : CListView(parent) {
@@ -49,54 +66,74 @@ CHardDriveView::CHardDriveView(NSRavlin::CGroupView* parent) : CListView(parent)
 
 CHardDriveView::~CHardDriveView() { Erase(); }
 
-void CHardDriveView::ScannLevel() {
-  NSRavlin::CMouse::SetBusyShape();
+std::vector<CHardDriveView::SRow> CHardDriveView::ReadLevel() {
+  std::vector<SRow> rows;
   std::string name;
   while (fNavigator.GetNextSpec()) {
     if (fNavigator.IsHidden()) continue;
     fNavigator.GetDisplayName(name);
     const bool folder = fNavigator.IsFolder();
     if (!fShowAllFiles && !folder && !fRegisterFileTypes.IsRegistered(fNavigator.GetFileType(), name)) continue;
-    Insert(new CHDViewItem(name, folder, fNavigator.GetWNSpec()), fNavigator.GetIcon());
+    rows.push_back(SRow{name, folder, fNavigator.GetWNSpec(), fNavigator.GetIcon()});
   }
+  return rows;
+}
+
+void CHardDriveView::ScannLevel() {
+  NSRavlin::CMouse::SetBusyShape();
+  std::vector<SRow> rows;
+  try {
+    rows = ReadLevel();
+  } catch (...) {
+    NSRavlin::CMouse::SetArrowShape();
+    throw;
+  }
+  Erase();
+  for (SRow& row : rows) Insert(new CHDViewItem(row.fText, row.fIsFolder, row.fSpec), row.fIcon);
   SortLess();
   NSRavlin::CMouse::SetArrowShape();
 }
 
-void CHardDriveView::ShowAll(bool all) {
-  fShowAllFiles = all;
-  fNavigator.ResetFolder();
-  Erase();
-  ScannLevel();
-  PositionItems();
-  Invalidate(true);
-}
-
-bool CHardDriveView::StepDown() {
-  if (!fNavigator.StepDown(fStepDownSpec)) return false;
-  Erase();
-  ScannLevel();
+template <class Move>
+bool CHardDriveView::ChangeLevel(Move move, const std::string& folder) {
+  const CWorkspaceNavigator::CWNFolderPositionSpec before = fNavigator.GetFolderPosition();
+  try {
+    move();
+    ScannLevel();
+  } catch (const NSRavlin::XFile& error) {
+    // Back to the level still shown, when it can be read; otherwise the
+    // navigator stays where the failure left it (it moves only once the
+    // folder has been read).
+    fNavigator.SetupFolderPosition(before);
+    ShowFolderProblem(error, folder);
+    return false;
+  }
   PositionItems();
   Invalidate(true);
   return true;
 }
 
+void CHardDriveView::ShowAll(bool all) {
+  fShowAllFiles = all;
+  ChangeLevel([this] { fNavigator.ResetFolder(); }, CurrentFolder());
+}
+
+bool CHardDriveView::StepDown() {
+  return ChangeLevel([this] { fNavigator.StepDown(fStepDownSpec); }, fStepDownSpec.fFSSpec);
+}
+
 void CHardDriveView::GoUp() {
   if (fNavigator.IsAtDektopLevel()) return;
-  Erase();
-  Invalidate(true);
-  fNavigator.StepParent();
-  ScannLevel();
-  PositionItems();
+  const std::string current = CurrentFolder();
+  const size_t slash = current.rfind('/');
+  ChangeLevel([this] { fNavigator.StepParent(); }, slash == std::string::npos || slash == 0 ? "/" : current.substr(0, slash));
 }
 
 void CHardDriveView::Rescan() {
-  fNavigator.ResetFolder();
-  Erase();
-  ScannLevel();
-  PositionItems();
-  Invalidate(true);
+  ChangeLevel([this] { fNavigator.ResetFolder(); }, CurrentFolder());
 }
+
+std::string CHardDriveView::CurrentFolder() const { return fNavigator.GetFolderPosition().fDirID; }
 
 bool CHardDriveView::IsActionRequested() {
   const bool requested = fRequestAction;

@@ -7,11 +7,13 @@
 // into a flash place of a synthesizer. Menus and the end of a flash store
 // are handled in the idle pass.
 //
-// Main thread only. File-system errors of the navigator (XFile) pass to
-// the caller.
+// Main thread only. A folder that cannot be read (gone, no permission) is
+// reported in the file-error alert, and the page stays on the last level
+// it could read.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Core/Point.h"
 #include "Core/ScrollbarView2.h"
@@ -51,7 +53,11 @@ class CHardDriveView : public CListView {
   void ItemSecondClickedAction(CABCLVItem* item) override;
   void ItemDoContextMenuAction(CABCLVItem* item, const NSRavlin::CLocalPoint& point) override;
 
+  // Lists the current level; XFile when it cannot be read (the rows are
+  // then as they were).
   void ScannLevel();
+  // The level changes below report a folder that cannot be read and keep
+  // the level shown before.
   void ShowAll(bool all);
   bool StepDown();
   void GoUp();
@@ -64,6 +70,21 @@ class CHardDriveView : public CListView {
   bool IsShowingAll() const { return fShowAllFiles; }
 
  private:
+  struct SRow {
+    std::string fText;
+    bool fIsFolder;
+    CWorkspaceNavigator::CWNSpec fSpec;
+    CABCIcon fIcon;
+  };
+  // The rows of the current level, read whole before any is shown.
+  std::vector<SRow> ReadLevel();
+  // Moves the navigator and lists the level it reaches; a folder that
+  // cannot be read is reported, and the navigator and the rows stay where
+  // they were. `folder` names the level reached, for the alert.
+  template <class Move>
+  bool ChangeLevel(Move move, const std::string& folder);
+  // The folder listed (empty at the desktop level).
+  std::string CurrentFolder() const;
   void DoMenu();
   void PollResult();
   void OpenFile(const CWorkspaceNavigator::CWNSpec& spec);
