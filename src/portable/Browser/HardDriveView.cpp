@@ -12,6 +12,7 @@
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/CanvasEx.h"
 #include "portable/Utility/ContextUtils.h"
+#include "portable/Utility/EditorConstants.h"
 
 using NSRavlin::CLocalPoint;
 using NSRavlin::CLocalRect;
@@ -43,7 +44,7 @@ void SetUserValues(CMenu& menu, uint32_t value) {
 }  // namespace
 
 CHardDriveView::CHardDriveView(NSRavlin::CGroupView* parent) : CListView(parent) {
-  fRegisterFileTypes.RegisterType("PCH ", ".pch");
+  fRegisterFileTypes.RegisterType(kMacPatchFileIdString, kPatchFileExtention);
   ScannLevel();
 }
 

@@ -8,6 +8,7 @@
 
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/FileManager2.h"
+#include "portable/Utility/EditorConstants.h"
 
 namespace PatchList {
 
@@ -41,7 +42,7 @@ bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& err
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line.front() == '\r') line.erase(0, 1);
     if (line.empty()) continue;
-    if (line.find(".pch") != std::string::npos) {
+    if (line.find(kPatchFileExtention) != std::string::npos) {
       list.push_back(line);
       continue;
     }
@@ -101,7 +102,7 @@ bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& 
 }
 
 bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log) {
-  static const std::string kExtension = ".pch";
+  static const std::string kExtension = kPatchFileExtention;
   list.clear();
   log.clear();
   for (const std::string& name : names)
