@@ -224,7 +224,7 @@ void CEditorApp::HandleMenuSelection(CMenuBar* menuBar, uint32_t commandID) {
       CPatchManager::gManager->TryClosingAllPatchViews();
       return;
     case kCmdSaveAll:
-      CPatchManager::gManager->SaveAllPatchesWithAlert();
+      CPatchManager::gManager->SaveAllPatches();
       return;
     case kCmdQuit:
       RequestQuit();
