@@ -17,6 +17,7 @@
 #include "Core/GraphicsClient.h"
 #include "Core/InputSource.h"
 #include "Core/PortMenu.h"
+#include "Core/QtGrafPort.h"
 #include "Core/QtFileDialogs.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
@@ -71,12 +72,25 @@ class TileClient : public CGraphicsClient {
     CLocalRect corner(0, 0, 1, 1);
     fTile.DrawRect(&corner, CRGBColor::kRed);
     fOther.Erase(CRGBColor(0x8000, 0x8000, 0x8000));
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t c = kSplitterColours[i];
+      fSplitter[i].Erase(CRGBColor(uint16_t((c >> 16) * 0x101), uint16_t(((c >> 8) & 0xFF) * 0x101),
+                                   uint16_t((c & 0xFF) * 0x101)));
+    }
     SetCurrent(this);
   }
   ~TileClient() override { SetCurrent(nullptr); }
   CABCBitmap* GetBitmap(const CBitmapDest*, TBitmapID id) override {
-    return id == TBitmapID(CPatchCanvas::kBackgroundTileID) ? &fTile : &fOther;
+    if (id == TBitmapID(CPatchCanvas::kBackgroundTileID)) return &fTile;
+    for (int i = 0; i < 3; ++i)
+      if (id == *kSplitterPictures[i]) return &fSplitter[i];
+    return &fOther;
   }
+  // The splitter buttons' pictures, one plain colour each.
+  static inline const TBitmapID* const kSplitterPictures[3] = {
+      &CSeparatorButtonGUI::kSplitUp, &CSeparatorButtonGUI::kSplitDown, &CSeparatorButtonGUI::kSplitRestoreUD};
+  static constexpr uint32_t kSplitterColours[3] = {0x11AA22, 0x3344BB, 0xCC5566};
+  CBitmap32 fSplitter[3] = {CBitmap32(9, 9), CBitmap32(9, 9), CBitmap32(9, 9)};
   void FlushBitmap(TBitmapID) override {}
   void ScreenBitmapDestChanged(const CBitmapDest*) override {}
   bool GetToolbarFrameHeight(int16_t*) const override { return false; }
@@ -420,6 +434,57 @@ TEST_F(PatchWindowTest, KeysShowTheCommonAreaAndRestoreTheSplit) {
   Window().HandleKeyDownUp(&c);
   Window().HandleChangeRequests();
   EXPECT_EQ(fPatch->GetRequestedPatchHeader().GetSplitterPos(), before);
+}
+
+int16_t gAskedCursor = 0;
+const QCursor* RecordCursor(int16_t id) {
+  gAskedCursor = id;
+  return nullptr;
+}
+
+TEST_F(PatchWindowTest, SplitterButtonsShowTheirPicturesAndTheBandItsCursor) {
+  testsupport::AssertionRecorder asserts;
+  Window().DrawComplete();
+  CPatchView::CSplitterView& splitter = Window().GetSplitter();
+  const CLocalRect band = splitter.GetRect();
+  CGrafPort* port = Window().MacGetGrafPort();
+  auto pixel = [&](int x, int y) {
+    const QPoint o = port->GetOrigin();
+    return port->GetPixelRGB(x - o.x(), y - o.y()) & 0xFFFFFF;
+  };
+  // Each button: raised edges and its own picture inside, not a blank face.
+  for (int i = 0; i < 3; ++i) {
+    const int left = band.fLeft + 11 * i;
+    EXPECT_EQ(pixel(left + 5, band.fTop + 5), TileClient::kSplitterColours[i]) << "button " << i;
+    EXPECT_EQ(pixel(left, band.fTop), 0xFFFFFFu) << "button " << i;
+    EXPECT_EQ(pixel(left + 10, band.fTop + 5), 0u) << "button " << i;
+  }
+  // The band from 33 pixels on: a raised bar.
+  EXPECT_EQ(pixel(band.fLeft + 60, band.fTop), 0xFFFFFFu);
+  EXPECT_EQ(pixel(band.fLeft + 60, band.fTop + 5), 0xC0C0C0u);
+  EXPECT_EQ(pixel(band.fLeft + 60, band.fBottom - 1), 0u);
+  EXPECT_EQ(asserts.Count(), 0);
+
+  const CMouse::TUserCursorLoader old = CMouse::SetUserCursorLoader(&RecordCursor);
+  gAskedCursor = 0;
+  splitter.fShowPoly.SetMouseCursor();
+  EXPECT_EQ(gAskedCursor, 0) << "the arrow over a button";
+  splitter.SetMouseCursor();
+  EXPECT_EQ(gAskedCursor, 133);
+  CMouse::SetUserCursorLoader(old);
+  EXPECT_EQ(splitter.fShowMono.GetBitmap(), CSeparatorButtonGUI::kSplitUp);
+  EXPECT_EQ(splitter.fShowPoly.GetBitmap(), CSeparatorButtonGUI::kSplitDown);
+  EXPECT_EQ(splitter.fRestoreSplit.GetBitmap(), CSeparatorButtonGUI::kSplitRestoreUD);
+}
+
+TEST_F(PatchWindowTest, ContextHelpIsTheFocusedParameters) {
+  testsupport::AssertionRecorder asserts;
+  if (!fPatch->HasFocusedParam()) {
+    EXPECT_EQ(Window().GetContextHelpID(), 0u) << "nothing in focus: no help of its own";
+    fPatch->InternalSetFocus(CParamSpec::kDefaultFocus);
+  }
+  EXPECT_EQ(Window().GetContextHelpID(), 80u) << "the morph knobs of the toolbar";
+  EXPECT_EQ(asserts.Count(), 0);
 }
 
 TEST_F(PatchWindowTest, ALockedPatchRefusesKeysButEscapeStillAbortsDrags) {

@@ -80,6 +80,7 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   e2e::SWindow patchWindow;
   ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New made no patch window";
 
+
   // Two modules from the palette: each pressed on its button, dragged into
   // the window and let go there.
   const std::vector<unsigned char> emptyDisplay = Display();
@@ -114,6 +115,18 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   Click(kEditRedo);
   fScenario.Snapshot("07-redo");
   EXPECT_EQ(Display(), turnedDisplay) << "redo did not turn the knob again";
+
+  // Renamed from the toolbar: a click on its name opens the rename dialog.
+  Click(kToolbarPatchName);
+  e2e::SWindow nameDialog;
+  ASSERT_TRUE(fScenario.FindWindow("Patch name", &nameDialog)) << "the name click opened no dialog";
+  fScenario.Snapshot("07a-rename");
+  fScenario.Focus(nameDialog);
+  fScenario.Type("Lead");
+  fScenario.Key("Return");
+  ASSERT_TRUE(fScenario.WaitGone("Patch name"));
+  ASSERT_TRUE(fScenario.FindWindow("Lead", &patchWindow)) << "the window did not take the new name";
+  fScenario.Snapshot("07b-renamed");
 
   // File Save: a new patch asks where.
   const fs::path first = fScenario.Home() / "scenario.pch";

@@ -14,6 +14,8 @@ inline constexpr SPoint kEditMenu{190, 8};
 inline constexpr SPoint kEditRedo{218, 51};
 inline constexpr SPoint kInOutTab{24, 53};
 inline constexpr SPoint kOscTab{63, 53};
+// The toolbar's patch name field.
+inline constexpr SPoint kToolbarPatchName{88, 32};
 inline constexpr SPoint kOscAButton{41, 72};         // on the Osc tab
 inline constexpr SPoint kTwoOutputsButton{172, 72};  // on the In/Out tab
 // A new module is held by its centre and lands in the nearest of the

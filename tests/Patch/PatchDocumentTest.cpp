@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Patch/StandInPatchUI.h"
+#include "Core/PortFile.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
@@ -390,6 +391,52 @@ TEST_F(PatchDocumentTest, SectionsFromToolbarToVoiceAreaAndBack) {
   CPatchParameterIterator up(patch.get(), CParamSpec(kPoly, 2, 0));
   up.NavSectionUp();
   EXPECT_EQ(up.GetParamSpec(), CParamSpec(kToolbar, 1, 0));
+}
+
+TEST_F(PatchDocumentTest, ContextHelpIdsOfTheToolbarAndOfEachModuleParameter) {
+  auto patch = CleanPatch();  // modules 1 and 2 of type 3 in the voice area
+  const struct {
+    CParamSpec spec;
+    uint32_t id;
+  } cases[] = {
+      {CParamSpec(kToolbar, 1, 0), 80},  {CParamSpec(kToolbar, 1, 2), 80},
+      {CParamSpec(kPoly, 1, 0), 1301},   {CParamSpec(kPoly, 2, 1), 1302},
+      {CParamSpec(kPoly, 7, 0), 0},      // no such module
+      {CParamSpec(kMono, 1, 0), 0},      // the common area is empty
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(patch->GetContextIdForParameter(c.spec), c.id)
+        << int(c.spec.fContext) << "/" << int(c.spec.fModuleID) << "/" << int(c.spec.fParamNo);
+  }
+  EXPECT_TRUE(fAsserts.None());
+  patch->InternalSetFocus(CParamSpec(kPoly, 2, 1));
+  EXPECT_EQ(patch->GetContextIdForFocus(), 1302u);
+  patch->InternalSetFocus(CParamSpec::kDefaultFocus);
+  EXPECT_EQ(patch->GetContextIdForFocus(), 80u);
+  EXPECT_TRUE(fAsserts.None());
+}
+
+TEST_F(PatchDocumentTest, MorphIndicatorsKeepOneValuePerGroup) {
+  CPatch patch;
+  for (unsigned char g = 0; g < 4; ++g) EXPECT_EQ(patch.GetMorphIndicator(TMorphGroup(g)), 0);
+  patch.SetMorphIndicator(TMorphGroup(1), 90);
+  patch.SetMorphIndicator(TMorphGroup(3), 127);
+  EXPECT_EQ(patch.GetMorphIndicator(TMorphGroup(0)), 0);
+  EXPECT_EQ(patch.GetMorphIndicator(TMorphGroup(1)), 90);
+  EXPECT_EQ(patch.GetMorphIndicator(TMorphGroup(3)), 127);
+  EXPECT_TRUE(fAsserts.None());
+  // Group 4 is none: refused with an assertion, nothing stored.
+  patch.SetMorphIndicator(TMorphGroup(4), 5);
+  EXPECT_EQ(patch.GetMorphIndicator(TMorphGroup(4)), 0);
+  EXPECT_EQ(fAsserts.Count(), 2);
+}
+
+TEST_F(PatchDocumentTest, TheDefaultFilesNameKeepsItsExtension) {
+  CPatch patch;
+  EXPECT_EQ(patch.GetNameFromDefaultFileSpec(), "");
+  EXPECT_EQ(fAsserts.Count(), 1) << "a patch without a file has no such name";
+  patch.SetDefaultFileSpec(NSRavlin::CFileSpec::MacFromPath("/tmp/somewhere/Bass Line.pch"));
+  EXPECT_EQ(patch.GetNameFromDefaultFileSpec(), "Bass Line.pch");
 }
 
 }  // namespace

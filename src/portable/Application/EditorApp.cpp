@@ -232,7 +232,7 @@ void CEditorApp::DoMenuCommand(CMenuBar* menuBar, uint32_t commandID) {
       CPatchManager::gManager->TryClosingAllPatchViews();
       return;
     case kCmdSaveAll:
-      CPatchManager::gManager->SaveAllPatchesWithAlert();
+      CPatchManager::gManager->SaveAllPatches();
       return;
     case kCmdQuit:
       RequestQuit();

@@ -6,8 +6,10 @@
 
 #include "Core/Debug.h"
 #include "Core/PortApplication.h"
+#include "Core/PortUserio.h"
 #include "portable/Application/EditorServices.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
+#include "portable/Cables/PatchView.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "Core/Canvas.h"
@@ -98,6 +100,26 @@ void CMorphContainer::PositionSubViews() {
     Place(fViews[i], static_cast<int16_t>(rect.fLeft + 39 * i), static_cast<int16_t>(rect.fTop + 25), 38, 14);
   }
   CGroupView::PositionSubViews();
+}
+
+void CMorphContainer::Draw() {
+  if (GetMotherWindow() == nullptr) return;
+  const CLocalRect rect = GetRect();
+  {
+    CCanvas canvas(GetCanvasSpec());
+    for (int i = 0; i < 4; ++i) {
+      const auto left = static_cast<int16_t>(rect.fLeft + 39 * i);
+      if (!fKnobs[i]->GetFocused()) {
+        // A knob that lost the focus leaves its mark behind.
+        const CLocalRect strip(left, static_cast<int16_t>(rect.fTop + 20), static_cast<int16_t>(left + 38),
+                               static_cast<int16_t>(rect.fTop + 24));
+        canvas.DrawRect(&strip, Color::kToolbarBack);
+      }
+      const CLocalRect frame(left, rect.fTop, static_cast<int16_t>(left + 38), static_cast<int16_t>(rect.fTop + 25));
+      canvas.DrawFrame(&frame, i == fActiveGroup ? Color::kTextViewFocusColor : Color::kToolbarBack);
+    }
+  }
+  CGroupView::Draw();
 }
 
 void CMorphContainer::Click(const CClickSpec& click) {
@@ -252,12 +274,33 @@ void CTBWindow::CFlashMeter::UpdateGraphics() {
   Invalidate(false);
 }
 
+// ---------------------------------------------------------------- background
+
+void CTBWindow::CTBBackView::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
+  if (oldRect != nullptr && newRect != nullptr && GetMotherWindow() != nullptr) {
+    // The bevel's two right columns move with the edge: the old ones are
+    // painted over when the view grows, the new ones drawn when it shrinks.
+    const int16_t width = oldRect->GetWidth(), newWidth = newRect->GetWidth();
+    if (newWidth != width) {
+      const int16_t edge = newWidth > width ? oldRect->fRight : newRect->fRight;
+      const CLocalRect strip(static_cast<int16_t>(edge - 2), newRect->fTop, edge, newRect->fBottom);
+      Invalidate(&strip, false);
+    }
+  }
+  CSolidColorGroupView::PositionChanged(oldRect, newRect);
+}
+
 // ---------------------------------------------------------------- toolbar
+
+const CTBWindow::SLabel CTBWindow::kLabels[8] = {
+    {"Patch:", 3, 16},   {"Voices:", 142, 16}, {"R", 185, 16},      {"C", 242, 16},
+    {"Load:", 285, 16},  {"PVA", 318, 16},     {"Porta.", 621, 19}, {"Bend r.", 671, 19},
+};
 
 CTBWindow::CTBWindow() : CApplicationToolbar(kHeight) {
   if (gToolbar != nullptr) _Assert(kSource, __LINE__);
   gToolbar = this;
-  fBKView = new CSolidColorGroupView(GetRootView());
+  fBKView = new CTBBackView(GetRootView());
   fBKView->SetBackgroundColor(Color::kToolbarBack);
   fTabs = new CTBTabsView(fBKView);
   fMorphContainer = new CMorphContainer(fBKView);
@@ -338,6 +381,31 @@ void CTBWindow::PositionSubViews() {
   }
 }
 
+void CTBWindow::Draw() {
+  CApplicationToolbar::Draw();
+  if (fBKView == nullptr) return;
+  CCanvas canvas(fBKView->GetCanvasSpec());
+  const CLocalRect r = fBKView->GetRect();
+  const CRGBColor& white = CRGBColor::kWhite;
+  const CRGBColor& dark = CRGBColor::kDarkGray;
+  const CRGBColor& black = CRGBColor::kBlack;
+  const auto right = r.fRight;
+  // The bevel: light top and left, shadowed right and bottom.
+  canvas.DrawHorizontalLine(r.fLeft, r.fTop, right, white);
+  canvas.DrawVerticalLine(r.fLeft, 0, 73, white);
+  canvas.DrawVerticalLine(static_cast<int16_t>(right - 2), 0, 73, dark);
+  canvas.DrawVerticalLine(static_cast<int16_t>(right - 1), 0, 74, black);
+  canvas.DrawHorizontalLine(r.fLeft, 64, right, dark);
+  canvas.DrawHorizontalLine(r.fLeft, 65, right, black);
+  // The separators before the settings and before the synthesizers.
+  for (int16_t x : {int16_t(599), int16_t(725)}) {
+    canvas.DrawVerticalLine(x, 4, 62, dark);
+    canvas.DrawVerticalLine(static_cast<int16_t>(x + 1), 4, 62, white);
+  }
+  for (const SLabel& label : kLabels) canvas.DrawText(label.fX, label.fY, label.fText, Font::kTBWindowFont, black);
+  canvas.DrawBitmap(393, 7, TBitmapID(kLoadMarkBitmap, 0));
+}
+
 std::string CTBWindow::LoadText(float value, int type) {
   if (type != 0) return "Mem";
   char text[32];
@@ -365,10 +433,12 @@ void CTBWindow::HandleChangeRequests() {
   unsigned char group = 0;
   if (fMorphContainer->GetRequestedChange(group)) fFocusedMorphGroup = group;
   HandleSlotButtons();
-  if (CPatch* patch = TopPatch())
+  if (CPatch* patch = TopPatch()) {
     HandlePatchControls(*patch);
-  else
+  } else {
     fPatch->IsClicked();  // consumed
+    fPatchNameRequested = false;
+  }
 }
 
 void CTBWindow::HandleSlotButtons() {
@@ -448,8 +518,22 @@ void CTBWindow::HandlePatchControls(CPatch& patch) {
       h.SetPortamentoMode(down ? CPatchHeader::kAuto : CPatchHeader::kNormal);
       return true;
     });
-  // The rename dialog belongs to the patch window.
-  fPatch->IsClicked();
+  if (fPatch->IsClicked()) fPatchNameRequested = true;
+  if (fPatchNameRequested && !CMouse::IsStillDown()) {
+    fPatchNameRequested = false;
+    OpenPatchNameDialog(patch);
+  }
+}
+
+void CTBWindow::OpenPatchNameDialog(CPatch& patch) {
+  // The rename dialog belongs to the patch window; it opens over the name.
+  auto* window = dynamic_cast<CPatchView*>(patch.GetPatchView());
+  if (window == nullptr) return;
+  const CLocalRect rect = fPatch->GetRect();
+  TPixel where{rect.fLeft, rect.fTop};
+  CCanvas canvas(fPatch->GetCanvasSpec());
+  canvas.LocalToGlobal(rect.fLeft, rect.fTop, &where.x, &where.y);
+  window->OpenPatchNameDlg(where);
 }
 
 void CTBWindow::SetupState() {
@@ -509,6 +593,12 @@ void CTBWindow::SetupState() {
     }
   }
   fMorphContainer->SetActiveGroup(fFocusedMorphGroup);
+}
+
+void CTBWindow::Idle() {
+  CApplicationToolbar::Idle();
+  // The click on the patch name has ended: its dialog may open now.
+  if (fPatchNameRequested && !CMouse::IsStillDown()) CApplication::ForceSetup();
 }
 
 void CTBWindow::Activate() {

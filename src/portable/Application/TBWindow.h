@@ -26,8 +26,10 @@ class CMorphContainer : public NSRavlin::CGroupView, public CControlContainerInt
   void SetActiveGroup(unsigned char group);
   CPnlControl* GetMorphController(unsigned char group) const;
   const std::string& GetLabel(unsigned char group) const { return fLabels[group]; }
+  unsigned char GetActiveGroup() const { return fActiveGroup; }
 
   void Click(const NSRavlin::CClickSpec& click) override;
+  void Draw() override;
   void SetupState() override;
   void PositionSubViews() override;
 
@@ -66,6 +68,22 @@ class CTBWindow : public NSRavlin::CApplicationToolbar {
  public:
   static constexpr int16_t kHeight = 66;
 
+  // The background of the whole toolbar; its right edge carries the bevel.
+  class CTBBackView : public NSRavlin::CSolidColorGroupView {
+   public:
+    using NSRavlin::CSolidColorGroupView::CSolidColorGroupView;
+    void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+  };
+
+  // A caption the toolbar draws on its background: text, baseline x and y.
+  struct SLabel {
+    const char* fText;
+    int16_t fX;
+    int16_t fY;
+  };
+  static const SLabel kLabels[8];
+  static constexpr uint32_t kLoadMarkBitmap = 314;
+
   // The flash usage of one port: 0..1000 tenths of a percent.
   class CFlashMeter : public NSRavlin::CView {
    public:
@@ -93,9 +111,11 @@ class CTBWindow : public NSRavlin::CApplicationToolbar {
   CPnlControl* GetMorphController(unsigned char group) const;
   void SetupLoadMeter(CPatch* patch, EContext context);
 
+  void Draw() override;
   void HandleChangeRequests() override;
   void SetupState() override;
   void Activate() override;
+  void Idle() override;
   void PositionSubViews() override;
 
   // The load meter's text and value for a critical load (a percentage) of
@@ -104,7 +124,7 @@ class CTBWindow : public NSRavlin::CApplicationToolbar {
 
   static CTBWindow* gToolbar;
 
-  NSRavlin::CSolidColorGroupView* fBKView = nullptr;
+  CTBBackView* fBKView = nullptr;
   CTBTabsView* fTabs = nullptr;
   CMorphContainer* fMorphContainer = nullptr;
   CBitmapCheckButton* fCables[7] = {};
@@ -128,5 +148,9 @@ class CTBWindow : public NSRavlin::CApplicationToolbar {
  private:
   void HandleSlotButtons();
   void HandlePatchControls(CPatch& patch);
+  void OpenPatchNameDialog(CPatch& patch);
   CToolbarDragStarter fDragStarter;
+  // The patch name was clicked; the rename dialog waits for the button to
+  // come up, so that the click ends before the dialog's own loop starts.
+  bool fPatchNameRequested = false;
 };

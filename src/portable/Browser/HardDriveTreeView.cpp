@@ -5,6 +5,7 @@
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Utility/CanvasEx.h"
+#include "portable/Utility/EditorConstants.h"
 
 using NSRavlin::CLocalRect;
 
@@ -22,7 +23,7 @@ NSRavlin::CLocalRect BrowserTreeLayout::ScrollBarRect(const CLocalRect& page, in
 }
 
 CHardDriveTreeView::CHardDriveTreeView(NSRavlin::CGroupView* parent) : CTreeView(parent) {
-  fRegisterFileTypes.RegisterType("PCH ", ".pch");
+  fRegisterFileTypes.RegisterType(kMacPatchFileIdString, kPatchFileExtention);
   ScannLevel(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/CanvasEx.h"
 #include "portable/Utility/ContextUtils.h"
+#include "portable/Utility/EditorConstants.h"
 
 using NSRavlin::CLocalPoint;
 using NSRavlin::CLocalRect;
@@ -60,7 +61,7 @@ void ShowFolderProblem(const NSRavlin::XFile& error, const std::string& folderPa
 }  // namespace
 
 CHardDriveView::CHardDriveView(NSRavlin::CGroupView* parent) : CListView(parent) {
-  fRegisterFileTypes.RegisterType("PCH ", ".pch");
+  fRegisterFileTypes.RegisterType(kMacPatchFileIdString, kPatchFileExtention);
   ScannLevel();
 }
 

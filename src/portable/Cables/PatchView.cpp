@@ -38,7 +38,8 @@ void Enable(CMenuBar* bar, uint32_t id, bool on) {
 
 // ----------------------------------------------------------- direction button
 
-CPatchView::CDirectionButton::CDirectionButton(CGroupView* parent) : CView(parent) {}
+CPatchView::CDirectionButton::CDirectionButton(CGroupView* parent, const TBitmapID& bitmap)
+    : CView(parent), fGUI(this, bitmap) {}
 
 void CPatchView::CDirectionButton::Click(const CClickSpec&) {
   fDown = true;
@@ -61,12 +62,15 @@ void CPatchView::CDirectionButton::UpdateGraphics() {
 }
 
 void CPatchView::CDirectionButton::Draw() {
-  CCanvas canvas(GetCanvasSpec());
-  CLocalRect r = GetRect();
-  const uint16_t face = fDrawnDown ? 0x8000 : 0xC000;
-  canvas.DrawRect(&r, CRGBColor(face, face, face));
-  canvas.DrawFrame(&r, CRGBColor(0x4000, 0x4000, 0x4000));
+  if (fDrawnDown)
+    fGUI.SetDown();
+  else
+    fGUI.SetUp();
+  fGUI.Draw(GetRect());
 }
+
+// The buttons are plain clickable pictures: the arrow, not the band's cursor.
+void CPatchView::CDirectionButton::SetMouseCursor() { CMouse::SetArrowShape(); }
 
 bool CPatchView::CDirectionButton::GetRequestedChange() {
   const bool click = fClick;
@@ -77,7 +81,11 @@ bool CPatchView::CDirectionButton::GetRequestedChange() {
 // ------------------------------------------------------------------ splitter
 
 CPatchView::CSplitterView::CSplitterView(CGroupView* parent)
-    : CGroupView(parent), fShowMono(this), fShowPoly(this), fRestoreSplit(this) {
+    : CGroupView(parent),
+      fShowMono(this, CSeparatorButtonGUI::kSplitUp),
+      fShowPoly(this, CSeparatorButtonGUI::kSplitDown),
+      fRestoreSplit(this, CSeparatorButtonGUI::kSplitRestoreUD),
+      fGUI(this) {
   SetSize(kButtonSize, 100);
   SetInvalidateMode(kInvalidateAllViewOnResize);
   SetTransparentMode(kViewRectAllTransparent);
@@ -96,11 +104,12 @@ void CPatchView::CSplitterView::PositionSubViews() {
 }
 
 void CPatchView::CSplitterView::DrawExceptSubViews() {
-  CCanvas canvas(GetCanvasSpec());
   CLocalRect band = GetRect();
   band.fLeft = static_cast<int16_t>(band.fLeft + 3 * kButtonSize);
-  if (band.fLeft < band.fRight) canvas.DrawRect(&band, CRGBColor(0xADAD, 0xADAD, 0xADAD));
+  if (band.fLeft < band.fRight) fGUI.Draw(band);
 }
+
+void CPatchView::CSplitterView::SetMouseCursor() { CMouse::SetUserShape(kCursorID); }
 
 bool CPatchView::CSplitterView::IsAtMonoEdge() const {
   return GetSuperView() != nullptr && GetRect().fTop == GetSuperView()->GetInnerRect().fTop;
@@ -363,7 +372,12 @@ void CPatchView::KeyAbortDragOperations() { GetPatch()->AbortUserActions(); }
 
 // ------------------------------------------------------------ input
 
-uint32_t CPatchView::GetContextHelpID() { return 0; }
+uint32_t CPatchView::GetContextHelpID() {
+  // A patch with no parameter in focus has no help of its own: the
+  // framework then asks the window's other sources.
+  CPatch* patch = GetPatch();
+  return patch != nullptr && patch->HasFocusedParam() ? patch->GetContextIdForFocus() : 0;
+}
 
 void CPatchView::Click(const CClickSpec& click) {
   if (IsLocked()) return;

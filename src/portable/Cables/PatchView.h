@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Core/WindowKinds.h"
+#include "portable/Panel/ButtonUI.h"
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Patch/ScrollViewWithBars.h"
 #include "portable/Utility/EditorEnums.h"
@@ -27,18 +28,21 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
   // One of the splitter's three buttons.
   class CDirectionButton : public NSRavlin::CView {
    public:
-    explicit CDirectionButton(NSRavlin::CGroupView* parent);
+    CDirectionButton(NSRavlin::CGroupView* parent, const NSRavlin::TBitmapID& bitmap);
     void Click(const NSRavlin::CClickSpec& click) override;
     void Release() override;
     void UpdateGraphics() override;
     void Draw() override;
+    void SetMouseCursor() override;
     bool GetRequestedChange();
     bool IsDown() const { return fDown; }
+    const NSRavlin::TBitmapID& GetBitmap() const { return fGUI.fBitmap; }
 
    private:
     bool fClick = false;
     bool fDrawnDown = false;
     bool fDown = false;
+    CSeparatorButtonGUI fGUI;
   };
 
   class CSplitterView : public NSRavlin::CGroupView {
@@ -50,6 +54,7 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
     void Idle() override;
     void HandleChangeRequests() override;
     void DrawExceptSubViews() override;
+    void SetMouseCursor() override;
     bool GetRequestedChange(int16_t current, int16_t& newPosition);
     void VirtualPushShowMono();
     void VirtualPushShowPoly();
@@ -58,6 +63,9 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
     bool IsAtPolyEdge() const;
     bool IsMoving() const { return fMoving; }
     int16_t GetRestorePos() const { return fRestorePos; }
+
+    // The user cursor shown over the band.
+    static constexpr int16_t kCursorID = 133;
 
     CDirectionButton fShowMono;
     CDirectionButton fShowPoly;
@@ -74,6 +82,7 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
     int16_t fRequestedChange = 0;
     int16_t fRestorePos = 0;
     bool fMoving = false;
+    CSeparatorGUI fGUI;
   };
 
   // `polyBkg`, `monoBkg`: the patch's canvases; `position` or null for the

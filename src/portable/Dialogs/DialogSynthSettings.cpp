@@ -11,6 +11,7 @@
 #include "portable/Dialogs/DialogsApplicationABC.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Utility/AssortedUtils.h"
+#include "portable/Utility/EditorConstants.h"
 
 using namespace NSRavlin;
 
@@ -218,7 +219,7 @@ void CDialogSynthSettings::SetClockSync(int16_t beats) { fClockSync = Clip(beats
 void CDialogSynthSettings::SetMidiInVelMin(int16_t velocity) { fMidiInVelMin = Clip(velocity, 0, 127); }
 void CDialogSynthSettings::SetMidiInVelMax(int16_t velocity) { fMidiInVelMax = Clip(velocity, 0, 127); }
 
-bool CDialogSynthSettings::IsAllowedInName(char c) { return c >= 0x20 && c <= 0x7D && c != '\\'; }
+bool CDialogSynthSettings::IsAllowedInName(char c) { return IsAllowedCharInName(c); }
 
 void CDialogSynthSettings::SetValues(const CSynthDataSystemInfo& info) {
   fPedalPolarity = TwoWay(info.GetSustainPolarity(), CSynthDataSystemInfo::kInverted);

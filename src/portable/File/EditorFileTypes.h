@@ -3,8 +3,9 @@
 // type codes here: they are told apart by their extension.
 
 #include "Core/PortFileType.h"
+#include "portable/Utility/EditorConstants.h"
 
-inline const NSRavlin::CFileCreator kMacCreator("ZELK");
-inline const NSRavlin::CFileType kPatchFileType("Patch", ".pch", "PCH ");
+inline const NSRavlin::CFileCreator kMacCreator(kCreator);
+inline const NSRavlin::CFileType kPatchFileType("Patch", kPatchFileExtention, kMacPatchFileIdString);
 inline const NSRavlin::CFileType kPatchListFileType("Patch list", ".pchList", "PCHL");
 inline const NSRavlin::CFileType kPrefFileType("Pref", ".prf", "TEXT");

@@ -25,6 +25,7 @@
 #include "portable/Port/LinkApplication.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/AssortedUtils.h"
+#include "portable/Utility/EditorConstants.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ constexpr const char* kDumpErrorText = "Dump error";
 constexpr const char* kNoPatchesText = "No patches to upload.";
 constexpr const char* kNameChangedText = "Name changed to ";
 constexpr const char* kNotInFolderText = "Not a file of the folder";
-constexpr const char* kPatchExtension = ".pch";
 constexpr int kLastProgramIndex = static_cast<int>(PatchList::kProgramCount) - 1;
 
 // Where a dump stands in a complete patch dump, the order the patch file
@@ -385,7 +385,7 @@ void CFlashDumper::HandleDumpUp(const CBubble& bubble, const std::string& patchN
     AbortDump();
     return;
   }
-  if (fDumpAction == kUp) fDumpList.push_back(fileName + kPatchExtension);
+  if (fDumpAction == kUp) fDumpList.push_back(fileName + kPatchFileExtention);
   ++fPatchCount;
   HandleUpdumpEvent();
 }
@@ -397,7 +397,7 @@ bool CFlashDumper::SaveUploadedPatch(const CBubble& bubble, std::string& fileNam
     // Uploaded files carry the patch file extension: files are told apart
     // by it, and without it the folder could not be sent back.
     auto taken = [&](const std::string& name) {
-      const std::string withExtension = name + kPatchExtension;
+      const std::string withExtension = name + kPatchFileExtention;
       return !PatchList::IsPlainName(withExtension) || fDumpDir->DoesDirItemExist(withExtension.c_str());
     };
     for (uint32_t number = 1; taken(fileName); ++number) fileName = base + std::to_string(number);
@@ -425,7 +425,7 @@ bool CFlashDumper::SaveUploadedPatch(const CBubble& bubble, std::string& fileNam
                      [](const CMolecule* a, const CMolecule* b) { return FileOrder(a) < FileOrder(b); });
     for (const CMolecule* dump : dumps) container.fBubble.push_back(const_cast<CMolecule*>(dump));
     const std::unique_ptr<NSRavlin::CFileSpec> file(
-        fDumpDir->BuildFileSpecForFileInDir((fileName + kPatchExtension).c_str()));
+        fDumpDir->BuildFileSpecForFileInDir((fileName + kPatchFileExtention).c_str()));
     CPatchFilePort port;
     port.Save(*file, container);
   } catch (const std::exception&) {
@@ -502,7 +502,7 @@ bool CFlashDumper::ReadPatcesInDir() {
       info->fFileType.Get(code);
       if (!kPatchFileType.IsEqual(info->fFileNameWithExtension, code)) continue;
       std::string name = info->fFileNameWithExtension;
-      if (!name.ends_with(kPatchExtension)) name += kPatchExtension;
+      if (!name.ends_with(kPatchFileExtention)) name += kPatchFileExtention;
       names.push_back(name);
     }
     std::string line;

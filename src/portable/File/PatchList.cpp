@@ -9,6 +9,7 @@
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/FileManager2.h"
 #include "portable/Utility/AssortedUtils.h"
+#include "portable/Utility/EditorConstants.h"
 
 namespace PatchList {
 
@@ -38,7 +39,7 @@ bool IsBlank(const std::string& line) {
 }  // namespace
 
 bool IsListableName(const std::string& name) {
-  return name.find(kListedExtension) != std::string::npos && name.find_first_of("\r\n") == std::string::npos &&
+  return name.find(kPatchFileExtention) != std::string::npos && name.find_first_of("\r\n") == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 
@@ -51,7 +52,7 @@ bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& err
     // to the name the upload wrote (the line reader would drop it).
     if (!file.GetLineAsIs(line)) break;
     if (IsBlank(line)) continue;
-    if (line.find(".pch") != std::string::npos) {
+    if (line.find(kPatchFileExtention) != std::string::npos) {  // a file name; any other line is a number
       list.push_back(line);
       continue;
     }
@@ -131,7 +132,7 @@ std::vector<std::string> FileCandidates(const std::string& entry) {
 }
 
 bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log) {
-  static const std::string kExtension = kListedExtension;
+  static const std::string kExtension = kPatchFileExtention;
   list.clear();
   log.clear();
   for (const std::string& name : names)

@@ -16,8 +16,6 @@ class CFileSpec;
 namespace PatchList {
 
 constexpr size_t kProgramCount = 99;
-// A line holding this anywhere is a file name; any other is a number line.
-constexpr const char* kListedExtension = ".pch";
 
 constexpr const char* kListCorruptText = "List file corrupt";
 constexpr const char* kCantReadText = "Can't read dump file";

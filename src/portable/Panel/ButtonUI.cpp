@@ -12,6 +12,7 @@
 #include "Core/View.h"
 #include "portable/Utility/CanvasEx.h"
 #include "portable/globalAppearance.h"
+#include "portable/Utility/EditorConstants.h"
 
 using namespace NSRavlin;
 
@@ -51,7 +52,7 @@ void CABCButtonBaseGUI::InitBitmaps() {
   if (fSmallFrameBitmap != nullptr) _Assert(kAssertFile, __LINE__);
   try {
     COpenResourceFile resources(MacGetApplicationResFile());
-    std::unique_ptr<CMedia> media(resources.Read("JPEG", 229));
+    std::unique_ptr<CMedia> media(resources.Read(kJPEGResourceType, 229));
     const CBitmapDest dest(32, nullptr);
     CABCBitmap* frame = CBitmapUtils::UnpackJPEG(&dest, media.get());
     delete fSmallFrameBitmap;

@@ -177,6 +177,16 @@ void CPatch::SetDefaultFileSpec(const NSRavlin::CFileSpec& spec) {
   fDefaultFileSpec = std::make_unique<NSRavlin::CFileSpec>(spec);
 }
 
+std::string CPatch::GetNameFromDefaultFileSpec() const {
+  if (fDefaultFileSpec == nullptr) {
+    _Assert(kSource, __LINE__);
+    return "";
+  }
+  char name[NSRavlin::kMaxSpecNameLength + 1] = {};
+  fDefaultFileSpec->GetFileNameWithExtension(name);
+  return name;
+}
+
 // ----------------------------------------------------------------- selection
 
 void CPatch::AddToSelection(CPatchModuleABC* panel) { fSelection->AddToSelection(panel); }
@@ -394,6 +404,41 @@ void CPatch::RemoveFocusFrom(EContext context, unsigned char moduleID) {
   if (fFocus.fContext != context || fFocus.fModuleID != moduleID) return;
   CPatchParameterIterator it(this);
   fFocus = it.IsAtEnd() ? CParamSpec(kPoly, 0, 0) : it.GetParamSpec();
+}
+
+uint32_t CPatch::GetContextIdForFocus() {
+  if (!HasFocusedParam()) {
+    _Assert(kSource, __LINE__);
+    return 0;
+  }
+  return GetContextIdForParameter(fFocus);
+}
+
+uint32_t CPatch::GetContextIdForParameter(const CParamSpec& spec) {
+  if (spec.fContext == kToolbar) return kToolbarContextHelpID;
+  // No module there: no help of its own.
+  if (spec.fModuleID == 0) return 0;
+  CPatchParameterIterator it(this, spec);
+  if (it.IsAtEnd() || it.GetContext() == kToolbar) return 0;
+  const CPatchModuleABC* module = it.GetModule();
+  if (module == nullptr) return 0;
+  return Utils::GetContextHelpIDForParameter(module->GetType(), spec.fParamNo);
+}
+
+unsigned char CPatch::GetMorphIndicator(TMorphGroup group) const {
+  if (group > 3) {
+    _Assert(kSource, __LINE__);
+    return 0;
+  }
+  return fMorphIndicator[group];
+}
+
+void CPatch::SetMorphIndicator(TMorphGroup group, unsigned char value) {
+  if (group > 3) {
+    _Assert(kSource, __LINE__);
+    return;
+  }
+  fMorphIndicator[group] = value;
 }
 
 void CPatch::InternalSetFocus(const CParamSpec& spec) {

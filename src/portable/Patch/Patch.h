@@ -93,6 +93,9 @@ class CPatch : public CPatchMapOwnerABC {
   bool HasDefaultFileSpec() const { return fDefaultFileSpec != nullptr; }
   const NSRavlin::CFileSpec* GetDefaultFileSpec() const { return fDefaultFileSpec.get(); }
   void SetDefaultFileSpec(const NSRavlin::CFileSpec& spec);
+  // The default file's name with its extension; an assertion and "" when
+  // the patch has none.
+  std::string GetNameFromDefaultFileSpec() const;
 
   // ---- selection
   void AddToSelection(CPatchModuleABC* panel);
@@ -160,6 +163,15 @@ class CPatch : public CPatchMapOwnerABC {
   bool IsSelected() const;
   bool IsTrulyFocused() const;
   void SetTrulyFocused();
+  // The help ids of the focused parameter and of any parameter: one id
+  // for the toolbar's morph knobs, else the parameter's own by module type.
+  uint32_t GetContextIdForFocus();
+  uint32_t GetContextIdForParameter(const CParamSpec& spec);
+  static constexpr uint32_t kToolbarContextHelpID = 80;
+
+  // One 0..127 value per morph group 0..3.
+  unsigned char GetMorphIndicator(TMorphGroup group) const;
+  void SetMorphIndicator(TMorphGroup group, unsigned char value);
 
   // ---- LED blink: shown by a truly focused patch's window
   void Idle();
@@ -281,6 +293,7 @@ class CPatch : public CPatchMapOwnerABC {
   bool fRequestedPatchHeaderChanged;
   uint32_t fRequestPatchHeaderTimeStamp;
   uint32_t fRequestPatchHeaderDumpTime;
+  CRange<unsigned char, 0, 127, TagDefaultType> fMorphIndicator[4];
   bool fCurrentNotesDirty;
   CVoiceList fCurrentNotes;
 };

@@ -379,6 +379,18 @@ bool CPatchManager::SaveAllPatchesWithAlert() {
   return true;
 }
 
+bool CPatchManager::SaveAllPatches() {
+  // A copy: a save can reach the synthesizer and back, which may change
+  // the list while it runs.
+  const std::list<CPatch*> patches = fPatchList;
+  for (CPatch* patch : patches) {
+    if (std::find(fPatchList.begin(), fPatchList.end(), patch) == fPatchList.end()) continue;
+    if (!patch->HasPatchView()) continue;
+    if (gSavePatch == nullptr || !gSavePatch(*patch)) return false;
+  }
+  return true;
+}
+
 void CPatchManager::MarkAllPatchesAsNotEdited() {
   for (CPatch* patch : fPatchList) patch->ClearEditedFlag();
 }

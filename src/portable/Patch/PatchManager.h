@@ -50,6 +50,10 @@ class CPatchManager {
   // Saving goes through the save callback; answers false on a failed or
   // cancelled save.
   bool SaveAllPatchesWithAlert();
+  // Saves every patch with a window, edited or not, in list order; a
+  // patch without a file asks for one. The first save that fails or is
+  // cancelled ends it with false (the save shows its own error).
+  bool SaveAllPatches();
   void MarkAllPatchesAsNotEdited();
   bool TryClosingAllPatchViews();
   void DeleteAll();

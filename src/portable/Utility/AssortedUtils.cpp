@@ -8,6 +8,7 @@
 #include "Core/PortFile.h"
 #include "Core/Rect.h"
 #include "Core/StringResource.h"
+#include "portable/Utility/EditorConstants.h"
 
 namespace Utils {
 
@@ -17,7 +18,6 @@ const char kQuorvexChars[] =
 
 namespace {
 
-const char kPatchExtension[] = ".pch";
 constexpr std::string::size_type kMaxPatchNameLength = 16;
 // The editor's resource texts are read cut to this length.
 constexpr int32_t kMaxResourceTextLength = 100;
@@ -123,8 +123,8 @@ bool RemoveNonQuorvexChars(std::string& text) {
 }
 
 void RemovePatchFileExtention(std::string& text) {
-  const std::string::size_type length = std::strlen(kPatchExtension);
-  if (text.size() >= length && text.compare(text.size() - length, length, kPatchExtension) == 0) {
+  const std::string::size_type length = std::strlen(kPatchFileExtention);
+  if (text.size() >= length && text.compare(text.size() - length, length, kPatchFileExtention) == 0) {
     text.erase(text.size() - length);
   }
 }
