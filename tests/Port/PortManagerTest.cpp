@@ -178,6 +178,45 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
   }
 }
 
+TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
+  // While it looks for its synthesizer, and once it has found it: either
+  // way the refused sends end in one alert and a closed port, never in
+  // version requests for ever.
+  for (const bool found : {false, true}) {
+    SCOPED_TRACE(found ? "synthesizer found" : "looking");
+    fApplication.fAlerts.clear();
+    if (found) {
+      Activate(0, 1);
+    } else {
+      fManager->CreateMidiPort(0, 1, 1);
+      fManager->Idle();
+    }
+    fPeers[1]->TakeMessages();
+    fPeers[1]->SetFailing(true);
+    int requests = 0;
+    for (int i = 0; i < 100 && fManager->fPort[0].IsOpen(); ++i) {
+      fClock.AdvanceMS(500);
+      fManager->Idle();
+      fLoopback->RunCompletions();
+      ++requests;
+    }
+    EXPECT_FALSE(fManager->fPort[0].IsOpen()) << "the port still asks after " << requests << " idle calls";
+    EXPECT_EQ(fApplication.fAlerts, std::vector<std::string>{
+                                        "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
+                                        "Open the MIDI dialog and enable the port again.[OK]"});
+    EXPECT_FALSE(fManager->DoesSlotFocusExist());
+    // Closed, it stays so: nothing more is sent and nothing more is said.
+    fPeers[1]->SetFailing(false);
+    for (int i = 0; i < 20; ++i) {
+      fClock.AdvanceMS(500);
+      fManager->Idle();
+    }
+    EXPECT_TRUE(fPeers[1]->TakeMessages().empty());
+    EXPECT_EQ(fApplication.fAlerts.size(), 1u);
+    EXPECT_EQ(fManager->fPort[0].fInDevSel, 1);
+  }
+}
+
 // ------------------------------------------------------------ preferences
 
 TEST_F(PortManagerTest, SavedPortsOpenByNameAndAreSavedBackAsTheyWere) {

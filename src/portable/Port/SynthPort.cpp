@@ -4,6 +4,7 @@
 
 #include "Core/Debug.h"
 #include "Core/Timer.h"
+#include "MoreAPI/MIDIService.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMHostMidi.h"
 #include "portable/Exceptions/XNoMidiPorts.h"
@@ -231,6 +232,11 @@ bool CSynthPort::IsBufferEmptyBitSet(const CRawSysex* message) {
 
 void CSynthPort::Idle() {
   if (fFatalErrorFlag.exchange(false)) MajorError(kOutOfMemory, std::string());
+  if (fSendRefused) {
+    fSendRefused = false;
+    MajorError(kTimeOut, Utils::GetResourceString(kSendRefusedText));
+    return;
+  }
   HandleRecievedData();
   switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
     case CTimeoutManager::kNone: break;
@@ -464,6 +470,8 @@ void CSynthPort::SendRealTimeMessage(CPortMessage* message) {
 }
 
 void CSynthPort::Output(const unsigned char* bytes, int32_t size) {
-  // A refused send is not looked at: the answer time-out handles it.
-  if (fMIDIOut != nullptr) fMIDIOut->OutputSync(bytes, size);
+  // A send the MIDI system refuses (its server has failed, or a transfer
+  // to this destination never ends) fails the port at the next idle call:
+  // waiting for an answer that cannot come would only ask again for ever.
+  if (fMIDIOut != nullptr && fMIDIOut->OutputSync(bytes, size) != NSRavlin::kMIDINoErr) fSendRefused = true;
 }
