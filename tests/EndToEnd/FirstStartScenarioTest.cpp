@@ -77,11 +77,18 @@ TEST_F(FirstStartScenario, RunEditorStartsTheEditorWithItsResourcesAndQuietly) {
   fScenario.Settle();
   fScenario.Snapshot("01-started");
 
-  // Its first patch window, from File New.
-  fScenario.Focus(fScenario.Windows().back());
-  fScenario.Key("ctrl+n");
+  // Its first patch window, from File New. The splash screen may still be
+  // up, taking the key: File New is asked again until the window is there.
   e2e::SWindow patchWindow;
-  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow, 60s)) << "no patch window:\n" << Output();
+  const bool opened = e2e::WaitUntil(
+      [&] {
+        if (!Running()) return false;
+        fScenario.Focus(fScenario.Windows().back());
+        fScenario.Key("ctrl+n");
+        return fScenario.FindWindow("NoName", &patchWindow, 3s);
+      },
+      90s);
+  ASSERT_TRUE(opened) << "no patch window:\n" << Output();
   fScenario.Settle();
   fScenario.Snapshot("02-first-patch-window");
   ASSERT_TRUE(Running()) << Output();

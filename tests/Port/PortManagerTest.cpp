@@ -40,7 +40,10 @@ class PortManagerTest : public testing::Test {
     CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
       const int number = port.GetPortNumber();
       auto* created = new StandInModel(port, model, model == CSynthPort::kPinnet ? 1 : 4,
-                                       [this, number] { fModels.erase(number); });
+                                       [this, number] {
+                                         fModels.erase(number);
+                                         if (fOnModelDelete) fOnModelDelete();
+                                       });
       created->fEnabledSlots = fEnabledSlots[number];
       fModels[number] = created;
       return created;
@@ -71,6 +74,8 @@ class PortManagerTest : public testing::Test {
   std::vector<std::unique_ptr<ScriptedPeer>> fPeers;
   std::map<int, StandInModel*> fModels;
   unsigned fEnabledSlots[4] = {0, 0, 0, 0};
+  // Runs while a synth model is deleted, as the patch windows' updates do.
+  std::function<void()> fOnModelDelete;
   std::unique_ptr<CPortManager> fManager;
 };
 
@@ -192,6 +197,11 @@ TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
       fManager->Idle();
     }
     fPeers[1]->TakeMessages();
+    if (found) fManager->SetFocusedSlot(0, 0);
+    // The patches let go of the model ask where the focus is: never on a
+    // port that is no longer active.
+    fOnModelDelete = [this] { fManager->DoesSlotFocusExist(); };
+    testsupport::AssertionRecorder assertions;
     fPeers[1]->SetFailing(true);
     int requests = 0;
     for (int i = 0; i < 100 && fManager->fPort[0].IsOpen(); ++i) {
@@ -205,6 +215,8 @@ TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
                                         "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
                                         "Open the MIDI dialog and enable the port again.[OK]"});
     EXPECT_FALSE(fManager->DoesSlotFocusExist());
+    EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+    fOnModelDelete = nullptr;
     // Closed, it stays so: nothing more is sent and nothing more is said.
     fPeers[1]->SetFailing(false);
     for (int i = 0; i < 20; ++i) {

@@ -385,8 +385,11 @@ void CSynthPort::DisposeSynth() {
   fSynthSlotCount.store(0, std::memory_order_release);
   CSynthModelABC* model = fSynth;
   fSynth = nullptr;
-  delete model;
+  // The focus leaves the port before the model goes: deleting it lets go
+  // of its patches, whose windows ask where the focus is, and a focus on
+  // a port without a model is a broken promise.
   if (CPortManager::gManager != nullptr) CPortManager::gManager->DefocusPort(kPortNumber);
+  delete model;
 }
 
 void CSynthPort::StopUsingPort(EStatus status) {
