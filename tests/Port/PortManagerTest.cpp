@@ -184,10 +184,19 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
 }
 
 TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
-  // While it looks for its synthesizer, and once it has found it: either
-  // way the refused sends end in one alert and a closed port, never in
-  // version requests for ever.
-  for (const bool found : {false, true}) {
+  // While it looks for its synthesizer (the refused send tells), and once
+  // it has found it (the unanswered keep-alive tells first): either way one
+  // alert and a closed port, never version requests for ever.
+  const struct {
+    bool fFound;
+    const char* fAlert;
+  } cases[] = {
+      {false, "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
+              "Open the MIDI dialog and enable the port again.[OK]"},
+      {true, "[STOP]Synth does not answer.\rOpen the MIDI dialog and enable the port again.[OK]"},
+  };
+  for (const auto& c : cases) {
+    const bool found = c.fFound;
     SCOPED_TRACE(found ? "synthesizer found" : "looking");
     fApplication.fAlerts.clear();
     if (found) {
@@ -211,9 +220,7 @@ TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
       ++requests;
     }
     EXPECT_FALSE(fManager->fPort[0].IsOpen()) << "the port still asks after " << requests << " idle calls";
-    EXPECT_EQ(fApplication.fAlerts, std::vector<std::string>{
-                                        "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
-                                        "Open the MIDI dialog and enable the port again.[OK]"});
+    EXPECT_EQ(fApplication.fAlerts, std::vector<std::string>{c.fAlert});
     EXPECT_FALSE(fManager->DoesSlotFocusExist());
     EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
     fOnModelDelete = nullptr;
