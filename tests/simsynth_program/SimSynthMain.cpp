@@ -277,7 +277,7 @@ constexpr const char kHelp[] =
     "Trying the editor without a synthesizer, on a JACK server with no sound card:\n"
     "  jackd --no-realtime -d dummy &\n"
     "  build/dev/tests/simsynth_program/quorvex-simsynth --slot-patches &\n"
-    "  make run    # then Setup > MIDI: port 1 on the synthesizer's Out and In, Enabled\n";
+    "  make run    # then Setup > MIDI setup...: port 1 on its Out and In, Enabled\n";
 
 int Usage(const char* why) {
   std::fprintf(stderr, "quorvex-simsynth: %s\n%s", why, kUsage);
