@@ -28,7 +28,10 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the editor with what it needs (its resource file and the tools that
+# make it): the tests and benchmarks are `make test`'s and `make bench`'s.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quorvex-editor
 	@bash scripts/run-editor build/$(PRESET)
 
 # Every benchmark offscreen with the built resources; the editor's goals

@@ -26,6 +26,7 @@ class CLoopbackCore {
     std::string fCableTo;  // a source, or empty for a peer
     std::vector<unsigned char> fReceived;
     THandler fHandler;
+    bool fFailing = false;  // its server has failed: nothing is sent
   };
 
   explicit CLoopbackCore(CLoopbackBackend::ECompletion mode) : fMode(mode) {}
@@ -38,6 +39,17 @@ class CLoopbackCore {
     SSource* source = FindSource(name);
     if (source == nullptr) return;
     for (CMIDIServiceReceiver* receiver : source->fReceivers) receiver->ReceivePackets(packets, count);
+  }
+
+  void SetFailing(const std::string& name, bool failing) {
+    std::lock_guard<std::mutex> lock(fDestinationLock);
+    if (SDestination* destination = FindDestination(name)) destination->fFailing = failing;
+  }
+
+  bool IsFailing(const std::string& name) {
+    std::lock_guard<std::mutex> lock(fDestinationLock);
+    SDestination* destination = FindDestination(name);
+    return destination != nullptr && destination->fFailing;
   }
 
   void DeliverToDestination(const std::string& name, const CMIDIPacket* packets, int32_t count) {
@@ -210,6 +222,11 @@ class CLoopbackCore {
 
   void Complete(const SPending& pending) {
     SMIDISysexRequest* request = pending.fRequest;
+    if (IsFailing(pending.fDestination)) {
+      request->fResult = kMIDISendErr;
+      request->fCompletionProc(request);
+      return;
+    }
     if (request->fBytesToSend > 0) {
       const CMIDIPacket packet{request->fData, request->fBytesToSend};
       DeliverToDestination(pending.fDestination, &packet, 1);
@@ -268,6 +285,7 @@ class CLoopbackOutput : public CMIDIServiceOutput {
   const std::string& GetDestinationName() const override { return fDestination; }
 
   int16_t Send(const CMIDIPacket* packets, int32_t count) override {
+    if (fCore->IsFailing(fDestination)) return kMIDISendErr;
     fCore->DeliverToDestination(fDestination, packets, count);
     return kMIDINoErr;
   }
@@ -330,6 +348,8 @@ std::vector<unsigned char> CLoopbackPeer::TakeReceived() { return fCore->TakeRec
 void CLoopbackPeer::SetReceiveHandler(std::function<void(const unsigned char*, int32_t)> handler) {
   fCore->SetHandler(fDestinationName, std::move(handler));
 }
+
+void CLoopbackPeer::SetFailing(bool failing) { fCore->SetFailing(fDestinationName, failing); }
 
 bool CLoopbackPeer::IsSourceConnected() const { return fCore->IsConnected(fSourceName); }
 

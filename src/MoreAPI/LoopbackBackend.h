@@ -43,6 +43,9 @@ class CLoopbackPeer {
   // Instead of collecting: called with each packet the editor sends, on
   // the sending thread (main thread or completion thread).
   void SetReceiveHandler(std::function<void(const unsigned char*, int32_t)> handler);
+  // As a MIDI server that has failed: every write to this peer's
+  // destination is refused, a system-exclusive request when it completes.
+  void SetFailing(bool failing);
   // Whether the editor has this peer's source open.
   bool IsSourceConnected() const;
 

@@ -208,7 +208,9 @@ void MyCompletionProc(SMIDISysexRequest* request) {
   auto* chunk = static_cast<SysexChunk*>(request->fCompletionRefCon);
   std::lock_guard<std::mutex> lock(gSysexLock);
   if (request->fResult != kMIDINoErr) {
-    // The service could not send the request: the transfer ends there.
+    // The service could not send the request: the transfer ends there, and
+    // the destination's next write says so.
+    chunk->port->NoteFailure(request->fResult);
     EndTransfer(chunk);
     return;
   }
@@ -224,7 +226,10 @@ void MyCompletionProc(SMIDISysexRequest* request) {
   std::memmove(chunk->Buffer, chunk->Mark, static_cast<size_t>(chunk->Remaining));
   chunk->Mark = chunk->Buffer;
   chunk->BytesToSend = NextRequestSize(chunk, chunk->MaxRequest);
-  if (StartRequest(chunk) != kMIDINoErr) EndTransfer(chunk);
+  if (const int16_t result = StartRequest(chunk); result != kMIDINoErr) {
+    chunk->port->NoteFailure(result);
+    EndTransfer(chunk);
+  }
 }
 
 bool StillSending() {
@@ -403,6 +408,11 @@ int16_t CBackendMIDIOutput::OutputSync(const unsigned char* bytes, int32_t size)
   if (bytes[0] == kSysexStart && bytes[size - 1] != kSysexEnd) {
     _Assert("MIDIBackend", __LINE__);
     return kMIDIParamErr;
+  }
+  // A transfer that failed since the last write: the destination is not
+  // working, whatever this write would do.
+  if (fOurPortRef) {
+    if (const int16_t failure = fOurPortRef->TakeFailure(); failure != kMIDINoErr) return failure;
   }
   return MIDIWrite3(fOurPortRef, size, bytes);
 }

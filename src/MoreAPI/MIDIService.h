@@ -7,6 +7,7 @@
 // Two services exist: RtMidi (ALSA sequencer or JACK) for real devices and
 // a loopback that joins the editor to test equipment in-process.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,11 +65,18 @@ class CMIDIServiceInput {
 class CMIDIServiceOutput {
  public:
   virtual ~CMIDIServiceOutput() = default;
+  // A request that failed on the service's thread, after its writer had
+  // gone on: kept for the destination's next write to report.
+  void NoteFailure(int16_t result) { fFailure.store(result, std::memory_order_release); }
+  int16_t TakeFailure() { return fFailure.exchange(kMIDINoErr, std::memory_order_acq_rel); }
   virtual const std::string& GetDestinationName() const = 0;
   // Short messages, sent at once, in order.
   virtual int16_t Send(const CMIDIPacket* packets, int32_t count) = 0;
   // Starts one request; see SMIDISysexRequest.
   virtual int16_t SendSysex(SMIDISysexRequest* request) = 0;
+
+ private:
+  std::atomic<int16_t> fFailure{kMIDINoErr};
 };
 
 class CMIDIService {

@@ -1,9 +1,12 @@
 #include "MoreAPI/RtMidiBackend.h"
 
 #include <RtMidi.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -20,12 +23,62 @@ RtMidi::Api ToRtMidi(CRtMidiBackend::EApi api) {
   return api == CRtMidiBackend::EApi::kJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
 }
 
+// A text of a MIDI library on the trace channel, cut to what a trace line
+// holds.
+void TraceLibraryText(const char* library, const char* text) {
+  _Trace("%s: %.*s", library, kMaxTraceLength - 16, text != nullptr ? text : "");
+}
+
+// The client libraries under RtMidi print their own complaints on standard
+// error: ALSA's when the machine has no sequencer, JACK's when no server
+// runs. Without a MIDI device that is a screenful at every start; the
+// trace channel takes them instead.
+void TraceAlsaText(const char*, int, const char*, int, const char* format, ...) {
+  char text[kMaxTraceLength + 1];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  TraceLibraryText("ALSA", text);
+}
+void TraceJackText(const char* text) { TraceLibraryText("JACK", text); }
+
+void RouteClientLibraryTexts() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    snd_lib_error_set_handler(&TraceAlsaText);
+    jack_set_error_function(&TraceJackText);
+    jack_set_info_function(&TraceJackText);
+  });
+}
+
+// Whether the MIDI system can be opened at all. RtMidi itself would print
+// its failure before an error callback can be set, so it is opened only
+// where it will open.
+bool CanOpen(CRtMidiBackend::EApi api, const std::string& clientName) {
+  if (api == CRtMidiBackend::EApi::kJack) {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (client == nullptr) return false;
+    jack_client_close(client);
+    return true;
+  }
+  snd_seq_t* sequencer = nullptr;
+  if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) return false;
+  snd_seq_close(sequencer);
+  return true;
+}
+
 // RtMidi reports through this instead of throwing or printing. It may be
-// called on any thread, so it only copies into a fixed buffer.
+// called on any thread, so it only copies into a fixed buffer; its
+// warnings go to the trace channel.
 class CRtMidiErrorState {
  public:
   static void Callback(RtMidiError::Type type, const std::string& text, void* user) {
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
+      TraceLibraryText("RtMidi", text.c_str());
+      return;
+    }
     auto* state = static_cast<CRtMidiErrorState*>(user);
     if (state->fFailed.load(std::memory_order_acquire)) return;  // the first error tells most
     std::snprintf(state->fText, sizeof state->fText, "%s", text.c_str());
@@ -243,8 +296,15 @@ struct CRtMidiBackend::SProbes {
 CRtMidiBackend::CRtMidiBackend(EApi api, const std::string& clientName)
     : fApi(api), fClientName(clientName), fProbes(std::make_unique<SProbes>()),
       fSender(std::make_shared<CRtMidiSender>()) {
+  RouteClientLibraryTexts();
   const EApi tries[] = {api == EApi::kAny ? EApi::kAlsa : api, EApi::kJack};
   for (EApi candidate : tries) {
+    if (!CanOpen(candidate, fClientName)) {
+      _Trace("RtMidi: no %s MIDI system here", candidate == EApi::kJack ? "JACK" : "ALSA");
+      fApi = candidate;
+      if (api != EApi::kAny) break;
+      continue;
+    }
     try {
       fProbes->fIn = std::make_unique<RtMidiIn>(ToRtMidi(candidate), fClientName);
       fProbes->fOut = std::make_unique<RtMidiOut>(ToRtMidi(candidate), fClientName);
@@ -280,10 +340,13 @@ std::vector<std::string> CRtMidiBackend::GetDestinationNames() {
 
 std::unique_ptr<CMIDIServiceInput> CRtMidiBackend::ConnectSource(const std::string& name,
                                                                  CMIDIServiceReceiver* receiver) {
+  // No MIDI system was there at start: RtMidi would only print that again.
+  if (!fProbes->fIn) throw XCoreMIDI();
   return std::make_unique<CRtMidiInput>(*this, ToRtMidi(fApi), fClientName, name, receiver);
 }
 
 std::shared_ptr<CMIDIServiceOutput> CRtMidiBackend::OpenDestination(const std::string& name) {
+  if (!fProbes->fOut) throw XCoreMIDI();
   return std::make_shared<CRtMidiOutput>(*this, ToRtMidi(fApi), fClientName, name, fSender);
 }
 

@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 using namespace e2e::places;
 
+// Empty canvas far from the modules: nothing there shows a hover hint.
+constexpr SPoint kAwayFromPanels{1000, 740};
+
 // The lines of the first [name] section of a patch file, without their
 // line ends; its first line is the area.
 std::vector<std::string> FirstSection(const std::string& file, const std::string& name) {
@@ -102,6 +105,10 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
 
   // A knob turned: dragged to the right, it shows a higher pitch.
   Drag(kOscPitchKnob, {kOscPitchKnob.fX + 40, kOscPitchKnob.fY});
+  // The pointer away from the panel, so that no hover hint lies over the
+  // display when it is compared.
+  fScenario.MoveTo(kAwayFromPanels.fX, kAwayFromPanels.fY);
+  fScenario.Settle();
   fScenario.Snapshot("05-knob");
   const std::vector<unsigned char> turnedDisplay = Display();
   ASSERT_NE(turnedDisplay, startDisplay) << "the knob did not turn";

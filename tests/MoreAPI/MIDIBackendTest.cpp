@@ -361,6 +361,29 @@ TEST_F(LoopbackBackendTest, MessagesTheTransferCannotHoldOrThatAreMalformedAreRe
   EXPECT_EQ(fA->TakeReceived().size(), 2047u);
 }
 
+TEST_F(LoopbackBackendTest, ATransferThatFailsOnTheServiceThreadIsReportedByTheNextWrite) {
+  Start();
+  fOutputA = OpenOutput("Synth A in");
+  fOutputB = OpenOutput("Synth B in");
+  fA->SetFailing(true);
+  // Accepted: the failure comes later, when the request completes.
+  EXPECT_EQ(Write(*fOutputA, Sysex(10, 0x21)), kMIDINoErr);
+  fLoopback->RunCompletions();
+  EXPECT_FALSE(StillSending()) << "a failed transfer keeps its destination busy";
+  EXPECT_TRUE(fA->TakeReceived().empty());
+  // The next write says so, once; the other destination knows nothing of it.
+  EXPECT_EQ(Write(*fOutputB, Sysex(4, 0x22)), kMIDINoErr);
+  fA->SetFailing(false);
+  EXPECT_EQ(Write(*fOutputA, Sysex(4, 0x23)), kMIDISendErr);
+  EXPECT_EQ(Write(*fOutputA, Sysex(4, 0x24)), kMIDINoErr);
+  fLoopback->RunCompletions();
+  EXPECT_EQ(fA->TakeReceived(), Sysex(4, 0x24));
+  EXPECT_EQ(fB->TakeReceived(), Sysex(4, 0x22));
+  // A short message to a failed server is refused at once.
+  fA->SetFailing(true);
+  EXPECT_EQ(Write(*fOutputA, Bytes{0x90, 0x3C, 0x40}), kMIDISendErr);
+}
+
 TEST_F(LoopbackBackendTest, OutputClosedDuringATransferLetsItFinish) {
   Start();
   fOutputA = OpenOutput("Synth A in");

@@ -2,7 +2,15 @@
 // own ports kept out of the lists.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <fstream>
+
+#include "Core/Exceptions.h"
 #include "MoreAPI/RtMidiBackend.h"
 
 namespace {
@@ -36,6 +44,41 @@ TEST(RtMidiNames, OwnClientsAreRecognisedAlsoWhenJackNumbersThem) {
                {"RarOrorir", true}};
   for (const Case& c : cases)
     EXPECT_EQ(CRtMidiBackend::IsOwnPort(c.device, CRtMidiBackend::kClientName), c.own) << c.device;
+}
+
+// What `body` writes on standard error, the file descriptor itself, so that
+// the C libraries under RtMidi are caught as well.
+std::string StandardErrorOf(const std::function<void()>& body) {
+  std::fflush(stderr);
+  char path[] = "/tmp/quorvex-rtmidi-stderr-XXXXXX";
+  const int file = ::mkstemp(path);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(file, STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ::unlink(path);
+  return text;
+}
+
+TEST(RtMidiQuiet, StartingWithoutAnyMIDIDeviceSaysNothingOnStandardError) {
+  // Trace lines would go to standard error with this set.
+  ::unsetenv("QUORVEX_TRACE");
+  for (CRtMidiBackend::EApi api : {CRtMidiBackend::EApi::kAny, CRtMidiBackend::EApi::kAlsa,
+                                   CRtMidiBackend::EApi::kJack}) {
+    const std::string said = StandardErrorOf([api] {
+      CRtMidiBackend backend(api);
+      backend.GetSourceNames();
+      backend.GetDestinationNames();
+      // A device that is not there: refused, quietly.
+      EXPECT_THROW(backend.OpenDestination("No such device"), NSRavlin::XCoreMIDI);
+    });
+    EXPECT_EQ(said, "") << "api " << static_cast<int>(api);
+  }
 }
 
 }  // namespace

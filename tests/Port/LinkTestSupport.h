@@ -196,6 +196,8 @@ class ScriptedPeer {
     return messages;
   }
   void Send(const Bytes& bytes) { fPeer->Send(bytes); }
+  // As a MIDI server that has failed: what the editor sends is refused.
+  void SetFailing(bool failing) { fPeer->SetFailing(failing); }
 
   static Bytes VersionRequest() { return {0xF0, 0x33, 0x00, 0x06, 0x00, 0x02, 0x22, 0xF7}; }
   // modelByte < 0: the 11-byte answer without a model byte.

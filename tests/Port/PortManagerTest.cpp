@@ -40,7 +40,10 @@ class PortManagerTest : public testing::Test {
     CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
       const int number = port.GetPortNumber();
       auto* created = new StandInModel(port, model, model == CSynthPort::kPinnet ? 1 : 4,
-                                       [this, number] { fModels.erase(number); });
+                                       [this, number] {
+                                         fModels.erase(number);
+                                         if (fOnModelDelete) fOnModelDelete();
+                                       });
       created->fEnabledSlots = fEnabledSlots[number];
       fModels[number] = created;
       return created;
@@ -71,6 +74,8 @@ class PortManagerTest : public testing::Test {
   std::vector<std::unique_ptr<ScriptedPeer>> fPeers;
   std::map<int, StandInModel*> fModels;
   unsigned fEnabledSlots[4] = {0, 0, 0, 0};
+  // Runs while a synth model is deleted, as the patch windows' updates do.
+  std::function<void()> fOnModelDelete;
   std::unique_ptr<CPortManager> fManager;
 };
 
@@ -175,6 +180,59 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
     EXPECT_EQ(fManager->fPort[0].fInDevSel, 1);
     EXPECT_EQ(fManager->fPort[0].fOutDevSel, 1);
     fPeers[1]->TakeMessages();
+  }
+}
+
+TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
+  // While it looks for its synthesizer (the refused send tells), and once
+  // it has found it (the unanswered keep-alive tells first): either way one
+  // alert and a closed port, never version requests for ever.
+  const struct {
+    bool fFound;
+    const char* fAlert;
+  } cases[] = {
+      {false, "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
+              "Open the MIDI dialog and enable the port again.[OK]"},
+      {true, "[STOP]Synth does not answer.\rOpen the MIDI dialog and enable the port again.[OK]"},
+  };
+  for (const auto& c : cases) {
+    const bool found = c.fFound;
+    SCOPED_TRACE(found ? "synthesizer found" : "looking");
+    fApplication.fAlerts.clear();
+    if (found) {
+      Activate(0, 1);
+    } else {
+      fManager->CreateMidiPort(0, 1, 1);
+      fManager->Idle();
+    }
+    fPeers[1]->TakeMessages();
+    if (found) fManager->SetFocusedSlot(0, 0);
+    // The patches let go of the model ask where the focus is: never on a
+    // port that is no longer active.
+    fOnModelDelete = [this] { fManager->DoesSlotFocusExist(); };
+    testsupport::AssertionRecorder assertions;
+    fPeers[1]->SetFailing(true);
+    int requests = 0;
+    for (int i = 0; i < 100 && fManager->fPort[0].IsOpen(); ++i) {
+      fClock.AdvanceMS(500);
+      fManager->Idle();
+      fLoopback->RunCompletions();
+      ++requests;
+    }
+    EXPECT_FALSE(fManager->fPort[0].IsOpen()) << "the port still asks after " << requests << " idle calls";
+    EXPECT_EQ(fApplication.fAlerts, std::vector<std::string>{c.fAlert});
+    EXPECT_FALSE(fManager->DoesSlotFocusExist());
+    EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+    fOnModelDelete = nullptr;
+    // Closed, it stays so: nothing more is sent and nothing more is said.
+    fPeers[1]->SetFailing(false);
+    for (int i = 0; i < 20; ++i) {
+      fClock.AdvanceMS(500);
+      fManager->Idle();
+    }
+    EXPECT_TRUE(fPeers[1]->TakeMessages().empty());
+    EXPECT_EQ(fApplication.fAlerts.size(), 1u);
+    EXPECT_EQ(fManager->fPort[0].fInDevSel, 1);
   }
 }
 

@@ -245,14 +245,42 @@ class Inbox {
   Bytes fBytes;
 };
 
+constexpr const char kUsage[] =
+    "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
+    "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
+    "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n"
+    "       [--control-file PATH] [--slot-patches] [--fill-bank B]...\n";
+
+// What --help shows: the options, and how to try the editor with it.
+constexpr const char kHelp[] =
+    "\n"
+    "A simulated synthesizer (the rack model by default) on MIDI ports of its own,\n"
+    "\"NAME In\" (the editor sends there) and \"NAME Out\" (the editor reads there),\n"
+    "on the ALSA sequencer, else on a JACK server. It prints \"ready NAME\" once its\n"
+    "ports are open and runs until interrupted (Ctrl+C).\n"
+    "\n"
+    "  --model MODEL        keyboard, rack or small (one slot)\n"
+    "  --api API            alsa or jack (default: ALSA when it opens, else JACK)\n"
+    "  --name NAME          the name its ports carry\n"
+    "  --version HIGH.LOW   the software version it answers with\n"
+    "  --serial G.H.L       its serial number\n"
+    "  --update-mode        answers as a synthesizer in update mode\n"
+    "  --old-answer         answers with the older, shorter version message\n"
+    "  --slot-patches       a small patch in each slot\n"
+    "  --fill-bank B        fills flash bank B (0-based; may be repeated)\n"
+    "  --fault KIND[,...]   misbehaves as told (for tests; may be repeated)\n"
+    "  --state-file PATH    SIGUSR1 writes its slots and flash to PATH\n"
+    "  --control-file PATH  SIGUSR2 does the front-panel commands in PATH\n"
+    "  --seed N             seed of its random faults\n"
+    "  --help               this text\n"
+    "\n"
+    "Trying the editor without a synthesizer, on a JACK server with no sound card:\n"
+    "  jackd --no-realtime -d dummy &\n"
+    "  build/dev/tests/simsynth_program/quorvex-simsynth --slot-patches &\n"
+    "  make run    # then Setup > MIDI setup...: port 1 on its Out and In, Enabled\n";
+
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "quorvex-simsynth: %s\n"
-               "usage: quorvex-simsynth [--model keyboard|rack|small] [--api alsa|jack] [--name NAME]\n"
-               "       [--version HIGH.LOW] [--serial G.H.L] [--update-mode] [--old-answer] [--seed N]\n"
-               "       [--fault KIND[,nth=N][,id=N][,p=P][,times=N][,delay=MS][,code=C]]... [--state-file PATH]\n"
-               "       [--control-file PATH] [--slot-patches] [--fill-bank B]...\n",
-               why);
+  std::fprintf(stderr, "quorvex-simsynth: %s\n%s", why, kUsage);
   return 2;
 }
 
@@ -337,7 +365,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* value = nullptr;
-    if (arg == "--update-mode") {
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s%s", kUsage, kHelp);
+      return 0;
+    } else if (arg == "--update-mode") {
       updateMode = true;
     } else if (arg == "--old-answer") {
       oldAnswer = true;

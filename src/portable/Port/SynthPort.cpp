@@ -4,6 +4,7 @@
 
 #include "Core/Debug.h"
 #include "Core/Timer.h"
+#include "MoreAPI/MIDIService.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMHostMidi.h"
 #include "portable/Exceptions/XNoMidiPorts.h"
@@ -231,6 +232,11 @@ bool CSynthPort::IsBufferEmptyBitSet(const CRawSysex* message) {
 
 void CSynthPort::Idle() {
   if (fFatalErrorFlag.exchange(false)) MajorError(kOutOfMemory, std::string());
+  if (fSendRefused) {
+    fSendRefused = false;
+    MajorError(kTimeOut, Utils::GetResourceString(kSendRefusedText));
+    return;
+  }
   HandleRecievedData();
   switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
     case CTimeoutManager::kNone: break;
@@ -379,8 +385,11 @@ void CSynthPort::DisposeSynth() {
   fSynthSlotCount.store(0, std::memory_order_release);
   CSynthModelABC* model = fSynth;
   fSynth = nullptr;
-  delete model;
+  // The focus leaves the port before the model goes: deleting it lets go
+  // of its patches, whose windows ask where the focus is, and a focus on
+  // a port without a model is a broken promise.
   if (CPortManager::gManager != nullptr) CPortManager::gManager->DefocusPort(kPortNumber);
+  delete model;
 }
 
 void CSynthPort::StopUsingPort(EStatus status) {
@@ -464,6 +473,8 @@ void CSynthPort::SendRealTimeMessage(CPortMessage* message) {
 }
 
 void CSynthPort::Output(const unsigned char* bytes, int32_t size) {
-  // A refused send is not looked at: the answer time-out handles it.
-  if (fMIDIOut != nullptr) fMIDIOut->OutputSync(bytes, size);
+  // A send the MIDI system refuses (its server has failed, or a transfer
+  // to this destination never ends) fails the port at the next idle call:
+  // waiting for an answer that cannot come would only ask again for ever.
+  if (fMIDIOut != nullptr && fMIDIOut->OutputSync(bytes, size) != NSRavlin::kMIDINoErr) fSendRefused = true;
 }

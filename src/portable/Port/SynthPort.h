@@ -136,6 +136,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   static constexpr int32_t kStatusTextCheckSumError = 400128028;
   static constexpr int32_t kStatusTextSynthException = 400128029;
   static constexpr int32_t kStatusTextInitializing = 400128030;
+  static constexpr int32_t kSendRefusedText = 400128035;
   static constexpr int32_t kModelTextQuorvex = 400128031;
   static constexpr int32_t kModelTextRack = 400128032;
   static constexpr int32_t kModelTextPinnet = 400128033;
@@ -217,6 +218,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void Close();
 
   std::atomic<bool> fFatalErrorFlag{false};
+  bool fSendRefused = false;  // the MIDI system refused a send (main thread)
   EStatus fStatus = kLooking;
   uint16_t fChecksumErrorCount = 0;
   CSynthModelABC* fSynth = nullptr;
