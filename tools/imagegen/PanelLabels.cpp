@@ -174,15 +174,18 @@ std::vector<std::string> NameForms(const std::string& name) {
   const size_t space = full.find(' ');
   if (space != std::string::npos) {
     add(full.substr(0, space));
-    // "PITCH MA 1": the first word and the last, when that tells it apart.
-    const size_t last = full.rfind(' ');
-    if (last != space) add(full.substr(0, std::min<size_t>(space, 3)) + full.substr(last + 1));
   }
+  // "LEVEL 1": the first word's start and the last word, "LEV1".
+  const size_t last = full.rfind(' ');
+  if (space != std::string::npos) add(full.substr(0, std::min<size_t>(space, 3)) + full.substr(last + 1));
   std::string compact;
   for (char c : full)
     if (c != ' ') compact += c;
   add(compact.substr(0, 4));
   add(compact.substr(0, 3));
+  // Last, a numbered name's initial and number: "L1".
+  if (space != std::string::npos && std::isdigit(static_cast<unsigned char>(full.back())))
+    add(full.substr(0, 1) + full.substr(last + 1));
   return forms;
 }
 
@@ -272,19 +275,29 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     if (IsInput(row.fClass)) ++inputs;
     if (IsOutput(row.fClass)) ++outputs;
   }
+  // The names by the table's numbering; the outputs, which sit on the
+  // panel's right edge with room on their left only, are placed first.
+  struct SNamed {
+    size_t fRow;
+    bool fKnob;
+    std::vector<std::string> fForms;
+  };
+  std::vector<SNamed> first, then;
   int param = 0, input = 0, output = 0;
   for (size_t i = 0; i < type.fItems.size(); ++i) {
     const SPanelItemRow& row = type.fItems[i];
     if (IsControl(row.fClass)) {
       if (size_t(param) < type.fParams.size())
-        place(items[i], IsKnob(row.fClass), NameForms(type.fParams[size_t(param)].fName));
+        then.push_back({i, IsKnob(row.fClass), NameForms(type.fParams[size_t(param)].fName)});
       ++param;
     } else if (IsInput(row.fClass)) {
-      place(items[i], false, NameForms(ConnectorName(row.fClass, input++, inputs)));
+      then.push_back({i, false, NameForms(ConnectorName(row.fClass, input++, inputs))});
     } else if (IsOutput(row.fClass)) {
-      place(items[i], false, NameForms(ConnectorName(row.fClass, output++, outputs)));
+      first.push_back({i, false, NameForms(ConnectorName(row.fClass, output++, outputs))});
     }
   }
+  for (const std::vector<SNamed>* pass : {&first, &then})
+    for (const SNamed& named : *pass) place(items[named.fRow], named.fKnob, named.fForms);
   return labels;
 }
 
