@@ -198,6 +198,16 @@ std::string ConnectorName(EPanelItemClass kind, int number, int count) {
   return count > 1 ? stem + std::to_string(number + 1) : stem;
 }
 
+// A connector's name, then its initial and number ("O2"): never a form
+// that drops the number.
+std::vector<std::string> ConnectorForms(EPanelItemClass kind, int number, int count) {
+  const std::string name = ConnectorName(kind, number, count);
+  std::vector<std::string> forms{name};
+  if (count > 1 && kind != kSlaveInHole && kind != kSlaveOutHole)
+    forms.push_back(name.substr(0, 1) + std::to_string(number + 1));
+  return forms;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- font
@@ -291,9 +301,9 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
         then.push_back({i, IsKnob(row.fClass), NameForms(type.fParams[size_t(param)].fName)});
       ++param;
     } else if (IsInput(row.fClass)) {
-      then.push_back({i, false, NameForms(ConnectorName(row.fClass, input++, inputs))});
+      then.push_back({i, false, ConnectorForms(row.fClass, input++, inputs)});
     } else if (IsOutput(row.fClass)) {
-      first.push_back({i, false, NameForms(ConnectorName(row.fClass, output++, outputs))});
+      first.push_back({i, false, ConnectorForms(row.fClass, output++, outputs)});
     }
   }
   for (const std::vector<SNamed>* pass : {&first, &then})
