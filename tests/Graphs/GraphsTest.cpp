@@ -283,41 +283,62 @@ TEST_F(GraphTest, VocoderDrawsOneLinePerPatchedBand) {
 
 // ---------------------------------------------------------------- envelopes
 
+// The ADSR shape is laid out in the inner area (68 x 26 of a 70 x 28
+// graph) less a 2-pixel margin, and drawn moved by the margin: in the
+// pen's coordinates it starts at (1, 20), peaks on row 1 and ends at
+// (62, 20); in the scratch bitmap at (3, 22), row 3 and (64, 22), with
+// three background pixels to every edge.
 TEST_F(GraphTest, AdsrAttackZeroIsAStraightRiseForEveryShape) {
   for (int shape = 0; shape < 3; ++shape) {
     auto g = Place<CPnlADSRGraph>(*box, {0, 60, 64, 60, shape, 0});
-    for (int y = 1; y <= 26; ++y) EXPECT_EQ(kGreen, Scratch(1, y)) << shape << " " << y;
+    for (int y = 3; y <= 22; ++y) EXPECT_EQ(kGreen, Scratch(3, y)) << shape << " " << y;
+    EXPECT_EQ(kBack, Scratch(3, 23)) << shape;
+    EXPECT_EQ(kBack, Scratch(2, 10)) << shape;
   }
 }
 
 TEST_F(GraphTest, AdsrSustain120DropsAtTheAttackEnd) {
   // Attack 20 ends at x 4; sustain 120 puts the plateau on row 2.
   auto g = Place<CPnlADSRGraph>(*box, {20, 127, 120, 0, 1, 0});
-  EXPECT_EQ(kGreen, Scratch(4, 1));
-  EXPECT_EQ(kSustain, Scratch(5, 2));
-  EXPECT_EQ(kSustain, Scratch(60, 2));
-  EXPECT_EQ(kBack, Scratch(10, 5));  // no decay arc
-  EXPECT_EQ(kGreen, Scratch(68, 26));
+  EXPECT_EQ(kGreen, Scratch(4 + 2, 1 + 2));
+  EXPECT_EQ(kSustain, Scratch(5 + 2, 2 + 2));
+  EXPECT_EQ(kSustain, Scratch(58 + 2, 2 + 2));
+  EXPECT_EQ(kBack, Scratch(10 + 2, 5 + 2));  // no decay arc
+  EXPECT_EQ(kGreen, Scratch(62 + 2, 20 + 2));
 }
 
 TEST_F(GraphTest, AdsrSustainZeroRunsAlongTheBottom) {
   auto g = Place<CPnlADSRGraph>(*box, {20, 40, 0, 127, 1, 0});
-  EXPECT_EQ(kSustain, Scratch(60, 26));
-  EXPECT_EQ(68, g->GetPenPosition().x);
-  EXPECT_EQ(26, g->GetPenPosition().y);
+  EXPECT_EQ(kSustain, Scratch(58 + 2, 20 + 2));
+  EXPECT_EQ(62, g->GetPenPosition().x);
+  EXPECT_EQ(20, g->GetPenPosition().y);
 }
 
 TEST_F(GraphTest, AdsrInvertedMirrorsTheShape) {
   auto g = Place<CPnlADSRGraph>(*box, {0, 0, 127, 0, 1, 1});
-  for (int y = 1; y <= 26; ++y) EXPECT_EQ(kGreen, Scratch(1, y)) << y;
-  EXPECT_EQ(kSustain, Scratch(40, 26));
+  for (int y = 3; y <= 22; ++y) EXPECT_EQ(kGreen, Scratch(3, y)) << y;
+  EXPECT_EQ(kSustain, Scratch(40, 22));
+}
+
+// The default values (no attack, full sustain, no release) draw a gate:
+// the rise, the plateau and the drop all lie inside the shown block, clear
+// of its edges.
+TEST_F(GraphTest, AdsrOfTheDefaultValuesShowsEveryStage) {
+  auto g = Place<CPnlADSRGraph>(*box, {0, 77, 127, 0, 0, 0});
+  for (int y = 3; y <= 22; ++y) {
+    EXPECT_EQ(kGreen, Scratch(3, y)) << y;   // the attack
+    EXPECT_EQ(kGreen, Scratch(64, y)) << y;  // the release
+  }
+  for (int x = 4; x < 64; ++x) EXPECT_EQ(kSustain, Scratch(x, 3)) << x;
+  for (int x = 0; x < 68; ++x)
+    for (int y : {0, 1, 2, 23, 24, 25}) EXPECT_EQ(kBack, Scratch(x, y)) << x << ", " << y;
 }
 
 TEST_F(GraphTest, ModulatedEnvelopeAlwaysHasALinearAttack) {
   auto g = Place<CPnlModEnvGraph>(*box, {127, 0, 127, 0, 0});
   EXPECT_EQ(1, g->fAt);
-  // The straight rise from (1, 26) to (19, 1) passes (10, 14).
-  EXPECT_EQ(kGreen, Scratch(10, 14));
+  // The straight rise from (3, 22) to (20, 3) passes (11, 13).
+  EXPECT_EQ(kGreen, Scratch(11, 13));
 }
 
 TEST_F(GraphTest, AdWithDecayZeroDropsAndRunsToTheEdge) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+
 #include "Core/Exceptions.h"
 #include "Panel/PanelTestSupport.h"
 #include "support/AssertionRecorder.h"
@@ -84,7 +88,10 @@ TEST_F(KnobPixelTest, NewPainterDarkensThePlainFaceByPointerZero) {
   // 200 - 0.45 * 101 = 154.55, truncated.
   EXPECT_EQ((Rgb{154, 104, 54}), At(15, 30));
   EXPECT_EQ((Rgb{200, 150, 100}), At(15, 29));  // no pointer: the face
-  EXPECT_EQ((Rgb{191, 191, 191}), At(16, 16));  // mask green wins over the pointer
+  // Mask green wins over the pointer: grey in the pad, and left out, so
+  // the view keeps what lay there.
+  EXPECT_EQ((Rgb{191, 191, 191}), Get(*CBigKnobGUI::fScratchPad, 6, 6));
+  EXPECT_EQ((Rgb{255, 255, 255}), At(16, 16));
   EXPECT_EQ((Rgb{200, 150, 100}), At(17, 17));  // mask blue: the face unchanged
   // Neither focused nor hovered: only the 29 rows of the knob square.
   EXPECT_EQ((Rgb{255, 255, 255}), At(15, 39));
@@ -155,9 +162,11 @@ TEST_F(KnobPixelTest, MediumKnobReadsTheCentredWindowAndPaintsGreySides) {
   // Pad column 1 holds knob column 0. 200 - 114.75 ...
   EXPECT_EQ((Rgb{85, 35, 0}), At(50 + 1 + 3, 6));
   EXPECT_EQ((Rgb{200, 150, 100}), At(50 + 1 + 4, 6));
+  // The grey sides of the pad are left out: the view keeps what lay there.
   for (int y : {0, 10, 20}) {
-    EXPECT_EQ((Rgb{191, 191, 191}), At(50, y));
-    EXPECT_EQ((Rgb{191, 191, 191}), At(72, y));
+    EXPECT_EQ((Rgb{191, 191, 191}), Get(*CMediumKnobGUI::fScratchPad, 0, y));
+    EXPECT_EQ((Rgb{255, 255, 255}), At(50, y));
+    EXPECT_EQ((Rgb{255, 255, 255}), At(72, y));
   }
   EXPECT_EQ((Rgb{255, 255, 255}), At(55, 21));  // only 21 rows without arrows
 }
@@ -182,9 +191,11 @@ TEST_F(KnobGUITest, ArrowStripShowsFocusHoverAndTheHeldHalf) {
     painter.SetClickedUpDown(c.held);
     Clear();
     painter.Draw(CLocalRect(0, 0, 29, 32));
+    // The strip's grey background is left out: the arrows alone show.
     for (int y = 29; y < 32; ++y)
       for (int x = 0; x < 29; ++x) {
-        const Rgb expected = c.image < 0 ? Rgb{255, 255, 255} : Get(*strip, 30 * c.image + x, y - 24);
+        const Rgb arrow = c.image < 0 ? Rgb{191, 191, 191} : Get(*strip, 30 * c.image + x, y - 24);
+        const Rgb expected = arrow == Rgb{191, 191, 191} ? Rgb{255, 255, 255} : arrow;
         ASSERT_EQ(expected, At(x, y)) << "image " << c.image << " at " << x << ", " << y;
       }
   }
@@ -195,6 +206,49 @@ TEST_F(KnobGUITest, ArrowStripShowsFocusHoverAndTheHeldHalf) {
   painter.SetClickedUpDown(static_cast<PanelTypes::EClickedUpDown>(7));
   painter.Draw(CLocalRect(0, 0, 29, 32));
   EXPECT_EQ(1, rec.Count());
+}
+
+// A knob on a coloured panel: around the round face, on the sides of the
+// smaller sizes and between its arrows the panel's own colour shows, never
+// the pad's grey; the face is drawn. Table: painter, its size, its knob
+// square and the square's first column in the pad.
+TEST_F(KnobGUITest, KnobsSitOnThePanelColourNotOnAGreyTile) {
+  KnobGUI::InitBitmaps();
+  const Rgb panel{200, 180, 140};
+  struct Case {
+    std::function<std::unique_ptr<CABCKnobGUI>()> make;
+    int width, height, square, padColumn;
+  } cases[] = {{[&] { return std::make_unique<CBigKnobGUI>(view.get()); }, 29, 32, 29, 0},
+               {[&] { return std::make_unique<CMediumKnobGUI>(view.get()); }, 23, 25, 21, 1},
+               {[&] { return std::make_unique<CSmallKnobGUI>(view.get()); }, 21, 23, 19, 1}};
+  for (const Case& c : cases) {
+    const double centre = (c.square - 1) / 2.0, radius = c.square / 2.0 - 0.5;  // the synthetic knobs' face
+    for (bool hovered : {false, true}) {
+      std::unique_ptr<CABCKnobGUI> painter = c.make();
+      painter->SetUpDownState(hovered);
+      painter->SetValue(20);
+      {
+        CCanvas canvas(view->GetCanvasSpec());
+        const CLocalRect all(0, 0, 320, 200);
+        canvas.DrawRect(&all, CRGBColor(uint16_t(panel.r << 8), uint16_t(panel.g << 8), uint16_t(panel.b << 8)));
+      }
+      painter->Draw(CLocalRect(40, 40, static_cast<int16_t>(40 + c.width), static_cast<int16_t>(40 + c.height)));
+      const int arrowsTop = c.height - (c.width == 21 ? 7 : 8);
+      for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+          const int kx = x - c.padColumn;
+          const bool onFace = kx >= 0 && kx < c.square && y < c.square && std::hypot(kx - centre, y - centre) <= radius;
+          const bool underArrows = hovered && y >= arrowsTop;
+          if (underArrows) {
+            ASSERT_FALSE(At(40 + x, 40 + y) == (Rgb{191, 191, 191})) << c.width << " at " << x << ", " << y;
+          } else if (!onFace) {
+            ASSERT_EQ(panel, At(40 + x, 40 + y)) << c.width << (hovered ? " hovered" : "") << " at " << x << ", " << y;
+          } else {
+            ASSERT_FALSE(At(40 + x, 40 + y) == panel) << c.width << " at " << x << ", " << y;
+          }
+        }
+    }
+  }
 }
 
 TEST_F(KnobGUITest, ValueOutsideTheTravelIsAssertedAndDrawsNothing) {
@@ -246,7 +300,14 @@ TEST_F(KnobGUITest, SliderShowsTheMorphRangeInItsGroupColumns) {
   const CABCBitmap* arrows = CABCCanvas::GetCachedBitmap(TBitmapID(228));
   ASSERT_NE(nullptr, arrows);
   for (int y = 47; y < 63; ++y)
-    for (int x = 0; x < 12; ++x) ASSERT_EQ(Get(*arrows, 39 + x, y - 47), At(20 + x, y));
+    for (int x = 0; x < 12; ++x) {
+      // The strip's grey background is left out: what lay there shows.
+      const Rgb arrow = Get(*arrows, 39 + x, y - 47);
+      if (arrow == Rgb{191, 191, 191})
+        ASSERT_FALSE(At(20 + x, y) == arrow) << x << ", " << y;
+      else
+        ASSERT_EQ(arrow, At(20 + x, y)) << x << ", " << y;
+    }
 }
 
 TEST_F(KnobGUITest, MissingKnobBitmapReleasesEverythingAndPassesTheErrorOn) {

@@ -67,27 +67,6 @@ QImage CanvasTile() {
   return image;
 }
 
-// 264: the module icon strip, 16 x 15 icons on a grid of ten columns, type t
-// at column t % 10 and row t / 10; every type id 0..127 has its cell.
-QImage ModuleIconStrip() {
-  constexpr int columns = 10, cellWidth = 16, cellHeight = 15, types = 128;
-  constexpr int rows = (types + columns - 1) / columns;
-  QImage image = Blank(columns * cellWidth, rows * cellHeight, kPanelGrey);
-  QPainter p(&image);
-  for (int t = 0; t < types; ++t) {
-    const int x = (t % columns) * cellWidth, y = (t / columns) * cellHeight;
-    const QColor body = QColor::fromHsv((t * 37) % 360, 120, 200);
-    p.fillRect(x + 1, y + 1, cellWidth - 2, cellHeight - 2, body);
-    p.setPen(kInk);
-    p.drawRect(x + 1, y + 1, cellWidth - 3, cellHeight - 3);
-    // A jack on each side and a mark of the type's place in its row.
-    p.fillRect(x + 2, y + 6, 2, 2, kInk);
-    p.fillRect(x + cellWidth - 4, y + 6, 2, 2, kInk);
-    p.drawLine(x + 5, y + 11 - (t % 7), x + 10, y + 4 + (t % 7));
-  }
-  return image;
-}
-
 // 274: the keyboard, 75 white keys of 9 pixels (notes 0..127), 676 x 32;
 // octave o begins at x = 63 o, black keys in the upper part.
 QImage Keyboard() {
@@ -250,7 +229,6 @@ QImage ItemImage(const SItemImage& spec) {
 
 void DrawAppBitmaps(CImageSet& images) {
   images.AddJpeg(254, "canvas-tile", CanvasTile());
-  images.AddBitmap("RVTB", 264, "module-icons", ModuleIconStrip());
   images.AddJpeg(274, "keyboard", Keyboard());
   images.AddJpeg(317, "splash", Splash());
   for (const SCableToggle& toggle : kCableToggles) images.AddJpeg(toggle.fID, toggle.fName, CableToggle(toggle.fColour));

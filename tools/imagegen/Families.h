@@ -28,7 +28,8 @@ void DrawPanelImages(CImageSet& images);
 // splash, toolbar, knob floater, browser buttons and item images.
 void DrawAppBitmaps(CImageSet& images);
 // The module types' images: the faces of the types (400 to 415 and 419 to
-// 508) and the icons of the panels' bitmap buttons (301 to 313).
+// 508), the icons of the panels' bitmap buttons (301 to 313) and the
+// palette's icon strip (264).
 void DrawModuleImages(CImageSet& images);
 // Cursors 128 to 135 and 138: cable and module drags, the note graph's zoom
 // in (132) and out (138), splitter, copy and no-drop.

@@ -14,15 +14,22 @@
 // the pressed button moves one row down). An on/off button's bitmap is one
 // icon of at most 7 rows, the height of its face below the painter's row.
 
+#include <QByteArray>
 #include <QPainterPath>
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Drawing.h"
 #include "Families.h"
+#include "PanelLabels.h"
+#include "portable/Modules/ModulePalette.h"
+#include "portable/Modules/ModuleTypeCatalog.h"
 
 namespace imagegen {
 
@@ -470,11 +477,135 @@ QImage ButtonIcons(const SButtonIcons& spec) {
   return image;
 }
 
+// ---------------------------------------------------------------- palette icons
+
+// 264: the palette's icon strip, 16 x 15 icons on a grid of ten columns,
+// type t at column t % 10 and row t / 10. A type's icon is what it does
+// (the curve of its face: a waveform, an envelope, a filter slope ...) in
+// its category's colour; types whose icons would look alike also carry a
+// short tag of their name.
+constexpr int kIconColumns = 10, kIconWidth = 16, kIconHeight = 15, kIconTypes = 128;
+
+QColor CategoryColour(size_t category) {
+  static const QColor kColours[] = {
+      QColor(0x9C, 0xB4, 0xC4), QColor(0x86, 0xA8, 0xE4), QColor(0x8C, 0xCC, 0x8C), QColor(0xD8, 0x9C, 0xD4),
+      QColor(0xEC, 0xB4, 0x74), QColor(0xD8, 0xD0, 0x84), QColor(0xE4, 0x90, 0x84), QColor(0x84, 0xCC, 0xC4),
+      QColor(0xF0, 0xDC, 0x64), QColor(0xAC, 0x9C, 0xE4)};
+  return category < std::size(kColours) ? kColours[category] : kPanelGrey;
+}
+
+// A jack with a cable: the sign of a type whose face has no curve.
+void JackSign(QImage& image, const QRect& box) {
+  const int cx = box.center().x(), cy = box.center().y();
+  for (int y = -2; y <= 2; ++y)
+    for (int x = -2; x <= 2; ++x)
+      if (x * x + y * y <= 5 && x * x + y * y >= 2) image.setPixel(cx + x - 2, cy + y, kIconInk);
+  for (int x = cx + 1; x <= box.right(); ++x) image.setPixel(x, cy, kIconInk);
+}
+
+const STypeFace* FaceOf(uint32_t bitmapID) {
+  for (const STypeFace& face : kTypeFaces)
+    if (uint32_t(face.fID) == bitmapID) return &face;
+  return nullptr;
+}
+
+QImage TypeIcon(const SModuleTypeTable& type, size_t category, const std::string& tag) {
+  QImage icon = Blank(kIconWidth, kIconHeight, kPanelGrey);
+  const QColor colour = CategoryColour(category);
+  const QRgb ink = kIconInk;
+  for (int y = 1; y < kIconHeight - 1; ++y)
+    for (int x = 1; x < kIconWidth - 1; ++x) {
+      const bool edge = x == 1 || y == 1 || x == kIconWidth - 2 || y == kIconHeight - 2;
+      const bool corner = (x == 1 || x == kIconWidth - 2) && (y == 1 || y == kIconHeight - 2);
+      if (!corner) icon.setPixel(x, y, edge ? ink : colour.rgb());
+    }
+  const QRect glyph = tag.empty() ? QRect(3, 3, 10, 9) : QRect(3, 3, 10, 4);
+  const STypeFace* face = FaceOf(type.fBitmapID);
+  if (face != nullptr && face->fGlyph) Plot(icon, glyph, face->fGlyph);
+  else JackSign(icon, glyph);
+  if (!tag.empty()) DrawLabelText(icon, (kIconWidth - LabelTextWidth(tag)) / 2, 8, tag, ink);
+  return icon;
+}
+
+// Short tags of a name, by rule: its initials ("OscA" OA), its last three
+// letters or digits, its type id.
+std::string TagOf(const SModuleTypeTable& type, int rule) {
+  const std::string name = type.fDefName;
+  std::string tag;
+  if (rule == 0) {
+    char previous = ' ';
+    for (char c : name) {
+      const bool wordStart = std::isalnum(static_cast<unsigned char>(c)) &&
+                             (!std::isalnum(static_cast<unsigned char>(previous)) ||
+                              (std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(previous))) ||
+                              (std::isdigit(static_cast<unsigned char>(c)) != std::isdigit(static_cast<unsigned char>(previous))));
+      if (wordStart && tag.size() < 3) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      previous = c;
+    }
+  } else if (rule == 1) {
+    for (char c : name)
+      if (std::isalnum(static_cast<unsigned char>(c))) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tag.size() > 3) tag = tag.substr(tag.size() - 3);
+  } else {
+    tag = std::to_string(int(type.fType));
+  }
+  return tag;
+}
+
+QImage ModuleIconStrip() {
+  constexpr int rows = (kIconTypes + kIconColumns - 1) / kIconColumns;
+  QImage strip = Blank(kIconColumns * kIconWidth, rows * kIconHeight, kPanelGrey);
+  // The registered types with their categories, in palette order.
+  struct SPlaced {
+    const SModuleTypeTable* fType;
+    size_t fCategory;
+    std::string fTag;
+  };
+  std::vector<SPlaced> placed;
+  for (size_t c = 0; c < ModulePalette::kCategories.size(); ++c)
+    for (unsigned char id : ModulePalette::kCategories[c].fPlaces)
+      for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes)
+        if (id != ModulePalette::kGap && type != nullptr && type->fType == id) placed.push_back({type, c, ""});
+  // Icons that come out alike get tags, by the first rule that tells the
+  // whole group apart.
+  for (int round = 0; round < 2; ++round) {
+    std::map<QByteArray, std::vector<size_t>> alike;
+    for (size_t i = 0; i < placed.size(); ++i) {
+      const QImage icon = TypeIcon(*placed[i].fType, placed[i].fCategory, placed[i].fTag);
+      alike[QByteArray(reinterpret_cast<const char*>(icon.constBits()), int(icon.sizeInBytes()))].push_back(i);
+    }
+    for (const auto& [pixels, group] : alike) {
+      if (group.size() < 2) continue;
+      for (int rule = round; rule < 3; ++rule) {
+        std::vector<std::string> tags;
+        for (size_t i : group) tags.push_back(TagOf(*placed[i].fType, rule));
+        std::vector<std::string> sorted = tags;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() && rule < 2) continue;
+        for (size_t k = 0; k < group.size(); ++k) placed[group[k]].fTag = tags[k];
+        break;
+      }
+    }
+  }
+  for (const SPlaced& p : placed) {
+    const int t = p.fType->fType;
+    if (t >= kIconTypes) continue;
+    QPainter painter(&strip);
+    painter.drawImage((t % kIconColumns) * kIconWidth, (t / kIconColumns) * kIconHeight,
+                      TypeIcon(*p.fType, p.fCategory, p.fTag));
+  }
+  return strip;
+}
+
 }  // namespace
 
 void DrawModuleImages(CImageSet& images) {
-  for (const STypeFace& face : kTypeFaces)
-    images.AddJpeg(face.fID, std::string("face-") + face.fName, Face(face.fRows, Tint(face.fFamily), face.fGlyph));
+  images.AddBitmap("RVTB", 264, "module-icons", ModuleIconStrip());
+  for (const STypeFace& face : kTypeFaces) {
+    QImage image = Face(face.fRows, Tint(face.fFamily), face.fGlyph);
+    PrintPanelLabels(image, uint32_t(face.fID));
+    images.AddJpeg(face.fID, std::string("face-") + face.fName, image);
+  }
   images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey, nullptr));
   for (const SButtonIcons& icons : kButtonIcons)
     images.AddBitmap("RVTB", icons.fID, icons.fName, ButtonIcons(icons));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Families.h"
+#include "PanelLabels.h"
 
 namespace imagegen {
 
@@ -146,7 +147,11 @@ void DrawPanelImages(CImageSet& images) {
   images.AddJpeg(217, "led-off", Led(qRgb(60, 80, 60)));
   images.AddJpeg(272, "led-yellow", Led(qRgb(245, 210, 40)));
   images.AddJpeg(265, "meter-sheet", MeterSheet());
-  for (const SPanelFace& face : kPanelFaces) images.AddJpeg(face.fBitmapID, face.fName, Face(face));
+  for (const SPanelFace& face : kPanelFaces) {
+    QImage image = Face(face);
+    PrintPanelLabels(image, uint32_t(face.fBitmapID));
+    images.AddJpeg(face.fBitmapID, face.fName, image);
+  }
 }
 
 }  // namespace imagegen

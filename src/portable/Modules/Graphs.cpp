@@ -76,7 +76,8 @@ void CPnlGraphABC::DisposeBitmaps() {
 void CPnlGraphABC::MoveTo(short x, short y) { fCurPos = TPixel{x, y}; }
 
 void CPnlGraphABC::LineTo(short x, short y, const CRGBColor& color) {
-  if (fScratchPad != nullptr) fScratchPad->DrawLine(fCurPos.x, fCurPos.y, x, y, color);
+  if (fScratchPad != nullptr)
+    fScratchPad->DrawLine(S(fCurPos.x + fOrigin.x), S(fCurPos.y + fOrigin.y), S(x + fOrigin.x), S(y + fOrigin.y), color);
   ++gLineCount;
   fCurPos = TPixel{x, y};
 }
@@ -500,6 +501,7 @@ const CRGBColor CPnlADSRGraphABC::kSustainColor(0xC800, 0xC800, 0x0000);
 CPnlADSRGraphABC::CPnlADSRGraphABC(CGroupView* module, int x, int y, unsigned char dependencies)
     : CPnlGraphABC(module, x, y, dependencies) {
   SetSize(70, 28);
+  fOrigin = TPixel{kShapeMargin, kShapeMargin};
 }
 
 void CPnlADSRGraphABC::Draw() {
@@ -509,8 +511,16 @@ void CPnlADSRGraphABC::Draw() {
   EndGraph(inner);
 }
 
+// The shape is laid out in the inner area less a margin of kShapeMargin
+// pixels: its first and last columns and its top and bottom rows then lie
+// three pixels inside the frame. Laid out in the view's size they fell on
+// the frame and past the inner area, and an envelope of the default values
+// (no attack, full sustain, no release) showed as an empty box.
+float CPnlADSRGraphABC::ShapeWidth() const { return fViewWidth - 2.0f - 2 * kShapeMargin; }
+float CPnlADSRGraphABC::ShapeHeight() const { return fViewHeight - 2.0f - 2 * kShapeMargin; }
+
 void CPnlADSRGraphABC::DrawNormal() {
-  const float W = fViewWidth, H = fViewHeight;
+  const float W = ShapeWidth(), H = ShapeHeight();
   const float k = (W - 3) / 461, a = 1 + fA * k;
   const int xa = round(a);
   MoveTo(1, T(H - 2));
@@ -540,7 +550,7 @@ void CPnlADSRGraphABC::DrawNormal() {
 }
 
 void CPnlADSRGraphABC::DrawInverted() {
-  const float W = fViewWidth, H = fViewHeight;
+  const float W = ShapeWidth(), H = ShapeHeight();
   const float k = (W - 3) / 461, a = 1 + fA * k;
   const int xa = round(a);
   MoveTo(1, 1);

@@ -117,6 +117,9 @@ class CPnlGraphABC : public CPnlCustom {
 
   CGraphGUI fGUI;
   TPixel fCurPos{0, 0};
+  // Where the pen's (0, 0) lies in the scratch bitmap: lines are drawn
+  // moved by it, the pen position is not.
+  TPixel fOrigin{0, 0};
   float fViewWidth = 0;  // the full view size of the last Draw
   float fViewHeight = 0;
 
@@ -211,6 +214,10 @@ class CPnlADSRGraphABC : public CPnlGraphABC {
   unsigned char fInvert = 0;
 
  private:
+  // The shape's margin inside the inner area, and the size it is laid out in.
+  static constexpr short kShapeMargin = 2;
+  float ShapeWidth() const;
+  float ShapeHeight() const;
   void DrawNormal();
   void DrawInverted();
 };

@@ -9,6 +9,7 @@
 #include "Core/Debug.h"
 #include "Core/OpenResourceFile.h"
 #include "Core/PosixResourceFile.h"
+#include "Core/TransparentBitmap.h"
 #include "Core/View.h"
 #include "portable/globalAppearance.h"
 
@@ -57,6 +58,14 @@ inline const unsigned char* PixelAt(const unsigned char* base, int32_t rowBytes,
   return base + static_cast<ptrdiff_t>(y) * rowBytes + static_cast<ptrdiff_t>(x) * 4;
 }
 
+// Whether a pixel is within a few steps of a colour in every channel: the
+// arrow strips are JPEG data, so their background only nears its colour
+// next to the arrows.
+inline bool IsNearColour(const unsigned char* pixel, const CRGBColor& colour) {
+  constexpr int kTolerance = 12;
+  return std::abs(pixel[1] - (colour.fRed >> 8)) <= kTolerance && std::abs(pixel[2] - (colour.fGreen >> 8)) <= kTolerance &&
+         std::abs(pixel[3] - (colour.fBlue >> 8)) <= kTolerance;
+}
 inline int Channel(double value) {
   // Truncated towards zero, then kept to a byte.
   return std::clamp(static_cast<int>(value), 0, 255);
@@ -162,6 +171,37 @@ void CABCKnobGUI::InitBitmaps() {
 }
 
 void CABCKnobGUI::DisposeBitmaps() { DeleteBitmap(fSequence); }
+
+void CABCKnobGUI::DrawOnPanel(CCanvas& canvas, int16_t x, int16_t y, uint32_t bitmapID, int16_t sourceX,
+                              int16_t sourceY, int16_t width, int16_t height) {
+  const auto* image = dynamic_cast<const CBitmap32*>(CCanvas::GetCachedBitmap(TBitmapID(bitmapID)));
+  if (image == nullptr || width <= 0 || height <= 0) {
+    canvas.DrawBitmap(x, y, TBitmapID(bitmapID), sourceX, sourceY, width, height);
+    return;
+  }
+  const CRGBColor key = image->GetTransparentColor();
+  // The mask covers the image up to the part, which it takes from the same
+  // place as the image's.
+  CBitmap1 mask(static_cast<int16_t>(std::max(0, int(sourceX)) + width),
+                static_cast<int16_t>(std::max(0, int(sourceY)) + height));
+  const unsigned char* pixels = image->OpenRead();
+  unsigned char* bits = mask.OpenEdit();
+  const int32_t rowBytes = image->GetRowBytes(), maskRow = mask.GetRowBytes();
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const int sx = sourceX + column, sy = sourceY + row;
+      const bool inside = sx >= 0 && sy >= 0 && sx < image->GetWidth() && sy < image->GetHeight();
+      const bool shown = inside && !IsNearColour(PixelAt(pixels, rowBytes, sx, sy), key);
+      if (sx < 0 || sy < 0) continue;
+      unsigned char& byte = bits[sy * maskRow + sx / 8];
+      const auto bit = static_cast<unsigned char>(0x80 >> (sx % 8));
+      byte = shown ? CBitmap1::SetBitBlack(byte, bit) : CBitmap1::SetBitWhite(byte, bit);
+    }
+  mask.CloseEdit(&bits);
+  image->CloseRead(&pixels);
+  const CTransparentBitmap part(image, &mask, sourceX, sourceY, width, height);
+  canvas.DrawTransparentBitmap(x, y, &part);
+}
 
 void CABCKnobGUI::SetValue(int value) { fValue = ClipValue(value, 0, kValueCount - 1); }
 
@@ -335,9 +375,37 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
     return;
   }
   const bool withArrows = fFocused || fUpDownState;
+  const int16_t shownHeight = static_cast<int16_t>(withArrows ? size.fHeight : n);
+  // The pad's grey background (the mask's, the sides', the arrow strip's)
+  // is left out, so the knob sits on whatever its panel shows there.
+  CBitmap1 shownMask(static_cast<int16_t>(size.fWidth), shownHeight);
+  {
+    const CABCBitmap* strip = arrowX >= 0 ? CCanvas::GetCachedBitmap(TBitmapID(size.fArrowStrip)) : nullptr;
+    const CRGBColor arrowKey = strip != nullptr ? strip->GetTransparentColor() : CRGBColor();
+    const unsigned char* knobPixels = knob->OpenRead();
+    const unsigned char* padPixels = scratchPad->OpenRead();
+    unsigned char* bits = shownMask.OpenEdit();
+    const int32_t maskRow = shownMask.GetRowBytes();
+    for (int y = 0; y < shownHeight; ++y)
+      for (int x = 0; x < size.fWidth; ++x) {
+        bool shown;
+        if (strip != nullptr && y >= size.fTopOfUpDown)
+          shown = !IsNearColour(PixelAt(padPixels, padRow, x, y), arrowKey);
+        else if (x >= size.fPadColumn && x < size.fPadColumn + n && y < n)
+          shown = PixelAt(knobPixels, knobRow, x - size.fPadColumn, y)[2] == 0;
+        else
+          shown = false;
+        unsigned char& byte = bits[y * maskRow + x / 8];
+        const auto bit = static_cast<unsigned char>(0x80 >> (x % 8));
+        byte = shown ? CBitmap1::SetBitBlack(byte, bit) : CBitmap1::SetBitWhite(byte, bit);
+      }
+    shownMask.CloseEdit(&bits);
+    scratchPad->CloseRead(&padPixels);
+    knob->CloseRead(&knobPixels);
+  }
+  const CTransparentBitmap shown(scratchPad, &shownMask, 0, 0, static_cast<int16_t>(size.fWidth), shownHeight);
   CCanvas canvas(fView->GetCanvasSpec());
-  canvas.DrawBitmap(rect.fLeft, rect.fTop, scratchPad, 0, 0, static_cast<int16_t>(size.fWidth),
-                    static_cast<int16_t>(withArrows ? size.fHeight : n));
+  canvas.DrawTransparentBitmap(rect.fLeft, rect.fTop, &shown);
 }
 
 // ---------------------------------------------------------------- the three sizes
@@ -383,7 +451,8 @@ void CVerticalSliderGUI::Draw(const CLocalRect& rect) {
     _Assert(kAssertFile, __LINE__);
     return;
   }
-  const TBitmapID track(223), handle(216), arrows(228);
+  constexpr uint32_t kTrack = 223, kArrows = 228;
+  const TBitmapID handle(216);
   const int16_t l = rect.fLeft, t = rect.fTop;
   auto rowOf = [](double base, int v) { return static_cast<int16_t>(base - v / 1.5); };
   const int16_t yTop = rowOf(43, fValue);
@@ -392,9 +461,9 @@ void CVerticalSliderGUI::Draw(const CLocalRect& rect) {
   const int16_t trackWidth = 11;
   CCanvas canvas(fView->GetCanvasSpec());
   if (fMorphGroup == 4) {
-    canvas.DrawBitmap(l, t, track, 0, 0, trackWidth, yTop);
+    DrawOnPanel(canvas, l, t, kTrack, 0, 0, trackWidth, yTop);
     canvas.DrawBitmap(l, static_cast<int16_t>(t + yTop), handle);
-    canvas.DrawBitmap(l, static_cast<int16_t>(t + yBelow), track, 0, yBelow, trackWidth, hBelow);
+    DrawOnPanel(canvas, l, static_cast<int16_t>(t + yBelow), kTrack, 0, yBelow, trackWidth, hBelow);
   } else {
     const int16_t col = static_cast<int16_t>(12 * (fMorphGroup + 1));
     const int16_t inRange = static_cast<int16_t>(col + 48);
@@ -402,14 +471,14 @@ void CVerticalSliderGUI::Draw(const CLocalRect& rect) {
     const int hi = std::max(fMorphStartValue, fMorphEndValue);
     const int16_t yHi = rowOf(43, hi);
     const int16_t yLo = rowOf(46, lo);
-    canvas.DrawBitmap(l, t, track, col, 0, trackWidth, yHi);
-    canvas.DrawBitmap(l, static_cast<int16_t>(t + yHi), track, inRange, 0, trackWidth,
-                      static_cast<int16_t>(yTop - yHi));
+    DrawOnPanel(canvas, l, t, kTrack, col, 0, trackWidth, yHi);
+    DrawOnPanel(canvas, l, static_cast<int16_t>(t + yHi), kTrack, inRange, 0, trackWidth,
+                static_cast<int16_t>(yTop - yHi));
     canvas.DrawBitmap(l, static_cast<int16_t>(t + yTop), handle);
-    canvas.DrawBitmap(l, static_cast<int16_t>(t + yBelow), track, inRange, 0, trackWidth,
-                      static_cast<int16_t>(yLo - yBelow));
-    canvas.DrawBitmap(l, static_cast<int16_t>(t + yLo), track, col, yLo, trackWidth,
-                      static_cast<int16_t>(hBelow - (yLo - yBelow)));
+    DrawOnPanel(canvas, l, static_cast<int16_t>(t + yBelow), kTrack, inRange, 0, trackWidth,
+                static_cast<int16_t>(yLo - yBelow));
+    DrawOnPanel(canvas, l, static_cast<int16_t>(t + yLo), kTrack, col, yLo, trackWidth,
+                static_cast<int16_t>(hBelow - (yLo - yBelow)));
   }
   int16_t arrowX = -1;
   if (fFocused) {
@@ -423,5 +492,5 @@ void CVerticalSliderGUI::Draw(const CLocalRect& rect) {
     arrowX = 0;
   }
   if (arrowX >= 0)
-    canvas.DrawBitmap(l, static_cast<int16_t>(t + kTopOfUpButton), arrows, arrowX, 0, 12, 16);
+    DrawOnPanel(canvas, l, static_cast<int16_t>(t + kTopOfUpButton), kArrows, arrowX, 0, 12, 16);
 }

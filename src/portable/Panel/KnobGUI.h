@@ -15,6 +15,7 @@
 namespace NSRavlin {
 class CView;
 class CBitmap32;
+class CCanvas;
 }  // namespace NSRavlin
 
 namespace KnobGUI {
@@ -48,6 +49,12 @@ class CABCKnobGUI {
   int GetMorphStartValue() const { return fMorphStartValue; }
   int GetMorphEndValue() const { return fMorphEndValue; }
   uint8_t GetMorphState() const { return fMorphState; }
+
+  // Draws part of a cached framework image (a slider track, an arrow or
+  // indicator strip) without its background, the colour of the image's
+  // bottom-left pixel, so the panel under it shows through.
+  static void DrawOnPanel(NSRavlin::CCanvas& canvas, int16_t x, int16_t y, uint32_t bitmapID, int16_t sourceX,
+                          int16_t sourceY, int16_t width, int16_t height);
 
   // The pointer frames: 64 frames of 29 x 29 side by side, red = pointer.
   static void InitBitmaps();

@@ -26,7 +26,11 @@ CPnlKnobSliderABC* CPnlKnobSliderABC::gMouseView = nullptr;
 CPnlKnobSliderABC::ETargetArea CPnlKnobSliderABC::gTargetArea = CPnlKnobSliderABC::kOutside;
 CPnlKnobABC::EMouseMode CPnlKnobABC::gMouseMode = CPnlKnobABC::kHorizontal;
 
-CPnlKnobSliderABC::CPnlKnobSliderABC(CGroupView* parent, int x, int y) : CPnlControl(parent, x, y) {}
+CPnlKnobSliderABC::CPnlKnobSliderABC(CGroupView* parent, int x, int y) : CPnlControl(parent, x, y) {
+  // The painters leave out the grey around the knob and under the arrows:
+  // whatever holds the knob draws its own face there first.
+  SetTransparentMode(kViewRectAllTransparent);
+}
 
 CPnlKnobSliderABC::~CPnlKnobSliderABC() {
   if (fGUI != nullptr) _Assert(kFile, __LINE__);
@@ -295,7 +299,11 @@ void CPnlIndicatorKnob::Draw() {
   const CLocalRect r = GetRect();
   {
     CCanvas canvas(GetCanvasSpec());
-    canvas.DrawBitmap(static_cast<int16_t>(r.fLeft + kIndicatorLeft), r.fTop, TBitmapID(fMidValue ? 221 : 220));
+    const uint32_t indicator = fMidValue ? 221 : 220;
+    int16_t width = 0, height = 0;
+    CCanvas::GetBitmapSize(TBitmapID(indicator), &width, &height);
+    CABCKnobGUI::DrawOnPanel(canvas, static_cast<int16_t>(r.fLeft + kIndicatorLeft), r.fTop, indicator, 0, 0, width,
+                             height);
   }
   const CLocalRect knob(r.fLeft, static_cast<int16_t>(r.fTop + kIndicatorHeight),
                         static_cast<int16_t>(r.fLeft + CMediumKnobGUI::kWidth),

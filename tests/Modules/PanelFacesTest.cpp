@@ -1,0 +1,227 @@
+// Module panels as a musician first sees them, drawn with the generated
+// images of the resource file: the ADSR envelope's curve from its default
+// values and from loaded ones, knobs on their panel's own colour, one
+// palette icon per type. Writes panel-faces.png and palette-icons.png in
+// the working folder for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "Core/BMPUtils.h"
+#include "Core/BitmapDest.h"
+#include "Core/OpenResourceFile.h"
+#include "Core/PosixResourceFile.h"
+#include "Panel/PanelItemTestSupport.h"
+#include "portable/Modules/Graphs.h"
+#include "portable/Modules/Module.h"
+#include "portable/Modules/ModulePalette.h"
+#include "portable/Modules/ModuleTypeCatalog.h"
+#include "portable/Modules/ModuleTypeDescriptor.h"
+#include "portable/Modules/TableModule.h"
+
+using namespace NSRavlin;
+using namespace paneltest;
+
+namespace {
+
+class CFacesApplication : public CPainterTestApplication {
+ public:
+  CABCBitmap* GetBitmap(const CBitmapDest* dest, TBitmapID id) override {
+    static const CBitmapDest screen;
+    return CPainterTestApplication::GetBitmap(dest != nullptr ? dest : &screen, id);
+  }
+};
+
+const SModuleTypeTable& TypeWithFace(uint32_t bitmapID) {
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes)
+    if (type->fBitmapID == bitmapID) return *type;
+  throw std::runtime_error("no type wears that face");
+}
+
+int16_t S(int v) { return static_cast<int16_t>(v); }
+
+// Panels of the given faces on one window, drawn with the resource file's
+// images.
+class PanelFaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctltest::EnsureApplication();
+    if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+    app = std::make_unique<CFacesApplication>();
+    KnobGUI::InitBitmaps();
+    ButtonGUI::InitBitmaps();
+    Graph::InitBitmaps();
+    window = std::make_unique<ctltest::CTestWindow>(540, 420);
+    ground = std::make_unique<CSolidColorGroupView>(window->GetRootView());
+    ground->SetBackgroundColor(CRGBColor(0x6000, 0x6600, 0x7000));
+    const CLocalRect all(0, 0, 540, 420);
+    ground->Position(&all);
+    area = std::make_unique<CRecordingArea>(ground.get());
+    area->Position(&all);
+  }
+  void TearDown() override {
+    modules.clear();
+    descriptors.clear();
+    area.reset();
+    ground.reset();
+    window.reset();
+    Graph::DisposeBitmaps();
+    KnobGUI::DisposeBitmaps();
+    ButtonGUI::DisposeBitmaps();
+    app.reset();
+  }
+  // A module of the type wearing `face`, its panel's top-left at (x, y).
+  CModule& Add(uint32_t face, int x, int y) {
+    const SModuleTypeTable& type = TypeWithFace(face);
+    descriptors.push_back(std::make_unique<CModuleTypeDescriptor>(type));
+    modules.emplace_back(descriptors.back()->BuildNewModule());
+    CModule& m = *modules.back();
+    area->AddSubView(&m);
+    m.SetQuantHeight(type.fPanelHight);
+    const CLocalRect r(S(x), S(y), S(x + 256), S(y + type.fPanelHight * 15));
+    m.Position(&r);
+    return m;
+  }
+  void Paint() {
+    window->GetRootView()->UpdateGraphics();
+    window->Paint();
+  }
+  Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
+
+  std::unique_ptr<CFacesApplication> app;
+  std::unique_ptr<ctltest::CTestWindow> window;
+  std::unique_ptr<CSolidColorGroupView> ground;
+  std::unique_ptr<CRecordingArea> area;
+  std::vector<std::unique_ptr<CModuleTypeDescriptor>> descriptors;
+  std::vector<std::unique_ptr<CModule>> modules;
+};
+
+const Rgb kCurveGreen{0x00, 0xFF, 0x00};
+const Rgb kSustain{0xC8, 0xC8, 0x00};
+
+// The ADSR envelope shows its curve at once: from the default values (a
+// gate: straight up, full sustain, straight down) and from values that
+// arrive as a loaded patch's do.
+TEST_F(PanelFaces, AdsrCurveShowsFromTheDefaultsAndFromLoadedValues) {
+  CModule& adsr = Add(442, 4, 4);
+  Paint();
+  const CLocalRect graph = dynamic_cast<CTableModule&>(adsr).GetItem(12)->GetRect();
+  ASSERT_EQ(70, graph.GetWidth());
+  const int left = graph.fLeft + 1, top = graph.fTop + 1;  // the inner area, 68 x 26
+  int attack = 0, release = 0, plateau = 0;
+  for (int y = top; y < top + 26; ++y) {
+    attack += At(left + 3, y) == kCurveGreen;
+    release += At(left + 64, y) == kCurveGreen;
+  }
+  for (int x = left; x < left + 68; ++x) plateau += At(x, top + 3) == kSustain;
+  EXPECT_GE(attack, 20);
+  EXPECT_GE(release, 20);
+  EXPECT_GE(plateau, 60);
+
+  // A loaded patch sets the values: attack 60, sustain 64, release 60.
+  adsr.SetParam(1, static_cast<unsigned char>(60));
+  adsr.SetParam(3, static_cast<unsigned char>(64));
+  adsr.SetParam(4, static_cast<unsigned char>(60));
+  Paint();
+  int green = 0, sustain = 0;
+  for (int y = top; y < top + 26; ++y)
+    for (int x = left; x < left + 68; ++x) {
+      green += At(x, y) == kCurveGreen;
+      sustain += At(x, y) == kSustain;
+    }
+  EXPECT_GT(green, 30);
+  EXPECT_GT(sustain, 10);
+  EXPECT_EQ(0, [&] {
+    int onTop = 0;
+    for (int x = left; x < left + 68; ++x) onTop += At(x, top + 3) == kSustain;
+    return onTop;
+  }()) << "the plateau left the top row";
+}
+
+// Around each knob the panel's own face shows, on the lilac envelope face
+// and on the beige filter face: what the window holds there is the face
+// image's pixel, never the painters' grey.
+TEST_F(PanelFaces, KnobsSitOnThePanelFace) {
+  struct Case {
+    uint32_t face;
+    int x, y;  // the panel's top-left on the window
+  } cases[] = {{442, 4, 4}, {405, 270, 4}};
+  for (const Case& c : cases) Add(c.face, c.x, c.y);
+  Paint();
+  for (const Case& c : cases) {
+    const auto* face = dynamic_cast<const CBitmap32*>(CCanvas::GetCachedBitmap(TBitmapID(c.face)));
+    ASSERT_NE(nullptr, face);
+    const SModuleTypeTable& type = TypeWithFace(c.face);
+    int knobs = 0;
+    for (const SPanelItemRow& row : type.fItems) {
+      if (row.fClass != EPanelItemClass::kMediumKnob && row.fClass != EPanelItemClass::kBigKnob &&
+          row.fClass != EPanelItemClass::kSmallKnob)
+        continue;
+      ++knobs;
+      const int size = row.fClass == EPanelItemClass::kBigKnob ? 29 : row.fClass == EPanelItemClass::kMediumKnob ? 21 : 19;
+      // The corners of the knob's square lie outside its round face.
+      for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{size - 1, 0}, std::pair{0, size - 1}}) {
+        const int x = c.x + row.fX + dx, y = c.y + row.fY + dy;
+        EXPECT_EQ(Get(*face, x - c.x - 3, y - c.y - 3), At(x, y))
+            << "face " << c.face << " knob at " << row.fX << ", " << row.fY << " pixel " << dx << ", " << dy;
+      }
+    }
+    EXPECT_GT(knobs, 2) << c.face;
+  }
+}
+
+// The palette's icon strip: one icon per registered type, no two alike.
+TEST_F(PanelFaces, EveryTypeHasAnIconOfItsOwn) {
+  COpenResourceFile resources(MacGetApplicationResFile());
+  std::unique_ptr<CMedia> media(resources.Read("RVTB", 264));
+  std::unique_ptr<CBitmap32> strip(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  ASSERT_NE(nullptr, strip);
+  std::map<std::vector<int>, int> seen;
+  std::vector<int> types;
+  for (const ModulePalette::SCategory& category : ModulePalette::kCategories)
+    for (unsigned char t : category.fPlaces)
+      if (t != ModulePalette::kGap) types.push_back(t);
+  ASSERT_GT(types.size(), 100u);
+  QImage sheet(16 * 10 * 3, 15 * 13 * 3, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  for (int t : types) {
+    std::vector<int> pixels;
+    const int x0 = 16 * (t % 10), y0 = 15 * (t / 10);
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const Rgb p = Get(*strip, x0 + x, y0 + y);
+        pixels.insert(pixels.end(), {p.r, p.g, p.b});
+        for (int k = 0; k < 9; ++k) sheet.setPixel(3 * (x0 + x) + k % 3, 3 * (y0 + y) + k / 3, qRgb(p.r, p.g, p.b));
+      }
+    const auto [at, fresh] = seen.emplace(pixels, t);
+    EXPECT_TRUE(fresh) << "types " << at->second << " and " << t << " share an icon";
+  }
+  sheet.save(QString::fromStdString((std::filesystem::current_path() / "palette-icons.png").string()));
+}
+
+// Panels to look at: the lilac envelopes, a beige filter, an oscillator, a
+// sequencer, with their legends.
+TEST_F(PanelFaces, GalleryForAPersonToLookAt) {
+  Add(442, 4, 4);     // ADSR envelope
+  Add(441, 4, 86);    // multi-stage envelope
+  Add(405, 4, 198);   // filter F
+  Add(406, 270, 4);   // oscillator A
+  Add(493, 270, 100); // note sequencer A
+  Add(443, 270, 212); // AD envelope
+  Add(460, 270, 262); // LFO A
+  Paint();
+  const QImage picture = window->Port()->ToImage();
+  const std::string path = (std::filesystem::current_path() / "panel-faces.png").string();
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+  std::printf("wrote %s\n", path.c_str());
+}
+
+}  // namespace
