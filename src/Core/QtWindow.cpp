@@ -412,9 +412,15 @@ bool IsStaleGeometry(CABCWindow* window, const EventRecord* event) {
 void MacClickInDrag(CABCWindow* window, const EventRecord* event) {
   if (window == nullptr || event == nullptr) return;
   CFloaterWindow::EndFloaterKeyboardCapture();
-  if (!window->IsModal()) window->Select();
-  const bool inFront =
-      window == CABCWindow::GetSelected() || window == CABCWindow::GetNonFloatingSelected();
+  // A window that is never the active one (the toolbar) does not come to
+  // the front: the window system activates it at times of its own (a
+  // closing menu hands the focus back late), and the document in front
+  // must stay there, with its keyboard, whatever the path that made it.
+  const bool takesFront = window->WantsToBeActive();
+  if (!window->IsModal() && takesFront) window->Select();
+  CABCWindow* const front = CABCWindow::GetSelected();
+  const bool inFront = window == front || window == CABCWindow::GetNonFloatingSelected() ||
+                       (!takesFront && (front == nullptr || !front->IsModal()));
   if (!inFront) {
     // A modal dialog is in front: the window stays where it was, behind.
     if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative())) qt->PushGeometryToPlatform();

@@ -363,4 +363,35 @@ TEST_F(QtWindowTest, ToolTipsShowInQtsTipBox) {
   system.HideToolTip();  // Qt fades it out by itself
 }
 
+// A frameless bar that is never the active window, as the application's
+// toolbar is.
+class CNeverActiveWindow : public CNoFrameWindow {
+ public:
+  bool WantsToBeActive() const override { return false; }
+};
+
+TEST_F(QtWindowTest, AWindowThatIsNeverActiveDoesNotTakeTheFrontWhenTheSystemActivatesIt) {
+  auto* bar = new CNeverActiveWindow;
+  const CGlobalRect barFrame(0, 0, 400, 40);
+  bar->PrimeAtPos(&barFrame);
+  auto* document = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Patch");
+  const CGlobalRect frame(100, 100, 300, 200);
+  document->PrimeAtPos(&frame);
+  document->Select();
+  for (EventRecord& event : Posted()) fApp->MacHandleNativeEvent(&event);
+  ASSERT_EQ(CABCWindow::GetNonFloatingSelected(), document);
+
+  // The window system hands the bar the focus (a menu closing gives it back
+  // to where it was): the document stays in front, and a drag into it can
+  // still take the keyboard.
+  Widget(bar)->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Widget(bar)->isActiveWindow());
+  for (EventRecord& event : Posted()) fApp->MacHandleNativeEvent(&event);
+  EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), document);
+  CView view(document->GetRootView());
+  EXPECT_TRUE(view.BeginKeyboardCapture());
+  if (view.DoesViewHaveKeyboardCapture()) view.EndKeyboardCapture();
+}
+
 }  // namespace
