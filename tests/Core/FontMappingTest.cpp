@@ -8,7 +8,9 @@
 #include <QFontInfo>
 #include <cstring>
 
+#include "Core/QtControl.h"
 #include "Core/QtFontEngine.h"
+#include "Core/QtGrafPort.h"
 
 using namespace NSRavlin;
 
@@ -62,6 +64,27 @@ TEST(FontMappingTest, ArialTextsHaveArialWidths) {
       }
     }
   }
+}
+
+// A pop-up's title too long for it (a MIDI device's name) ends in an
+// ellipsis and fits; one that fits stays whole.
+TEST(FontMappingTest, TextsTooLongForTheirControlEndInAnEllipsis) {
+  CGrafPort port(10, 10, 32);
+  port.SetTextFont(CFontFace::FontNumberOf("Chicago"));
+  port.SetTextSize(12);
+  // The MIDI setup's pop-ups leave 116 pixels for the name.
+  constexpr int kRoom = 116;
+  const std::string fits = "Quorvex Rack Out";
+  EXPECT_EQ(MacTruncateText(&port, fits, kRoom), fits);
+  const std::string tooLong = "Quorvex Rack Out:midi with a long port name";
+  const std::string shown = MacTruncateText(&port, tooLong, kRoom);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(static_cast<unsigned char>(shown.back()), 0xC9);
+  EXPECT_EQ(tooLong.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0) << shown;
+  EXPECT_LE(port.TextWidth(shown.data(), static_cast<int32_t>(shown.size())), kRoom);
+  EXPECT_GT(shown.size(), fits.size()) << "as much of the name as there is room for";
+  // No room at all: the ellipsis alone.
+  EXPECT_EQ(MacTruncateText(&port, tooLong, 0), std::string(1, static_cast<char>(0xC9)));
 }
 
 }  // namespace
