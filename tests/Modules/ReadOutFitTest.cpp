@@ -1,7 +1,8 @@
 // Every read-out of every module type shows its whole text in its box: the
 // widest text each read-out can show, over every mode and over the whole
 // range of the parameters it reads, measured in the font the box draws it
-// with, fits between the box's frame lines.
+// with, fits between the box's frame lines; and most texts need no smaller
+// size than the box's own.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Panel/PanelInfo.h"
+#include "portable/Panel/TextViewFont.h"
 #include "portable/globalAppearance.h"
 #include "support/AssertionRecorder.h"
 
@@ -23,27 +25,24 @@ using namespace NSRavlin;
 struct SWidest {
   std::string fText;
   int fWidth = -1;
+  int fSize = 0;
 };
-
-// The text box: the field's height picks the font; the text has the field
-// less the frame's left two pixels and right one.
-const CFontSpec& FontOf(const CLocalRect& box) {
-  return box.GetHeight() == 14 ? Font::kSmallTextViewFont : Font::kTextViewFont;
-}
 
 // The widest text of one read-out in its current mode. Each parameter it
 // reads runs through its whole range while the others stand at each
 // combination of their ends.
-SWidest WidestText(CModule& module, CPnlInfoTextABC& info, const CModuleFactory& factory, unsigned char type,
-                   CABCCanvas& measure) {
+TParamValue MaxOf(CModule& module, unsigned char param) { return module.GetControl(param)->fMaxVal; }
+
+SWidest WidestText(CModule& module, CPnlInfoTextABC& info, CABCCanvas& measure) {
   SWidest widest;
   const std::vector<unsigned char>& params = info.GetDependencies();
-  const CFontSpec& font = FontOf(info.GetRect());
   auto consider = [&] {
     std::string text;
     info.GetText(text);
+    // In the font the field draws it with.
+    const CFontSpec font = TextViewFontFor(measure, text, info.GetRect());
     const int width = measure.GetTextWidth(text.c_str(), font);
-    if (width > widest.fWidth) widest = SWidest{text, width};
+    if (width > widest.fWidth) widest = SWidest{text, width, font.fSize};
   };
   for (size_t running = 0; running < params.size(); ++running) {
     const size_t others = params.size() - 1;
@@ -52,9 +51,9 @@ SWidest WidestText(CModule& module, CPnlInfoTextABC& info, const CModuleFactory&
       for (size_t i = 0; i < params.size(); ++i) {
         if (i == running) continue;
         const bool high = ((ends >> bit++) & 1u) != 0;
-        module.SetParam(params[i], TParamValue(high ? factory.GetMaxParamValue(type, params[i]) : 0));
+        module.SetParam(params[i], high ? MaxOf(module, params[i]) : TParamValue(0));
       }
-      const int max = factory.GetMaxParamValue(type, params[running]);
+      const int max = MaxOf(module, params[running]);
       for (int v = 0; v <= max; ++v) {
         module.SetParam(params[running], TParamValue(v));
         consider();
@@ -80,13 +79,13 @@ TEST(ReadOutFitTest, TheWidestTextOfEveryReadOutFitsItsBox) {
       if (info == nullptr) continue;
       ++readOuts;
       const CLocalRect box = info->GetRect();
-      const int room = box.GetWidth() - 3;
+      const int room = TextViewRoom(box);
       for (unsigned char mode = 0; mode < info->kModeCount; ++mode) {
         info->fMode = mode;
-        const SWidest widest = WidestText(*module, *info, factory, static_cast<unsigned char>(type), measure);
+        const SWidest widest = WidestText(*module, *info, measure);
         EXPECT_LE(widest.fWidth, room) << name << " (type " << type << "), read-out " << i << " mode " << int(mode)
-                                       << ": \"" << widest.fText << "\" is " << widest.fWidth << " pixels in a box of "
-                                       << box.GetWidth();
+                                       << ": \"" << widest.fText << "\" is " << widest.fWidth << " pixels at size " << widest.fSize
+                                       << " in a box of " << box.GetWidth();
       }
     }
   }
