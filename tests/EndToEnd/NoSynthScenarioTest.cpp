@@ -164,8 +164,9 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
 // tip; the wheel scrolls the patch window.
 TEST_F(NoSynthScenario, FileNewFromTheMenuTakesPaletteDragsAndTheWheelScrolls) {
   constexpr SPoint kFileNew{kFileMenu.fX + 20, 30};
-  // Low in the voice area, so that the oscillator reaches below its bottom.
-  constexpr SPoint kLowDrop{kOscDrop.fX, 330};
+  // Low in the voice area, so that the oscillator reaches below its bottom
+  // (the window fills the screen below the toolbar).
+  constexpr SPoint kLowDrop{kOscDrop.fX, 652};
   constexpr SPoint kOverCanvas{300, 200};
   ASSERT_EQ(fScenario.StartEditor(), "");
   Click(kFileMenu);
