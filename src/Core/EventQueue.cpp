@@ -2,7 +2,9 @@
 
 #include "Core/EventQueue.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -162,6 +164,18 @@ bool CEventQueue::Post(const EventRecord& event) {
   if ((EventMaskBit(event.what) & gSystemEventMask) == 0) return false;
   if (event.what == kActivateEvent) {
     ActivateQueue().push_back(event);
+  } else if (event.what == kMouseWheel && !Queue().empty() && Queue().back().what == kMouseWheel &&
+             Queue().back().fWindow == event.fWindow && Queue().back().modifiers == event.modifiers) {
+    // A touchpad sends a swipe in many small pieces: while the program is
+    // busy they add up to one scroll instead of filling the queue.
+    EventRecord& last = Queue().back();
+    const auto add = [](int16_t a, int16_t b) {
+      return static_cast<int16_t>(std::clamp<int32_t>(int32_t{a} + b, INT16_MIN, INT16_MAX));
+    };
+    last.fWheelX = add(last.fWheelX, event.fWheelX);
+    last.fWheelY = add(last.fWheelY, event.fWheelY);
+    last.where = event.where;
+    last.when = event.when;
   } else {
     if (Queue().size() >= kMaxQueuedEvents) {
       _Trace("Event queue full: event %u dropped", static_cast<unsigned>(event.what));

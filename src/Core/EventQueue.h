@@ -35,6 +35,9 @@ enum EEventKind : uint16_t {
   kUpdateEvent = 6,
   kDiskEvent = 7,
   kActivateEvent = 8,
+  // This platform's addition, in the first of the kinds left to
+  // applications: the mouse wheel or a touchpad swipe (fWheelX, fWheelY).
+  kMouseWheel = 11,
   kOSEvent = 15,
   kHighLevelEvent = 23
 };
@@ -102,6 +105,10 @@ struct EventRecord {
   // window.
   CGlobalRect fClientRect;
   std::shared_ptr<const CHighLevelEvent> fHighLevel;
+  // Mouse wheel: how far to scroll, in pixels (CWheelSpec's signs); the
+  // view under `where` takes it.
+  int16_t fWheelX = 0;
+  int16_t fWheelY = 0;
 };
 
 // What the platform does for the wait: deliver its pending input (which
@@ -120,7 +127,9 @@ class CEventSource {
 class CEventQueue {
  public:
   // Appends the event, when its kind is posted at all (SetSystemEventMask).
-  // Activate events go before every other event. False when refused.
+  // Activate events go before every other event; a wheel event right
+  // behind another of the same window and keys joins it. False when
+  // refused.
   static bool Post(const EventRecord& event);
   // Builds the rest of the record from the current state (time, mouse,
   // modifiers) and posts it.

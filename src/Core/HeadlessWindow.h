@@ -4,6 +4,7 @@
 // them in tests and wherever no screen is wanted.
 
 #include <cstdint>
+#include <string>
 
 #include "Core/NativeWindow.h"
 
@@ -70,7 +71,19 @@ class CHeadlessWindowSystem : public CWindowSystem {
   }
   int GetCreatedCount() const { return fCreatedCount; }
 
+  // The tool tip on show: its text, empty when none shows; where the mouse
+  // was when it came.
+  void ShowToolTip(const CGlobalPoint& mouse, const char* text) override {
+    fToolTipText = text != nullptr ? text : "";
+    fToolTipMouse = mouse;
+  }
+  void HideToolTip() override { fToolTipText.clear(); }
+  const std::string& GetToolTipText() const { return fToolTipText; }
+  CGlobalPoint GetToolTipMouse() const { return fToolTipMouse; }
+
  private:
+  std::string fToolTipText;
+  CGlobalPoint fToolTipMouse;
   int16_t fLeftWidth = 0;
   int16_t fTopWidth = 0;
   int16_t fRightWidth = 0;

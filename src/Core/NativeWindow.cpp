@@ -179,6 +179,9 @@ CWindowSystem::~CWindowSystem() {
   if (gInstalledWindowSystem == this) gInstalledWindowSystem = nullptr;
 }
 
+void CWindowSystem::ShowToolTip(const CGlobalPoint&, const char*) {}
+void CWindowSystem::HideToolTip() {}
+
 CWindowSystem* CWindowSystem::Get() {
   if (gInstalledWindowSystem != nullptr) return gInstalledWindowSystem;
   static CHeadlessWindowSystem headless;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/Point.h"
 #include "Core/Rect.h"
 
 namespace NSRavlin {
@@ -141,6 +142,12 @@ class CWindowSystem {
   // A new platform window, owned by the caller. Throws std::bad_alloc when
   // the platform cannot make one.
   virtual CNativeWindow* CreateNativeWindow(const SNativeWindowSpec& spec) = 0;
+
+  // A tool tip: the text (Mac Roman) in a small box near the mouse at
+  // `mouse` (screen coordinates); one at a time, a new one replaces it.
+  // Nothing shows where the platform has no screen.
+  virtual void ShowToolTip(const CGlobalPoint& mouse, const char* text);
+  virtual void HideToolTip();
 };
 
 }  // namespace NSRavlin

@@ -193,6 +193,7 @@ void CApplication::RequestQuit() {
 }
 
 void CApplication::Suspend() {
+  CView::DismissToolTip();
   HideFloaters();
   MacSetFloatingWindowsSuspended(true);
   CABCWindow::DeactivateApplicationWindows();
@@ -461,6 +462,7 @@ void CApplication::MacHandleNativeEvent(EventRecord* event) {
   switch (event->what) {
     case kMouseDown: RunHandler(&CApplication::MacHandleMouseDown, event); break;
     case kMouseUp: RunHandler(&CApplication::MacHandleMouseUp, event); break;
+    case kMouseWheel: RunHandler(&CApplication::MacHandleWheelEvent, event); break;
     case kKeyDown:
     case kKeyUp:
     case kAutoKey: RunHandler(&CApplication::MacHandleKeyEvent, event); break;
@@ -485,6 +487,7 @@ void CApplication::MacHandleMouseDown(EventRecord* event) {
     return;
   }
   if (!CABCWindow::ValidateWindowList()) _Assert(__FILE__, __LINE__);
+  CView::DismissToolTip();
   CNativeWindow* native = nullptr;
   const int16_t part = MacFindWindow(event, &native);
   SyncSuperPort();
@@ -548,6 +551,25 @@ void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* even
   // The click reached the window first; now it comes to the front.
   if (CABCWindow::IsWindow(window) && window != CABCWindow::GetSelected() && window->WantsToBeActive())
     window->Select();
+}
+
+void CApplication::MacHandleWheelEvent(EventRecord* event) {
+  if (event == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  CView::DismissToolTip();
+  CNativeWindow* native = CNativeWindow::FindWindowAt(event->where.fX, event->where.fY);
+  CABCWindow* window = native != nullptr ? CABCWindow::FromNative(native) : nullptr;
+  if (window == nullptr) return;
+  CABCWindow* front = CABCWindow::GetSelected();
+  if (front != nullptr && front != window && front->IsModal()) return;
+  SyncSuperPort();
+  CGlobalRect client;
+  window->GetClientRect(&client);
+  window->Wheel(CWheelSpec(static_cast<int16_t>(event->where.fX - client.fLeft),
+                           static_cast<int16_t>(event->where.fY - client.fTop), event->fWheelX,
+                           event->fWheelY, CModifierKeyStatus(static_cast<int16_t>(event->modifiers))));
 }
 
 void CApplication::MacHandleMouseUp(EventRecord* event) {

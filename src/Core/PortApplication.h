@@ -189,6 +189,9 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   void MacHandleNativeEvent(EventRecord* event);
   void MacHandleMouseDown(EventRecord* event);
   void MacHandleMouseUp(EventRecord* event);
+  // The wheel goes to the window under the mouse, whichever is in front,
+  // unless a modal dialog is.
+  void MacHandleWheelEvent(EventRecord* event);
   void MacHandleKeyEvent(EventRecord* event);
   void MacHandleUpdateEvent(EventRecord* event);
   void MacHandleActivateEvent(EventRecord* event);

@@ -149,6 +149,24 @@ class CClickSpec : public CDropSpec {
   EAction fAction;
 };
 
+// A turn of the mouse wheel or a swipe on a touchpad over a view, in
+// pixels of scrolling: positive fDeltaY shows what lies further down (the
+// content moves up), positive fDeltaX what lies further right.
+class CWheelSpec {
+ public:
+  // A notch of a plain wheel scrolls this far.
+  static constexpr int16_t kPixelsPerNotch = 45;
+
+  CWheelSpec(int16_t x, int16_t y, int16_t deltaX, int16_t deltaY, CModifierKeyStatus modifiers)
+      : fX(x), fY(y), fDeltaX(deltaX), fDeltaY(deltaY), fModifiers(modifiers) {}
+
+  int16_t fX;  // the mouse, window-local
+  int16_t fY;
+  int16_t fDeltaX;
+  int16_t fDeltaY;
+  CModifierKeyStatus fModifiers;
+};
+
 // The mouse: position, button and cursor shape.
 class CMouse {
  public:

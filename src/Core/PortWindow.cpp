@@ -204,6 +204,8 @@ void CABCWindow::AdjustMouse() {
   } else {
     owner->SetMouseCursor();
   }
+  // No tips while something holds the mouse.
+  CView::TrackToolTip(owner == nullptr && !dragging ? CView::GetMouseView() : nullptr);
 }
 
 void CABCWindow::ReleaseMouseButton() {
@@ -316,6 +318,14 @@ void CABCWindow::Click(const CClickSpec& click) {
 }
 
 void CABCWindow::Drop(const CDropSpec& drop) { fRootGroupView->Drop(drop); }
+
+void CABCWindow::Wheel(const CWheelSpec& wheel) {
+  if (CView::GetMouseCaptureOwner() != nullptr || !fRootGroupView->IsEnabled()) return;
+  CView* view = fRootGroupView->GetViewAtCoord(wheel.fX, wheel.fY);
+  // A disabled view still lets its enabled surroundings scroll.
+  while (view != nullptr && !view->IsEnabled()) view = view->GetSuperView();
+  if (view != nullptr) view->Wheel(wheel);
+}
 
 void CABCWindow::Draw() { fRootGroupView->Draw(); }
 

@@ -75,6 +75,10 @@ class CABCWindow {
   virtual uint32_t GetContextHelpID();
   virtual void Click(const CClickSpec& click);
   virtual void Drop(const CDropSpec& drop);
+  // The wheel over the window: the view under the mouse takes it, or the
+  // nearest enclosing view that scrolls; nothing while a view holds the
+  // mouse.
+  virtual void Wheel(const CWheelSpec& wheel);
   virtual void Draw();
   virtual void HandleChangeRequests();
   virtual void SetupState();

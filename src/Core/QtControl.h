@@ -287,4 +287,9 @@ void MacDrawThemeListBoxFrame(CGrafPort* port, const CLocalRect& rect, bool acti
 void MacDrawThemeFocusRect(CGrafPort* port, const CLocalRect& rect, bool hasFocus);
 void MacDrawThemeListViewHeader(CGrafPort* port, const CLocalRect& rect, bool active);
 
+// The text cut at its end to `width` pixels in the port's font, with an
+// ellipsis (Mac Roman 0xC9) where it was cut, as the platform's controls
+// show a title too long for them (a long device name in a pop-up).
+std::string MacTruncateText(const CGrafPort* port, const std::string& text, int width);
+
 }  // namespace NSRavlin

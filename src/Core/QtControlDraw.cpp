@@ -254,8 +254,8 @@ void DrawPopup(CNativeControl& control, CGrafPort* port, CPortStateSaver& saver)
   textArea.fRight = static_cast<int16_t>(textArea.fRight - kArrowWidth);
   saver.ClipTo(textArea);
   SetPortFont(port, control);
-  PortText(port, textArea.fLeft, CentredBaseline(port, bounds), items[static_cast<size_t>(index)],
-           TextColorOf(control));
+  PortText(port, textArea.fLeft, CentredBaseline(port, bounds),
+           MacTruncateText(port, items[static_cast<size_t>(index)], textArea.GetWidth()), TextColorOf(control));
 }
 
 // Static text: the lines of the text, broken at carriage returns and
@@ -574,5 +574,16 @@ void CNativeControl::Draw(CGrafPort* port) {
       break;
   }
 }
+
+std::string MacTruncateText(const CGrafPort* port, const std::string& text, int width) {
+  auto widthOf = [port](const std::string& s) { return port->TextWidth(s.data(), static_cast<int32_t>(s.size())); };
+  if (widthOf(text) <= width) return text;
+  const std::string ellipsis(1, static_cast<char>(0xC9));
+  std::string cut = text;
+  while (!cut.empty() && widthOf(cut + ellipsis) > width) cut.pop_back();
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + ellipsis;
+}
+
 
 }  // namespace NSRavlin

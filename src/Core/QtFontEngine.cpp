@@ -1,6 +1,7 @@
 #include "Core/QtFontEngine.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,31 +23,44 @@ namespace {
 struct SFontName {
   int16_t fNumber;
   const char* fName;
-  const char* fFamily;  // the DejaVu family that draws it
+  const char* fFamily;    // the family that draws it
+  const char* fFallback;  // drawn with this one where that one is missing
 };
 
-// Numbers 0 and 1 are the system and application fonts.
+// Numbers 0 and 1 are the system and application fonts. The panels and
+// dialogs were laid out for the narrow sans-serif faces their names stand
+// for: those are drawn with Liberation, whose widths match Arial, Helvetica,
+// Times and Courier glyph for glyph, so every text fits the box it was
+// measured for. Verdana was wide by design, as DejaVu Sans is.
 const SFontName kFonts[] = {
-    {0, "Chicago", "DejaVu Sans"},
-    {1, "Geneva", "DejaVu Sans"},
-    {2, "New York", "DejaVu Serif"},
-    {4, "Monaco", "DejaVu Sans Mono"},
-    {20, "Times", "DejaVu Serif"},
-    {21, "Helvetica", "DejaVu Sans"},
-    {22, "Courier", "DejaVu Sans Mono"},
-    {100, "Lucida Grande", "DejaVu Sans"},
-    {101, "Arial", "DejaVu Sans"},
-    {102, "Charcoal", "DejaVu Sans"},
-    {103, "Verdana", "DejaVu Sans"},
-    {104, "DejaVu Sans", "DejaVu Sans"},
-    {105, "DejaVu Sans Mono", "DejaVu Sans Mono"},
-    {106, "DejaVu Serif", "DejaVu Serif"},
+    {0, "Chicago", "Liberation Sans", "DejaVu Sans"},
+    {1, "Geneva", "Liberation Sans", "DejaVu Sans"},
+    {2, "New York", "Liberation Serif", "DejaVu Serif"},
+    {4, "Monaco", "Liberation Mono", "DejaVu Sans Mono"},
+    {20, "Times", "Liberation Serif", "DejaVu Serif"},
+    {21, "Helvetica", "Liberation Sans", "DejaVu Sans"},
+    {22, "Courier", "Liberation Mono", "DejaVu Sans Mono"},
+    {100, "Lucida Grande", "Liberation Sans", "DejaVu Sans"},
+    {101, "Arial", "Liberation Sans", "DejaVu Sans"},
+    {102, "Charcoal", "Liberation Sans", "DejaVu Sans"},
+    {103, "Verdana", "DejaVu Sans", "DejaVu Sans"},
+    {104, "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
+    {105, "DejaVu Sans Mono", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+    {106, "DejaVu Serif", "DejaVu Serif", "DejaVu Serif"},
+    {107, "Liberation Sans", "Liberation Sans", "DejaVu Sans"},
+    {108, "Liberation Serif", "Liberation Serif", "DejaVu Serif"},
+    {109, "Liberation Mono", "Liberation Mono", "DejaVu Sans Mono"},
 };
 
 const SFontName* FindByNumber(int16_t number) {
   for (const SFontName& f : kFonts)
     if (f.fNumber == number) return &f;
   return nullptr;
+}
+
+bool IsInstalled(const char* family) {
+  static const QStringList installed = QFontDatabase::families();
+  return installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -84,6 +98,13 @@ const char* CFontFace::FontNameOf(int16_t number) {
   return f != nullptr ? f->fName : nullptr;
 }
 
+const char* CFontFace::FamilyOf(int16_t number) {
+  EnsureGuiApplication();
+  const SFontName* f = FindByNumber(number);
+  if (f == nullptr) f = FindByNumber(0);
+  return IsInstalled(f->fFamily) ? f->fFamily : f->fFallback;
+}
+
 const CFontFace* CFontFace::Get(int16_t fontNumber, int16_t face, int16_t size) {
   // The application first, so that it outlives the cached fonts.
   EnsureGuiApplication();
@@ -103,7 +124,7 @@ const CFontFace* CFontFace::Get(int16_t fontNumber, int16_t face, int16_t size) 
 CFontFace::CFontFace(int16_t fontNumber, int16_t face, int16_t size)
     : fFontNumber(fontNumber), fFace(face), fSize(size) {
   EnsureGuiApplication();
-  fQFont = std::make_unique<QFont>(QString::fromLatin1(FindByNumber(fontNumber)->fFamily));
+  fQFont = std::make_unique<QFont>(QString::fromLatin1(FamilyOf(fontNumber)));
   QFont* font = fQFont.get();
   font->setPixelSize(size);  // one point is one pixel
   font->setBold((face & kStyleBold) != 0);

@@ -1,8 +1,10 @@
 #pragma once
 // Glyphs and metrics of the platform's fonts, drawn by Qt's font engine
-// without anti-aliasing from the bundled DejaVu fonts, so the pixels are the
-// same on every machine. Font numbers stand for the names the framework and
-// the editor use; each name maps to one DejaVu family.
+// without anti-aliasing from the Liberation and DejaVu families the program
+// installs, so the pixels are the same on every machine. Font numbers stand
+// for the names the framework and the editor use; each name maps to one
+// family of the same widths ("Arial" to Liberation Sans), with DejaVu in
+// its place where that family is missing.
 //
 // Glyph masks are made once per font, style, size and character and kept
 // for the life of the process. Main thread only.
@@ -40,6 +42,9 @@ class CFontFace {
   // The platform's fonts by number.
   static int16_t FontNumberOf(const char* name);  // -1 when not known
   static const char* FontNameOf(int16_t number);  // null when not known
+  // The installed family that draws a font number (an unknown number is
+  // the system font).
+  static const char* FamilyOf(int16_t number);
 
   // Makes sure a QGuiApplication exists (an offscreen one when there is no
   // display), since the font engine needs one.

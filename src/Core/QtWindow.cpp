@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -64,7 +66,41 @@ std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
   return paths;
 }
 
+int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32767, 32767)); }
+
 }  // namespace
+
+bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
+                            EventRecord* record) {
+  if (wheel == nullptr || carry == nullptr || record == nullptr) return false;
+  // Qt's deltas are positive where the content should move down or right:
+  // the scroll goes the other way.
+  int32_t dx = 0, dy = 0;
+  const QPoint pixels = wheel->pixelDelta();
+  if (!pixels.isNull()) {
+    dx = -pixels.x();
+    dy = -pixels.y();
+    *carry = QPoint();
+  } else {
+    const QPoint angle = wheel->angleDelta() * CWheelSpec::kPixelsPerNotch + *carry;
+    // Whole pixels out, what is left stays for the next event.
+    *carry = QPoint(angle.x() % 120, angle.y() % 120);
+    dx = -(angle.x() / 120);
+    dy = -(angle.y() / 120);
+  }
+  const uint16_t modifiers = MacModifiersFromQt(wheel->modifiers());
+  if ((modifiers & CModifierKeyStatus::kMacShiftKeyBit) != 0 && dx == 0) std::swap(dx, dy);
+  if (dx == 0 && dy == 0) return false;
+  *record = EventRecord();
+  record->what = kMouseWheel;
+  record->when = CTimer::GetSystemTick();
+  record->where = CGlobalPoint(wheel->globalPosition().toPoint());
+  record->modifiers = modifiers;
+  record->fWindow = window;
+  record->fWheelX = ClampToInt16(dx);
+  record->fWheelY = ClampToInt16(dy);
+  return true;
+}
 
 // ---------------------------------------------------------------- the widget
 
@@ -129,6 +165,12 @@ class CQtWindowWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;  // a control-click ends at its press
     CEventQueue::Post(MouseRecord(kMouseUp, event, fOwner));
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    event->accept();
+    EventRecord record;
+    if (WheelEventRecordFromQt(event, fOwner, &fWheelCarry, &record)) CEventQueue::Post(record);
   }
 
   void keyPressEvent(QKeyEvent* event) override { PostKey(event, false); }
@@ -209,7 +251,8 @@ class CQtWindowWidget : public QWidget {
   }
 
   CQtWindow* fOwner;
-  QImage fScreen;  // the buffer's pixels as the screen takes them
+  QImage fScreen;      // the buffer's pixels as the screen takes them
+  QPoint fWheelCarry;  // wheel angle not yet scrolled
 };
 
 // ---------------------------------------------------------------- CQtWindow
@@ -325,6 +368,15 @@ CNativeWindow* CQtWindowSystem::CreateNativeWindow(const SNativeWindowSpec& spec
   return new CQtWindow(spec);
 }
 
+void CQtWindowSystem::ShowToolTip(const CGlobalPoint& mouse, const char* text) {
+  if (!HaveWidgets() || text == nullptr) return;
+  QToolTip::showText(mouse.MacGetPoint(), MacRomanToQString(text));
+}
+
+void CQtWindowSystem::HideToolTip() {
+  if (HaveWidgets()) QToolTip::hideText();
+}
+
 // ---------------------------------------------------------------- window operations
 
 int16_t MacFindWindow(const EventRecord* event, CNativeWindow** window) {
@@ -360,9 +412,15 @@ bool IsStaleGeometry(CABCWindow* window, const EventRecord* event) {
 void MacClickInDrag(CABCWindow* window, const EventRecord* event) {
   if (window == nullptr || event == nullptr) return;
   CFloaterWindow::EndFloaterKeyboardCapture();
-  if (!window->IsModal()) window->Select();
-  const bool inFront =
-      window == CABCWindow::GetSelected() || window == CABCWindow::GetNonFloatingSelected();
+  // A window that is never the active one (the toolbar) does not come to
+  // the front: the window system activates it at times of its own (a
+  // closing menu hands the focus back late), and the document in front
+  // must stay there, with its keyboard, whatever the path that made it.
+  const bool takesFront = window->WantsToBeActive();
+  if (!window->IsModal() && takesFront) window->Select();
+  CABCWindow* const front = CABCWindow::GetSelected();
+  const bool inFront = window == front || window == CABCWindow::GetNonFloatingSelected() ||
+                       (!takesFront && (front == nullptr || !front->IsModal()));
   if (!inFront) {
     // A modal dialog is in front: the window stays where it was, behind.
     if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative())) qt->PushGeometryToPlatform();

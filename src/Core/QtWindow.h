@@ -29,6 +29,8 @@
 #include "Core/NativeWindow.h"
 #include "Core/RGBColor.h"
 
+class QPoint;
+class QWheelEvent;
 class QWidget;
 
 namespace NSRavlin {
@@ -78,7 +80,19 @@ class CQtWindow : public CNativeWindow {
 class CQtWindowSystem : public CWindowSystem {
  public:
   CNativeWindow* CreateNativeWindow(const SNativeWindowSpec& spec) override;
+  // Qt's own tool tip box.
+  void ShowToolTip(const CGlobalPoint& mouse, const char* text) override;
+  void HideToolTip() override;
 };
+
+// The wheel event record of a Qt wheel event over `window`: a touchpad's
+// pixel distances as they come, a wheel's notches (120 units of angle
+// each) as CWheelSpec::kPixelsPerNotch pixels. `carry` keeps the angle
+// units a fine-grained wheel sent that did not make a pixel yet. A
+// vertical-only turn with Shift held scrolls sideways. False when there
+// is nothing to scroll.
+bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
+                            EventRecord* record);
 
 // --- what the event loop asks of the platform's windows
 

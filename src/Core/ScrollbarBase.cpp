@@ -28,6 +28,18 @@ CLocalRect CScrollBarBase::GetUnplacedRect() const {
                                    : CLocalRect(-kBarThickness, -100, 0, 0);
 }
 
+bool CScrollBarBase::Wheel(const CWheelSpec& wheel) {
+  int32_t pixels = fDirection == kVertical ? wheel.fDeltaY : wheel.fDeltaX;
+  if (pixels == 0) pixels = fDirection == kVertical ? wheel.fDeltaX : wheel.fDeltaY;
+  if (pixels != 0 && IsBigEnough() && RequestWheel(pixels)) return true;
+  return CView::Wheel(wheel);
+}
+
+bool CScrollBarBase::WheelInGroup(const CWheelSpec& wheel) {
+  const int32_t pixels = fDirection == kVertical ? wheel.fDeltaY : wheel.fDeltaX;
+  return pixels != 0 && IsBigEnough() && RequestWheel(pixels);
+}
+
 void CScrollBarBase::RequestFromKeySpec(const CKeySpec* key) {
   if (key->fState != CKeySpec::kDown && key->fState != CKeySpec::kRepeat) return;
   switch (key->fVirtualKey) {

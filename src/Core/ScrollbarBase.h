@@ -32,6 +32,12 @@ class CScrollBarBase : public CNativeControlView {
 
   // Long enough to be drawn as a control.
   virtual bool IsBigEnough() const = 0;
+
+  // The wheel over the bar scrolls along it (a plain wheel turns a
+  // horizontal bar too); over the other views of its group, the wheel's
+  // movement along the bar's direction scrolls it.
+  bool Wheel(const CWheelSpec& wheel) override;
+  bool WheelInGroup(const CWheelSpec& wheel) override;
   EDirection GetDirection() const { return fDirection; }
 
   static int16_t GetSystemScrollBarWidth() { return kBarThickness; }
@@ -54,6 +60,9 @@ class CScrollBarBase : public CNativeControlView {
   CLocalRect GetUnplacedRect() const;
   // The user holds the thumb: request the position the control shows.
   virtual void RequestThumbPosition() = 0;
+  // Requests a scroll by `pixels` (negative: toward the start); false when
+  // the bar is already at that end.
+  virtual bool RequestWheel(int32_t pixels) = 0;
 
  private:
   EDirection fDirection;

@@ -141,6 +141,17 @@ uint32_t CScrollBarView::CalcValueChange(uint32_t current, uint32_t step, uint32
   return static_cast<uint32_t>(clipped);
 }
 
+bool CScrollBarView::RequestWheel(int32_t pixels) {
+  if (pixels < 0) {
+    if (fPos <= 0) return false;
+    RequestLineUp();
+  } else {
+    if (fPos >= kTotalRange - 1) return false;
+    RequestLineDown();
+  }
+  return true;
+}
+
 bool CScrollBarView::IsBigEnough() const {
   const CLocalRect rect = GetRect();
   if (GetDirection() == kVertical)

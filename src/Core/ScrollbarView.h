@@ -67,6 +67,8 @@ class CScrollBarView : public CScrollBarBase {
 
  protected:
   void RequestThumbPosition() override;
+  // One step per turn, whatever its size: positions are not pixels.
+  bool RequestWheel(int32_t pixels) override;
 
  private:
   int16_t fPos = 0;

@@ -1,5 +1,8 @@
 #include "Core/ScrollbarView2.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Core/Debug.h"
 #include "Core/DialogResource.h"
 
@@ -75,6 +78,22 @@ void CScrollBarView2::RequestPosition(int32_t pos) {
   CDimensionState state = fDimensionState;
   state.SetVisibleStartKeepRange(pos);
   RequestChange(state);
+}
+
+bool CScrollBarView2::RequestWheel(int32_t pixels) {
+  const CDimensionState& now = fDimensionState;
+  const int32_t last = std::max(now.GetStart(), now.GetEnd() - now.GetVisibleRange());
+  const int32_t from = now.GetVisibleStart();
+  // Where the visible part already lies beyond an end, the wheel only
+  // brings it back.
+  const int64_t wanted = int64_t{from} + pixels;
+  const auto to = static_cast<int32_t>(pixels > 0 ? std::max<int64_t>(from, std::min<int64_t>(wanted, last))
+                                                  : std::min<int64_t>(from, std::max<int64_t>(wanted, now.GetStart())));
+  if (to == from) return false;
+  CDimensionState state = now;
+  state.SetVisibleStartKeepRange(to);
+  RequestChange(state);
+  return true;
 }
 
 bool CScrollBarView2::IsBigEnough() const {

@@ -36,6 +36,7 @@ class CScrollBarView2 : public CScrollBarBase {
 
  protected:
   void RequestThumbPosition() override;
+  bool RequestWheel(int32_t pixels) override;
 
  private:
   CDimensionState fDimensionState;

@@ -10,7 +10,9 @@
 #include "Core/Debug.h"
 #include "Core/PortMenu.h"
 #include "Core/PortWindow.h"
+#include "Core/NativeWindow.h"
 #include "Core/StringResource.h"
+#include "Core/Timer.h"
 
 namespace NSRavlin {
 
@@ -22,6 +24,29 @@ CABCDragDrop* CView::gDragDropManager = nullptr;
 namespace {
 
 CView::TToolTipStringReader gToolTipStringReader = nullptr;
+
+// The tool tip being timed or shown.
+struct SToolTipState {
+  const CView* fView = nullptr;  // the view whose tip it is
+  uint32_t fSinceMS = 0;         // when the mouse came over it
+  bool fShown = false;
+  bool fDismissed = false;  // a press took it away: not again over this view
+};
+SToolTipState gToolTip;
+
+void TakeToolTipDown() {
+  if (gToolTip.fShown) CWindowSystem::Get()->HideToolTip();
+  gToolTip.fShown = false;
+}
+
+// The view itself or the nearest enclosing one with a tip text.
+const CView* ToolTipOwner(const CView* view) {
+  for (; view != nullptr; view = view->GetSuperView()) {
+    const char* text = view->GetToolTipText();
+    if (text != nullptr && text[0] != 0) return view;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -43,6 +68,10 @@ CView::CView(CGroupView* superView, const CViewItemInfo* itemInfo) {
 }
 
 CView::~CView() {
+  if (gToolTip.fView == this) {
+    TakeToolTipDown();
+    gToolTip = SToolTipState();
+  }
   fToolTipID.reset();
   // No exit notice: the view is going.
   if (gMouseCursorView == this) gMouseCursorView = nullptr;
@@ -94,6 +123,12 @@ void CView::HandleKeyDownUp(const CKeySpec* key) {
 }
 
 void CView::CaptureLost() {}
+
+bool CView::Wheel(const CWheelSpec& wheel) {
+  return fSuperView != nullptr && fSuperView->IsEnabled() && fSuperView->Wheel(wheel);
+}
+
+bool CView::WheelInGroup(const CWheelSpec&) { return false; }
 
 void CView::SetMouseCursor() {
   if (fSuperView != nullptr)
@@ -212,6 +247,35 @@ void CView::SetToolTipTextID(int32_t stringID) {
   text[CMacToolTip::kMaxLength] = 0;
   SetToolTipText(text);
 }
+
+void CView::TrackToolTip(CView* under) {
+  const CView* owner = ToolTipOwner(under);
+  const uint32_t now = CTimer::GetSystemMS();
+  if (owner != gToolTip.fView) {
+    TakeToolTipDown();
+    gToolTip = SToolTipState();
+    gToolTip.fView = owner;
+    gToolTip.fSinceMS = now;
+    return;
+  }
+  if (owner == nullptr || gToolTip.fShown || gToolTip.fDismissed) return;
+  const CMouse::CGlobalState mouse = CMouse::GetState();
+  if (mouse.fDownFlag) {
+    gToolTip.fDismissed = true;
+    return;
+  }
+  // Clock values are compared by their difference, which survives the wrap.
+  if (now - gToolTip.fSinceMS < kToolTipDelayMS) return;
+  CWindowSystem::Get()->ShowToolTip(CGlobalPoint(mouse.fX, mouse.fY), owner->GetToolTipText());
+  gToolTip.fShown = true;
+}
+
+void CView::DismissToolTip() {
+  TakeToolTipDown();
+  if (gToolTip.fView != nullptr) gToolTip.fDismissed = true;
+}
+
+const CView* CView::GetShownToolTipView() { return gToolTip.fShown ? gToolTip.fView : nullptr; }
 
 CView::TToolTipStringReader CView::SetToolTipStringReader(TToolTipStringReader reader) {
   TToolTipStringReader previous = gToolTipStringReader;
@@ -809,6 +873,13 @@ CView* CGroupView::GetViewAtCoord(int16_t x, int16_t y) {
     if (view->IsCoordInView(x, y)) return view->GetViewAtCoord(x, y);
   }
   return this;
+}
+
+bool CGroupView::Wheel(const CWheelSpec& wheel) {
+  for (CView* view : fSubViewList) {
+    if (view->IsEnabled() && view->WheelInGroup(wheel)) return true;
+  }
+  return CView::Wheel(wheel);
 }
 
 void CGroupView::DeleteAndRemoveSubViews() {

@@ -131,6 +131,12 @@ class CView {
   virtual void FWSetFocusToThisView();
   virtual void FWSetNoFocus();
   virtual CView* GetViewAtCoord(int16_t x, int16_t y);
+  // The wheel turned over the view: true when it scrolled. A view that
+  // does not scroll leaves it to the views around it (Wheel passes it up).
+  virtual bool Wheel(const CWheelSpec& wheel);
+  // The wheel turned over another view of this view's group that did not
+  // scroll: a scroll bar scrolls by it; false when nothing moved.
+  virtual bool WheelInGroup(const CWheelSpec& wheel);
 
   // --- tree
   CGroupView* GetSuperView() const { return fSuperView; }
@@ -217,6 +223,20 @@ class CView {
   static TToolTipStringReader SetToolTipStringReader(TToolTipStringReader reader);
   const char* GetToolTipText() const { return fToolTipID ? fToolTipID->fText : nullptr; }
 
+  // --- tool tips on the screen. The tip of the view under the mouse (or of
+  // the nearest enclosing view that has one) shows once the mouse has been
+  // over that view for kToolTipDelayMS. It goes when the mouse leaves the
+  // view or a button goes down, and after a press it comes back only when
+  // the mouse has left the view and come again.
+  static constexpr uint32_t kToolTipDelayMS = 700;
+  // Each mouse pass: `under` is the view under the mouse, null when no view
+  // may show a tip now (none there, a capture or a drag running).
+  static void TrackToolTip(CView* under);
+  // A mouse button went down, or the program went to the background.
+  static void DismissToolTip();
+  // The view whose tip is on the screen; null when none shows.
+  static const CView* GetShownToolTipView();
+
   // --- dragged data from outside
   void SetDragTarget() { fIsDragTargetFlag = true; }
   bool IsDragTarget() const { return fIsDragTargetFlag; }
@@ -284,6 +304,8 @@ class CGroupView : public CView {
   void HandleChangeRequests() override;
   void SetupState() override;
   CView* GetViewAtCoord(int16_t x, int16_t y) override;
+  // Its scroll bars first, then the views around it.
+  bool Wheel(const CWheelSpec& wheel) override;
 
   CLocalRect GetOuterRect() const { return GetRect(); }
   void DeleteAndRemoveSubViews();

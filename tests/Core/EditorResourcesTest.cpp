@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "Core/Bitmap.h"
 #include "Core/DialogResource.h"
 #include "Core/Exceptions.h"
 #include "Core/PortMenu.h"
 #include "Core/PosixResourceFile.h"
 #include "Core/StringResource.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
+#include "portable/Toolbar/TabView.h"
 #include "portable/Utility/CursorResourceFormat.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"
@@ -463,6 +465,21 @@ TEST_F(EditorResources, EveryNamedTextAndAlertExists) {
                               600128011};
   for (int32_t id = 400128020; id <= 400128034; ++id) ids.push_back(id);
   for (int32_t id : ids) EXPECT_TRUE(TextExists(id)) << id;
+}
+
+// The browser's two tabs share a row 77 pixels wide; each is as wide as
+// its caption plus the margin, so both captions must fit it together.
+TEST_F(EditorResources, TheBrowsersTabCaptionsFitTheirRow) {
+  constexpr int kTabRowWidth = 77;
+  CBitmap32 measure(1, 1);
+  int width = 0;
+  for (int32_t id : {400128061, 400128063}) {
+    char caption[101] = {0};
+    GetMaxedResourceString(id, caption, 100);
+    EXPECT_NE(caption[0], 0) << id;
+    width += measure.GetTextWidth(caption, kTabViewFont) + CTabView::kCaptionMargin;
+  }
+  EXPECT_LE(width, kTabRowWidth) << "the second tab is cut off";
 }
 
 // ---------------------------------------------------------------- ids the code uses

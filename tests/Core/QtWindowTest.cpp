@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "Core/QtApplication.h"
 #include "Core/QtGrafPort.h"
 #include "Core/QtWindow.h"
+#include "Core/View.h"
 #include "ShellTestSupport.h"
 #include "support/TempHome.h"
 
@@ -276,6 +279,119 @@ TEST_F(QtWindowTest, FloatersHideInTheBackgroundAndReturn) {
   EXPECT_TRUE(floater->IsShown());  // the framework still counts it as shown
   fApp->Resume();
   EXPECT_TRUE(Widget(floater)->isVisible());
+}
+
+// A view that takes every wheel turn and notes it.
+class WheelView : public CView {
+ public:
+  explicit WheelView(CGroupView* parent) : CView(parent) {}
+  bool Wheel(const CWheelSpec& wheel) override {
+    fTurns.push_back(wheel);
+    return true;
+  }
+  std::vector<CWheelSpec> fTurns;
+};
+
+TEST_F(QtWindowTest, WheelTurnsAndSwipesReachTheViewUnderTheMouse) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Wheel");
+  const CGlobalRect frame(100, 100, 300, 200);
+  window->PrimeAtPos(&frame);
+  WheelView view(window->GetRootView());
+  const CLocalRect all(0, 0, 200, 100);
+  view.Position(&all);
+  Posted();
+  auto turn = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWheelEvent wheel(QPointF(5, 6), QPointF(105, 106), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(Widget(window), &wheel);
+  };
+  struct SCase {
+    const char* fWhat;
+    QPoint fPixels, fAngle;
+    Qt::KeyboardModifiers fModifiers;
+    int fRepeat;
+    int16_t fX, fY;  // what reaches the framework, added up
+  } const cases[] = {
+      {"a notch toward the user", {}, {0, -120}, Qt::NoModifier, 1, 0, CWheelSpec::kPixelsPerNotch},
+      {"a notch away", {}, {0, 120}, Qt::NoModifier, 1, 0, -CWheelSpec::kPixelsPerNotch},
+      {"a sideways wheel to the left", {}, {120, 0}, Qt::NoModifier, 1, -CWheelSpec::kPixelsPerNotch, 0},
+      {"Shift turns the wheel sideways", {}, {0, -120}, Qt::ShiftModifier, 1, CWheelSpec::kPixelsPerNotch, 0},
+      {"a touchpad's pixels as they come", {3, -7}, {24, -56}, Qt::NoModifier, 1, -3, 7},
+      {"four quarter notches make one", {}, {0, -30}, Qt::NoModifier, 4, 0, CWheelSpec::kPixelsPerNotch},
+      {"a tiny turn waits for more", {}, {0, -1}, Qt::NoModifier, 1, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    for (int i = 0; i < c.fRepeat; ++i) turn(c.fPixels, c.fAngle, c.fModifiers);
+    const auto events = Posted();
+    if (c.fX == 0 && c.fY == 0) {
+      EXPECT_TRUE(events.empty()) << c.fWhat;
+      continue;
+    }
+    // Pieces that came while nothing took them out are one scroll.
+    ASSERT_EQ(events.size(), 1u) << c.fWhat;
+    EXPECT_EQ(events[0].what, kMouseWheel) << c.fWhat;
+    EXPECT_EQ(events[0].fWheelX, c.fX) << c.fWhat;
+    EXPECT_EQ(events[0].fWheelY, c.fY) << c.fWhat;
+    EXPECT_EQ(events[0].where.fX, 105) << c.fWhat;
+  }
+
+  // The loop hands a turn to the view under the mouse, in window
+  // coordinates.
+  turn({}, {0, -240});
+  auto events = Posted();
+  ASSERT_EQ(events.size(), 1u);
+  fApp->MacHandleNativeEvent(&events[0]);
+  ASSERT_EQ(view.fTurns.size(), 1u);
+  EXPECT_EQ(view.fTurns[0].fX, 5);
+  EXPECT_EQ(view.fTurns[0].fY, 6);
+  EXPECT_EQ(view.fTurns[0].fDeltaY, 2 * CWheelSpec::kPixelsPerNotch);
+
+  // Not while a view holds the mouse (a drag, a tracked control).
+  ASSERT_TRUE(view.BeginMouseCapture());
+  fApp->MacHandleNativeEvent(&events[0]);
+  EXPECT_EQ(view.fTurns.size(), 1u);
+  view.EndMouseCapture();
+}
+
+TEST_F(QtWindowTest, ToolTipsShowInQtsTipBox) {
+  CQtWindowSystem system;
+  system.ShowToolTip(CGlobalPoint(150, 150), "Osc \xA5");  // Mac Roman bullet
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Osc \u2022"));
+  system.ShowToolTip(CGlobalPoint(150, 150), "show/hide cables");
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("show/hide cables"));
+  system.HideToolTip();  // Qt fades it out by itself
+}
+
+// A frameless bar that is never the active window, as the application's
+// toolbar is.
+class CNeverActiveWindow : public CNoFrameWindow {
+ public:
+  bool WantsToBeActive() const override { return false; }
+};
+
+TEST_F(QtWindowTest, AWindowThatIsNeverActiveDoesNotTakeTheFrontWhenTheSystemActivatesIt) {
+  auto* bar = new CNeverActiveWindow;
+  const CGlobalRect barFrame(0, 0, 400, 40);
+  bar->PrimeAtPos(&barFrame);
+  auto* document = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Patch");
+  const CGlobalRect frame(100, 100, 300, 200);
+  document->PrimeAtPos(&frame);
+  document->Select();
+  for (EventRecord& event : Posted()) fApp->MacHandleNativeEvent(&event);
+  ASSERT_EQ(CABCWindow::GetNonFloatingSelected(), document);
+
+  // The window system hands the bar the focus (a menu closing gives it back
+  // to where it was): the document stays in front, and a drag into it can
+  // still take the keyboard.
+  Widget(bar)->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Widget(bar)->isActiveWindow());
+  for (EventRecord& event : Posted()) fApp->MacHandleNativeEvent(&event);
+  EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), document);
+  CView view(document->GetRootView());
+  EXPECT_TRUE(view.BeginKeyboardCapture());
+  if (view.DoesViewHaveKeyboardCapture()) view.EndKeyboardCapture();
 }
 
 }  // namespace

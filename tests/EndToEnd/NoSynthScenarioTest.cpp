@@ -179,4 +179,48 @@ TEST_F(NoSynthScenario, NewPatchEditedSavedAndOpenedAgain) {
   EXPECT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
 }
 
+// File New chosen with the mouse makes the same window as its key: a
+// palette drag lands in it. Resting on a palette button shows its tool
+// tip; the wheel scrolls the patch window.
+TEST_F(NoSynthScenario, FileNewFromTheMenuTakesPaletteDragsAndTheWheelScrolls) {
+  constexpr SPoint kFileNew{kFileMenu.fX + 20, 30};
+  // Low in the voice area, so that the oscillator reaches below its bottom
+  // (the window fills the screen below the toolbar).
+  constexpr SPoint kLowDrop{kOscDrop.fX, 652};
+  constexpr SPoint kOverCanvas{300, 200};
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  Click(kFileMenu);
+  Click(kFileNew);
+  e2e::SWindow patchWindow;
+  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New from the menu made no patch window";
+  fScenario.Snapshot("20-menu-new");
+
+  const std::vector<unsigned char> emptyDisplay = Display();
+  Click(kOscTab);
+  Drag(kOscAButton, kOscDrop);
+  fScenario.Snapshot("21-menu-new-drag");
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Display() != emptyDisplay; }, 5s))
+      << "a palette drag into the window from the menu's File New did nothing";
+
+  // The tool tip of a palette button, after the pointer rested on it.
+  auto underButton = [&] { return fScenario.Grab(kOscAButton.fX, kOscAButton.fY + 12, 120, 30); };
+  const std::vector<unsigned char> noTip = underButton();
+  fScenario.MoveTo(kOscAButton.fX, kOscAButton.fY);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return underButton() != noTip; }, 5s)) << "no tool tip on the palette button";
+  fScenario.Snapshot("22-tool-tip");
+  fScenario.MoveTo(kOverCanvas.fX, kOverCanvas.fY);
+
+  // A second oscillator low in the area: more than the window shows.
+  Drag(kOscAButton, kLowDrop);
+  fScenario.Snapshot("23-content-below");
+  auto area = [&] { return fScenario.Grab(kOverCanvas.fX - 250, kOverCanvas.fY - 80, 500, 160); };
+  const std::vector<unsigned char> top = area();
+  for (int i = 0; i < 3; ++i) fScenario.Click(kOverCanvas.fX, kOverCanvas.fY, 5);
+  fScenario.Snapshot("24-wheel-down");
+  EXPECT_NE(area(), top) << "the wheel did not scroll the patch window";
+  for (int i = 0; i < 6; ++i) fScenario.Click(kOverCanvas.fX, kOverCanvas.fY, 4);
+  fScenario.Snapshot("25-wheel-up");
+  EXPECT_EQ(area(), top) << "the wheel did not scroll back to the top";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Panel/PanelTestSupport.h"
+#include "portable/Panel/TextViewFont.h"
 #include "portable/Panel/TextViewUI.h"
 #include "portable/globalAppearance.h"
 #include "support/AssertionRecorder.h"
@@ -47,6 +48,10 @@ class TextViewUITest : public PainterTest {
 };
 
 TEST_F(TextViewUITest, FontByHeightAndTextCentredOrCutOff) {
+  // A text too wide for its field's own font takes a smaller size, down to
+  // the smallest, and is cut off only when even that is too wide.
+  static const CFontSpec kEleven("Arial", 11);
+  static const CFontSpec kSmallest("Arial", kSmallestTextViewSize);
   struct Case {
     int16_t height, width;
     const char* text;
@@ -54,8 +59,9 @@ TEST_F(TextViewUITest, FontByHeightAndTextCentredOrCutOff) {
   } cases[] = {{14, 80, "Saw", Font::kSmallTextViewFont},
                {15, 80, "Saw", Font::kTextViewFont},
                {20, 80, "Square", Font::kTextViewFont},
-               {14, 40, "Pulse width mod", Font::kSmallTextViewFont},
-               {18, 30, "Triangle wave", Font::kTextViewFont}};
+               {15, 50, "1.047kHz", kEleven},
+               {14, 40, "Pulse width mod", kSmallest},
+               {18, 30, "Triangle wave", kSmallest}};
   const Rgb text = FromColor(Color::kTextViewTextColor);
   for (const Case& c : cases) {
     Clear();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
@@ -438,6 +439,60 @@ TEST_F(ScrollViewContainerTest, TheCornerIsRaisedOnlyInTheFrontWindow) {
   container.UpdateGraphics();
   EXPECT_TRUE(container.IsCornerShown3D());
   EXPECT_TRUE(fWindow->GetUpdateRegion()->IsPointIn(390, 290));
+}
+
+TEST_F(ScrollViewContainerTest, TheWheelScrollsTheViewUnderTheMouseAsFarAsItsBarsGo) {
+  CScrollViewContainer container(Root(), CScrollViewContainer::kTop);
+  auto* canvas = new BlockCanvas(nullptr, 0, 0, 1000, 700);
+  container.AddScrollView(canvas);
+  Place(container, 0, 0, 415, 315);  // a view of 401 x 300
+  canvas->PositionSubViews();
+  container.SetupState();
+  auto wheel = [&](int16_t x, int16_t y, int16_t dx, int16_t dy) {
+    fWindow->Wheel(CWheelSpec(x, y, dx, dy, CModifierKeyStatus()));
+    return std::pair<int32_t, int32_t>(canvas->GetHorisontalOffset(), canvas->GetVerticalOffset());
+  };
+  using Offsets = std::pair<int32_t, int32_t>;
+  struct SCase {
+    const char* fWhat;
+    int16_t fX, fY, fDeltaX, fDeltaY;
+    Offsets fAfter;
+  } const cases[] = {
+      {"a notch down over the content", 200, 100, 0, 45, {0, 45}},
+      {"over the block, a panel of the area", 20, 20, 0, 45, {0, 90}},
+      {"sideways", 200, 100, 30, 0, {30, 90}},
+      {"both ways at once (a touchpad)", 200, 100, 7, -11, {37, 79}},
+      {"past the top stops there", 200, 100, 0, -500, {37, 0}},
+      {"past the end stops at the last view", 200, 100, 5000, 5000, {1000 - 401, 700 - 300}},
+      {"over the vertical bar", 405, 100, 0, -100, {599, 300}},
+      {"a plain wheel over the horizontal bar scrolls along it", 200, 308, 0, -99, {500, 300}},
+      {"outside the container nothing", 600, 500, 0, -45, {500, 300}},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(wheel(c.fX, c.fY, c.fDeltaX, c.fDeltaY), c.fAfter) << c.fWhat;
+  // The scroll itself comes with the update pass, and the bars follow.
+  canvas->UpdateGraphics();
+  container.SetupState();
+  EXPECT_EQ(canvas->fBlock.GetRect().fLeft, -500);
+  EXPECT_EQ(container.GetVerticalBar()->GetDimState().GetVisibleStart(), 300);
+  EXPECT_EQ(container.GetHorizontalBar()->GetDimState().GetVisibleStart(), 500);
+
+  // Content that fits has nothing to scroll.
+  canvas->fWidth = 100;
+  canvas->fHeight = 100;
+  canvas->SetHorisontalOffset(0);
+  canvas->SetVerticalOffset(0);
+  canvas->UpdateGraphics();
+  container.SetupState();
+  EXPECT_EQ(wheel(200, 100, 45, 45), Offsets(0, 0));
+
+  // Nothing scrolls while a view holds the mouse.
+  canvas->fWidth = 1000;
+  canvas->fHeight = 700;
+  canvas->PositionSubViews();
+  ASSERT_TRUE(canvas->fBlock.BeginMouseCapture());
+  EXPECT_EQ(wheel(200, 100, 0, 45), Offsets(0, 0));
+  canvas->fBlock.EndMouseCapture();
+  EXPECT_EQ(wheel(200, 100, 0, 45), Offsets(0, 45));
 }
 
 TEST_F(ScrollViewContainerTest, MisuseIsReported) {

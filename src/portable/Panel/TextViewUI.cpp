@@ -4,6 +4,7 @@
 #include "Core/Debug.h"
 #include "Core/PortWindow.h"
 #include "Core/View.h"
+#include "portable/Panel/TextViewFont.h"
 #include "portable/globalAppearance.h"
 
 using namespace NSRavlin;
@@ -59,12 +60,18 @@ void DrawBevelFrame(CABCCanvas& canvas, const CLocalRect& rect, const CRGBColor*
 
 // ---------------------------------------------------------------- CTextViewGUI
 
+CFontSpec TextViewFontFor(CABCCanvas& canvas, const std::string& text, const CLocalRect& field) {
+  CFontSpec font = field.GetHeight() == kSmallFieldHeight ? Font::kSmallTextViewFont : Font::kTextViewFont;
+  while (font.fSize > kSmallestTextViewSize && canvas.GetTextWidth(text.c_str(), font) > TextViewRoom(field))
+    --font.fSize;
+  return font;
+}
+
 void CTextViewGUI::Draw(const CLocalRect& rect) {
   if (!HasArea(rect) || fMotherView == nullptr) return;
   const int16_t l = rect.fLeft, t = rect.fTop, r = rect.fRight, b = rect.fBottom;
-  const CFontSpec& font =
-      rect.GetHeight() == kSmallFieldHeight ? Font::kSmallTextViewFont : Font::kTextViewFont;
   CCanvas canvas(fMotherView->GetCanvasSpec());
+  const CFontSpec font = TextViewFontFor(canvas, fText, rect);
   const CLocalRect field(S16(l + 1), S16(t + 1), S16(r - 1), S16(b - 1));
   canvas.DrawRect(&field, fIsFocused ? Color::kTextViewFocusColor : Color::kTextViewBackColor);
   {

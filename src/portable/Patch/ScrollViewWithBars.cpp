@@ -102,6 +102,31 @@ void CScrollViewEx::AutoScrollDown(uint8_t step) {
   SetupIfOffsetsChanged();
 }
 
+namespace {
+
+// `offset` moved by `delta` within 0..limit; an offset already past the
+// limit only comes back.
+int32_t WheelOffset(int32_t offset, int32_t delta, int32_t limit) {
+  if (delta > 0) return std::max(offset, std::min(offset + delta, limit));
+  return std::min(offset, std::max(offset + delta, 0));
+}
+
+}  // namespace
+
+bool CScrollViewEx::Wheel(const NSRavlin::CWheelSpec& wheel) {
+  const SAreaRect context = GetContextRect();
+  const CLocalRect outer = GetOuterRect();
+  const int32_t horisontal = WheelOffset(fHorisontalOffset, wheel.fDeltaX,
+                                         std::max<int32_t>(0, context.GetWidth() - outer.GetWidth()));
+  const int32_t vertical = WheelOffset(fVerticalOffset, wheel.fDeltaY,
+                                       std::max<int32_t>(0, context.GetHeight() - outer.GetHeight()));
+  if (horisontal == fHorisontalOffset && vertical == fVerticalOffset) return CGroupView::Wheel(wheel);
+  fHorisontalOffset = horisontal;
+  fVerticalOffset = vertical;
+  SetupIfOffsetsChanged();
+  return true;
+}
+
 void CScrollViewEx::SetupIfOffsetsChanged() {
   if (fHorisontalOffset != fShownHorisontalOffset || fVerticalOffset != fShownVerticalOffset)
     CABCApplication::ForceSetup();

@@ -86,6 +86,9 @@ class CScrollViewEx : public NSRavlin::CGroupView {
   void UpdateGraphics() override;
   void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
   NSRavlin::CLocalRect GetInvalidateLimitRect() const override { return GetOuterRect(); }
+  // The wheel scrolls the content as far as the bars could: true when an
+  // offset moved.
+  bool Wheel(const NSRavlin::CWheelSpec& wheel) override;
 
  protected:
   // A horizontal or vertical view coordinate as a 32-bit content
