@@ -362,10 +362,12 @@ class ScriptedPatchDialogs : public CPatchWindowDialogsABC {
   bool RunNameDialog(CPatchView&, const std::string&, std::string&, std::size_t, TPixel) override { return false; }
   ESaveAnswer RunSaveAlert(const std::string&, bool) override {
     ++fSaveAlerts;
+    if (fThrowFromSaveAlert) throw std::bad_alloc();
     return fSaveAnswer;
   }
 
   std::function<void()> fDuringSettings;
+  bool fThrowFromSaveAlert = false;
   ESaveAnswer fSaveAnswer = kDontSave;
   int fSaveAlerts = 0;
 
@@ -375,42 +377,76 @@ class ScriptedPatchDialogs : public CPatchWindowDialogsABC {
 
 constexpr uint32_t kCmdPatchSettings = 300;  // the patch window's settings command
 
-TEST_F(EditorAppTest, AQuitThatAWindowRefusesKeepsTheEditsMarked) {
+// Quit and Close all alike: while a window refuses to close, no question is
+// asked and every edit keeps its mark; once it agrees, one question, and
+// the windows close without a second.
+TEST_F(EditorAppTest, ACloseThatAWindowRefusesKeepsTheEditsMarked) {
+  struct SCase {
+    const char* fName;
+    std::function<bool()> fCloseAll;
+  };
+  const SCase cases[] = {
+      {"quit", [] { return CABCWindow::TryClosingAllWindows(); }},
+      {"Close all", [] { return CPatchManager::gManager->TryClosingAllPatchViews(); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.fName);
+    Start();
+    CPatch* patch = NewPatchInFront();
+    ASSERT_NE(patch, nullptr);
+    patch->SetEdited();
+    ScriptedPatchDialogs dialogs;
+    // The close comes while the window's settings dialog is open: the
+    // window refuses to close.
+    bool closed = true;
+    dialogs.fDuringSettings = [&] { closed = c.fCloseAll(); };
+    auto* view = dynamic_cast<CPatchView*>(patch->GetPatchView());
+    ASSERT_NE(view, nullptr);
+    view->HandleMenuSelection(fApp->GetMenuBar(), kCmdPatchSettings);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(dialogs.fSaveAlerts, 0);
+    CABCWindow::CloseAllMarkedForClosing();
+    ASSERT_TRUE(patch->HasPatchView());
+    EXPECT_TRUE(patch->NeedToBeSaved()) << "a later close still asks to save";
+
+    // Closing the window now asks.
+    dialogs.fSaveAnswer = CPatchWindowDialogsABC::kCancel;
+    patch->ViewTryClosing();
+    CABCWindow::CloseAllMarkedForClosing();
+    EXPECT_EQ(dialogs.fSaveAlerts, 1);
+    EXPECT_TRUE(patch->HasPatchView());
+    EXPECT_TRUE(patch->NeedToBeSaved());
+
+    // With the dialog closed the close goes through: one question, none
+    // more when the window closes.
+    dialogs.fSaveAnswer = CPatchWindowDialogsABC::kDontSave;
+    dialogs.fSaveAlerts = 0;
+    EXPECT_TRUE(c.fCloseAll());
+    CABCWindow::CloseAllMarkedForClosing();
+    EXPECT_EQ(dialogs.fSaveAlerts, 1);
+    EXPECT_EQ(CPatchManager::gManager->GetNumberOfPatchesWithView(), 0u);
+    shelltest::DeleteAllWindows();
+    fApp->CleanUp();
+    fApp.reset();
+    shelltest::DeleteAllWindows();
+  }
+}
+
+// A save alert that fails as it opens (no memory for it, say) is not left
+// counted as open: the next close asks again instead of answering busy.
+TEST_F(EditorAppTest, ASaveAlertThatFailsDoesNotStayOpen) {
   Start();
   CPatch* patch = NewPatchInFront();
   ASSERT_NE(patch, nullptr);
   patch->SetEdited();
   ScriptedPatchDialogs dialogs;
-  // The quit comes while the window's settings dialog is open: the window
-  // refuses to close.
-  bool quit = true;
-  dialogs.fDuringSettings = [&] { quit = CABCWindow::TryClosingAllWindows(); };
-  auto* view = dynamic_cast<CPatchView*>(patch->GetPatchView());
-  ASSERT_NE(view, nullptr);
-  view->HandleMenuSelection(fApp->GetMenuBar(), kCmdPatchSettings);
-  EXPECT_FALSE(quit);
-  CABCWindow::CloseAllMarkedForClosing();
-  ASSERT_TRUE(patch->HasPatchView());
-  EXPECT_TRUE(patch->NeedToBeSaved()) << "a later close still asks to save";
-
-  // Closing the window now asks.
+  dialogs.fThrowFromSaveAlert = true;
+  EXPECT_THROW(patch->GetPatchView()->SaveAlert("Lead", false), std::bad_alloc);
+  dialogs.fThrowFromSaveAlert = false;
   dialogs.fSaveAnswer = CPatchWindowDialogsABC::kCancel;
-  dialogs.fSaveAlerts = 0;
-  patch->ViewTryClosing();
-  CABCWindow::CloseAllMarkedForClosing();
-  EXPECT_EQ(dialogs.fSaveAlerts, 1);
-  EXPECT_TRUE(patch->HasPatchView());
-  EXPECT_TRUE(patch->NeedToBeSaved());
-
-  // With the dialog closed the quit goes through: one question, none more
-  // when the window closes.
-  dialogs.fSaveAnswer = CPatchWindowDialogsABC::kDontSave;
-  dialogs.fSaveAlerts = 0;
-  EXPECT_TRUE(CABCWindow::TryClosingAllWindows());
-  EXPECT_EQ(dialogs.fSaveAlerts, 1);
-  EXPECT_EQ(CPatchManager::gManager->GetNumberOfPatchesWithView(), 0u);
-  fApp->CleanUp();
-  fApp.reset();
+  EXPECT_EQ(patch->GetPatchView()->SaveAlert("Lead", false), CPatchViewABC::kCancel);
+  EXPECT_EQ(dialogs.fSaveAlerts, 2);
+  patch->ClearEditedFlag();  // the fixture's quit asks nothing more
 }
 
 // ---------------------------------------------------------------- failed commands

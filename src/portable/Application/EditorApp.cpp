@@ -426,16 +426,6 @@ CABCBitmap* CEditorApp::GetBitmap(const CBitmapDest* dest, TBitmapID bitmapID) {
 
 namespace {
 
-// Whether every patch window would agree to close now: one with its
-// settings or name dialog open refuses, and the quit with it.
-bool CanAllPatchWindowsClose() {
-  for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
-    auto* view = dynamic_cast<CPatchView*>(CABCWindow::GetEnumWindow(i));
-    if (view != nullptr && !view->IsCloseable()) return false;
-  }
-  return true;
-}
-
 // Closes the windows of the patches whose edits the user chose to drop, so
 // that closing them asks nothing more; the window's going clears the mark.
 void CloseDiscardedPatchWindows() {
@@ -456,9 +446,9 @@ bool CEditorApp::SaveAllPriorToCloseAll() {
     // gone: a window that refuses would otherwise let a later close drop
     // them without a question. So no question is asked for a quit that
     // cannot happen.
-    if (!CanAllPatchWindowsClose()) return false;
+    if (!CPatchManager::gManager->AllPatchViewsCloseable()) return false;
     if (!CPatchManager::gManager->SaveAllPatchesWithAlert()) return false;
-    if (!CanAllPatchWindowsClose()) return false;
+    if (!CPatchManager::gManager->AllPatchViewsCloseable()) return false;
     CloseDiscardedPatchWindows();
   }
   CKeyboardFloaterToggler::WriteStateToPreferences();

@@ -29,6 +29,20 @@ constexpr uint32_t kCmdSave = 103, kCmdSaveAs = 104, kCmdUndo = 200, kCmdRedo = 
                    kCmdCopy = 203, kCmdPaste = 204, kCmdClear = 205, kCmdSettings = 300,
                    kCmdSendToSlot = 304, kCmdStoreInSynth = 305, kCmdSnapshot = 404;
 
+// Holds a dialog's "open" flag for as long as the dialog runs, and lets it
+// go however the dialog ends (a failure inside it must not leave the flag,
+// or every later dialog would answer busy and no window could close).
+class CFlagWhileOpen {
+ public:
+  explicit CFlagWhileOpen(bool& flag) : fFlag(flag) { fFlag = true; }
+  ~CFlagWhileOpen() { fFlag = false; }
+  CFlagWhileOpen(const CFlagWhileOpen&) = delete;
+  CFlagWhileOpen& operator=(const CFlagWhileOpen&) = delete;
+
+ private:
+  bool& fFlag;
+};
+
 void Enable(CMenuBar* bar, uint32_t id, bool on) {
   CMenu* menu = nullptr;
   uint16_t index = 0;
@@ -461,9 +475,8 @@ void CPatchView::HandleMenuSelection(CMenuBar* menuBar, uint32_t id) {
     case kCmdClear: patch->InternalDeleteSelection(); break;
     case kCmdSettings:
       if (dialogs) {
-        fPatchSettingsDialogOpen = true;
+        const CFlagWhileOpen open(fPatchSettingsDialogOpen);
         dialogs->RunPatchSettings(*this);
-        fPatchSettingsDialogOpen = false;
       }
       break;
     case kCmdSendToSlot: HandleMenuPatchDownLoad(); break;
@@ -516,10 +529,8 @@ CPatchViewABC::ESaveRequest CPatchView::SaveAlert(const std::string& name, bool 
   }
   CPatchWindowDialogsABC* dialogs = CPatchCanvasServices::gDialogs;
   if (dialogs == nullptr) return kCancel;
-  gSaveAlertOpen = true;
-  const auto answer = dialogs->RunSaveAlert(name, allowSaveNone);
-  gSaveAlertOpen = false;
-  return static_cast<ESaveRequest>(answer);
+  const CFlagWhileOpen open(gSaveAlertOpen);
+  return static_cast<ESaveRequest>(dialogs->RunSaveAlert(name, allowSaveNone));
 }
 
 bool CPatchView::OpenNameDlg(const std::string& title, std::string& name, std::size_t maxLength,
@@ -530,10 +541,8 @@ bool CPatchView::OpenNameDlg(const std::string& title, std::string& name, std::s
   }
   CPatchWindowDialogsABC* dialogs = CPatchCanvasServices::gDialogs;
   if (dialogs == nullptr) return false;
-  fNameDialogOpen = true;
-  const bool ok = dialogs->RunNameDialog(*this, title, name, maxLength, point);
-  fNameDialogOpen = false;
-  return ok;
+  const CFlagWhileOpen open(fNameDialogOpen);
+  return dialogs->RunNameDialog(*this, title, name, maxLength, point);
 }
 
 bool CPatchView::OpenPanelNameDlg(std::string& name, TPixel point) {

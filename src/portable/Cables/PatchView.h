@@ -128,7 +128,7 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
   unsigned char GetCurrentNumberOfVoices(bool& known) const;
   CPatchLoad& GetPatchLoad() const;
   void PatchMarkCurrentNotesAsDirty();
-  bool IsCloseable() const { return !fPatchSettingsDialogOpen && !fNameDialogOpen; }
+  bool IsCloseable() const override { return !fPatchSettingsDialogOpen && !fNameDialogOpen; }
   bool OpenPanelNameDlg(std::string& name, TPixel point);
   bool OpenPatchNameDlg(TPixel point);
   void MaximizeWindow();

@@ -395,11 +395,27 @@ void CPatchManager::MarkAllPatchesAsNotEdited() {
   for (CPatch* patch : fPatchList) patch->ClearEditedFlag();
 }
 
+bool CPatchManager::AllPatchViewsCloseable() const {
+  for (const CPatch* patch : fPatchList) {
+    if (patch->HasPatchView() && !patch->GetPatchView()->IsCloseable()) return false;
+  }
+  return true;
+}
+
 bool CPatchManager::TryClosingAllPatchViews() {
+  // An edit loses its mark only as its window really closes: a window that
+  // refuses keeps the close from starting, so nothing is asked for nothing.
+  if (!AllPatchViewsCloseable()) return false;
   if (!SaveAllPatchesWithAlert()) return false;
-  MarkAllPatchesAsNotEdited();
-  for (CPatch* patch : fPatchList) {
-    if (patch->HasPatchView()) patch->ViewTryClosing();
+  if (!AllPatchViewsCloseable()) return false;
+  const std::list<CPatch*> patches = fPatchList;
+  for (CPatch* patch : patches) {
+    if (std::find(fPatchList.begin(), fPatchList.end(), patch) == fPatchList.end()) continue;
+    if (!patch->HasPatchView()) continue;
+    // What is still edited was left unsaved by the user's answer: the
+    // window closes without asking again.
+    patch->ClearEditedFlag();
+    patch->ViewTryClosing();
   }
   return true;
 }

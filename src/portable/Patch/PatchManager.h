@@ -56,6 +56,7 @@ class CPatchManager {
   bool SaveAllPatches();
   void MarkAllPatchesAsNotEdited();
   bool TryClosingAllPatchViews();
+  bool AllPatchViewsCloseable() const;
   void DeleteAll();
 
   const std::list<CPatch*>& GetPatchList() const { return fPatchList; }

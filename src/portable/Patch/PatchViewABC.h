@@ -31,6 +31,8 @@ class CPatchViewABC {
   virtual void Select() = 0;
   // Asks the window to close; it may ask to save or refuse.
   virtual void TryClosing() = 0;
+  // False while the window would refuse to close (one of its dialogs is open).
+  virtual bool IsCloseable() const { return true; }
   // The title changed.
   virtual void SetTitle(const std::string& title) = 0;
   // The modal "not saved" alert; kAlertBussy while one is open.
