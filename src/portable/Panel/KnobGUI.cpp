@@ -10,7 +10,7 @@
 #include "Core/OpenResourceFile.h"
 #include "Core/PosixResourceFile.h"
 #include "Core/View.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -4,7 +4,7 @@
 #include "Core/Debug.h"
 #include "Core/PortWindow.h"
 #include "Core/View.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 
