@@ -1,5 +1,45 @@
+# The layer table: the folders each folder's files may include directly. The
+# folder libraries link exactly these; the test Layers.Includes holds the
+# includes to it.
+set(QUORVEX_LAYER_TABLE ${CMAKE_CURRENT_LIST_DIR}/layers.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORVEX_LAYER_TABLE})
+
+# The library of a folder of the layer table.
+function(quorvex_layer_target folder out)
+  if(folder STREQUAL "Core")
+    set(${out} ravlin_core PARENT_SCOPE)
+  elseif(folder STREQUAL "Jpeg")
+    set(${out} ravlin_jpeg PARENT_SCOPE)
+  elseif(folder STREQUAL "MoreAPI")
+    set(${out} ravlin_moreapi PARENT_SCOPE)
+  elseif(folder STREQUAL "BubbleAndMolecules")
+    set(${out} editor_molecules PARENT_SCOPE)
+  else()
+    string(TOLOWER "editor_${folder}" _target)
+    set(${out} ${_target} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The libraries of the folders `folder` stands on, from the layer table.
+function(quorvex_layer_deps folder out)
+  file(STRINGS ${QUORVEX_LAYER_TABLE} _line REGEX "^${folder}:")
+  list(LENGTH _line _count)
+  if(NOT _count EQUAL 1)
+    message(FATAL_ERROR "${folder} needs exactly one line in ${QUORVEX_LAYER_TABLE}")
+  endif()
+  string(REGEX REPLACE "^${folder}:([^#]*).*$" "\\1" _names "${_line}")
+  separate_arguments(_names UNIX_COMMAND "${_names}")
+  set(_targets "")
+  foreach(_name ${_names})
+    quorvex_layer_target(${_name} _target)
+    list(APPEND _targets ${_target})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
 # One static library per source folder; sources are picked up by glob so that
-# adding a file never needs an edit here.
+# adding a file never needs an edit here. It links the libraries of the
+# folders the layer table lets it include, and the outside libraries DEPS.
 function(quorvex_folder_library target dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
@@ -21,6 +61,11 @@ function(quorvex_folder_library target dir)
     add_library(${target} STATIC ${_sources})
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  get_filename_component(_folder ${dir} NAME)
+  quorvex_layer_deps(${_folder} _layer_deps)
+  if(_layer_deps)
+    target_link_libraries(${target} PUBLIC ${_layer_deps})
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()

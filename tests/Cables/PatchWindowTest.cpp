@@ -32,7 +32,7 @@
 #include "portable/Modules/ModuleTypeCatalog.h"
 #include "portable/Panel/PanelLed.h"
 #include "portable/Panel/PanelHole.h"
-#include "portable/Patch/PatchHeader.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/ShortcutKeys/PatchWindowKeys.h"

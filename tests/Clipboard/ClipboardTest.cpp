@@ -17,7 +17,7 @@
 #include "portable/Patch/ModuleDragHostABC.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchManager.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 #include "portable/clipboard/Clipboard.h"
 #include "portable/clipboard/CursorLoader.h"
 #include "portable/clipboard/ToolbarDragStarter.h"

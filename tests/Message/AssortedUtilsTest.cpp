@@ -12,6 +12,7 @@
 #include "Core/PosixResourceFile.h"
 #include "Core/Rect.h"
 #include "Core/StringResource.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "support/AssertionRecorder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The patch settings block: defaults, setter clamps and comparisons.
 
-#include "portable/Patch/PatchHeader.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "portable/Patch/Connector.h"
-#include "portable/Patch/ParamSpec.h"
-#include "portable/Patch/VoiceList.h"
+#include "portable/BubbleAndMolecules/Connector.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
+#include "portable/BubbleAndMolecules/VoiceList.h"
 #include "support/AssertionRecorder.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "portable/Synth/CurrentVoiceInfo.h"
-#include "portable/Synth/SlotSelectionInfo.h"
-#include "portable/Synth/SynthDataSystemInfo.h"
+#include "portable/BubbleAndMolecules/CurrentVoiceInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/SynthDataSystemInfo.h"
 #include "support/AssertionRecorder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Panel/PanelInfo.h"
 #include "portable/Panel/TextViewFont.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Core/Exceptions.h"
 #include "Panel/PanelTestSupport.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestJpeg.h"
 

@@ -9,7 +9,7 @@
 
 #include "Panel/PanelTestSupport.h"
 #include "portable/Panel/TextViewUI.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 using namespace paneltest;

@@ -10,7 +10,7 @@
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/Panel/TextViewUI.h"
 #include "Core/BitmapDest.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 using namespace paneltest;

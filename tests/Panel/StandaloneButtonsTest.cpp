@@ -6,7 +6,7 @@
 
 #include "Core/InputSource.h"
 #include "Panel/PanelTestSupport.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 

@@ -10,7 +10,7 @@
 #include "Panel/PanelTestSupport.h"
 #include "portable/Panel/TextViewFont.h"
 #include "portable/Panel/TextViewUI.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -13,7 +13,7 @@
 #include "Core/InputSource.h"
 #include "Core/ScrollbarView2.h"
 #include "Core/Timer.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 

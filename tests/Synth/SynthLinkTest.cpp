@@ -11,7 +11,7 @@
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/Port/BubblePort.h"
 #include "portable/Synth/FlashData.h"
-#include "portable/Synth/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"

@@ -12,9 +12,9 @@
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/SynthDataMolecules.h"
 #include "portable/Port/BubblePort.h"
-#include "portable/Synth/CurrentVoiceInfo.h"
-#include "portable/Synth/SlotSelectionInfo.h"
-#include "portable/Synth/SynthDataSystemInfo.h"
+#include "portable/BubbleAndMolecules/CurrentVoiceInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/SynthDataSystemInfo.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 

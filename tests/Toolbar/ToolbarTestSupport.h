@@ -22,7 +22,7 @@
 #include "portable/Toolbar/TabButton.h"
 #include "portable/Toolbar/TabButtonBar.h"
 #include "portable/Toolbar/TabView.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 namespace toolbartest {
 

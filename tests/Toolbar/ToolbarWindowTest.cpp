@@ -22,7 +22,7 @@
 #include "portable/File/PrefManager.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "support/TempHome.h"
 
 using namespace NSRavlin;

@@ -17,7 +17,7 @@
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/CanvasEx.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

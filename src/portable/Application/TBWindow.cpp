@@ -19,11 +19,11 @@
 #include "portable/Patch/PatchManager.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/FlashData.h"
-#include "portable/Synth/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Toolbar/PaletteBuilder.h"
 #include "portable/Utility/MIDICtrl.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -6,7 +6,7 @@
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "portable/Utility/CanvasEx.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using NSRavlin::CGlobalRect;
 using NSRavlin::CLocalRect;

@@ -3,7 +3,7 @@
 // 0..120; 121 means none and is never stored).
 
 #include "portable/BubbleAndMolecules/PatchMapABC.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CCtrlMap : public CPatchMapABC<CParamSpec, TMIDICtrlNumber> {

@@ -3,7 +3,7 @@
 // (knob numbers 0..22; 23 means none and is never stored).
 
 #include "portable/BubbleAndMolecules/PatchMapABC.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CKnobMap : public CPatchMapABC<CParamSpec, TKnob> {

@@ -15,7 +15,7 @@
 #include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
 #include "portable/BubbleAndMolecules/MoleculeAreaRequestABC.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/CustomData.h"
 

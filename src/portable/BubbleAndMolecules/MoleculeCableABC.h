@@ -2,7 +2,7 @@
 // Fields shared by the cable molecules: the area and the cable.
 
 #include "portable/BubbleAndMolecules/Molecule.h"
-#include "portable/Patch/Connector.h"
+#include "portable/BubbleAndMolecules/Connector.h"
 
 class CMCableABC : public CMolecule {
  public:

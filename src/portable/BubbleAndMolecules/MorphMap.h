@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <map>
 
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/EditorEnums.h"
 

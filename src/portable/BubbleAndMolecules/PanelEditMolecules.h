@@ -9,7 +9,7 @@
 
 #include "portable/BubbleAndMolecules/Molecule.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/CustomData.h"
 

@@ -7,8 +7,8 @@
 
 #include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
-#include "portable/Patch/PatchHeader.h"
-#include "portable/Patch/VoiceList.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
+#include "portable/BubbleAndMolecules/VoiceList.h"
 
 class CMPatchHeaderRequest final : public TEmptyBodyMolecule<32, CMolecule::kRequest> {};
 // The name and notes requests travel as normal messages.

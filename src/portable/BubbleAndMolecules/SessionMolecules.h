@@ -8,8 +8,8 @@
 #include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
 #include "portable/BubbleAndMolecules/FlashEntry.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
-#include "portable/Synth/CurrentVoiceInfo.h"
-#include "portable/Synth/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/CurrentVoiceInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CMSessionNumberRequest final : public TEmptyBodyMolecule<53, CMolecule::kRequest> {};

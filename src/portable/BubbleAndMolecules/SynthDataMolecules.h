@@ -4,7 +4,7 @@
 
 #include "portable/BubbleAndMolecules/EmptyBodyMolecule.h"
 #include "portable/BubbleAndMolecules/MoleculeBuilder.h"
-#include "portable/Synth/SynthDataSystemInfo.h"
+#include "portable/BubbleAndMolecules/SynthDataSystemInfo.h"
 
 class CMSynthDataRequest final : public TEmptyBodyMolecule<2, CMolecule::kRequest> {};
 

@@ -11,7 +11,7 @@
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchManager.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 
 using NSRavlin::CLocalRect;
 

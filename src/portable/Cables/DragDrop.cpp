@@ -3,7 +3,7 @@
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchManager.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 
 NSRavlin::CABCWindow* GetTopPatchWindow() {
   CPatch* top = CPatchManager::gManager ? CPatchManager::gManager->GetTopPatch() : nullptr;

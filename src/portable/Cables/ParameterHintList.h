@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Core/Rect.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"
 

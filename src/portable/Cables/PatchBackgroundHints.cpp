@@ -7,7 +7,7 @@
 #include "portable/Panel/PanelItem.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchBackground.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 #include "portable/Utility/MIDICtrl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "portable/Cables/ParameterHintList.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 
 class CModule;
 class CPatchBackground;

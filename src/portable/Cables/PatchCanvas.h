@@ -19,7 +19,7 @@
 #include "portable/Modules/ModuleOwnerInterfaces.h"
 #include "portable/Panel/PanelAreaInterface.h"
 #include "portable/Patch/PatchBackground.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 
 class CModule;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/Pixel.h"
 
 namespace NSRavlin {

@@ -15,7 +15,7 @@
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Panel/Panel.h"
 #include "portable/Patch/Patch.h"
-#include "portable/Patch/PatchHeader.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/Synth.h"

@@ -11,7 +11,7 @@
 #include "Core/WindowKinds.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Patch/PatchViewABC.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"
 

@@ -15,7 +15,7 @@
 #include "Core/Debug.h"
 #include "Core/RGBColor.h"
 #include "Core/Rect.h"
-#include "portable/Patch/Connector.h"
+#include "portable/BubbleAndMolecules/Connector.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"
 

@@ -20,7 +20,7 @@
 #include "Core/StaticTextView.h"
 #include "Core/UpDownButtonView.h"
 #include "Core/WindowKinds.h"
-#include "portable/Patch/PatchHeader.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 
 class CPatch;

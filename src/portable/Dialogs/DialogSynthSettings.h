@@ -19,7 +19,7 @@
 #include "Core/StaticTextView.h"
 #include "Core/UpDownButtonView.h"
 #include "Core/WindowKinds.h"
-#include "portable/Synth/SynthDataSystemInfo.h"
+#include "portable/BubbleAndMolecules/SynthDataSystemInfo.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 
 class CDialogSynthSettings : public NSRavlin::CModalDialog {

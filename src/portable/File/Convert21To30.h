@@ -12,7 +12,7 @@
 #include <string>
 
 #include "portable/File/FileConverter.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 
 class CFileManager2;
 class CMModuleParamDump;

@@ -9,7 +9,7 @@
 
 #include "Core/PortMenu.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/ContextMenu.h"
 
 class CUndoRedoPair;

@@ -8,7 +8,7 @@
 #include "Core/Debug.h"
 #include "Core/PortUserio.h"
 #include "Core/Timer.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 using PanelTypes::EClickedUpDown;

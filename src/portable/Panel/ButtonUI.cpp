@@ -11,7 +11,7 @@
 #include "Core/PosixResourceFile.h"
 #include "Core/View.h"
 #include "portable/Utility/CanvasEx.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 #include "portable/Utility/EditorConstants.h"
 
 using namespace NSRavlin;

@@ -9,7 +9,7 @@
 #include "Core/View.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/TextViewUI.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "portable/Patch/Connector.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/Connector.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CPnlControl;

@@ -11,7 +11,7 @@
 #include "Core/PosixResourceFile.h"
 #include "Core/TransparentBitmap.h"
 #include "Core/View.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -13,7 +13,7 @@
 #include "portable/Patch/PatchAreaABC.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "portable/Utility/CanvasEx.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -5,7 +5,7 @@
 #include "Core/PortWindow.h"
 #include "Core/View.h"
 #include "portable/Panel/TextViewFont.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

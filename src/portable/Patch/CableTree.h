@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "portable/Patch/Connector.h"
+#include "portable/BubbleAndMolecules/Connector.h"
 
 class CTree {
  public:

@@ -25,7 +25,7 @@
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Port/LedBlinkData.h"
 #include "portable/Port/PortManager.h"
-#include "portable/Synth/SlotSelectionInfo.h"
+#include "portable/BubbleAndMolecules/SlotSelectionInfo.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/AssortedUtils.h"
 

@@ -15,11 +15,11 @@
 #include "portable/BubbleAndMolecules/CtrlMap.h"
 #include "portable/BubbleAndMolecules/KnobMap.h"
 #include "portable/BubbleAndMolecules/MorphMap.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Patch/PatchData.h"
-#include "portable/Patch/PatchHeader.h"
+#include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Patch/PatchMaps.h"
-#include "portable/Patch/VoiceList.h"
+#include "portable/BubbleAndMolecules/VoiceList.h"
 #include "portable/Utility/CheckedEnum.h"
 
 namespace NSRavlin {

@@ -11,7 +11,7 @@
 
 #include "portable/Patch/PatchAreaABC.h"
 #include "portable/Patch/PatchData.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/EditorEnums.h"
 

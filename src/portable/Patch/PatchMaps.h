@@ -14,7 +14,7 @@
 #include "portable/BubbleAndMolecules/CtrlMap.h"
 #include "portable/BubbleAndMolecules/KnobMap.h"
 #include "portable/BubbleAndMolecules/MorphMap.h"
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/EditorEnums.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "portable/Patch/AreaRect.h"
-#include "portable/Patch/Connector.h"
+#include "portable/BubbleAndMolecules/Connector.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"

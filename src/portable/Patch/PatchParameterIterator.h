@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "portable/Patch/ParamSpec.h"
+#include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Patch/PatchData.h"
 #include "portable/Utility/CheckedEnum.h"
 

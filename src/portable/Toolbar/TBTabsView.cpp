@@ -2,7 +2,7 @@
 
 #include "Core/Canvas.h"
 #include "Core/ControlView.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -3,7 +3,7 @@
 #include "Core/Canvas.h"
 #include "Core/ControlView.h"
 #include "portable/Toolbar/TabView.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

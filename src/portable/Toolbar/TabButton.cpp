@@ -4,7 +4,7 @@
 #include "Core/Canvas.h"
 #include "Core/Debug.h"
 #include "portable/Toolbar/TabButtonBar.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -10,7 +10,7 @@
 #include "Core/OpenResourceFile.h"
 #include "portable/Toolbar/TabButton.h"
 #include "portable/Toolbar/TabScrollView.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -3,7 +3,7 @@
 #include "Core/Bitmap.h"
 #include "Core/Canvas.h"
 #include "portable/Toolbar/TabBarView.h"
-#include "portable/globalAppearance.h"
+#include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
 

@@ -72,14 +72,6 @@ EKeyboardMorphAssign UByteToKeyboardMorphAssign(unsigned char value) {
   return value <= kNote ? static_cast<EKeyboardMorphAssign>(value) : kOff;
 }
 
-unsigned char PortamentoModeToUByte(CPatchHeader::EPortamentoMode mode) {
-  return mode == CPatchHeader::kAuto ? 1 : 0;
-}
-
-CPatchHeader::EPortamentoMode UByteToPortamentoMode(unsigned char value) {
-  return value == 1 ? CPatchHeader::kAuto : CPatchHeader::kNormal;
-}
-
 // -------------------------------------------------------------- number texts
 
 std::string IntToStr(int32_t value) { return std::to_string(value); }

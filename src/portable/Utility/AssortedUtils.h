@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "portable/Patch/PatchHeader.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"
 
@@ -29,8 +28,6 @@ bool PolyPartToBool(EContext context);
 ECableColor ULongToCableColor(uint32_t value);
 unsigned char KeyboardMorphAssignToUByte(EKeyboardMorphAssign assign);
 EKeyboardMorphAssign UByteToKeyboardMorphAssign(unsigned char value);
-unsigned char PortamentoModeToUByte(CPatchHeader::EPortamentoMode mode);
-CPatchHeader::EPortamentoMode UByteToPortamentoMode(unsigned char value);
 
 std::string IntToStr(int32_t value);
 // Fixed-point text with exactly `decimals` digits after the point.

@@ -10,7 +10,7 @@
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Patch/PatchManager.h"
 #include "portable/Patch/PatchModuleABC.h"
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 #include "portable/clipboard/CursorLoader.h"
 
 using NSRavlin::CLocalRect;

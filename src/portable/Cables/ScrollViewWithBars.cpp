@@ -1,4 +1,4 @@
-#include "portable/Patch/ScrollViewWithBars.h"
+#include "portable/Cables/ScrollViewWithBars.h"
 
 #include <algorithm>
 

@@ -161,3 +161,14 @@ class CPatchHeader {
            fPortamentoMode == other.fPortamentoMode && fOctaveShift == other.fOctaveShift;
   }
 };
+
+// The portamento mode's byte in molecule bodies and patch files: 1 is
+// automatic, anything else normal.
+namespace Utils {
+inline unsigned char PortamentoModeToUByte(CPatchHeader::EPortamentoMode mode) {
+  return mode == CPatchHeader::kAuto ? 1 : 0;
+}
+inline CPatchHeader::EPortamentoMode UByteToPortamentoMode(unsigned char value) {
+  return value == 1 ? CPatchHeader::kAuto : CPatchHeader::kNormal;
+}
+}  // namespace Utils
