@@ -146,8 +146,12 @@ TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
       continue;
     }
     ASSERT_EQ(Check(*got), static_cast<long>(read));
-    // A reader held up for a moment lets the writer fill the ring.
-    if (++read == 1000) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A reader held up lets the writer fill the ring: it waits for the
+    // overrun itself rather than a fixed time, which a loaded machine may
+    // not give the writer enough of.
+    if (++read == 1000) {
+      while (!input.IsOverRun() && !midi.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   midi.Join();
   ASSERT_TRUE(input.IsOverRun());
