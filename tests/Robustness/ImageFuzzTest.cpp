@@ -136,6 +136,18 @@ class JpegFuzz : public ::testing::Test {
  protected:
   JpegFuzz() : fFree(236, CRGBColor(0x2000, 0x8000, 0xC000)), fPalette(fFree.data()) {}
 
+  // Refused at every depth as damage, before anything large is allocated.
+  void ExpectRefusedCheaply(const Bytes& bytes, const char* what) {
+    for (uint8_t depth : {8, 16, 32}) {
+      CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
+      auto media = Stream(bytes);
+      testsupport::AssertionRecorder recorder;
+      fuzz::CAllocationCount count;
+      EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << what << " at " << int(depth);
+      EXPECT_LT(count.Largest(), size_t(64 * 1024)) << what << " at " << int(depth);
+    }
+  }
+
   // Decodes at one depth: a bitmap within the decoder's limits, or XBadFormat.
   bool Decode(const Bytes& bytes, uint8_t depth, const std::string& what) {
     CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
@@ -181,16 +193,7 @@ TEST_F(JpegFuzz, FramesTooLargeForTheirDataOrTheEditorAreRefusedBeforeAllocating
       {"4096 x 4097", ProgressiveHeader(4096, 4097, 40000)},
       {"2048 x 32767", ProgressiveHeader(2048, 32767, 140000)},
   };
-  for (const auto& c : cases) {
-    for (uint8_t depth : {8, 16, 32}) {
-      CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
-      auto media = Stream(c.fJpeg);
-      testsupport::AssertionRecorder recorder;
-      fuzz::CAllocationCount count;
-      EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << c.fWhat << " at " << int(depth);
-      EXPECT_LT(count.Largest(), size_t(64 * 1024)) << c.fWhat << " at " << int(depth);
-    }
-  }
+  for (const auto& c : cases) ExpectRefusedCheaply(c.fJpeg, c.fWhat);
   // The largest frame allowed, described by enough data, still decodes (grey).
   auto media = Stream(ProgressiveHeader(2048, 64, 2100));
   CBitmapDest dest(32, nullptr);
@@ -225,16 +228,7 @@ TEST_F(JpegFuzz, FramesLargerThanAnyPictureDrawnAreRefusedWhateverTheirCoding) {
       {"Huffman 1024 x 1024 with 32 KB of filler", CutHeader(EJpegKind::kBaseline, 1024, 1024, 32768)},
       {"progressive 768 x 512 with 32 KB of filler", CutHeader(EJpegKind::kProgressive, 768, 512, 32768)},
   };
-  for (const auto& c : cases) {
-    for (uint8_t depth : {8, 16, 32}) {
-      CBitmapDest dest(depth, depth == 8 ? &fPalette : nullptr);
-      auto media = Stream(c.fJpeg);
-      testsupport::AssertionRecorder recorder;
-      fuzz::CAllocationCount count;
-      EXPECT_THROW(CBitmapUtils::UnpackJPEG(&dest, media.get()), XBadFormat) << c.fWhat << " at " << int(depth);
-      EXPECT_LT(count.Largest(), size_t(64 * 1024)) << c.fWhat << " at " << int(depth);
-    }
-  }
+  for (const auto& c : cases) ExpectRefusedCheaply(c.fJpeg, c.fWhat);
   // The splash's size and the largest frame allowed still decode.
   EXPECT_TRUE(Decode(EncodeJpeg(EJpegKind::kArithmetic, 312, 227), 32, "splash size, arithmetic"));
   EXPECT_TRUE(Decode(EncodeJpeg(EJpegKind::kProgressive, 312, 227), 16, "splash size, progressive"));
