@@ -51,12 +51,21 @@ long Check(const CRawSysex& got) {
 
 // The writer's stream: the messages cut into random fragments, so that a
 // fragment may end one message, hold several and start another.
+// With a reader count given, the writer stays well below the ring's size;
+// with a gate too, at message `gate` it hands over all it holds, waits
+// until the reader has read everything before it, and then writes unpaced.
 template <typename TPush>
-void PushAll(uint32_t count, uint32_t seed, TPush push, const std::atomic<uint32_t>* readCount = nullptr) {
+void PushAll(uint32_t count, uint32_t seed, TPush push, const std::atomic<uint32_t>* readCount = nullptr,
+             uint32_t gate = 0) {
   Bytes pending;
   for (uint32_t n = 0; n < count; ++n) {
-    // With a reader count given, stay well below the ring's size.
-    while (readCount != nullptr && n - readCount->load() > 60) std::this_thread::yield();
+    if (readCount != nullptr && (gate == 0 || n < gate)) {
+      while (n - readCount->load() > 60) std::this_thread::yield();
+    } else if (readCount != nullptr && n == gate) {
+      if (!pending.empty()) push(pending.data(), pending.size());
+      pending.clear();
+      while (readCount->load() < gate) std::this_thread::yield();
+    }
     const Bytes m = Message(n, SizeOf(n));
     pending.insert(pending.end(), m.begin(), m.end());
     while (pending.size() > 1500 || (n + 1 == count && !pending.empty())) {
@@ -68,15 +77,18 @@ void PushAll(uint32_t count, uint32_t seed, TPush push, const std::atomic<uint32
 }
 
 // The MIDI thread of the unpaced tests: pushes `count` messages straight
-// into `input`, as fast as it can. Joined when it goes, so that a test
-// ended early by a failed ASSERT still ends cleanly.
+// into `input`, as fast as it can (after the gate, when one is given).
+// Joined when it goes, so that a test ended early by a failed ASSERT still
+// ends cleanly.
 class UnpacedWriter {
  public:
-  UnpacedWriter(CSysexMIDIInput& input, uint32_t count, uint32_t seed)
-      : fThread([this, &input, count, seed] {
-          PushAll(count, seed, [&](const unsigned char* b, size_t n) {
-            input.InterruptAddSysexFragment(b, static_cast<int32_t>(n));
-          });
+  UnpacedWriter(CSysexMIDIInput& input, uint32_t count, uint32_t seed,
+                const std::atomic<uint32_t>* readCount = nullptr, uint32_t gate = 0)
+      : fThread([this, &input, count, seed, readCount, gate] {
+          PushAll(
+              count, seed,
+              [&](const unsigned char* b, size_t n) { input.InterruptAddSysexFragment(b, static_cast<int32_t>(n)); },
+              readCount, gate);
           fDone.store(true);
         }) {}
   ~UnpacedWriter() { Join(); }
@@ -136,23 +148,26 @@ TEST(SysexStress, PacedWriterLosesAndTearsNothing) {
 TEST(SysexStress, UnpacedWriterLosesNothingUntilTheRingIsFull) {
   CSysexMIDIInput input;
   constexpr uint32_t kCount = 20000;
-  UnpacedWriter midi(input, kCount, 11);
+  constexpr uint32_t kGate = 1000;
+  // The writer waits at the gate until the reader has read every message
+  // before it; the reader then stops reading, so the ring fills with no
+  // pop racing the writer's check of the room left.
+  std::atomic<uint32_t> readCount{0};
+  UnpacedWriter midi(input, kCount, 11, &readCount, kGate);
+  // A failed ASSERT below must not leave the writer waiting at the gate.
+  struct OpenGate {
+    std::atomic<uint32_t>& count;
+    ~OpenGate() { count.store(kGate); }
+  } openGate{readCount};
   uint32_t read = 0;
-  while (!midi.IsDone() || input.IsMessageAvailable()) {
+  while (read < kGate) {
     if (!input.IsMessageAvailable()) continue;
     std::unique_ptr<CRawSysex> got(input.PopNextCompleteSysex());
-    if (!got) {
-      ASSERT_TRUE(input.IsOverRun());  // it began after the check
-      continue;
-    }
+    ASSERT_NE(got, nullptr);
     ASSERT_EQ(Check(*got), static_cast<long>(read));
-    // A reader held up lets the writer fill the ring: it waits for the
-    // overrun itself rather than a fixed time, which a loaded machine may
-    // not give the writer enough of.
-    if (++read == 1000) {
-      while (!input.IsOverRun() && !midi.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    readCount.store(++read);
   }
+  while (!input.IsOverRun() && !midi.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   midi.Join();
   ASSERT_TRUE(input.IsOverRun());
   // Messages read..first-1 were still stored when message `first` found no
