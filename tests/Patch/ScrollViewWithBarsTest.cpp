@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "Controls/ControlTestSupport.h"
 #include "Core/InputSource.h"
+#include "Core/ScrollView.h"
 #include "Core/ScrollbarView2.h"
 #include "Core/Timer.h"
 #include "portable/Cables/ScrollViewWithBars.h"
@@ -191,6 +193,55 @@ TEST(ScrollViewExGeometryTest, TheFirstPlacementKeepsTheOffsetsAndValidatesNothi
   EXPECT_EQ(canvas.GetShownVerticalOffset(), 0);
   EXPECT_TRUE(canvas.GetValidateRect().IsEmpty());
 }
+
+// --- offsets: the patch canvas's against the framework's scroll view
+
+struct OffsetCase {
+  const char* name;
+  bool patchCanvas;
+  bool set;           // else the fresh offset
+  int32_t offset;     // set through the framework's interface
+  int32_t expected;   // read back
+  int32_t shown;      // after the update pass
+  int16_t innerLeft;  // after the update pass; the view's left edge is 10
+};
+
+class ScrollViewOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(ScrollViewOffsetTest, OffsetsAreKeptAndShownAsTheViewTakesThem) {
+  const OffsetCase& c = GetParam();
+  std::unique_ptr<CScrollView> view;
+  if (c.patchCanvas) {
+    view = std::make_unique<BlockCanvas>(nullptr, 0, 0, 3000, 400);
+  } else {
+    view = std::make_unique<CScrollView>(nullptr);
+  }
+  Place(*view, 10, 20, 210, 120);
+  if (c.set) view->SetHorisontalOffset(c.offset);
+  EXPECT_EQ(view->GetHorisontalOffset(), c.expected);
+  view->UpdateGraphics();
+  EXPECT_EQ(view->GetShownHorisontalOffset(), c.shown);
+  EXPECT_EQ(view->GetInnerRect().fLeft, c.innerLeft);
+}
+
+constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollViewOffsetTest,
+                         ::testing::Values(
+                             // The framework's offsets start at the lowest value, which shifts like 0.
+                             OffsetCase{"FrameworkFresh", false, false, 0, kLowest, 0, 10},
+                             OffsetCase{"CanvasFresh", true, false, 0, 0, 0, 10},
+                             // The framework's offsets may be negative; the canvas's stop at its corner.
+                             OffsetCase{"FrameworkNegative", false, true, -40, -40, -40, 50},
+                             OffsetCase{"CanvasNegative", true, true, -40, 0, 0, 10},
+                             // The framework shifts by 16 bits: a change of 65,536 moves nothing.
+                             // The canvas shifts by the whole change, its edges still in 16 bits.
+                             OffsetCase{"FrameworkWholeTurn", false, true, 65536, 65536, 0, 10},
+                             OffsetCase{"CanvasWholeTurn", true, true, 65536, 65536, 65536, 10},
+                             OffsetCase{"FrameworkPast16Bits", false, true, 70000, 70000, 70000,
+                                        10 - 4464},
+                             OffsetCase{"CanvasPast16Bits", true, true, 70000, 70000, 70000, 10 - 4464}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- in a window: pixels move, edge auto-scroll by the clock
 

@@ -16,44 +16,33 @@ using namespace NSRavlin;
 
 namespace {
 
-// The low 16 bits of a - b.
-int16_t Low16(int32_t a, int32_t b) {
-  return static_cast<int16_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-// A 16-bit distance from the content's corner, read into the content's
-// reach of -16,384 .. 49,151.
-int32_t ContentDistance(int16_t coordinate, int16_t corner) {
-  int32_t distance = Low16(coordinate, corner);
-  if (distance < -16384) distance += 65536;
-  return distance;
-}
-
-// A scroll shift for the window's pixel move; one beyond the view's size
-// moves everything out, which a 16-bit value always can.
-int16_t PixelShift(int32_t shift) {
-  return static_cast<int16_t>(std::clamp<int32_t>(shift, -32767, 32767));
-}
-
 // Clock values wrap: compare them by difference.
 int32_t TicksSince(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
+
+// `offset` moved by `delta` within 0..limit; an offset already past the
+// limit only comes back.
+int32_t WheelOffset(int32_t offset, int32_t delta, int32_t limit) {
+  if (delta > 0) return std::max(offset, std::min(offset + delta, limit));
+  return std::min(offset, std::max(offset + delta, 0));
+}
 
 }  // namespace
 
 // --- CScrollViewEx
 
-CScrollViewEx::CScrollViewEx(CGroupView* parent) : CGroupView(parent) {
+CScrollViewEx::CScrollViewEx(CGroupView* parent) : CScrollView(parent, kOffsetsFromCorner) {
   // A resize invalidates what it uncovers itself.
   SetInvalidateMode(kInvalidateNothing);
 }
 
 CScrollViewEx::~CScrollViewEx() = default;
 
-CLocalRect CScrollViewEx::GetInnerRect() const {
-  CLocalRect inner = GetOuterRect();
-  inner.fLeft = Low16(inner.fLeft, fShownHorisontalOffset);
-  inner.fTop = Low16(inner.fTop, fShownVerticalOffset);
-  return inner;
+// A 16-bit distance from the content's corner, read into the content's
+// reach of -16,384 .. 49,151.
+int32_t CScrollViewEx::ContentDistance(int16_t coordinate, int16_t corner) {
+  int32_t distance = Low16(coordinate, corner);
+  if (distance < -16384) distance += 65536;
+  return distance;
 }
 
 int32_t CScrollViewEx::ContentX(int16_t x) const { return ContentDistance(x, GetInnerRect().fLeft); }
@@ -73,74 +62,57 @@ SAreaRect CScrollViewEx::GetContextRect() const {
   content.fRight += fExtraContextWidth;
   content.fBottom += fExtraContextHeight;
   // To window coordinates, from the unwrapped corner.
-  content.Offset(GetOuterRect().fLeft - fShownHorisontalOffset, GetOuterRect().fTop - fShownVerticalOffset);
+  content.Offset(GetOuterRect().fLeft - GetShownHorisontalOffset(),
+                 GetOuterRect().fTop - GetShownVerticalOffset());
   return content;
 }
 
-void CScrollViewEx::PreScroll() {}
-void CScrollViewEx::PostScroll() {}
-
 void CScrollViewEx::AutoScrollLeft(uint8_t step) {
   const int32_t limit = std::max<int32_t>(0, GetContextRect().GetWidth() - GetOuterRect().GetWidth());
-  fHorisontalOffset = std::clamp<int32_t>(fHorisontalOffset + step, 0, limit);
-  SetupIfOffsetsChanged();
+  ScrollTo(std::clamp<int32_t>(GetHorisontalOffset() + step, 0, limit), GetVerticalOffset());
 }
 
 void CScrollViewEx::AutoScrollUp(uint8_t step) {
   const int32_t limit = std::max<int32_t>(0, GetContextRect().GetHeight() - GetOuterRect().GetHeight());
-  fVerticalOffset = std::clamp<int32_t>(fVerticalOffset + step, 0, limit);
-  SetupIfOffsetsChanged();
+  ScrollTo(GetHorisontalOffset(), std::clamp<int32_t>(GetVerticalOffset() + step, 0, limit));
 }
 
 void CScrollViewEx::AutoScrollRight(uint8_t step) {
-  fHorisontalOffset = std::max<int32_t>(0, fHorisontalOffset - step);
-  SetupIfOffsetsChanged();
+  ScrollTo(std::max<int32_t>(0, GetHorisontalOffset() - step), GetVerticalOffset());
 }
 
 void CScrollViewEx::AutoScrollDown(uint8_t step) {
-  fVerticalOffset = std::max<int32_t>(0, fVerticalOffset - step);
-  SetupIfOffsetsChanged();
+  ScrollTo(GetHorisontalOffset(), std::max<int32_t>(0, GetVerticalOffset() - step));
 }
-
-namespace {
-
-// `offset` moved by `delta` within 0..limit; an offset already past the
-// limit only comes back.
-int32_t WheelOffset(int32_t offset, int32_t delta, int32_t limit) {
-  if (delta > 0) return std::max(offset, std::min(offset + delta, limit));
-  return std::min(offset, std::max(offset + delta, 0));
-}
-
-}  // namespace
 
 bool CScrollViewEx::Wheel(const NSRavlin::CWheelSpec& wheel) {
   const SAreaRect context = GetContextRect();
   const CLocalRect outer = GetOuterRect();
-  const int32_t horisontal = WheelOffset(fHorisontalOffset, wheel.fDeltaX,
+  const int32_t horisontal = WheelOffset(GetHorisontalOffset(), wheel.fDeltaX,
                                          std::max<int32_t>(0, context.GetWidth() - outer.GetWidth()));
-  const int32_t vertical = WheelOffset(fVerticalOffset, wheel.fDeltaY,
+  const int32_t vertical = WheelOffset(GetVerticalOffset(), wheel.fDeltaY,
                                        std::max<int32_t>(0, context.GetHeight() - outer.GetHeight()));
-  if (horisontal == fHorisontalOffset && vertical == fVerticalOffset) return CGroupView::Wheel(wheel);
-  fHorisontalOffset = horisontal;
-  fVerticalOffset = vertical;
-  SetupIfOffsetsChanged();
+  if (horisontal == GetHorisontalOffset() && vertical == GetVerticalOffset())
+    return CScrollView::Wheel(wheel);
+  ScrollTo(horisontal, vertical);
   return true;
 }
 
-void CScrollViewEx::SetupIfOffsetsChanged() {
-  if (fHorisontalOffset != fShownHorisontalOffset || fVerticalOffset != fShownVerticalOffset)
+void CScrollViewEx::ScrollTo(int32_t horisontal, int32_t vertical) {
+  SetOffsetsUnlimited(horisontal, vertical);
+  if (horisontal != GetShownHorisontalOffset() || vertical != GetShownVerticalOffset())
     CABCApplication::ForceSetup();
 }
 
 CDimensionState CScrollViewEx::GetVerticalDimensionState() const {
   CDimensionState state(0, GetContextRect().GetHeight());
-  state.SetVisibleRange(fVerticalOffset, fVerticalOffset + GetOuterRect().GetHeight());
+  state.SetVisibleRange(GetVerticalOffset(), GetVerticalOffset() + GetOuterRect().GetHeight());
   return state;
 }
 
 CDimensionState CScrollViewEx::GetHorizontalDimensionState() const {
   CDimensionState state(0, GetContextRect().GetWidth());
-  state.SetVisibleRange(fHorisontalOffset, fHorisontalOffset + GetOuterRect().GetWidth());
+  state.SetVisibleRange(GetHorisontalOffset(), GetHorisontalOffset() + GetOuterRect().GetWidth());
   return state;
 }
 
@@ -158,7 +130,7 @@ void CScrollViewEx::DisableAutoScroll() {
 }
 
 void CScrollViewEx::RestoreAutoScroll() {
-  LimitScrollViewToContext(GetContextRect(), GetOuterRect());
+  LimitScrollViewToContext(GetContextRect(), GetOuterRect(), GetHorisontalOffset(), GetVerticalOffset());
   CABCApplication::ForceSetup();
 }
 
@@ -172,7 +144,7 @@ void CScrollViewEx::RePositionContainer() {
 }
 
 void CScrollViewEx::Idle() {
-  CGroupView::Idle();
+  CScrollView::Idle();
   if (!fIsAutoScrollOn || GetMotherWindow() == nullptr) return;
   const CMouse::CLocalState mouse = GetMouseState();
   const uint32_t now = CTimer::GetSystemTick();
@@ -229,40 +201,9 @@ void CScrollViewEx::Idle() {
   }
 }
 
-void CScrollViewEx::Draw() {
-  CABCWindow* window = GetMotherWindow();
-  if (window == nullptr) return;
-  CABCWindow::CClipRect clip(window, GetOuterRect());
-  CGroupView::Draw();
-}
-
-void CScrollViewEx::UpdateGraphics() {
-  CABCWindow* window = GetMotherWindow();
-  std::unique_ptr<CCanvas> canvas;
-  std::unique_ptr<CABCWindow::CClipRect> clip;
-  if (window != nullptr) {
-    canvas = std::make_unique<CCanvas>(GetCanvasSpec());
-    clip = std::make_unique<CABCWindow::CClipRect>(window, GetOuterRect());
-  }
-  CGroupView::UpdateGraphics();  // sub views still placed for the shown offsets
-
-  const int32_t dx = fHorisontalOffset - fShownHorisontalOffset;
-  const int32_t dy = fVerticalOffset - fShownVerticalOffset;
-  if (dx == 0 && dy == 0) return;
-  fShownHorisontalOffset = fHorisontalOffset;
-  fShownVerticalOffset = fVerticalOffset;
-  if (window == nullptr) {
-    PositionSubViews();  // no pixels to move: only the places
-    return;
-  }
-  window->ForcePaint();  // the pixels about to move must be current
-  PreScroll();
-  window->PositionSubViews();
-  PositionSubViews();
-  Validate();
-  fValidateRect = GetOuterRect();
-  window->ScrollRect(GetOuterRect(), PixelShift(-dx), PixelShift(-dy));
-  PostScroll();
+void CScrollViewEx::ScrollPixels(CABCWindow& window, int16_t dx, int16_t dy) {
+  fValidateRect = GetOuterRect();  // the whole view is current before its pixels move
+  CScrollView::ScrollPixels(window, dx, dy);
 }
 
 void CScrollViewEx::PositionChanged(const CLocalRect* oldRect, const CLocalRect* newRect) {
@@ -272,24 +213,33 @@ void CScrollViewEx::PositionChanged(const CLocalRect* oldRect, const CLocalRect*
   } else {
     ResizeView(*oldRect, *newRect);
   }
-  CGroupView::PositionChanged(oldRect, newRect);
+  CScrollView::PositionChanged(oldRect, newRect);
 }
 
 void CScrollViewEx::ResizeView(const CLocalRect& oldRect, const CLocalRect& newRect) {
   // The content keeps its place on the screen for now.
+  int32_t horisontal = GetHorisontalOffset();
+  int32_t vertical = GetVerticalOffset();
+  int32_t shownHorisontal = GetShownHorisontalOffset();
+  int32_t shownVertical = GetShownVerticalOffset();
   if (newRect.fLeft != oldRect.fLeft) {
-    fShownHorisontalOffset += newRect.fLeft - oldRect.fLeft;
-    fHorisontalOffset = fShownHorisontalOffset;
+    shownHorisontal += newRect.fLeft - oldRect.fLeft;
+    horisontal = shownHorisontal;
   }
   if (newRect.fTop != oldRect.fTop) {
-    fShownVerticalOffset += newRect.fTop - oldRect.fTop;
-    fVerticalOffset = fShownVerticalOffset;
+    shownVertical += newRect.fTop - oldRect.fTop;
+    vertical = shownVertical;
   }
-  if (newRect.fLeft == oldRect.fLeft && newRect.fTop == oldRect.fTop) {
-    LowerRightCornerResize(newRect);
-  } else {
-    UpperLeftCornerResize(oldRect, newRect);
-  }
+  SetShownOffsets(shownHorisontal, shownVertical);
+  // Where the upper left corner moved, the content follows the moved edge:
+  // the next update scrolls it there.
+  const int32_t dx = oldRect.fLeft - newRect.fLeft;
+  const int32_t dy = oldRect.fTop - newRect.fTop;
+  SAreaRect context = GetContextRect();
+  context.Offset(-dx, -dy);
+  horisontal += dx;
+  vertical += dy;
+  LimitScrollViewToContext(context, newRect, horisontal, vertical);
   fValidateRect = oldRect;
   fValidateRect.Intersect(newRect);
   CRegion uncovered;
@@ -298,29 +248,17 @@ void CScrollViewEx::ResizeView(const CLocalRect& oldRect, const CLocalRect& newR
   Invalidate(&uncovered, true);
 }
 
-void CScrollViewEx::UpperLeftCornerResize(const CLocalRect& oldRect, const CLocalRect& newRect) {
-  // The content follows the moved edge: the next update scrolls it there.
-  const int32_t dx = oldRect.fLeft - newRect.fLeft;
-  const int32_t dy = oldRect.fTop - newRect.fTop;
-  SAreaRect context = GetContextRect();
-  context.Offset(-dx, -dy);
-  fHorisontalOffset += dx;
-  fVerticalOffset += dy;
-  LimitScrollViewToContext(context, newRect);
-}
-
-void CScrollViewEx::LowerRightCornerResize(const CLocalRect& newRect) {
-  LimitScrollViewToContext(GetContextRect(), newRect);
-}
-
-void CScrollViewEx::LimitScrollViewToContext(const SAreaRect& context, const CLocalRect& view) {
-  if (fIsLimitLockOn) return;
-  const int32_t below = view.fBottom - context.fBottom;
-  if (below > 0) fVerticalOffset -= std::min(std::max<int32_t>(fVerticalOffset, 0), below);
-  const int32_t right = view.fRight - context.fRight;
-  if (right > 0) fHorisontalOffset -= std::min(std::max<int32_t>(fHorisontalOffset, 0), right);
-  fVerticalOffset = std::max<int32_t>(fVerticalOffset, 0);
-  fHorisontalOffset = std::max<int32_t>(fHorisontalOffset, 0);
+void CScrollViewEx::LimitScrollViewToContext(const SAreaRect& context, const CLocalRect& view,
+                                             int32_t horisontal, int32_t vertical) {
+  if (!fIsLimitLockOn) {
+    const int32_t below = view.fBottom - context.fBottom;
+    if (below > 0) vertical -= std::min(std::max<int32_t>(vertical, 0), below);
+    const int32_t right = view.fRight - context.fRight;
+    if (right > 0) horisontal -= std::min(std::max<int32_t>(horisontal, 0), right);
+    vertical = std::max<int32_t>(vertical, 0);
+    horisontal = std::max<int32_t>(horisontal, 0);
+  }
+  SetOffsetsUnlimited(horisontal, vertical);
 }
 
 // --- CScrollViewContainer

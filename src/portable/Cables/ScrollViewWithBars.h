@@ -1,9 +1,10 @@
 #pragma once
-// Scroll views of the patch window. CScrollViewEx scrolls its sub views by
-// two offsets and, while a drag is on, scrolls by itself when the mouse
-// rests near one of its edges. CScrollViewContainer holds one such view
-// with a horizontal and a vertical bar, keeps bars and offsets in step and
-// draws the corner between the bars.
+// Scroll views of the patch window. CScrollViewEx is a scroll view whose
+// offsets count from its content's corner, never below 0; while a drag is
+// on it scrolls by itself when the mouse rests near one of its edges.
+// CScrollViewContainer holds one such view with a horizontal and a
+// vertical bar, keeps bars and offsets in step and draws the corner
+// between the bars.
 //
 // A patch area is up to 128 columns of 256 pixels wide: its right edge
 // (32,768) does not fit a 16-bit view coordinate. Offsets and the content
@@ -18,6 +19,7 @@
 
 #include "Core/Dimension.h"
 #include "Core/Rect.h"
+#include "Core/ScrollView.h"
 #include "Core/View.h"
 #include "portable/Patch/AreaRect.h"
 
@@ -25,7 +27,7 @@ namespace NSRavlin {
 class CScrollBarView2;
 }
 
-class CScrollViewEx : public NSRavlin::CGroupView {
+class CScrollViewEx : public NSRavlin::CScrollView {
  public:
   // The edge band the mouse is in.
   enum EAutoScrollDirection : uint8_t { kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4 };
@@ -37,16 +39,9 @@ class CScrollViewEx : public NSRavlin::CGroupView {
   explicit CScrollViewEx(NSRavlin::CGroupView* parent);
   ~CScrollViewEx() override;
 
-  // The outer rectangle with its top-left corner moved up and left by the
-  // shown offsets (16-bit, wrapping); sub views are placed from its corner.
-  NSRavlin::CLocalRect GetInnerRect() const override;
   // In window coordinates, 32-bit: the content's corner extended by every
   // sub view, plus the extra size of a drag in progress.
   virtual SAreaRect GetContextRect() const;
-  // Around the pixel move of a scroll (XOR overlays are taken off and put
-  // back); nothing here.
-  virtual void PreScroll();
-  virtual void PostScroll();
   // One auto-scroll step of `step` pixels: Left/Up move the content left or
   // up (the offset grows), Right/Down move it back (the offset shrinks).
   virtual void AutoScrollLeft(uint8_t step);
@@ -66,13 +61,6 @@ class CScrollViewEx : public NSRavlin::CGroupView {
   // Lays out the enclosing container again; it must be one.
   void RePositionContainer();
 
-  // Requested offsets (shown at the next update pass); never negative.
-  int32_t GetHorisontalOffset() const { return fHorisontalOffset; }
-  int32_t GetVerticalOffset() const { return fVerticalOffset; }
-  void SetHorisontalOffset(int32_t offset) { fHorisontalOffset = offset < 0 ? 0 : offset; }
-  void SetVerticalOffset(int32_t offset) { fVerticalOffset = offset < 0 ? 0 : offset; }
-  int32_t GetShownHorisontalOffset() const { return fShownHorisontalOffset; }
-  int32_t GetShownVerticalOffset() const { return fShownVerticalOffset; }
   bool IsAutoScrollOn() const { return fIsAutoScrollOn; }
   EAutoScrollDirection GetAutoScrollDirection() const { return fAutoScrollDirection; }
   // Set while a drop is applied: the offsets are not pulled into the content.
@@ -82,8 +70,6 @@ class CScrollViewEx : public NSRavlin::CGroupView {
   const NSRavlin::CLocalRect& GetValidateRect() const { return fValidateRect; }
 
   void Idle() override;
-  void Draw() override;
-  void UpdateGraphics() override;
   void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
   NSRavlin::CLocalRect GetInvalidateLimitRect() const override { return GetOuterRect(); }
   // The wheel scrolls the content as far as the bars could: true when an
@@ -96,19 +82,19 @@ class CScrollViewEx : public NSRavlin::CGroupView {
   // 49,151, which holds every patch area.
   int32_t ContentX(int16_t x) const;
   int32_t ContentY(int16_t y) const;
+  void ScrollPixels(NSRavlin::CABCWindow& window, int16_t dx, int16_t dy) override;
 
  private:
+  static int32_t ContentDistance(int16_t coordinate, int16_t corner);
   void ResizeView(const NSRavlin::CLocalRect& oldRect, const NSRavlin::CLocalRect& newRect);
-  void UpperLeftCornerResize(const NSRavlin::CLocalRect& oldRect, const NSRavlin::CLocalRect& newRect);
-  void LowerRightCornerResize(const NSRavlin::CLocalRect& newRect);
-  void LimitScrollViewToContext(const SAreaRect& context, const NSRavlin::CLocalRect& view);
-  // Runs the update passes when a step changed the requested offsets.
-  void SetupIfOffsetsChanged();
+  // The offsets `horisontal` and `vertical`, pulled into the content unless
+  // the limit is locked.
+  void LimitScrollViewToContext(const SAreaRect& context, const NSRavlin::CLocalRect& view,
+                                int32_t horisontal, int32_t vertical);
+  // Sets the offsets and runs the update passes when they differ from the
+  // shown ones.
+  void ScrollTo(int32_t horisontal, int32_t vertical);
 
-  int32_t fHorisontalOffset = 0;
-  int32_t fVerticalOffset = 0;
-  int32_t fShownHorisontalOffset = 0;
-  int32_t fShownVerticalOffset = 0;
   int16_t fExtraContextWidth = 0;
   int16_t fExtraContextHeight = 0;
   bool fIsAutoScrollOn = false;
