@@ -197,7 +197,8 @@ TEST_F(PatchDocumentTest, PanelsFindTheModuleOfAParameterInItsArea) {
   ASSERT_NE(poly.GetModule(1), nullptr);
   for (const Case& c : cases) {
     const int before = fAsserts.Count();
-    EXPECT_EQ(panels.GetModuleFromParamSpec(c.spec), c.module) << int(c.spec.fContext) << " " << int(c.spec.fModuleID);
+    EXPECT_EQ(panels.GetModuleFromParamSpec(c.spec), c.module)
+        << int(c.spec.fContext) << " " << int(c.spec.fModuleID);
     EXPECT_EQ(fAsserts.Count() - before, c.asserts) << int(c.spec.fContext);
   }
 }

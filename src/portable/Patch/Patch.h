@@ -67,8 +67,7 @@ class CMParamFocusDump;
 class CMPatchHeaderDump;
 class CMPatchNameDump;
 
-class CPatch : public CPatchMapOwnerABC,
-               public CModulePatchInterface {
+class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface {
  public:
   // The window is opened on the frame of `like` when given.
   explicit CPatch(bool openWindow = false, const CPatchViewABC* like = nullptr);
