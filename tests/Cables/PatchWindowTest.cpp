@@ -403,6 +403,38 @@ TEST_F(PatchWindowTest, ADragEndsWithTheWindowThatHoldsIt) {
   Drag().Idle();
 }
 
+// ---------------------------------------------------------------- panel edits
+
+TEST_F(PatchWindowTest, AKnobTurnGoesThroughTheDocumentAndIsUndoneThere) {
+  unsigned char type = 0;
+  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
+    if (table == nullptr) continue;
+    std::unique_ptr<CModule> probe(fFactory.CreateModuleFromType(table->fType));
+    if (probe->GetParamCount() > 0) {
+      type = table->fType;
+      break;
+    }
+  }
+  ASSERT_NE(type, 0);
+  CModule* module = AddModule(type, 3, 0, 0);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->GetPatch(), static_cast<CModulePatchInterface*>(fPatch));
+  EXPECT_EQ(fPatch->GetModuleFromParamSpec(CParamSpec(kPoly, 3, 0)), module);
+
+  CPnlControl* control = module->GetControl(0);
+  const TParamValue before = module->GetParam(0);
+  const TParamValue after = before == 0 ? 1 : 0;
+  module->CtrlClick(control);
+  EXPECT_EQ(fPatch->GetFocus(), CParamSpec(kPoly, 3, 0));
+  EXPECT_TRUE(module->CtrlGetFocus(control));
+  module->CtrlRequestParamChange(control, after);
+  module->CtrlRelease(control);
+  EXPECT_EQ(module->GetParam(0), after);
+  ASSERT_TRUE(fPatch->AnyUndo());
+  fPatch->Undo();
+  EXPECT_EQ(module->GetParam(0), before);
+}
+
 // ---------------------------------------------------------------- the window
 
 TEST_F(PatchWindowTest, TitleFollowsThePatch) {

@@ -79,7 +79,7 @@ class CRecordingPatch : public CModulePatchInterface {
   }
   void AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair) override { fUndo.push_back(std::move(pair)); }
   void InternalSetFocus(const CParamSpec& param) override { fFocus = param; }
-  CParamSpec GetFocus() const override { return fFocus; }
+  const CParamSpec& GetFocus() const override { return fFocus; }
   bool HasPatchView() const override { return fHasView; }
   const CKnobMap& GetKnobMap() const override { return fKnobs; }
   const CCtrlMap& GetCtrlMap() const override { return fCtrls; }

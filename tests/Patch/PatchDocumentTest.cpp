@@ -181,6 +181,28 @@ TEST_F(PatchDocumentTest, AreasAndParameterValidity) {
   }
 }
 
+TEST_F(PatchDocumentTest, PanelsFindTheModuleOfAParameterInItsArea) {
+  auto patch = CleanPatch();
+  const CModulePatchInterface& panels = *patch;
+  CPatchData& poly = Area(*patch, kPoly).GetModuleList();
+  struct Case {
+    CParamSpec spec;
+    CPatchModuleABC* module;
+    int asserts;
+  } cases[] = {
+      {CParamSpec(kPoly, 1, 0), poly.GetModule(1), 0}, {CParamSpec(kPoly, 2, 5), poly.GetModule(2), 0},
+      {CParamSpec(kPoly, 9, 0), nullptr, 0},           {CParamSpec(kMono, 1, 0), nullptr, 0},
+      {CParamSpec(kToolbar, 1, 0), nullptr, 1},
+  };
+  ASSERT_NE(poly.GetModule(1), nullptr);
+  for (const Case& c : cases) {
+    const int before = fAsserts.Count();
+    EXPECT_EQ(panels.GetModuleFromParamSpec(c.spec), c.module)
+        << int(c.spec.fContext) << " " << int(c.spec.fModuleID);
+    EXPECT_EQ(fAsserts.Count() - before, c.asserts) << int(c.spec.fContext);
+  }
+}
+
 TEST_F(PatchDocumentTest, WindowOpeningClearsEditedAndLocalPatchNeverNeedsSavingWithoutOne) {
   auto patch = CleanPatch();
   patch->SetEdited();

@@ -37,11 +37,6 @@ void CEditorServices::SetKnobMode(CPrefManager::EMouseMode mode) {
   CPnlKnobABC::gMouseMode = static_cast<CPnlKnobABC::EMouseMode>(mode);
 }
 
-CModulePatchInterface* CEditorServices::GetModulePatch(CPatch& patch) {
-  auto* area = dynamic_cast<CModuleAreaInterface*>(patch.GetBkg(kPoly));
-  return area != nullptr ? area->GetModulePatch() : nullptr;
-}
-
 void CEditorServices::ShowPreferencesUnreadable(bool setAside) {
   NSRavlin::CAlertBox::DoDefaultAlert(setAside ? kPrefsSetAsideScript : kPrefsUnreadableScript);
 }

@@ -46,9 +46,6 @@ class CEditorServices : public CPatchAppABC,
   ~CEditorServices() override;  // and removes itself
 
   static void SetKnobMode(CPrefManager::EMouseMode mode);
-  // What the parameter menus act on for the patch; null for a patch without
-  // canvases.
-  static CModulePatchInterface* GetModulePatch(CPatch& patch);
   static void ShowPreferencesUnreadable(bool setAside);
 
   // CPatchAppABC

@@ -7,7 +7,6 @@
 #include "Core/Debug.h"
 #include "Core/GraphicManager.h"
 #include "Core/PortApplication.h"
-#include "portable/Application/EditorServices.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
@@ -336,11 +335,9 @@ void CKnobFloaterContainer::CtrlDoContextMenu(const CPnlControl* control, short 
   CPatch* patch = TopPatch();
   CPnlControl* actual = ActualControl(control);
   if (patch == nullptr || actual == nullptr) return;
-  CModulePatchInterface* modulePatch = CEditorServices::GetModulePatch(*patch);
-  if (modulePatch == nullptr) return;
   CParamSpec param;
   if (!patch->GetKnobMap().FindParamFromKnob(TKnob(IndexOf(control)), param)) return;
-  CControlMenu menu(modulePatch, param);
+  CControlMenu menu(patch, param);
   menu.RemoveKnobMenu();
   menu.RemoveKeyboardMenu();
   menu.RemoveMorphMenu();

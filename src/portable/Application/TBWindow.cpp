@@ -7,7 +7,6 @@
 #include "Core/Debug.h"
 #include "Core/PortApplication.h"
 #include "Core/PortUserio.h"
-#include "portable/Application/EditorServices.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/Modules/ControlMenu.h"
@@ -200,10 +199,9 @@ void CMorphContainer::CtrlClick(const CPnlControl* control) {
 
 void CMorphContainer::CtrlDoContextMenu(const CPnlControl* control, short x, short y) {
   CPatch* patch = TopPatch();
-  CModulePatchInterface* modulePatch = patch != nullptr ? CEditorServices::GetModulePatch(*patch) : nullptr;
   const int index = IndexOf(control);
-  if (modulePatch == nullptr || index < 0) return;
-  CControlMenu menu(modulePatch, CtrlGetParamSpec(control));
+  if (patch == nullptr || index < 0) return;
+  CControlMenu menu(patch, CtrlGetParamSpec(control));
   menu.RemoveMorphMenu();
   menu.DoContextMenu(fKnobs[index], x, y);
 }

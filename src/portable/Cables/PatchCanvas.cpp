@@ -34,54 +34,6 @@ CLocalRect Normalised(const CLocalRect& r) {
 bool LessModuleID(const CModule* a, const CModule* b) { return a->fID < b->fID; }
 }  // namespace
 
-// The patch as the module panels see it.
-class CPatchCanvas::CModulePatch : public CModulePatchInterface {
- public:
-  explicit CModulePatch(CPatchCanvas& canvas) : fCanvas(canvas) {}
-  CPatch& Patch() const { return *fCanvas.GetPatch(); }
-
-  void RealTimeBubbleOutput(CBubble& bubble) override { Patch().RealTimeBubbleOutput(bubble); }
-  void UndoRealTimeBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair) override {
-    Patch().UndoRealTimeBubbleOutput(pair);
-  }
-  void UndoUserBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair) override {
-    Patch().UndoUserBubbleOutput(pair);
-  }
-  void AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair) override {
-    Patch().AddUndoRedoBubblePair(pair);
-  }
-  void InternalSetFocus(const CParamSpec& param) override { Patch().InternalSetFocus(param); }
-  CParamSpec GetFocus() const override { return Patch().GetFocus(); }
-  bool HasPatchView() const override { return Patch().HasPatchView(); }
-  const CKnobMap& GetKnobMap() const override { return Patch().GetKnobMap(); }
-  const CCtrlMap& GetCtrlMap() const override { return Patch().GetCtrlMap(); }
-  const CMorphMap& GetMorphMap() const override { return Patch().GetMorphMap(); }
-  CPnlControl* GetControllerFromParamSpec(const CParamSpec& param) const override {
-    return Patch().GetControllerFromParamSpec(param);
-  }
-  CModule* GetModuleFromParamSpec(const CParamSpec& param) const override {
-    CPatchBackground* area = Patch().GetBkg(param.fContext);
-    if (area == nullptr) return nullptr;
-    return dynamic_cast<CModule*>(area->GetModuleList().GetModule(param.fModuleID));
-  }
-  void InternalCableDisconnect(EContext context, const CConnector& connector) override {
-    Patch().InternalCableDisconnect(context, connector);
-  }
-  void InternalCableBreak(EContext context, const CConnector& connector) override {
-    Patch().InternalCableBreak(context, connector);
-  }
-  void InternalCableDelete(EContext context, const CConnector& connector) override {
-    Patch().InternalCableDelete(context, connector);
-  }
-  void InternalRecolorCable(EContext context, const CConnector& connector,
-                            ECableColor color) override {
-    Patch().InternalRecolorCable(context, connector, color);
-  }
-
- private:
-  CPatchCanvas& fCanvas;
-};
-
 // ------------------------------------------------------------- construction
 
 CPatchCanvas::CPatchCanvas(CPatch* patch, EContext context, CGroupView* parent)
@@ -89,7 +41,6 @@ CPatchCanvas::CPatchCanvas(CPatch* patch, EContext context, CGroupView* parent)
       CPatchBackground(patch, context),
       fHintView(*this),
       fCDDManager(this) {
-  fModulePatch = std::make_unique<CModulePatch>(*this);
   fMultiBitBlinkModuleVector.reserve(kMaxBlinkModules);
   fDualBitBlinkModuleVector.reserve(kMaxBlinkModules);
   SetTransparentMode(kViewRectAllTransparent);
@@ -380,7 +331,7 @@ void CPatchCanvas::ReleaseAllDragOperations() {
 
 // -------------------------------------------------- what panels ask of us
 
-CModulePatchInterface* CPatchCanvas::GetModulePatch() { return fModulePatch.get(); }
+CModulePatchInterface* CPatchCanvas::GetModulePatch() { return GetPatch(); }
 
 SAreaRect CPatchCanvas::GetAbsOuterRect() {
   const CLocalRect outer = GetOuterRect();

@@ -137,8 +137,6 @@ class CPatchCanvas : public CScrollViewEx,
   bool OpenPanelNameDlg(std::string& name, TPixel position) override;
 
  private:
-  class CModulePatch;
-
   CModule* ModuleOf(unsigned char id) const;
   std::vector<CModule*>& BlinkArrayFor(const CModule& module);
   // A drawer for the segment at the connectors' present centres.
@@ -154,6 +152,5 @@ class CPatchCanvas : public CScrollViewEx,
   TPixel fOldCableTransposeOrigo{0, 0};
   NSRavlin::CLocalRect fBRect;
   EMouseMode fMouseMode = kNormal;
-  std::unique_ptr<CModulePatch> fModulePatch;
   uint32_t fTilesPainted = 0;
 };

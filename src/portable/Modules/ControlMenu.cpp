@@ -57,6 +57,11 @@ void OutOfMemory() {
   if (CModuleEditorInterface::gEditor != nullptr)
     CModuleEditorInterface::gEditor->ActivateAlertBox(kOutOfMemoryAlert);
 }
+
+// The module holding the parameter, or null.
+CModule* ModuleOf(const CModulePatchInterface& patch, const CParamSpec& param) {
+  return dynamic_cast<CModule*>(patch.GetModuleFromParamSpec(param));
+}
 }  // namespace
 
 CControlMenu::CControlMenu(CModulePatchInterface* patch, const CParamSpec& param)
@@ -153,7 +158,7 @@ void CControlMenu::InitMenues() {
     CMorphSpec morph;
     const bool morphed = morphs.FindMorphFromParam(fParam, morph);
     CPnlControl* control = fPatch->GetControllerFromParamSpec(fParam);
-    CModule* module = fPatch->GetModuleFromParamSpec(fParam);
+    CModule* module = ModuleOf(*fPatch, fParam);
     fMain.SetMenuItemEnable(kCmdMorphMenu, control != nullptr && module != nullptr && module->IsControlMorphable(control));
     bool groupsEnabled = morphed;
     if (!morphed) {
@@ -212,7 +217,7 @@ void CControlMenu::HandleCommand(uint32_t command, CUndoRedoPair& pair) {
       const unsigned char group = command == kCmdNoGroup ? PatchMaps::kNoGroup : command - kCmdGroupFirst;
       CParamSpec linked;
       CPnlControl* control = fPatch->GetControllerFromParamSpec(fParam);
-      CModule* module = fPatch->GetModuleFromParamSpec(fParam);
+      CModule* module = ModuleOf(*fPatch, fParam);
       if (control != nullptr && module != nullptr) linked = module->GetLinkedParam(control);
       PatchMaps::GetAssignMorphToParamMolecules(fPatch->GetMorphMap(), pair, fParam, linked, TMorphGroup(group), 0);
     }

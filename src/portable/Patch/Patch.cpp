@@ -387,6 +387,11 @@ CPnlControl* CPatch::GetControllerFromParamSpec(const CParamSpec& param) const {
   return module->GetParamControl(param.fParamNo);
 }
 
+CPatchModuleABC* CPatch::GetModuleFromParamSpec(const CParamSpec& param) const {
+  CPatchBackground* area = GetBkg(param.fContext);
+  return area != nullptr ? area->GetModuleList().GetModule(param.fModuleID) : nullptr;
+}
+
 void CPatch::AddModuleToPatchLoad(CPatchModuleABC* module) { fPatchLoad->AddModule(*module); }
 void CPatch::RemoveModuleFromPatchLoad(CPatchModuleABC* module) {
   fPatchLoad->RemoveModule(*module);

@@ -20,6 +20,7 @@
 #include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Patch/PatchMaps.h"
 #include "portable/BubbleAndMolecules/VoiceList.h"
+#include "portable/Patch/ModulePatchInterface.h"
 #include "portable/Utility/CheckedEnum.h"
 
 namespace NSRavlin {
@@ -66,7 +67,7 @@ class CMParamFocusDump;
 class CMPatchHeaderDump;
 class CMPatchNameDump;
 
-class CPatch : public CPatchMapOwnerABC {
+class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface {
  public:
   // The window is opened on the frame of `like` when given.
   explicit CPatch(bool openWindow = false, const CPatchViewABC* like = nullptr);
@@ -76,7 +77,6 @@ class CPatch : public CPatchMapOwnerABC {
 
   // ---- window
   void OpenPatchView(const CPatchViewABC* like = nullptr);
-  bool HasPatchView() const { return fPatchView != nullptr; }
   CPatchViewABC* GetPatchView() const { return fPatchView; }
   void PatchViewSelect();
   void ViewTryClosing();
@@ -154,12 +154,28 @@ class CPatch : public CPatchMapOwnerABC {
   CCtrlMap& GetCtrlMap() { return *fCtrlMap; }
   CMorphMap& GetMorphMap() { return *fMorphMap; }
 
+  // ---- the patch as its module panels use it
+  void RealTimeBubbleOutput(CBubble& bubble) override;
+  void UndoRealTimeBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair) override;
+  void UndoUserBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair) override;
+  void AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair) override;
+  void InternalSetFocus(const CParamSpec& spec) override;
+  const CParamSpec& GetFocus() const override { return fFocus; }
+  bool HasPatchView() const override { return fPatchView != nullptr; }
+  const CKnobMap& GetKnobMap() const override { return *fKnobMap; }
+  const CCtrlMap& GetCtrlMap() const override { return *fCtrlMap; }
+  const CMorphMap& GetMorphMap() const override { return *fMorphMap; }
+  // (GetControllerFromParamSpec above serves the panels too.)
+  CPatchModuleABC* GetModuleFromParamSpec(const CParamSpec& param) const override;
+  void InternalCableDisconnect(EContext context, const CConnector& connector) override;
+  void InternalCableBreak(EContext context, const CConnector& connector) override;
+  void InternalCableDelete(EContext context, const CConnector& connector) override;
+  void InternalRecolorCable(EContext context, const CConnector& connector, ECableColor color) override;
+
   // ---- focus
   bool HasFocusedParam() const { return fFocus.fModuleID != 0; }
-  const CParamSpec& GetFocus() const { return fFocus; }
   void PossibleSetNewFocus();
   void RemoveFocusFrom(EContext context, unsigned char moduleID);
-  void InternalSetFocus(const CParamSpec& spec);
   bool IsSelected() const;
   bool IsTrulyFocused() const;
   void SetTrulyFocused();
@@ -187,13 +203,9 @@ class CPatch : public CPatchMapOwnerABC {
 
   // ---- output
   void UserBubbleOutput(CBubble& bubble);
-  void RealTimeBubbleOutput(CBubble& bubble);
   void CleanerBubbleOutput(CBubble& bubble) const override;
 
   // ---- undo and redo
-  void UndoUserBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair);
-  void UndoRealTimeBubbleOutput(std::unique_ptr<CUndoRedoPair>& pair);
-  void AddUndoRedoBubblePair(std::unique_ptr<CUndoRedoPair>& pair);
   bool AnyUndo() const;
   bool AnyRedo() const;
   void Undo();
@@ -205,11 +217,7 @@ class CPatch : public CPatchMapOwnerABC {
                              unsigned char newType);
   void InternalRecolorSelection(EModuleColor color);
   void InternalCableConnect(EContext context, const CCableSegmentSpec& cable);
-  void InternalCableDisconnect(EContext context, const CConnector& connector);
   void InternalCableMove(EContext context, const CConnector& from, const CConnector& to);
-  void InternalCableBreak(EContext context, const CConnector& connector);
-  void InternalCableDelete(EContext context, const CConnector& connector);
-  void InternalRecolorCable(EContext context, const CConnector& connector, ECableColor color);
 
   // ---- synchronisation
   bool IsPatchDirty() const;
