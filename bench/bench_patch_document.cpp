@@ -80,7 +80,6 @@ void BM_ApplyCompleteDump(benchmark::State& state) {
   testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
   CLayout layout;
   CModuleParamLayoutInterface::gLayout = &layout;
-  CPatch::InstallMoleculeHandler();
   standin::CPatchApp app;
   CPatch source;
   FillArea(source, kPoly);

@@ -92,6 +92,7 @@ class BrowserSynthTest : public ::testing::Test {
     testsupport::TestHome();
     fLink = std::make_unique<SynthLink>(Model::kRack);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fWindow = std::make_unique<ctltest::CTestWindow>(300, 400);
   }
   ~BrowserSynthTest() override {

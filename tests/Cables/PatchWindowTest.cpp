@@ -833,6 +833,7 @@ class ConnectedWindowTest : public ::testing::Test {
     CModuleFactory::gFactory = &fFactory;
     fLink = std::make_unique<synthtest::SynthLink>(simsynth::Model::kRack);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fLink->Open();
     ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
     fPatch = fLink->Synth()->GetPatch(0);

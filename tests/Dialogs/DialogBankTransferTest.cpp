@@ -47,6 +47,7 @@ class DialogBankTransferTest : public dialogtest::DialogTest {
     CFlashDumper::Install();
     fLink = std::make_unique<synthtest::SynthLink>(model);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fLink->Open();
     ASSERT_TRUE(fLink->RunUntil([&] { return fLink->Synth() != nullptr && !fLink->Synth()->IsSynthLocked(); }, 3000));
     fApp->fOnIdle = [this] { fLink->Step(); };

@@ -30,7 +30,7 @@ class DialogMIDITest : public dialogtest::DialogTest {
       fSims.back()->AttachLoopback(fLoopback->AddPeer(names[i][0], names[i][1]));
     }
     CMoleculeFactory::gFactory = &fFactory;
-    CSynth::InstallSynthModels();
+    CSynth::InstallSynthModels(fPatches);
     SetMIDIServiceFactory(&synthtest::TakeNextService);
     fManager = std::make_unique<CPortManager>();
     SetMIDIServiceFactory(nullptr);

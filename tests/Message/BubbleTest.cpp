@@ -85,7 +85,7 @@ TEST(MoleculeTest, UnhandledDirectionsAreReportedAndDoNothing) {
   molecule.WriteStream(out);
   molecule.ReadStream(in);
   // The receivers are only ever passed by reference here.
-  molecule.UseOnPatch(*reinterpret_cast<CPatch*>(&bubble));
+  molecule.UseOnPatch(*reinterpret_cast<CPatchMoleculeHandlerABC*>(&bubble));
   molecule.UseOnSynth(*reinterpret_cast<CSynth*>(&bubble), bubble);
   molecule.UseOnFile(*reinterpret_cast<CPatchFilePort*>(&bubble));
   EXPECT_EQ(5, rec.Count());

@@ -276,7 +276,7 @@ TEST(MapMolecules, DumpsCallTheirPatchAndFileHandlers) {
   const CMCtrlMapDump ctrls;
   const CMMorphMapDump morphs;
   for (const CMolecule* m : std::vector<const CMolecule*>{&knobs, &ctrls, &morphs}) {
-    m->UseOnPatch(moltest::StandIn<CPatch>());
+    m->UseOnPatch(handlers);
     EXPECT_EQ(handlers.fLast, m);
     m->UseOnFile(moltest::StandIn<CPatchFilePort>());
     EXPECT_EQ(handlers.fLast, m);

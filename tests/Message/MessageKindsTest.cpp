@@ -169,7 +169,7 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
     }
   };
   expectApplied(SMessageKind::kToPatch, sample.fPatchHandler, true,
-                [&] { applied->UseOnPatch(moltest::StandIn<CPatch>()); });
+                [&] { applied->UseOnPatch(handlers); });
   expectApplied(SMessageKind::kToFile, sample.fFileHandler, true,
                 [&] { applied->UseOnFile(moltest::StandIn<CPatchFilePort>()); });
   CBubble bubble;
@@ -213,16 +213,18 @@ std::string SampleName(const ::testing::TestParamInfo<moltest::SKindSample>& inf
   return std::string(info.param.fClassName).substr(2) + "_" + std::to_string(info.param.fId);
 }
 
-// Without an installed receiver an applied molecule is reported and does
-// nothing.
+// The patch is handed to the molecule applied to it; the synth model and
+// the file writer are reached through installed receivers. Without one, a
+// molecule applied there is reported and does nothing.
 TEST(MessageKindsReceivers, WithoutAnInstalledReceiverApplyingIsReported) {
-  const CMParamChange change;
+  const CMSlotFocusDump focus;
   const CMCableDump dump;
   testsupport::AssertionRecorder recorder;
   const CMKnobMapDump knobs;
-  change.UseOnPatch(moltest::StandIn<CPatch>());
+  const CBubble bubble;
+  focus.UseOnSynth(moltest::StandIn<CSynth>(), bubble);
   dump.UseOnFile(moltest::StandIn<CPatchFilePort>());
-  knobs.UseOnPatch(moltest::StandIn<CPatch>());
+  knobs.UseOnFile(moltest::StandIn<CPatchFilePort>());
   EXPECT_EQ(3, recorder.Count());
 }
 

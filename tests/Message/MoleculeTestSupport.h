@@ -273,57 +273,58 @@ TReceiver& StandIn() {
 
 #define MOLTEST_RECORD(Prefix, Name, Class, Receiver) \
   void Prefix##Name(Receiver&, const Class& molecule) override { Note(#Prefix #Name, &molecule); }
+#define MOLTEST_PATCH_RECORD(Name, Class) \
+  void Handle##Name(const Class& molecule) override { Note("Handle" #Name, &molecule); }
 
 // Records every handler call of the patch, the synth model and the patch
-// file writer by name, with the molecule it was given; installed while it
-// lives.
+// file writer by name, with the molecule it was given. It stands in for the
+// patch a molecule is handed, and is installed as the synth model's and the
+// file writer's handler while it lives.
 class CRecordingHandlers : public CPatchMoleculeHandlerABC,
                            public CSynthMoleculeHandlerABC,
                            public CFileMoleculeHandlerABC {
  public:
   CRecordingHandlers() {
-    CPatchMoleculeHandlerABC::Install(this);
     CSynthMoleculeHandlerABC::Install(this);
     CFileMoleculeHandlerABC::Install(this);
   }
   ~CRecordingHandlers() override {
-    CPatchMoleculeHandlerABC::Install(nullptr);
     CSynthMoleculeHandlerABC::Install(nullptr);
     CFileMoleculeHandlerABC::Install(nullptr);
   }
   CRecordingHandlers(const CRecordingHandlers&) = delete;
   CRecordingHandlers& operator=(const CRecordingHandlers&) = delete;
 
-  MOLTEST_RECORD(Handle, KnobMapDump, CMKnobMapDump, CPatch)
-  MOLTEST_RECORD(Handle, CtrlMapDump, CMCtrlMapDump, CPatch)
-  MOLTEST_RECORD(Handle, MorphMapDump, CMMorphMapDump, CPatch)
-  MOLTEST_RECORD(Handle, PatchHeaderDump, CMPatchHeaderDump, CPatch)
-  MOLTEST_RECORD(Handle, PatchNameDump, CMPatchNameDump, CPatch)
-  MOLTEST_RECORD(Handle, CurrentNotesDump, CMCurrentNotesDump, CPatch)
-  MOLTEST_RECORD(Handle, CableConnect, CMCableConnect, CPatch)
-  MOLTEST_RECORD(Handle, CableDelete, CMCableDelete, CPatch)
-  MOLTEST_RECORD(Handle, CableRecolor, CMCableRecolor, CPatch)
-  MOLTEST_RECORD(Handle, CableDump, CMCableDump, CPatch)
-  MOLTEST_RECORD(Handle, ModuleNew, CMModuleNew, CPatch)
-  MOLTEST_RECORD(Handle, ModuleMove, CMModuleMove, CPatch)
-  MOLTEST_RECORD(Handle, ModuleDelete, CMModuleDelete, CPatch)
-  MOLTEST_RECORD(Handle, ModuleName, CMModuleName, CPatch)
-  MOLTEST_RECORD(Handle, ModuleRecolor, CMModuleRecolor, CPatch)
-  MOLTEST_RECORD(Handle, ModuleABCode, CMModuleABCode, CPatch)
-  MOLTEST_RECORD(Handle, ModuleDump, CMModuleDump, CPatch)
-  MOLTEST_RECORD(Handle, ModuleParamDump, CMModuleParamDump, CPatch)
-  MOLTEST_RECORD(Handle, ModuleNameDump, CMModuleNameDump, CPatch)
-  MOLTEST_RECORD(Handle, ModuleCustomDataDump, CMModuleCustomDataDump, CPatch)
-  MOLTEST_RECORD(Handle, ParamFocusDump, CMParamFocusDump, CPatch)
-  MOLTEST_RECORD(Handle, ParamChange, CMParamChange, CPatch)
-  MOLTEST_RECORD(Handle, MorphChange, CMMorphChange, CPatch)
-  MOLTEST_RECORD(Handle, CustomData, CMCustomData, CPatch)
-  MOLTEST_RECORD(Handle, KnobAssign, CMKnobAssign, CPatch)
-  MOLTEST_RECORD(Handle, KnobDeassign, CMKnobDeassign, CPatch)
-  MOLTEST_RECORD(Handle, CtrlAssign, CMCtrlAssign, CPatch)
-  MOLTEST_RECORD(Handle, CtrlDeassign, CMCtrlDeassign, CPatch)
-  MOLTEST_RECORD(Handle, MorphAssign, CMMorphAssign, CPatch)
-  MOLTEST_RECORD(Handle, MorphKeyboardAssign, CMMorphKeyboardAssign, CPatch)
+  MOLTEST_PATCH_RECORD(KnobMapDump, CMKnobMapDump)
+  MOLTEST_PATCH_RECORD(CtrlMapDump, CMCtrlMapDump)
+  MOLTEST_PATCH_RECORD(MorphMapDump, CMMorphMapDump)
+  MOLTEST_PATCH_RECORD(PatchHeaderDump, CMPatchHeaderDump)
+  MOLTEST_PATCH_RECORD(PatchNameDump, CMPatchNameDump)
+  MOLTEST_PATCH_RECORD(CurrentNotesDump, CMCurrentNotesDump)
+  MOLTEST_PATCH_RECORD(CableConnect, CMCableConnect)
+  MOLTEST_PATCH_RECORD(CableDelete, CMCableDelete)
+  MOLTEST_PATCH_RECORD(CableRecolor, CMCableRecolor)
+  MOLTEST_PATCH_RECORD(CableDump, CMCableDump)
+  MOLTEST_PATCH_RECORD(ModuleNew, CMModuleNew)
+  MOLTEST_PATCH_RECORD(ModuleMove, CMModuleMove)
+  MOLTEST_PATCH_RECORD(ModuleDelete, CMModuleDelete)
+  MOLTEST_PATCH_RECORD(ModuleName, CMModuleName)
+  MOLTEST_PATCH_RECORD(ModuleRecolor, CMModuleRecolor)
+  MOLTEST_PATCH_RECORD(ModuleABCode, CMModuleABCode)
+  MOLTEST_PATCH_RECORD(ModuleDump, CMModuleDump)
+  MOLTEST_PATCH_RECORD(ModuleParamDump, CMModuleParamDump)
+  MOLTEST_PATCH_RECORD(ModuleNameDump, CMModuleNameDump)
+  MOLTEST_PATCH_RECORD(ModuleCustomDataDump, CMModuleCustomDataDump)
+  MOLTEST_PATCH_RECORD(ParamFocusDump, CMParamFocusDump)
+  MOLTEST_PATCH_RECORD(ParamChange, CMParamChange)
+  MOLTEST_PATCH_RECORD(MorphChange, CMMorphChange)
+  MOLTEST_PATCH_RECORD(CustomData, CMCustomData)
+  MOLTEST_PATCH_RECORD(KnobAssign, CMKnobAssign)
+  MOLTEST_PATCH_RECORD(KnobDeassign, CMKnobDeassign)
+  MOLTEST_PATCH_RECORD(CtrlAssign, CMCtrlAssign)
+  MOLTEST_PATCH_RECORD(CtrlDeassign, CMCtrlDeassign)
+  MOLTEST_PATCH_RECORD(MorphAssign, CMMorphAssign)
+  MOLTEST_PATCH_RECORD(MorphKeyboardAssign, CMMorphKeyboardAssign)
 
   void HandleSessionNumberDump(CSynth&, const CMSessionNumberDump& m, TSlotOrNone slot) override {
     Note("HandleSessionNumberDump", &m);
@@ -381,6 +382,7 @@ class CRecordingHandlers : public CPatchMoleculeHandlerABC,
 };
 
 #undef MOLTEST_RECORD
+#undef MOLTEST_PATCH_RECORD
 
 // A small module type table, installed while it lives. Each type lists the
 // largest value of each of its parameters.

@@ -202,13 +202,13 @@ TEST(PatchSettingsMolecules, DumpsCallTheirHandlersAndTheSnapshotChangesNothing)
   CMPatchHeaderDump header;
   CMPatchNameDump name("N");
   CMCurrentNotesDump notes;
-  header.UseOnPatch(moltest::StandIn<CPatch>());
+  header.UseOnPatch(handlers);
   header.UseOnFile(moltest::StandIn<CPatchFilePort>());
-  name.UseOnPatch(moltest::StandIn<CPatch>());
+  name.UseOnPatch(handlers);
   EXPECT_EQ(handlers.fLast, &name);
-  notes.UseOnPatch(moltest::StandIn<CPatch>());
+  notes.UseOnPatch(handlers);
   notes.UseOnFile(moltest::StandIn<CPatchFilePort>());
-  CMSendCtrlSnap().UseOnPatch(moltest::StandIn<CPatch>());
+  CMSendCtrlSnap().UseOnPatch(handlers);
   EXPECT_EQ(handlers.fCalls,
             (std::vector<std::string>{"HandlePatchHeaderDump", "WriteHeaderDump", "HandlePatchNameDump",
                                       "HandleCurrentNotesDump", "WriteCurrentNotesDump"}));

@@ -46,7 +46,6 @@ class PatchDocumentTest : public ::testing::Test {
  protected:
   PatchDocumentTest() {
     testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
-    CPatch::InstallMoleculeHandler();
   }
 
   // A clean local patch with modules 1 and 2 in the voice area.

@@ -26,6 +26,7 @@ class PatchSynthTest : public ::testing::Test {
   PatchSynthTest() {
     fLink = std::make_unique<SynthLink>(Model::kRack);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fLink->Open();
   }
   ~PatchSynthTest() override {
@@ -90,12 +91,13 @@ TEST_F(PatchSynthTest, TitleNamesTheSynthesizerAndSlot) {
 class PatchSynthSecondPortTest : public PatchSynthTest {
  protected:
   PatchSynthSecondPortTest() {
-    // One link (and test clock) at a time; the manager, made after the
-    // link, is the one the synthesizer's slots talk to.
+    // One link (and test clock) at a time; the synthesizer's slots talk to
+    // the patch manager.
     fManager.reset();
     fLink.reset();
     fLink = std::make_unique<SynthLink>(Model::kRack);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fLink->Open(1);
   }
 };

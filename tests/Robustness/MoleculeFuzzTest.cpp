@@ -128,7 +128,7 @@ class MoleculeFuzz : public ::testing::Test {
     EXPECT_LE(stream.GetUsedBytes(), body.size()) << what;
     fuzz::NeverThrows(what + " applied", [&] {
       CBubble bubble;
-      if (kind.fAppliedTo & SMessageKind::kToPatch) molecule->UseOnPatch(moltest::StandIn<CPatch>());
+      if (kind.fAppliedTo & SMessageKind::kToPatch) molecule->UseOnPatch(fHandlers);
       if (kind.fAppliedTo & SMessageKind::kToSynth) molecule->UseOnSynth(moltest::StandIn<CSynth>(), bubble);
       if (kind.fAppliedTo & SMessageKind::kToFile) molecule->UseOnFile(moltest::StandIn<CPatchFilePort>());
     });

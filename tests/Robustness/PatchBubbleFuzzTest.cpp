@@ -59,7 +59,6 @@ CMolecule* RandomMolecule(std::mt19937& rng) {
 
 TEST(PatchBubbleFuzz, RandomEditsNeverBreakThePatch) {
   testsupport::InstallStringResource("RSTR", 128, "40 {Unknown Patch} 41 {No Name}");
-  CPatch::InstallMoleculeHandler();
   standin::CPatchApp app;
   testsupport::AssertionRecorder asserts;  // rejected edits assert
   for (uint32_t seed = 1; seed <= 20; ++seed) {

@@ -35,6 +35,7 @@ class FlashDumperTest : public ::testing::Test {
     CFlashDumper::Install();
     fLink = std::make_unique<SynthLink>(Model::kRack);
     fManager = std::make_unique<CPatchManager>();
+    fLink->UsePatchLink(CPatchManager::GetSynthPatchLink());
     fLink->Open();
     EXPECT_TRUE(fLink->RunUntil([&] { return Settled(); }, 3000));
   }

@@ -63,7 +63,7 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   CMoleculeFactory factory;
   CMoleculeFactory::gFactory = &factory;
   StandInPatchLink patches;
-  CSynth::InstallSynthModels();
+  CSynth::InstallSynthModels(patches);
   NSRavlin::SetMIDIServiceFactory(&JackService);
   auto manager = std::make_unique<CPortManager>();
   NSRavlin::SetMIDIServiceFactory(nullptr);

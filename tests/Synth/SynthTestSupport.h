@@ -60,9 +60,6 @@ class StandInPatchLink : public CSynthPatchLinkABC {
     bool window;
   };
 
-  StandInPatchLink() { Install(this); }
-  ~StandInPatchLink() override { Install(nullptr); }
-
   std::string GetFlashName(const CPatch& patch) const override { return FromPatch(patch).fName; }
   void DisconnectSynth(CPatch& patch) override {
     StandInPatch& p = FromPatch(patch);
@@ -185,7 +182,7 @@ class SynthLink {
       fSecondSim->AttachLoopback(fLoopback->AddPeer("Second Out", "Second In"));
     }
     CMoleculeFactory::gFactory = &fFactory;
-    CSynth::InstallSynthModels();
+    CSynth::InstallSynthModels(fPatches);
     NSRavlin::SetMIDIServiceFactory(&TakeNextService);
     fManager = std::make_unique<CPortManager>();
     NSRavlin::SetMIDIServiceFactory(nullptr);
@@ -198,6 +195,9 @@ class SynthLink {
     CMoleculeFactory::gFactory = nullptr;
   }
 
+  // The synth models made from now on reach their patches through `patches`
+  // (the patch manager's link) instead of the stand-in.
+  void UsePatchLink(CSynthPatchLinkABC& patches) { CSynth::InstallSynthModels(patches); }
   void Open(TPortNumber port = 0) {
     fPort = port;
     fManager->CreateMidiPort(port, 0, 0);

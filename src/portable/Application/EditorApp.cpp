@@ -135,7 +135,7 @@ void CEditorApp::Initialize() {
 
   CMoleculeFactory::gFactory = new CMoleculeFactory;
   CModuleFactory::gFactory = new CModuleFactory;
-  CSynth::InstallSynthModels();
+  CSynth::InstallSynthModels(CPatchManager::GetSynthPatchLink());
   // Every synth model a port creates gets its bank transfer engine.
   CFlashDumper::Install();
   CPortManager::gManager = new CPortManager;

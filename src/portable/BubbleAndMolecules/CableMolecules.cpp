@@ -45,8 +45,8 @@ void CMCableConnect::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableConnect::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableConnect(patch, *this);
+void CMCableConnect::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleCableConnect(*this);
 }
 
 void CMCableDelete::WriteStream(CMIDIOutStream& stream) const {
@@ -57,9 +57,7 @@ void CMCableDelete::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableDelete::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableDelete(patch, *this);
-}
+void CMCableDelete::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleCableDelete(*this); }
 
 void CMCableRecolor::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -69,8 +67,8 @@ void CMCableRecolor::WriteStream(CMIDIOutStream& stream) const {
   PutEnds(stream, fSegment);
 }
 
-void CMCableRecolor::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableRecolor(patch, *this);
+void CMCableRecolor::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleCableRecolor(*this);
 }
 
 // --------------------------------------------------------------- cable dump
@@ -108,9 +106,7 @@ void CMCableDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMCableDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCableDump(patch, *this);
-}
+void CMCableDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleCableDump(*this); }
 
 void CMCableDump::UseOnFile(CPatchFilePort& file) const {
   if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteCableDump(file, *this);

@@ -27,7 +27,7 @@ class CMCableConnect : public CMCableABC {
       : CMCableABC(context, segment), fPartOfDump(partOfDump) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EPartOfDump fPartOfDump;
 };
@@ -42,7 +42,7 @@ class CMCableDelete : public CMCableABC {
       : CMCableABC(context, CCableSegmentSpec(a, b, kCableColorAudio)), fPartOfDump(partOfDump) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EPartOfDump fPartOfDump;
 };
@@ -57,7 +57,7 @@ class CMCableRecolor : public CMCableABC {
       : CMCableABC(context, CCableSegmentSpec(a, b, color)) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 };
 
 // Every cable of one area.
@@ -80,7 +80,7 @@ class CMCableDump : public CMolecule {
   // more cables than the count field holds.
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;

@@ -54,9 +54,7 @@ void CMKnobMapDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMKnobMapDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleKnobMapDump(patch, *this);
-}
+void CMKnobMapDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleKnobMapDump(*this); }
 
 void CMKnobMapDump::UseOnFile(CPatchFilePort& file) const {
   if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteKnobDump(file, *this);
@@ -84,9 +82,7 @@ void CMCtrlMapDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMCtrlMapDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCtrlMapDump(patch, *this);
-}
+void CMCtrlMapDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleCtrlMapDump(*this); }
 
 void CMCtrlMapDump::UseOnFile(CPatchFilePort& file) const {
   if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteCtrlDump(file, *this);
@@ -155,8 +151,8 @@ void CMMorphMapDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMMorphMapDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphMapDump(patch, *this);
+void CMMorphMapDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleMorphMapDump(*this);
 }
 
 void CMMorphMapDump::UseOnFile(CPatchFilePort& file) const {

@@ -25,7 +25,7 @@ class CMKnobMapDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   CKnobMap fMap;
@@ -42,7 +42,7 @@ class CMCtrlMapDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   CCtrlMap fMap;
@@ -66,7 +66,7 @@ class CMMorphMapDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   CMorphMap fMap;

@@ -76,9 +76,7 @@ void CMModuleDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleDump(patch, *this);
-}
+void CMModuleDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleModuleDump(*this); }
 
 void CMModuleDump::UseOnFile(CPatchFilePort& file) const {
   if (auto* handler = CFileMoleculeHandlerABC::Get()) handler->WriteModuleDump(file, *this);
@@ -159,8 +157,8 @@ void CMModuleParamDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleParamDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleParamDump(patch, *this);
+void CMModuleParamDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleParamDump(*this);
 }
 
 void CMModuleParamDump::UseOnFile(CPatchFilePort& file) const {
@@ -186,8 +184,8 @@ void CMModuleNameDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleNameDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleNameDump(patch, *this);
+void CMModuleNameDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleNameDump(*this);
 }
 
 void CMModuleNameDump::UseOnFile(CPatchFilePort& file) const {
@@ -225,8 +223,8 @@ void CMModuleCustomDataDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMModuleCustomDataDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleCustomDataDump(patch, *this);
+void CMModuleCustomDataDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleCustomDataDump(*this);
 }
 
 void CMModuleCustomDataDump::UseOnFile(CPatchFilePort& file) const {
@@ -251,7 +249,6 @@ void CMParamFocusDump::ReadStream(CMIDIInStream& stream) {
   fParam = stream.GetUByte() & 0x7F;
 }
 
-void CMParamFocusDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleParamFocusDump(patch, *this);
+void CMParamFocusDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleParamFocusDump(*this);
 }
-

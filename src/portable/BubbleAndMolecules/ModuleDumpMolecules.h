@@ -47,7 +47,7 @@ class CMModuleDump : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
@@ -85,7 +85,7 @@ class CMModuleParamDump : public CMolecule {
   // Throws XMMalformedMolecule when the dump names a type that is not
   // known: the rest cannot be taken apart.
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
@@ -109,7 +109,7 @@ class CMModuleNameDump : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
@@ -136,7 +136,7 @@ class CMModuleCustomDataDump : public CMolecule {
   // more bytes than its count field holds.
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   EContext fContext;
@@ -183,7 +183,7 @@ class CMParamFocusDump : public CMolecule {
   // The editor always sends the response flag as 0.
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   bool fResponseToRequest;
   EContext fContext;

@@ -28,9 +28,7 @@ void CMModuleNew::WriteStream(CMIDIOutStream& stream) const {
   stream.PutString(fName, kMaxNameLength);
 }
 
-void CMModuleNew::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleNew(patch, *this);
-}
+void CMModuleNew::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleModuleNew(*this); }
 
 void CMModuleMove::Offset(short dx, short dy) {
   fXPos = static_cast<unsigned char>(fXPos + dx);
@@ -43,14 +41,12 @@ void CMModuleMove::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(fYPos);
 }
 
-void CMModuleMove::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleMove(patch, *this);
-}
+void CMModuleMove::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleModuleMove(*this); }
 
 void CMModuleDelete::WriteStream(CMIDIOutStream& stream) const { PutHead(stream, kId, fContext, fID); }
 
-void CMModuleDelete::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleDelete(patch, *this);
+void CMModuleDelete::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleDelete(*this);
 }
 
 void CMModuleName::WriteStream(CMIDIOutStream& stream) const {
@@ -58,17 +54,15 @@ void CMModuleName::WriteStream(CMIDIOutStream& stream) const {
   stream.PutString(fName, kMaxNameLength);
 }
 
-void CMModuleName::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleName(patch, *this);
-}
+void CMModuleName::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleModuleName(*this); }
 
 void CMModuleRecolor::WriteStream(CMIDIOutStream& stream) const {
   PutHead(stream, kId, fContext, fID);
   stream.PutUByteWithMSBZero(fColor);
 }
 
-void CMModuleRecolor::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleRecolor(patch, *this);
+void CMModuleRecolor::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleRecolor(*this);
 }
 
 void CMModuleABCode::WriteStream(CMIDIOutStream& stream) const {
@@ -76,6 +70,6 @@ void CMModuleABCode::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(fCodeState);
 }
 
-void CMModuleABCode::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleModuleABCode(patch, *this);
+void CMModuleABCode::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleModuleABCode(*this);
 }

@@ -21,7 +21,7 @@ class CMModuleNew : public CMModuleMoleculeABC {
   explicit CMModuleNew(CModule* module);
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   unsigned char fType;
   unsigned char fXPos;
@@ -45,7 +45,7 @@ class CMModuleMove : public CMModuleMoleculeABC {
   void Offset(short dx, short dy);
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   unsigned char fXPos;
   unsigned char fYPos;
@@ -60,7 +60,7 @@ class CMModuleDelete : public CMModuleMoleculeABC {
   explicit CMModuleDelete(const CPanel* panel);
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 };
 
 class CMModuleName : public CMolecule {
@@ -74,7 +74,7 @@ class CMModuleName : public CMolecule {
   explicit CMModuleName(CModule* module);
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -90,7 +90,7 @@ class CMModuleRecolor : public CMModuleMoleculeABC {
       : CMModuleMoleculeABC(context, id), fColor(color) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EModuleColor fColor;
 };
@@ -104,7 +104,7 @@ class CMModuleABCode : public CMModuleMoleculeABC {
       : CMModuleMoleculeABC(context, id), fCodeState(codeState) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EModuleABCode fCodeState;
 };

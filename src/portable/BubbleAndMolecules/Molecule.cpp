@@ -14,7 +14,7 @@ void CMolecule::WriteStream(CMIDIOutStream&) const { ReportUnhandledDirection(__
 
 void CMolecule::ReadStream(CMIDIInStream&) { ReportUnhandledDirection(__LINE__); }
 
-void CMolecule::UseOnPatch(CPatch&) const { ReportUnhandledDirection(__LINE__); }
+void CMolecule::UseOnPatch(CPatchMoleculeHandlerABC&) const { ReportUnhandledDirection(__LINE__); }
 
 void CMolecule::UseOnSynth(CSynth&, const CBubble&) const {
   ReportUnhandledDirection(__LINE__);

@@ -13,8 +13,10 @@ class CMIDIInStream;
 class CBubble;
 
 // The receivers live in higher layers (the patch document, the synth model
-// and the patch file writer); this layer only passes them by reference.
-class CPatch;
+// and the patch file writer); this layer only passes them by reference. The
+// patch is reached through the handlers it implements, so the caller that
+// applies a molecule hands over the patch it is applied to.
+class CPatchMoleculeHandlerABC;
 class CSynth;
 class CPatchFilePort;
 
@@ -52,7 +54,7 @@ class CMolecule {
   // versions report the misuse and do nothing.
   virtual void WriteStream(CMIDIOutStream& stream) const;
   virtual void ReadStream(CMIDIInStream& stream);
-  virtual void UseOnPatch(CPatch& patch) const;
+  virtual void UseOnPatch(CPatchMoleculeHandlerABC& patch) const;
   virtual void UseOnSynth(CSynth& synth, const CBubble& bubble) const;
   virtual void UseOnFile(CPatchFilePort& file) const;
   // True only for a kind after which the synth model stops applying the

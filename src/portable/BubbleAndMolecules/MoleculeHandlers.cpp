@@ -3,7 +3,6 @@
 #include "Core/Debug.h"
 
 namespace {
-CPatchMoleculeHandlerABC* gPatchHandler = nullptr;
 CSynthMoleculeHandlerABC* gSynthHandler = nullptr;
 CFileMoleculeHandlerABC* gFileHandler = nullptr;
 
@@ -13,9 +12,6 @@ Handler* Checked(Handler* handler, unsigned int line) {
   return handler;
 }
 }  // namespace
-
-CPatchMoleculeHandlerABC* CPatchMoleculeHandlerABC::Get() { return Checked(gPatchHandler, __LINE__); }
-void CPatchMoleculeHandlerABC::Install(CPatchMoleculeHandlerABC* handler) { gPatchHandler = handler; }
 
 CSynthMoleculeHandlerABC* CSynthMoleculeHandlerABC::Get() { return Checked(gSynthHandler, __LINE__); }
 void CSynthMoleculeHandlerABC::Install(CSynthMoleculeHandlerABC* handler) { gSynthHandler = handler; }

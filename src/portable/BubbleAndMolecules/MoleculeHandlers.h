@@ -4,9 +4,11 @@
 // A molecule applies itself by calling its receiver's handler for its own
 // kind. The receivers (the patch, the synth model and the patch file writer)
 // live in higher layers, so this layer declares what it calls as three
-// interfaces; each higher layer installs one object that forwards to its
-// receiver (`patch.HandleKnobMapDump(dump)` and so on). Until one is
-// installed a molecule applied there is reported and does nothing.
+// interfaces. The patch implements its own and is handed to the molecule
+// that is applied to it (`UseOnPatch(patch)` calls
+// `patch.HandleKnobMapDump(*this)` and so on). The synth model and the file
+// writer each install one object that forwards to the receiver; until one
+// is installed a molecule applied there is reported and does nothing.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +17,6 @@
 
 class CBubble;
 class CFlashEntry;
-class CPatch;
 class CPatchFilePort;
 class CSynth;
 
@@ -59,50 +60,45 @@ class CMCtrlDeassign;
 class CMMorphAssign;
 class CMMorphKeyboardAssign;
 
-// Filled in by the patch layer: CPatch's handlers.
+// Filled in by the patch layer: the patch document's handler of each kind.
 class CPatchMoleculeHandlerABC {
  public:
   virtual ~CPatchMoleculeHandlerABC() = default;
 
-  virtual void HandleKnobMapDump(CPatch& patch, const CMKnobMapDump& dump) = 0;
-  virtual void HandleCtrlMapDump(CPatch& patch, const CMCtrlMapDump& dump) = 0;
-  virtual void HandleMorphMapDump(CPatch& patch, const CMMorphMapDump& dump) = 0;
-  virtual void HandlePatchHeaderDump(CPatch& patch, const CMPatchHeaderDump& dump) = 0;
-  virtual void HandlePatchNameDump(CPatch& patch, const CMPatchNameDump& dump) = 0;
-  virtual void HandleCurrentNotesDump(CPatch& patch, const CMCurrentNotesDump& dump) = 0;
+  virtual void HandleKnobMapDump(const CMKnobMapDump& dump) = 0;
+  virtual void HandleCtrlMapDump(const CMCtrlMapDump& dump) = 0;
+  virtual void HandleMorphMapDump(const CMMorphMapDump& dump) = 0;
+  virtual void HandlePatchHeaderDump(const CMPatchHeaderDump& dump) = 0;
+  virtual void HandlePatchNameDump(const CMPatchNameDump& dump) = 0;
+  virtual void HandleCurrentNotesDump(const CMCurrentNotesDump& dump) = 0;
 
-  virtual void HandleCableConnect(CPatch& patch, const CMCableConnect& molecule) = 0;
-  virtual void HandleCableDelete(CPatch& patch, const CMCableDelete& molecule) = 0;
-  virtual void HandleCableRecolor(CPatch& patch, const CMCableRecolor& molecule) = 0;
-  virtual void HandleCableDump(CPatch& patch, const CMCableDump& dump) = 0;
+  virtual void HandleCableConnect(const CMCableConnect& molecule) = 0;
+  virtual void HandleCableDelete(const CMCableDelete& molecule) = 0;
+  virtual void HandleCableRecolor(const CMCableRecolor& molecule) = 0;
+  virtual void HandleCableDump(const CMCableDump& dump) = 0;
 
-  virtual void HandleModuleNew(CPatch& patch, const CMModuleNew& molecule) = 0;
-  virtual void HandleModuleMove(CPatch& patch, const CMModuleMove& molecule) = 0;
-  virtual void HandleModuleDelete(CPatch& patch, const CMModuleDelete& molecule) = 0;
-  virtual void HandleModuleName(CPatch& patch, const CMModuleName& molecule) = 0;
-  virtual void HandleModuleRecolor(CPatch& patch, const CMModuleRecolor& molecule) = 0;
-  virtual void HandleModuleABCode(CPatch& patch, const CMModuleABCode& molecule) = 0;
+  virtual void HandleModuleNew(const CMModuleNew& molecule) = 0;
+  virtual void HandleModuleMove(const CMModuleMove& molecule) = 0;
+  virtual void HandleModuleDelete(const CMModuleDelete& molecule) = 0;
+  virtual void HandleModuleName(const CMModuleName& molecule) = 0;
+  virtual void HandleModuleRecolor(const CMModuleRecolor& molecule) = 0;
+  virtual void HandleModuleABCode(const CMModuleABCode& molecule) = 0;
 
-  virtual void HandleModuleDump(CPatch& patch, const CMModuleDump& dump) = 0;
-  virtual void HandleModuleParamDump(CPatch& patch, const CMModuleParamDump& dump) = 0;
-  virtual void HandleModuleNameDump(CPatch& patch, const CMModuleNameDump& dump) = 0;
-  virtual void HandleModuleCustomDataDump(CPatch& patch, const CMModuleCustomDataDump& dump) = 0;
-  virtual void HandleParamFocusDump(CPatch& patch, const CMParamFocusDump& dump) = 0;
+  virtual void HandleModuleDump(const CMModuleDump& dump) = 0;
+  virtual void HandleModuleParamDump(const CMModuleParamDump& dump) = 0;
+  virtual void HandleModuleNameDump(const CMModuleNameDump& dump) = 0;
+  virtual void HandleModuleCustomDataDump(const CMModuleCustomDataDump& dump) = 0;
+  virtual void HandleParamFocusDump(const CMParamFocusDump& dump) = 0;
 
-  virtual void HandleParamChange(CPatch& patch, const CMParamChange& molecule) = 0;
-  virtual void HandleMorphChange(CPatch& patch, const CMMorphChange& molecule) = 0;
-  virtual void HandleCustomData(CPatch& patch, const CMCustomData& molecule) = 0;
-  virtual void HandleKnobAssign(CPatch& patch, const CMKnobAssign& molecule) = 0;
-  virtual void HandleKnobDeassign(CPatch& patch, const CMKnobDeassign& molecule) = 0;
-  virtual void HandleCtrlAssign(CPatch& patch, const CMCtrlAssign& molecule) = 0;
-  virtual void HandleCtrlDeassign(CPatch& patch, const CMCtrlDeassign& molecule) = 0;
-  virtual void HandleMorphAssign(CPatch& patch, const CMMorphAssign& molecule) = 0;
-  virtual void HandleMorphKeyboardAssign(CPatch& patch, const CMMorphKeyboardAssign& molecule) = 0;
-
-  // The installed handler; reports and answers null when there is none.
-  static CPatchMoleculeHandlerABC* Get();
-  // Installs a handler (null removes it); not owned.
-  static void Install(CPatchMoleculeHandlerABC* handler);
+  virtual void HandleParamChange(const CMParamChange& molecule) = 0;
+  virtual void HandleMorphChange(const CMMorphChange& molecule) = 0;
+  virtual void HandleCustomData(const CMCustomData& molecule) = 0;
+  virtual void HandleKnobAssign(const CMKnobAssign& molecule) = 0;
+  virtual void HandleKnobDeassign(const CMKnobDeassign& molecule) = 0;
+  virtual void HandleCtrlAssign(const CMCtrlAssign& molecule) = 0;
+  virtual void HandleCtrlDeassign(const CMCtrlDeassign& molecule) = 0;
+  virtual void HandleMorphAssign(const CMMorphAssign& molecule) = 0;
+  virtual void HandleMorphKeyboardAssign(const CMMorphKeyboardAssign& molecule) = 0;
 };
 
 // Filled in by the synth layer: CSynth's handlers, and the flash dumper's

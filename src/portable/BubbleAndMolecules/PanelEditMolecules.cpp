@@ -54,9 +54,7 @@ void CMParamChange::ReadStream(CMIDIInStream& stream) {
   fValue = stream.GetUByte();
 }
 
-void CMParamChange::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleParamChange(patch, *this);
-}
+void CMParamChange::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleParamChange(*this); }
 
 void CMMorphChange::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kRealTime, kMSBNotUsed);
@@ -72,9 +70,7 @@ void CMMorphChange::ReadStream(CMIDIInStream& stream) {
   fDelta = GetMorphRange(stream);
 }
 
-void CMMorphChange::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphChange(patch, *this);
-}
+void CMMorphChange::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleMorphChange(*this); }
 
 // -------------------------------------------------------------- custom data
 
@@ -92,9 +88,7 @@ void CMCustomData::WriteStream(CMIDIOutStream& stream) const {
   for (const unsigned char byte : fData.GetBytes()) stream.PutUByte(byte);
 }
 
-void CMCustomData::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCustomData(patch, *this);
-}
+void CMCustomData::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleCustomData(*this); }
 
 // -------------------------------------------------------------- assignments
 
@@ -116,9 +110,7 @@ void CMKnobAssign::ReadStream(CMIDIInStream& stream) {
   fKnob = stream.GetUBits(5);
 }
 
-void CMKnobAssign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleKnobAssign(patch, *this);
-}
+void CMKnobAssign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleKnobAssign(*this); }
 
 void CMKnobDeassign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -132,8 +124,8 @@ void CMKnobDeassign::ReadStream(CMIDIInStream& stream) {
   fKnob = stream.GetUBits(5);
 }
 
-void CMKnobDeassign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleKnobDeassign(patch, *this);
+void CMKnobDeassign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleKnobDeassign(*this);
 }
 
 void CMCtrlAssign::WriteStream(CMIDIOutStream& stream) const {
@@ -152,9 +144,7 @@ void CMCtrlAssign::ReadStream(CMIDIInStream& stream) {
   fCtrl = stream.GetUBits(kCtrlNumberDumpSize);
 }
 
-void CMCtrlAssign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCtrlAssign(patch, *this);
-}
+void CMCtrlAssign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleCtrlAssign(*this); }
 
 void CMCtrlDeassign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -168,8 +158,8 @@ void CMCtrlDeassign::ReadStream(CMIDIInStream& stream) {
   fCtrl = stream.GetUBits(kCtrlNumberDumpSize);
 }
 
-void CMCtrlDeassign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCtrlDeassign(patch, *this);
+void CMCtrlDeassign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleCtrlDeassign(*this);
 }
 
 void CMMorphAssign::WriteStream(CMIDIOutStream& stream) const {
@@ -183,9 +173,7 @@ void CMMorphAssign::WriteStream(CMIDIOutStream& stream) const {
   PutMorphRange(stream, fDelta);
 }
 
-void CMMorphAssign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphAssign(patch, *this);
-}
+void CMMorphAssign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const { patch.HandleMorphAssign(*this); }
 
 void CMMorphKeyboardAssign::WriteStream(CMIDIOutStream& stream) const {
   stream.Initialize(kId, kNormal, kMSBNotUsed);
@@ -193,6 +181,6 @@ void CMMorphKeyboardAssign::WriteStream(CMIDIOutStream& stream) const {
   stream.PutUByteWithMSBZero(Utils::KeyboardMorphAssignToUByte(fKeybMode));
 }
 
-void CMMorphKeyboardAssign::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleMorphKeyboardAssign(patch, *this);
+void CMMorphKeyboardAssign::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleMorphKeyboardAssign(*this);
 }

@@ -26,7 +26,7 @@ class CMParamChange : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -45,7 +45,7 @@ class CMMorphChange : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -71,7 +71,7 @@ class CMCustomData : public CMolecule {
   // Throws XMMalformedMolecule, before writing anything, for more bytes
   // than the count holds.
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -88,7 +88,7 @@ class CMKnobAssign : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -105,7 +105,7 @@ class CMKnobDeassign : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   TKnob fKnob;
 };
@@ -120,7 +120,7 @@ class CMCtrlAssign : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -137,7 +137,7 @@ class CMCtrlDeassign : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   TMIDICtrlNumber fCtrl;
 };
@@ -160,7 +160,7 @@ class CMMorphAssign : public CMolecule {
         fPartOfDump(partOfDump) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   EContext fContext;
   unsigned char fID;
@@ -179,7 +179,7 @@ class CMMorphKeyboardAssign : public CMolecule {
       : fGroup(group), fKeybMode(keybMode) {}
 
   void WriteStream(CMIDIOutStream& stream) const override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   TMorphGroup fGroup;
   EKeyboardMorphAssign fKeybMode;

@@ -88,8 +88,8 @@ void CMPatchHeaderDump::ReadStream(CMIDIInStream& stream) {
   }
 }
 
-void CMPatchHeaderDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandlePatchHeaderDump(patch, *this);
+void CMPatchHeaderDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandlePatchHeaderDump(*this);
 }
 
 void CMPatchHeaderDump::UseOnFile(CPatchFilePort& file) const {
@@ -108,8 +108,8 @@ void CMPatchNameDump::ReadStream(CMIDIInStream& stream) {
   fPatchName = stream.GetString(kMaxNameLength);
 }
 
-void CMPatchNameDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandlePatchNameDump(patch, *this);
+void CMPatchNameDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandlePatchNameDump(*this);
 }
 
 // ------------------------------------------------------------------- notes
@@ -135,8 +135,8 @@ void CMCurrentNotesDump::ReadStream(CMIDIInStream& stream) {
   for (unsigned char voice = 0; voice < fList.GetCount(); ++voice) GetVoice(stream, fList.fPoly[voice]);
 }
 
-void CMCurrentNotesDump::UseOnPatch(CPatch& patch) const {
-  if (auto* handler = CPatchMoleculeHandlerABC::Get()) handler->HandleCurrentNotesDump(patch, *this);
+void CMCurrentNotesDump::UseOnPatch(CPatchMoleculeHandlerABC& patch) const {
+  patch.HandleCurrentNotesDump(*this);
 }
 
 void CMCurrentNotesDump::UseOnFile(CPatchFilePort& file) const {

@@ -19,7 +19,7 @@ class CMCurrentNotesRequest final : public TEmptyBodyMolecule<104, CMolecule::kN
 // sends to the patch as well: the snapshot changes nothing there.
 class CMSendCtrlSnap final : public TEmptyBodyMolecule<85, CMolecule::kNormal> {
  public:
-  void UseOnPatch(CPatch&) const override {}
+  void UseOnPatch(CPatchMoleculeHandlerABC&) const override {}
 };
 
 // 77 bits of settings, packed without alignment.
@@ -32,7 +32,7 @@ class CMPatchHeaderDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   CPatchHeader fHeader;
@@ -50,7 +50,7 @@ class CMPatchNameDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
 
   std::string fPatchName;
 };
@@ -66,7 +66,7 @@ class CMCurrentNotesDump final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   void ReadStream(CMIDIInStream& stream) override;
-  void UseOnPatch(CPatch& patch) const override;
+  void UseOnPatch(CPatchMoleculeHandlerABC& patch) const override;
   void UseOnFile(CPatchFilePort& file) const override;
 
   CVoiceList fList;

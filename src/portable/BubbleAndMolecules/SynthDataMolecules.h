@@ -40,7 +40,7 @@ class CMPlayNote final : public CMolecule {
 
   void WriteStream(CMIDIOutStream& stream) const override;
   // Sent through the synth model's output path; changes no patch.
-  void UseOnPatch(CPatch&) const override {}
+  void UseOnPatch(CPatchMoleculeHandlerABC&) const override {}
 
   unsigned char fNoteNr;
   EAction fAction;

@@ -14,6 +14,7 @@
 
 #include "portable/BubbleAndMolecules/CtrlMap.h"
 #include "portable/BubbleAndMolecules/KnobMap.h"
+#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/BubbleAndMolecules/MorphMap.h"
 #include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Patch/PatchData.h"
@@ -67,7 +68,7 @@ class CMParamFocusDump;
 class CMPatchHeaderDump;
 class CMPatchNameDump;
 
-class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface {
+class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CPatchMoleculeHandlerABC {
  public:
   // The window is opened on the frame of `like` when given.
   explicit CPatch(bool openWindow = false, const CPatchViewABC* like = nullptr);
@@ -227,40 +228,38 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface {
   bool SendPatchHeaderRequestBubble() const;
   void GetCompletePatchDump(CBubble& bubble) const;
 
-  // ---- molecule handlers
-  void HandleModuleNew(const CMModuleNew& m);
-  void HandleModuleDelete(const CMModuleDelete& m);
-  void HandleModuleMove(const CMModuleMove& m);
-  void HandleModuleName(const CMModuleName& m);
-  void HandleModuleRecolor(const CMModuleRecolor& m);
-  void HandleModuleABCode(const CMModuleABCode& m);
-  void HandleCustomData(const CMCustomData& m);
-  void HandleCableConnect(const CMCableConnect& m);
-  void HandleCableDelete(const CMCableDelete& m);
-  void HandleCableRecolor(const CMCableRecolor& m);
-  void HandleParamChange(const CMParamChange& m);
-  void HandleMorphChange(const CMMorphChange& m);
-  void HandleCtrlAssign(const CMCtrlAssign& m);
-  void HandleCtrlDeassign(const CMCtrlDeassign& m);
-  void HandleKnobAssign(const CMKnobAssign& m);
-  void HandleKnobDeassign(const CMKnobDeassign& m);
-  void HandleMorphAssign(const CMMorphAssign& m);
-  void HandleMorphKeyboardAssign(const CMMorphKeyboardAssign& m);
-  void HandleParamFocusDump(const CMParamFocusDump& m);
-  void HandleCurrentNotesDump(const CMCurrentNotesDump& m);
-  void HandlePatchHeaderDump(const CMPatchHeaderDump& m);
-  void HandlePatchNameDump(const CMPatchNameDump& m);
-  void HandleModuleDump(const CMModuleDump& m);
-  void HandleModuleParamDump(const CMModuleParamDump& m);
-  void HandleCableDump(const CMCableDump& m);
-  void HandleModuleNameDump(const CMModuleNameDump& m);
-  void HandleModuleCustomDataDump(const CMModuleCustomDataDump& m);
-  void HandleKnobMapDump(const CMKnobMapDump& m);
-  void HandleCtrlMapDump(const CMCtrlMapDump& m);
-  void HandleMorphMapDump(const CMMorphMapDump& m);
-
-  // Installs the molecules' patch handlers; once at start-up.
-  static void InstallMoleculeHandler();
+  // ---- molecule handlers: what each kind applied to this patch does; a
+  // molecule is handed the patch it is applied to (BubbleInput).
+  void HandleModuleNew(const CMModuleNew& m) override;
+  void HandleModuleDelete(const CMModuleDelete& m) override;
+  void HandleModuleMove(const CMModuleMove& m) override;
+  void HandleModuleName(const CMModuleName& m) override;
+  void HandleModuleRecolor(const CMModuleRecolor& m) override;
+  void HandleModuleABCode(const CMModuleABCode& m) override;
+  void HandleCustomData(const CMCustomData& m) override;
+  void HandleCableConnect(const CMCableConnect& m) override;
+  void HandleCableDelete(const CMCableDelete& m) override;
+  void HandleCableRecolor(const CMCableRecolor& m) override;
+  void HandleParamChange(const CMParamChange& m) override;
+  void HandleMorphChange(const CMMorphChange& m) override;
+  void HandleCtrlAssign(const CMCtrlAssign& m) override;
+  void HandleCtrlDeassign(const CMCtrlDeassign& m) override;
+  void HandleKnobAssign(const CMKnobAssign& m) override;
+  void HandleKnobDeassign(const CMKnobDeassign& m) override;
+  void HandleMorphAssign(const CMMorphAssign& m) override;
+  void HandleMorphKeyboardAssign(const CMMorphKeyboardAssign& m) override;
+  void HandleParamFocusDump(const CMParamFocusDump& m) override;
+  void HandleCurrentNotesDump(const CMCurrentNotesDump& m) override;
+  void HandlePatchHeaderDump(const CMPatchHeaderDump& m) override;
+  void HandlePatchNameDump(const CMPatchNameDump& m) override;
+  void HandleModuleDump(const CMModuleDump& m) override;
+  void HandleModuleParamDump(const CMModuleParamDump& m) override;
+  void HandleCableDump(const CMCableDump& m) override;
+  void HandleModuleNameDump(const CMModuleNameDump& m) override;
+  void HandleModuleCustomDataDump(const CMModuleCustomDataDump& m) override;
+  void HandleKnobMapDump(const CMKnobMapDump& m) override;
+  void HandleCtrlMapDump(const CMCtrlMapDump& m) override;
+  void HandleMorphMapDump(const CMMorphMapDump& m) override;
 
   // Shown while a patch's name is not known.
   static std::string kFlashNameDirtyName;

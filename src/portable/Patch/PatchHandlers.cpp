@@ -6,7 +6,6 @@
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
-#include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/BubbleAndMolecules/PatchSettingsMolecules.h"
 #include "portable/Exceptions/XPatchError.h"
@@ -351,50 +350,4 @@ void CPatch::HandleMorphMapDump(const CMMorphMapDump& m) {
     PatchMaps::ReceiveDumpMolecule(*fMorphMap, copy);
     PatchMaps::ValidateAndRepairMap(*fMorphMap, *this);
   });
-}
-
-// ------------------------------------------------- the molecules' receiver
-
-namespace {
-class CPatchMoleculeHandler final : public CPatchMoleculeHandlerABC {
- public:
-#define QX_FORWARD(Name, Type) \
-  void Name(CPatch& patch, const Type& m) override { patch.Name(m); }
-  QX_FORWARD(HandleKnobMapDump, CMKnobMapDump)
-  QX_FORWARD(HandleCtrlMapDump, CMCtrlMapDump)
-  QX_FORWARD(HandleMorphMapDump, CMMorphMapDump)
-  QX_FORWARD(HandlePatchHeaderDump, CMPatchHeaderDump)
-  QX_FORWARD(HandlePatchNameDump, CMPatchNameDump)
-  QX_FORWARD(HandleCurrentNotesDump, CMCurrentNotesDump)
-  QX_FORWARD(HandleCableConnect, CMCableConnect)
-  QX_FORWARD(HandleCableDelete, CMCableDelete)
-  QX_FORWARD(HandleCableRecolor, CMCableRecolor)
-  QX_FORWARD(HandleCableDump, CMCableDump)
-  QX_FORWARD(HandleModuleNew, CMModuleNew)
-  QX_FORWARD(HandleModuleMove, CMModuleMove)
-  QX_FORWARD(HandleModuleDelete, CMModuleDelete)
-  QX_FORWARD(HandleModuleName, CMModuleName)
-  QX_FORWARD(HandleModuleRecolor, CMModuleRecolor)
-  QX_FORWARD(HandleModuleABCode, CMModuleABCode)
-  QX_FORWARD(HandleModuleDump, CMModuleDump)
-  QX_FORWARD(HandleModuleParamDump, CMModuleParamDump)
-  QX_FORWARD(HandleModuleNameDump, CMModuleNameDump)
-  QX_FORWARD(HandleModuleCustomDataDump, CMModuleCustomDataDump)
-  QX_FORWARD(HandleParamFocusDump, CMParamFocusDump)
-  QX_FORWARD(HandleParamChange, CMParamChange)
-  QX_FORWARD(HandleMorphChange, CMMorphChange)
-  QX_FORWARD(HandleCustomData, CMCustomData)
-  QX_FORWARD(HandleKnobAssign, CMKnobAssign)
-  QX_FORWARD(HandleKnobDeassign, CMKnobDeassign)
-  QX_FORWARD(HandleCtrlAssign, CMCtrlAssign)
-  QX_FORWARD(HandleCtrlDeassign, CMCtrlDeassign)
-  QX_FORWARD(HandleMorphAssign, CMMorphAssign)
-  QX_FORWARD(HandleMorphKeyboardAssign, CMMorphKeyboardAssign)
-#undef QX_FORWARD
-};
-}  // namespace
-
-void CPatch::InstallMoleculeHandler() {
-  static CPatchMoleculeHandler handler;
-  CPatchMoleculeHandlerABC::Install(&handler);
 }

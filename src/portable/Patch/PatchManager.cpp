@@ -45,21 +45,20 @@ class CPatchLink final : public CSynthPatchLinkABC {
   }
 };
 
-CPatchLink gLink;
 }  // namespace
+
+CSynthPatchLinkABC& CPatchManager::GetSynthPatchLink() {
+  static CPatchLink link;
+  return link;
+}
 
 CPatchManager* CPatchManager::gManager = nullptr;
 CPatchManager::TSavePatch CPatchManager::gSavePatch = nullptr;
 
-CPatchManager::CPatchManager() : fCurrentTopPatch(nullptr), fIgnoreMoveToTop(false) {
-  gManager = this;
-  CPatch::InstallMoleculeHandler();
-  CSynthPatchLinkABC::Install(&gLink);
-}
+CPatchManager::CPatchManager() : fCurrentTopPatch(nullptr), fIgnoreMoveToTop(false) { gManager = this; }
 
 CPatchManager::~CPatchManager() {
   if (!fPatchList.empty()) _Assert(kSource, __LINE__);
-  CSynthPatchLinkABC::Install(nullptr);
   gManager = nullptr;
 }
 

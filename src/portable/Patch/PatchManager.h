@@ -12,6 +12,7 @@
 class CPatch;
 class CPatchViewABC;
 class CSynth;
+class CSynthPatchLinkABC;
 
 class CPatchManager {
  public:
@@ -19,6 +20,11 @@ class CPatchManager {
   ~CPatchManager();
   CPatchManager(const CPatchManager&) = delete;
   CPatchManager& operator=(const CPatchManager&) = delete;
+
+  // What the synth models are handed to reach the patches of their slots
+  // and the manager in use (gManager). It lives as long as the program, so
+  // a model that outlives the manager never holds a dangling link.
+  static CSynthPatchLinkABC& GetSynthPatchLink();
 
   // ---- creating patches (the manager owns them)
   CPatch* CreateEmptyPatch(bool openWindow);

@@ -5,6 +5,6 @@
 
 class CPinnet : public CSynth {
  public:
-  explicit CPinnet(CSynthPort& port);
+  CPinnet(CSynthPort& port, CSynthPatchLinkABC& patches);
   ~CPinnet() override;
 };

@@ -1,8 +1,10 @@
 #include "portable/Synth/Quorvex.h"
 
-CQuorvex::CQuorvex(CSynthPort& port) : CSynth(port, 4, 9, kQuorvexPanel) {}
+CQuorvex::CQuorvex(CSynthPort& port, CSynthPatchLinkABC& patches)
+    : CSynth(port, patches, 4, 9, kQuorvexPanel) {}
 
-CQuorvex::CQuorvex(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel)
-    : CSynth(port, slotCount, flashBankCount, panel) {}
+CQuorvex::CQuorvex(CSynthPort& port, CSynthPatchLinkABC& patches, uint8_t slotCount,
+                   unsigned char flashBankCount, EPhysicalPanelType panel)
+    : CSynth(port, patches, slotCount, flashBankCount, panel) {}
 
 CQuorvex::~CQuorvex() = default;

@@ -5,9 +5,10 @@
 
 class CQuorvex : public CSynth {
  public:
-  explicit CQuorvex(CSynthPort& port);
+  CQuorvex(CSynthPort& port, CSynthPatchLinkABC& patches);
   ~CQuorvex() override;
 
  protected:
-  CQuorvex(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
+  CQuorvex(CSynthPort& port, CSynthPatchLinkABC& patches, uint8_t slotCount,
+           unsigned char flashBankCount, EPhysicalPanelType panel);
 };

@@ -1,5 +1,6 @@
 #include "portable/Synth/QuorvexRack.h"
 
-CQuorvexRack::CQuorvexRack(CSynthPort& port) : CQuorvex(port, 4, 9, kQuorvexPanel) {}
+CQuorvexRack::CQuorvexRack(CSynthPort& port, CSynthPatchLinkABC& patches)
+    : CQuorvex(port, patches, 4, 9, kQuorvexPanel) {}
 
 CQuorvexRack::~CQuorvexRack() = default;

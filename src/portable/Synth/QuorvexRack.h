@@ -5,6 +5,6 @@
 
 class CQuorvexRack : public CQuorvex {
  public:
-  explicit CQuorvexRack(CSynthPort& port);
+  CQuorvexRack(CSynthPort& port, CSynthPatchLinkABC& patches);
   ~CQuorvexRack() override;
 };

@@ -32,25 +32,31 @@ constexpr unsigned char kNoSlot = 4;  // no slot focused
 
 // ---------------------------------------------------------------- models
 
-void CSynth::InstallSynthModels() {
+void CSynth::InstallSynthModels(CSynthPatchLinkABC& patches) {
   static CSynthMoleculeHandler handler;
   CSynthMoleculeHandlerABC::Install(&handler);
   CSynthPort::SetSynthModelCreator(
-      [](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* { return CreateSynthModel(port, model); });
+      [&patches](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
+        return CreateSynthModel(port, model, patches);
+      });
 }
 
-CSynth* CSynth::CreateSynthModel(CSynthPort& port, uint8_t model) {
+CSynth* CSynth::CreateSynthModel(CSynthPort& port, uint8_t model, CSynthPatchLinkABC& patches) {
   switch (model) {
-    case CSynthPort::kQuorvex: return new CQuorvex(port);
-    case CSynthPort::kRack: return new CQuorvexRack(port);
-    case CSynthPort::kPinnet: return new CPinnet(port);
+    case CSynthPort::kQuorvex:
+      return new CQuorvex(port, patches);
+    case CSynthPort::kRack:
+      return new CQuorvexRack(port, patches);
+    case CSynthPort::kPinnet:
+      return new CPinnet(port, patches);
     default: _Assert(__FILE__, __LINE__); return nullptr;
   }
 }
 
 // ---------------------------------------------------------------- life
 
-CSynth::CSynth(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel)
+CSynth::CSynth(CSynthPort& port, CSynthPatchLinkABC& patches, uint8_t slotCount,
+               unsigned char flashBankCount, EPhysicalPanelType panel)
     : kPhysicalPaneltype(panel),
       fPendingSlotInfoDump(std::make_unique<CSlotSelectionInfo>(slotCount)),
       fSlot(std::make_unique<CSlotData[]>(slotCount)),
@@ -62,11 +68,11 @@ CSynth::CSynth(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount
       fCurrentVoiceInfo(std::make_unique<CCurrentVoiceInfo>(slotCount)),
       kPortNumber(port.GetPortNumber()),
       fPort(&port),
-      fBubblePort(std::make_unique<CBubblePort>(port)) {
-  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
-  if (link == nullptr) return;
+      fBubblePort(std::make_unique<CBubblePort>(port)),
+      fPatches(patches) {
   try {
-    for (unsigned char slot = 0; slot < kSlotCount; ++slot) link->CreateInitialPatchForSynth(*this, slot);
+    for (unsigned char slot = 0; slot < kSlotCount; ++slot)
+      fPatches.CreateInitialPatchForSynth(*this, slot);
   } catch (...) {
     // No patch may keep pointing to a model that is never made.
     DisconnectAllPatches();
@@ -108,8 +114,7 @@ CPatch* CSynth::GetPatch(TSlotNumber slot) const {
 
 std::string CSynth::GetSlotPatchName(TSlotNumber slot) const {
   CPatch* patch = GetPatch(slot);
-  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
-  return patch != nullptr && link != nullptr ? link->GetFlashName(*patch) : std::string();
+  return patch != nullptr ? fPatches.GetFlashName(*patch) : std::string();
 }
 
 void CSynth::ConnectPatch(TSlotNumber slot, CPatch* patch, bool pendingDownload) {
@@ -134,7 +139,7 @@ void CSynth::DisconnectPatch(TSlotNumber slot) {
   if (CPatch* patch = data.fPatch) {
     // Forgotten first: the patch calls back here and finds the slot empty.
     data.fPatch = nullptr;
-    if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) link->DisconnectSynth(*patch);
+    fPatches.DisconnectSynth(*patch);
   }
   data.fState = kNormal;
 }
@@ -303,16 +308,15 @@ void CSynth::RouteBubble(CBubble& bubble) {
         _Trace("CSynth::RouteBubble() wrong session number, skipping bubble!");
         return;
       }
-      CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
       if (bubble.fSessionNumber == data.fSessionNumber) {
-        if (link != nullptr) link->BubbleInput(*data.fPatch, bubble);
+        fPatches.BubbleInput(*data.fPatch, bubble);
         return;
       }
       // The slot holds another patch than ours: it is fetched anew.
       _Trace("CSynth::RouteBubble() session %d instead of %d: new upload patch", int(bubble.fSessionNumber),
              int(data.fSessionNumber));
       data.SetSessionNumber(bubble.fSessionNumber);
-      if (link != nullptr) link->CreateEmptyUploadPatch(kPortNumber, static_cast<unsigned char>(bubble.fSlot), false);
+      fPatches.CreateEmptyUploadPatch(kPortNumber, static_cast<unsigned char>(bubble.fSlot), false);
       return;
     }
     case CMoleculeBuilder::kSynth: BubbleInput(bubble); return;
@@ -363,8 +367,7 @@ void CSynth::HandleSlotFocusDump(const CMSlotFocusDump& dump) {
   }
   if (CPortManager::gManager != nullptr) CPortManager::gManager->FocusedSlotChangedFromSynth(kPortNumber, slot);
   if (slot == kNoSlot) return;
-  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
-  if (CPatch* patch = fSlot[slot].fPatch; patch != nullptr && link != nullptr) link->PatchViewSelect(*patch);
+  if (CPatch* patch = fSlot[slot].fPatch) fPatches.PatchViewSelect(*patch);
 }
 
 void CSynth::HandleFlashCommandResult(const CMFlashCommandResult& result) {
@@ -407,9 +410,7 @@ void CSynth::HandleSessionPatchRelease(const CMSessionPatchRelease& release) {
   fSlot[slot].SetSessionNumber(release.GetSessionNumber() & CBubble::kMaxSessionNumber);
   GetLedBlinkData(slot).Clear();
   if (fSlot[slot].fPatch == nullptr) _Assert(__FILE__, __LINE__);
-  if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) {
-    link->CreateEmptyUploadPatch(kPortNumber, slot, link->IsAutoUpload());
-  }
+  fPatches.CreateEmptyUploadPatch(kPortNumber, slot, fPatches.IsAutoUpload());
 }
 
 // ---------------------------------------------------------------- queries
@@ -480,7 +481,6 @@ bool CSynth::CleanDirtyData() {
   // Everything below is sent as a cleaner bubble, never beside a user one.
   if (IsSynthLocked()) return false;
   if (CleanDirtySynthData()) return true;
-  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
   for (unsigned char slot = 0; slot < kSlotCount; ++slot) {
     CSlotData& data = fSlot[slot];
     if (data.fState == kPendingDownLoad) return SendPendingDownload(slot);
@@ -488,7 +488,7 @@ bool CSynth::CleanDirtyData() {
       SendSessionNumberRequest(slot);
       return true;
     }
-    if (data.fPatch != nullptr && link != nullptr && link->CleanDirtyData(*data.fPatch)) return true;
+    if (data.fPatch != nullptr && fPatches.CleanDirtyData(*data.fPatch)) return true;
   }
   if (fFlashDumper && fFlashDumper->CleanDirtyData()) return true;
   return fFlashData->CleanDirtyData();
@@ -559,18 +559,17 @@ void CSynth::SendSessionNumberRequest(TSlotNumber slot) {
 
 bool CSynth::SendPendingDownload(TSlotNumber slot) {
   CSlotData& data = fSlot[slot];
-  CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get();
-  if (data.fPatch == nullptr || link == nullptr) {
+  if (data.fPatch == nullptr) {
     _Assert(__FILE__, __LINE__);
     data.fState = kNormal;
     return false;
   }
   CBubble bubble;
-  link->GetCompletePatchDump(*data.fPatch, bubble);
+  fPatches.GetCompletePatchDump(*data.fPatch, bubble);
   auto* destination = new CMDumpBubbleDestination;
   destination->fDestination = CMDumpBubbleDestination::kSlot;
   destination->fFlashIndex = CFlashEntry(0, 0);
-  destination->fPatchName = link->GetFlashName(*data.fPatch);
+  destination->fPatchName = fPatches.GetFlashName(*data.fPatch);
   bubble.push_front(destination);
   bubble.fSlot = static_cast<unsigned char>(slot);
   data.fState = kNormal;
@@ -584,14 +583,12 @@ bool CSynth::SendPendingDownload(TSlotNumber slot) {
 
 void CSynth::RefuseDownload(TSlotNumber slot, const XBrelinBase& error) {
   CSlotData& data = fSlot[slot];
-  const std::string name = data.fPatch != nullptr && CSynthPatchLinkABC::Get() != nullptr
-                               ? CSynthPatchLinkABC::Get()->GetFlashName(*data.fPatch)
-                               : std::string();
+  const std::string name = data.fPatch != nullptr ? fPatches.GetFlashName(*data.fPatch) : std::string();
   _Trace("CSynth: patch for slot %d not sent: %s", static_cast<int>(slot), error.fMessage.c_str());
   // The slot still holds the synthesizer's own patch: it gets a patch that
   // fills itself from the slot, and the one that could not be sent stays
   // in its window, free of the slot, with nothing of it lost.
-  if (CSynthPatchLinkABC* link = CSynthPatchLinkABC::Get()) link->CreateEmptyUploadPatch(kPortNumber, slot, false);
+  fPatches.CreateEmptyUploadPatch(kPortNumber, slot, false);
   CLinkApplicationABC::Get().ShowAlert("[STOP][Patch not sent]The patch \"" + NSRavlin::EscapeAlertText(name) +
                                        "\" could not be sent to the synthesizer. " +
                                        NSRavlin::EscapeAlertText(DescribeUnsendable(error)) +

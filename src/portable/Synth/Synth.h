@@ -39,6 +39,7 @@ class CMSlotSelectionDump;
 class CMSynthDataDump;
 class CPatch;
 class CSlotSelectionInfo;
+class CSynthPatchLinkABC;
 class CSynthPort;
 class XBrelinBase;
 
@@ -61,10 +62,11 @@ class CSynth : public CSynthModelABC {
   };
 
   // Makes CQuorvex, CQuorvexRack or CPinnet for the model the handshake
-  // found, and installs the molecules' handlers. Called once at start-up.
-  static void InstallSynthModels();
+  // found, each handed `patches` (not owned: it outlives every model), and
+  // installs the molecules' handlers. Called once at start-up.
+  static void InstallSynthModels(CSynthPatchLinkABC& patches);
   // The model for a found synthesizer; null (reported) for an unknown one.
-  static CSynth* CreateSynthModel(CSynthPort& port, uint8_t model);
+  static CSynth* CreateSynthModel(CSynthPort& port, uint8_t model, CSynthPatchLinkABC& patches);
 
   ~CSynth() override;
   CSynth(const CSynth&) = delete;
@@ -176,9 +178,13 @@ class CSynth : public CSynthModelABC {
   unsigned char fVirtualKeyboardNoteOffNr = 60;
 
  protected:
-  CSynth(CSynthPort& port, uint8_t slotCount, unsigned char flashBankCount, EPhysicalPanelType panel);
+  // `patches` gives the slots their patches and reaches them; not owned.
+  CSynth(CSynthPort& port, CSynthPatchLinkABC& patches, uint8_t slotCount, unsigned char flashBankCount,
+         EPhysicalPanelType panel);
 
  private:
+  CSynthPatchLinkABC& fPatches;
+
   bool CheckSlot(unsigned char slot) const;
   void Dispose();
   void SendSessionNumberRequest(TSlotNumber slot);

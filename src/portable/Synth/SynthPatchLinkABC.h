@@ -1,8 +1,8 @@
 #pragma once
 // What the synth model needs of the patch document, the patch manager and
-// the preferences, which live in the layer above: the patch layer installs
-// one object that forwards to them. Until one is installed a synth model
-// has no patches in its slots.
+// the preferences, which live in the layer above: the patch layer fills it
+// in with one object that forwards to them, and every synth model is handed
+// that object when it is made (CSynth::InstallSynthModels).
 //
 // Patches stay opaque here: a slot only points to its patch.
 
@@ -42,8 +42,4 @@ class CSynthPatchLinkABC {
 
   // --- the preferences
   virtual bool IsAutoUpload() const = 0;
-
-  static CSynthPatchLinkABC* Get();
-  // Not owned; null removes it.
-  static void Install(CSynthPatchLinkABC* link);
 };
