@@ -8,12 +8,12 @@
 
 #include <stdlib.h>
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 
 #include "Core/PosixResourceFile.h"
+#include "Core/QtCursor.h"
+#include "Core/QtIcon.h"
 #include "FuzzTarget.h"
 #include "portable/Utility/CursorResourceFormat.h"
 #include "portable/Utility/IconResourceFormat.h"
@@ -29,13 +29,13 @@ constexpr int16_t kResourceID = 300;
 void ReadCursor(const uint8_t* data, size_t size) {
   // A copy of exactly the data's size: a read past it is caught.
   const fuzztarget::Bytes bytes(data, data + size);
-  const std::unique_ptr<QCursor> cursor = CursorLoader::MakeCursor(bytes.data(), bytes.size());
+  const std::unique_ptr<CCursor> cursor = CursorLoader::MakeCursor(bytes.data(), bytes.size());
   if (size < CursorResourceFormat::kCursorBytes) {
     if (cursor) std::abort();
     return;
   }
   if (!cursor) std::abort();
-  const QPoint hot = cursor->hotSpot();
+  const QPoint hot = cursor->MacGetCursor().fCursor.hotSpot();
   const int last = CursorResourceFormat::kCursorSize - 1;
   if (hot.x() < 0 || hot.y() < 0 || hot.x() > last || hot.y() > last) std::abort();
 }
@@ -44,7 +44,7 @@ void ReadIcon(int16_t memory, const char* type, size_t expected, const uint8_t* 
   MacSetResource(memory, "cicn", kResourceID, nullptr, 0);
   MacSetResource(memory, "ICON", kResourceID, nullptr, 0);
   MacSetResource(memory, type, kResourceID, data, size);
-  const QImage image = CResourceIcon::LoadImage(kResourceID);
+  const QImage image = MacGetImage(CResourceIcon::LoadIcon(kResourceID));
   const bool right = size == expected;
   if (image.isNull() == right) std::abort();
   if (right && (image.width() != IconResourceFormat::kIconSize || image.height() != IconResourceFormat::kIconSize))

@@ -264,6 +264,21 @@ void CABCCanvas::DrawBitmap(int16_t x, int16_t y, const CABCBitmap* bitmap, int1
   GRAPHIC_ASSERT(DebugSuperPortInSync());
 }
 
+void CABCCanvas::DrawBitmapAnd(int16_t x, int16_t y, const CABCBitmap* bitmap, int16_t sourceX,
+                               int16_t sourceY, int16_t width, int16_t height) {
+  if (bitmap == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
+  CGrafPort* port = Prepare(CRGBColor::kBlack);
+  if (port == nullptr) return;
+  // With black in front and white behind, the OR copy is a plain AND.
+  if (!MacAreColorsEqual(port->GetBackColor(), kMacWhite)) _Assert(__FILE__, __LINE__);
+  if (width <= 0 || height <= 0) return;
+  CGrafPort::CopyBits(bitmap->MacGetPixMapHandle(), port, QRect(sourceX, sourceY, width, height),
+                      QRect(x, y, width, height), kSrcOr, nullptr);
+}
+
 void CABCCanvas::DrawTransparentBitmap(int16_t x, int16_t y, const CTransparentBitmap* t,
                                        int16_t sourceX, int16_t sourceY, int16_t width,
                                        int16_t height) {

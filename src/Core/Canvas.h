@@ -24,6 +24,7 @@ class CBitmap32;
 class CTransparentBitmap;
 class CABCBitmapSequence;
 class CCanvasToWindowLink;
+class CIcon;
 
 class CABCCanvas {
  public:
@@ -63,6 +64,19 @@ class CABCCanvas {
   void DrawTransparentBitmap(int16_t x, int16_t y, const CBitmap32* bitmap, int16_t sourceX,
                              int16_t sourceY, int16_t width, int16_t height);
   void DrawTransparentBitmap(int16_t x, int16_t y, const CBitmap32* bitmap);
+  // The part of the bitmap so that each pixel becomes itself AND the
+  // bitmap's: white leaves the canvas as it is, black blackens, other
+  // colours darken. The canvas's background must be white.
+  void DrawBitmapAnd(int16_t x, int16_t y, const CABCBitmap* bitmap, int16_t sourceX, int16_t sourceY,
+                     int16_t width, int16_t height);
+
+  // --- icons (Core/Icon.h)
+  // The icon scaled to the rectangle and laid over what is there, through
+  // the clip.
+  void DrawImage(const CLocalRect& rect, const CIcon& icon);
+  // The icon keeping its proportions, centred in the rectangle; a selected
+  // icon is drawn highlighted. No icon draws nothing.
+  void DrawIcon(const CLocalRect& rect, const CIcon& icon, bool selected);
 
   // --- bitmaps named by id, served by the application's bitmap cache
   static CABCBitmap* GetCachedBitmap(TBitmapID id);

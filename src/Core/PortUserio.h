@@ -9,10 +9,9 @@
 
 #include "Core/Point.h"
 
-class QCursor;
-
 namespace NSRavlin {
 
+class CCursor;
 struct EventRecord;
 
 // The state of the modifier keys.
@@ -186,7 +185,7 @@ class CMouse {
   // Finds the application's cursor resource with an id; the loader keeps
   // the cursors (the same pointer for the same id) and answers null when
   // there is none. Filled in by the layer that reads the resource file.
-  using TUserCursorLoader = const QCursor* (*)(int16_t id);
+  using TUserCursorLoader = const CCursor* (*)(int16_t id);
   static TUserCursorLoader SetUserCursorLoader(TUserCursorLoader loader);
 
   static CGlobalState GetState();
@@ -203,7 +202,7 @@ class CMouse {
   // Nothing happens when the application has no cursor with that id.
   static void SetUserShape(int16_t id);
   // Shows the cursor unless it is the one shown last through here.
-  static void SetSystemCursor(const QCursor* cursor);
+  static void SetSystemCursor(const CCursor* cursor);
 
   // Busy-cursor nesting: the busy shape shows while the count is above 0.
   static void Watch();
@@ -212,7 +211,7 @@ class CMouse {
   CMouse() = delete;
 
  private:
-  static const QCursor* gMacCursor;  // set last through SetSystemCursor
+  static const CCursor* gMacCursor;  // set last through SetSystemCursor
   static int16_t gWatchCount;
 };
 

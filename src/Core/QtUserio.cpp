@@ -13,11 +13,12 @@
 #include "Core/Debug.h"
 #include "Core/InputSource.h"
 #include "Core/PortUserio.h"
+#include "Core/QtCursor.h"
 #include "Core/QtKeyMap.h"
 
 namespace NSRavlin {
 
-const QCursor* CMouse::gMacCursor = nullptr;
+const CCursor* CMouse::gMacCursor = nullptr;
 int16_t CMouse::gWatchCount = 0;
 
 namespace {
@@ -31,13 +32,17 @@ bool HaveGuiApplication() { return QGuiApplication::instance() != nullptr; }
 
 // Cursors are never freed: Qt's cursor data must outlive nothing of ours at
 // exit, and the same pointer stands for the same shape.
-const QCursor* BusyCursor() {
-  static const QCursor* cursor = new QCursor(Qt::WaitCursor);
+const CCursor* NewCursor(Qt::CursorShape shape) {
+  return new CCursor(std::make_unique<CCursor::CMacCursor>(CCursor::CMacCursor{QCursor(shape)}));
+}
+
+const CCursor* BusyCursor() {
+  static const CCursor* cursor = NewCursor(Qt::WaitCursor);
   return cursor;
 }
 
-const QCursor* IBeamCursor() {
-  static const QCursor* cursor = new QCursor(Qt::IBeamCursor);
+const CCursor* IBeamCursor() {
+  static const CCursor* cursor = NewCursor(Qt::IBeamCursor);
   return cursor;
 }
 
@@ -114,11 +119,11 @@ void CMouse::SetBusyShape() { SetSystemCursor(BusyCursor()); }
 void CMouse::SetIBeamShape() { SetSystemCursor(IBeamCursor()); }
 
 void CMouse::SetUserShape(int16_t id) {
-  const QCursor* cursor = gUserCursorLoader ? gUserCursorLoader(id) : nullptr;
+  const CCursor* cursor = gUserCursorLoader ? gUserCursorLoader(id) : nullptr;
   if (cursor) SetSystemCursor(cursor);
 }
 
-void CMouse::SetSystemCursor(const QCursor* cursor) {
+void CMouse::SetSystemCursor(const CCursor* cursor) {
   if (cursor == gMacCursor) return;
   if (!cursor) {
     _Assert("QtUserio", __LINE__);
@@ -127,9 +132,9 @@ void CMouse::SetSystemCursor(const QCursor* cursor) {
   gMacCursor = cursor;
   if (!HaveGuiApplication()) return;
   if (gOverrideCursorShown) {
-    QGuiApplication::changeOverrideCursor(*cursor);
+    QGuiApplication::changeOverrideCursor(cursor->MacGetCursor().fCursor);
   } else {
-    QGuiApplication::setOverrideCursor(*cursor);
+    QGuiApplication::setOverrideCursor(cursor->MacGetCursor().fCursor);
     gOverrideCursorShown = true;
   }
 }

@@ -21,6 +21,7 @@
 #include "Controls/ControlTestSupport.h"
 #include "Core/Exceptions.h"
 #include "Core/PortString.h"
+#include "Core/QtIcon.h"
 #include "portable/Browser/LVItemView.h"
 #include "portable/Browser/ListView.h"
 #include "portable/Browser/RegisteredFileTypes.h"
@@ -298,10 +299,13 @@ TEST_F(WorkspaceNavigatorTest, EntriesCarryTheIconsOfTheResourceFile) {
   ctltest::EnsureApplication();
   ASSERT_TRUE(testsupport::UseApplicationResourceFile());
   auto image = [](const CABCIcon& icon) {
-    return icon.GetIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return MacGetPlatformIcon(icon.GetIcon())
+        .pixmap(16, 16)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   };
   auto expected = [](int16_t id) {
-    return CResourceIcon::LoadImage(id).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return MacGetImage(CResourceIcon::LoadIcon(id)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   };
   CWorkspaceNavigator navigator;
   ASSERT_TRUE(navigator.GetNextSpec());  // the root volume

@@ -469,7 +469,7 @@ TEST_F(PatchWindowTest, KeysShowTheCommonAreaAndRestoreTheSplit) {
 }
 
 int16_t gAskedCursor = 0;
-const QCursor* RecordCursor(int16_t id) {
+const NSRavlin::CCursor* RecordCursor(int16_t id) {
   gAskedCursor = id;
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "Controls/ControlTestSupport.h"
 #include "Core/Bitmap.h"
 #include "Core/InputSource.h"
+#include "Core/QtCursor.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Patch/ModuleDragHostABC.h"
 #include "portable/Patch/PatchLoad.h"
@@ -359,9 +360,9 @@ TEST(ClipboardCursors, ShortResourceGivesNoCursorAndTheHotSpotIsKeptInside) {
   bytes[65] = 0x40;  // vertical 64
   bytes[66] = 0xFF;
   bytes[67] = 0xFF;  // horizontal -1
-  std::unique_ptr<QCursor> cursor = CursorLoader::MakeCursor(bytes, sizeof bytes);
+  std::unique_ptr<CCursor> cursor = CursorLoader::MakeCursor(bytes, sizeof bytes);
   ASSERT_NE(cursor, nullptr);
-  EXPECT_EQ(cursor->hotSpot(), QPoint(0, 15));
+  EXPECT_EQ(cursor->MacGetCursor().fCursor.hotSpot(), QPoint(0, 15));
 }
 
 TEST(ClipboardCursors, TheApplicationsCopyAndNoDropCursorsLoad) {

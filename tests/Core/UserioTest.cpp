@@ -3,9 +3,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <memory>
 
 #include "Core/EventQueue.h"
 #include "Core/PortUserio.h"
+#include "Core/QtCursor.h"
 #include "Core/QtUserio.h"
 #include "support/AssertionRecorder.h"
 
@@ -252,8 +254,9 @@ QGuiApplication* MouseTest::gApplication = nullptr;
 namespace {
 
 // Cursor 133 exists, every other id does not.
-const QCursor* LoadCursor(int16_t id) {
-  static const QCursor* cursor133 = new QCursor(Qt::CrossCursor);
+const CCursor* LoadCursor(int16_t id) {
+  static const CCursor* cursor133 =
+      new CCursor(std::make_unique<CCursor::CMacCursor>(CCursor::CMacCursor{QCursor(Qt::CrossCursor)}));
   return id == 133 ? cursor133 : nullptr;
 }
 
@@ -314,6 +317,33 @@ TEST_F(MouseTest, SameCursorIsNotShownTwice) {
   CMouse::SetBusyShape();
   CMouse::SetArrowShape();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A two-colour cursor: set image bits are black, set mask bits drawn, rows
+// big-endian with the leftmost pixel in the top bit.
+TEST_F(MouseTest, TwoColourCursorKeepsItsBitsAndHotSpotAndShows) {
+  unsigned char image[32] = {}, mask[32] = {};
+  image[0] = 0x80;  // (0, 0) black
+  mask[0] = 0xC0;   // (0, 0) and (1, 0) drawn
+  mask[31] = 0x01;  // (15, 15) drawn, white
+  const CCursor cursor(image, mask, 3, 7);
+  const QCursor& shown = cursor.MacGetCursor().fCursor;
+  EXPECT_EQ(shown.hotSpot(), QPoint(3, 7));
+  const QImage picture = shown.bitmap().toImage().convertToFormat(QImage::Format_Mono);
+  const QImage shape = shown.mask().toImage().convertToFormat(QImage::Format_Mono);
+  ASSERT_EQ(picture.size(), QSize(16, 16));
+  ASSERT_EQ(shape.size(), QSize(16, 16));
+  // Qt's monochrome bitmaps read colour 1 where a bit is set.
+  const QRgb set = QColor(Qt::color1).rgb();
+  EXPECT_EQ(picture.pixel(0, 0), set);
+  EXPECT_NE(picture.pixel(1, 0), set);
+  EXPECT_NE(picture.pixel(15, 15), set);
+  EXPECT_EQ(shape.pixel(0, 0), set);
+  EXPECT_EQ(shape.pixel(1, 0), set);
+  EXPECT_NE(shape.pixel(2, 0), set);
+  EXPECT_EQ(shape.pixel(15, 15), set);
+  CMouse::SetSystemCursor(&cursor);
+  EXPECT_EQ(Shown(), Qt::BitmapCursor);
 }
 
 TEST_F(MouseTest, StateWithoutButtons) {

@@ -6,11 +6,13 @@
 #include <QImage>
 
 #include "Core/InputSource.h"
+#include "Core/QtCursor.h"
 #include "Graphs/GraphTestSupport.h"
 #include "portable/clipboard/CursorLoader.h"
 #include "support/TestResources.h"
 
 using namespace graphtest;
+using NSRavlin::CCursor;
 
 namespace {
 
@@ -191,7 +193,7 @@ TEST_F(NoteSeqGraphTest, StoredValuesOutOfRangeAreKeptAndComputedSafely) {
 namespace {
 
 int16_t gAskedCursor = 0;
-const QCursor* RecordCursor(int16_t id) {
+const CCursor* RecordCursor(int16_t id) {
   gAskedCursor = id;
   return nullptr;  // no cursor: nothing is shown
 }
@@ -212,13 +214,14 @@ TEST_F(NoteSeqGraphTest, CursorShowsTheZoomDirection) {
 TEST(NoteSeqGraphCursors, TheZoomCursorsOfTheResourceFileLoad) {
   ctltest::EnsureApplication();
   if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
-  const QCursor* in = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomInCursor);
-  const QCursor* out = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomOutCursor);
+  const CCursor* in = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomInCursor);
+  const CCursor* out = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomOutCursor);
   ASSERT_NE(in, nullptr);
   ASSERT_NE(out, nullptr);
-  EXPECT_EQ(in->hotSpot(), QPoint(6, 6));
-  EXPECT_EQ(out->hotSpot(), QPoint(6, 6));
-  EXPECT_NE(in->bitmap().toImage(), out->bitmap().toImage());
+  EXPECT_EQ(in->MacGetCursor().fCursor.hotSpot(), QPoint(6, 6));
+  EXPECT_EQ(out->MacGetCursor().fCursor.hotSpot(), QPoint(6, 6));
+  EXPECT_NE(in->MacGetCursor().fCursor.bitmap().toImage(),
+            out->MacGetCursor().fCursor.bitmap().toImage());
 }
 
 TEST_F(NoteSeqGraphTest, ContextMenuIsRefusedAndOnlyTheScrollBarCounts) {

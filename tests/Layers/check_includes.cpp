@@ -48,7 +48,7 @@ bool ReadTable(const fs::path& path, SLayers& layers) {
     std::istringstream words(line.substr(colon + 1));
     std::vector<std::string> names;
     for (std::string word; words >> word;) names.push_back(word);
-    if (key == "platform" || key == "platform-exception") {
+    if (key == "platform") {
       layers.platformFiles.insert(layers.platformFiles.end(), names.begin(), names.end());
       continue;
     }

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -249,15 +247,19 @@ TEST_F(CanvasExtras, AMissingAndBitmapIsReportedAndDrawsNothing) {
 
 // ---------------------------------------------------------------- platform icons
 
+// A 16 x 16 icon all of opaque red.
+CIcon RedIcon() {
+  const std::vector<uint32_t> red(16 * 16, 0xFFFF0000u);
+  return CIcon(16, 16, red.data());
+}
+
 TEST_F(CanvasExtras, PlatformIconsDrawNormalOrSelectedAndShareOneIcon) {
-  QPixmap red(16, 16);
-  red.fill(Qt::red);
   CABCIcon empty;
   CABCIcon icon;
-  icon.SetIcon(QIcon(red));
+  icon.SetIcon(RedIcon());
   CABCIcon copy = icon;
   icon.Destroy();  // the copy keeps its share
-  EXPECT_TRUE(icon.GetIcon().isNull());
+  EXPECT_TRUE(icon.GetIcon().IsNull());
   const CLocalRect normal(10, 10, 26, 26), selected(40, 10, 56, 26), none(70, 10, 86, 26);
   {
     CCanvasEx canvas(fWindow->GetCanvasSpec());
@@ -275,10 +277,8 @@ TEST_F(CanvasExtras, PlatformIconsDrawNormalOrSelectedAndShareOneIcon) {
 }
 
 TEST_F(CanvasExtras, IconsAreDrawnThroughTheClip) {
-  QPixmap red(16, 16);
-  red.fill(Qt::red);
   CABCIcon icon;
-  icon.SetIcon(QIcon(red));
+  icon.SetIcon(RedIcon());
   {
     CCanvasEx canvas(fWindow->GetCanvasSpec());
     Port()->SetClip(QRegion(QRect(10, 10, 8, 16)));  // the icon's left half
@@ -370,7 +370,7 @@ TEST_F(CanvasExtras, TheResourceFileHoldsBothKindsOfTheFlashIcons) {
     ASSERT_NE(blackAndWhite, nullptr) << id;
     EXPECT_EQ(colour->size(), IconResourceFormat::kColorIconBytes);
     EXPECT_EQ(blackAndWhite->size(), IconResourceFormat::kBlackAndWhiteIconBytes);
-    EXPECT_FALSE(CResourceIcon::LoadImage(id).isNull());
+    EXPECT_FALSE(CResourceIcon::LoadIcon(id).IsNull());
   }
 }
 
@@ -426,7 +426,7 @@ TEST_F(CanvasExtras, OnePictureOfEverything) {
   }
   for (int16_t id : {1000, 1001}) {
     CABCIcon icon;
-    icon.SetIcon(QIcon(QPixmap::fromImage(CResourceIcon::LoadImage(id))));
+    icon.SetIcon(CResourceIcon::LoadIcon(id));
     for (bool selected : {false, true}) {
       canvas.DrawIcon(CLocalRect(left, 116, static_cast<int16_t>(left + 16), 132), icon, selected);
       left = static_cast<int16_t>(left + 22);

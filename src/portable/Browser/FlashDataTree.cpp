@@ -1,8 +1,5 @@
 #include "portable/Browser/FlashDataTree.h"
 
-#include <QIcon>
-#include <QPixmap>
-
 #include "Core/RGBColor.h"
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/Browser/FlashListView.h"
@@ -17,8 +14,7 @@ namespace {
 
 CABCIcon IconOf(int16_t resourceID) {
   CABCIcon icon;
-  const QImage image = CResourceIcon::LoadImage(resourceID);
-  if (!image.isNull()) icon.SetIcon(QIcon(QPixmap::fromImage(image)));
+  icon.SetIcon(CResourceIcon::LoadIcon(resourceID));
   return icon;
 }
 

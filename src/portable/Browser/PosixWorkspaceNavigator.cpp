@@ -227,10 +227,7 @@ CABCIcon CWorkspaceNavigator::GetIcon() const {
     id = kPatchFileIconID;
   }
   auto found = fIcons.find(id);
-  if (found == fIcons.end()) {
-    const QImage image = CResourceIcon::LoadImage(id);
-    found = fIcons.emplace(id, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image))).first;
-  }
+  if (found == fIcons.end()) found = fIcons.emplace(id, CResourceIcon::LoadIcon(id)).first;
   CABCIcon icon;
   icon.SetIcon(found->second);
   return icon;

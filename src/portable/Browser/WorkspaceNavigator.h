@@ -27,8 +27,7 @@
 #include <string>
 #include <vector>
 
-#include <QIcon>
-
+#include "Core/Icon.h"
 #include "Core/PortFile.h"
 #include "portable/Browser/RegisteredFileTypes.h"
 #include "portable/Utility/ABCIcon.h"
@@ -127,5 +126,5 @@ class CWorkspaceNavigator {
   TLevel fLevel;  // the snapshot being delivered
   bool fLevelRead = false;
   std::string fName;  // the current entry's name as on disk
-  mutable std::map<int16_t, QIcon> fIcons;
+  mutable std::map<int16_t, NSRavlin::CIcon> fIcons;
 };

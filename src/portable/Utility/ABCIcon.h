@@ -1,12 +1,12 @@
 #pragma once
-// An icon that a browser row carries: a share of a platform icon.
+// An icon that a browser row carries: a share of a framework icon.
 //
 // Copies share the icon; neither a copy nor the destructor lets go of it,
-// only Destroy does (the one owner calls it). The platform icon is
-// implicitly shared, so Destroy drops only this holder's share and no other
-// holder is left dangling. Main thread only.
+// only Destroy does (the one owner calls it). The framework icon is
+// shared, so Destroy drops only this holder's share and no other holder is
+// left dangling. Main thread only.
 
-#include <QIcon>
+#include "Core/Icon.h"
 
 class CABCIcon {
  public:
@@ -15,10 +15,10 @@ class CABCIcon {
   CABCIcon& operator=(const CABCIcon&) = default;
   ~CABCIcon() = default;  // lets go of nothing
 
-  void SetIcon(const QIcon& icon) { fIconRef = icon; }
-  void Destroy() { fIconRef = QIcon(); }
-  const QIcon& GetIcon() const { return fIconRef; }
+  void SetIcon(const NSRavlin::CIcon& icon) { fIconRef = icon; }
+  void Destroy() { fIconRef = NSRavlin::CIcon(); }
+  const NSRavlin::CIcon& GetIcon() const { return fIconRef; }
 
  private:
-  QIcon fIconRef;
+  NSRavlin::CIcon fIconRef;
 };

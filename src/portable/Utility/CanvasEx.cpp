@@ -1,17 +1,9 @@
 #include "portable/Utility/CanvasEx.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPainter>
-
-#include "Core/Bitmap.h"
 #include "Core/Debug.h"
-#include "Core/QtGrafPort.h"
 #include "portable/Utility/ABCIcon.h"
 
-using NSRavlin::CBitmap32;
 using NSRavlin::CFontSpec;
-using NSRavlin::CGrafPort;
 using NSRavlin::CLocalRect;
 using NSRavlin::CRGBColor;
 
@@ -21,10 +13,6 @@ constexpr int16_t kLeftTextInset = 2;
 constexpr char kAbbreviation[] = "..";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWhite(const NSRavlin::RGBColor& c) {
-  return c.red == 0xFFFF && c.green == 0xFFFF && c.blue == 0xFFFF;
-}
 
 }  // namespace
 
@@ -39,27 +27,11 @@ void CCanvasEx::DrawAndBitmap(int16_t x, int16_t y, NSRavlin::TBitmapID bitmapID
     _Assert(__FILE__, __LINE__);
     return;
   }
-  CGrafPort* port = Prepare(CRGBColor::kBlack);
-  if (port == nullptr) return;
-  // With black in front and white behind, the OR copy is a plain AND.
-  if (!IsWhite(port->GetBackColor())) _Assert(__FILE__, __LINE__);
-  if (width <= 0 || height <= 0) return;
-  CGrafPort::CopyBits(bitmap->MacGetPixMapHandle(), port, QRect(srcX, srcY, width, height),
-                      QRect(x, y, width, height), NSRavlin::kSrcOr, nullptr);
+  DrawBitmapAnd(x, y, bitmap, srcX, srcY, width, height);
 }
 
 void CCanvasEx::DrawIcon(const CLocalRect& rect, const CABCIcon& icon, bool selected) {
-  const QIcon& platformIcon = icon.GetIcon();
-  const int width = rect.GetWidth(), height = rect.GetHeight();
-  if (platformIcon.isNull() || width <= 0 || height <= 0) return;
-  const QPixmap pixmap =
-      platformIcon.pixmap(QSize(width, height), 1.0, selected ? QIcon::Selected : QIcon::Normal);
-  if (pixmap.isNull()) return;
-  // The icon keeps its proportions, centred in the rectangle.
-  const QSize size = pixmap.size().scaled(width, height, Qt::KeepAspectRatio);
-  CLocalRect place(0, 0, static_cast<int16_t>(size.width()), static_cast<int16_t>(size.height()));
-  place.Center(&rect);
-  DrawImage(place, pixmap.toImage());
+  CCanvas::DrawIcon(rect, icon.GetIcon(), selected);
 }
 
 std::string CCanvasEx::AbbreviateText(const std::string& text, int16_t room, const CFontSpec& font) {
@@ -99,22 +71,4 @@ void CCanvasEx::DrawCentredAbbreviatedText(const CLocalRect& rect, const std::st
                                            const CFontSpec& font, const CRGBColor&) {
   const std::string shown = AbbreviateText(text, rect.GetWidth(), font);
   DrawCentredText(&rect, shown.c_str(), font, CRGBColor::kBlack);
-}
-
-void CCanvasEx::DrawImage(const CLocalRect& rect, const QImage& image) {
-  const int width = rect.GetWidth(), height = rect.GetHeight();
-  CGrafPort* port = Prepare(CRGBColor::kBlack);
-  if (port == nullptr || image.isNull() || width <= 0 || height <= 0) return;
-  // What lies below, the image laid over it, and the result drawn back
-  // through the canvas's clip.
-  CBitmap32 below(static_cast<int16_t>(width), static_cast<int16_t>(height));
-  CGrafPort::CopyBits(port, below.MacGetPixMapHandle(), rect.MacGetRect(), QRect(0, 0, width, height),
-                      NSRavlin::kSrcCopy, nullptr);
-  QImage composed = below.MacGetPixMapHandle()->ToImage();
-  {
-    QPainter painter(&composed);
-    painter.drawImage(QRect(0, 0, width, height), image);
-  }
-  below.CopyFromImage(composed);
-  DrawBitmap(rect.fLeft, rect.fTop, &below);
 }

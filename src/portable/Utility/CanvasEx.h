@@ -11,7 +11,6 @@
 
 #include "Core/Canvas.h"
 
-class QImage;
 class CABCIcon;
 
 class CCanvasEx : public NSRavlin::CCanvas {
@@ -28,6 +27,7 @@ class CCanvasEx : public NSRavlin::CCanvas {
 
   // The icon into the rectangle; selected icons are drawn highlighted.
   void DrawIcon(const NSRavlin::CLocalRect& rect, const CABCIcon& icon, bool selected);
+  using CCanvas::DrawIcon;
 
   // The text vertically centred, left-aligned (2 pixels in) or centred,
   // always in black (`colour` is not used), shortened with ".." when it does
@@ -50,8 +50,4 @@ class CCanvasEx : public NSRavlin::CCanvas {
   // The same with the widths that `width` measures.
   using TMeasure = std::function<int16_t(const std::string&)>;
   static std::string AbbreviateText(const std::string& text, int16_t room, const TMeasure& width);
-
-  // An image with alpha, scaled to the rectangle and laid over what is
-  // there, through the canvas's clip.
-  void DrawImage(const NSRavlin::CLocalRect& rect, const QImage& image);
 };

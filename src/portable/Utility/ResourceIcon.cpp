@@ -1,5 +1,6 @@
 #include "portable/Utility/ResourceIcon.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "Core/Debug.h"
@@ -18,20 +19,22 @@ const std::vector<unsigned char>* FindIconResource(const char* type, int16_t id)
   return NSRavlin::MacFindResource(file, NSRavlin::PackStringToLong(type), id);
 }
 
-QImage ColorIconImage(const std::vector<unsigned char>& data) {
-  QImage image(format::kIconSize, format::kIconSize, QImage::Format_ARGB32);
-  const unsigned char* pixel = data.data();
-  for (int y = 0; y < format::kIconSize; ++y) {
-    for (int x = 0; x < format::kIconSize; ++x, pixel += 4) {
-      const int alpha = pixel[0] == format::kMaskDrawn ? 255 : 0;
-      image.setPixel(x, y, qRgba(pixel[1], pixel[2], pixel[3], alpha));
-    }
-  }
-  return image;
+uint32_t Argb(unsigned alpha, unsigned red, unsigned green, unsigned blue) {
+  return (alpha << 24) | (red << 16) | (green << 8) | blue;
 }
 
-QImage BlackAndWhiteIconImage(const std::vector<unsigned char>& data) {
-  QImage image(format::kIconSize, format::kIconSize, QImage::Format_ARGB32);
+NSRavlin::CIcon ColorIcon(const std::vector<unsigned char>& data) {
+  std::vector<uint32_t> pixels(format::kIconSize * format::kIconSize);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const unsigned char* pixel = data.data() + 4 * i;
+    pixels[i] = Argb(pixel[0] == format::kMaskDrawn ? 255 : 0, pixel[1], pixel[2], pixel[3]);
+  }
+  return NSRavlin::CIcon(format::kIconSize, format::kIconSize, pixels.data());
+}
+
+NSRavlin::CIcon BlackAndWhiteIcon(const std::vector<unsigned char>& data) {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(format::kIconSize * format::kIconSize);
   const unsigned char* bits = data.data();
   const unsigned char* mask = bits + format::kIconSize * format::kBlackAndWhiteRowBytes;
   for (int y = 0; y < format::kIconSize; ++y) {
@@ -39,31 +42,31 @@ QImage BlackAndWhiteIconImage(const std::vector<unsigned char>& data) {
     const unsigned rowMask = (mask[2 * y] << 8) | mask[2 * y + 1];
     for (int x = 0; x < format::kIconSize; ++x) {
       const unsigned bit = 0x8000u >> x;
-      const int value = (rowBits & bit) ? 0 : 255;
-      image.setPixel(x, y, qRgba(value, value, value, (rowMask & bit) ? 255 : 0));
+      const unsigned value = (rowBits & bit) ? 0 : 255;
+      pixels.push_back(Argb((rowMask & bit) ? 255 : 0, value, value, value));
     }
   }
-  return image;
+  return NSRavlin::CIcon(format::kIconSize, format::kIconSize, pixels.data());
 }
 
 }  // namespace
 
-QImage CResourceIcon::LoadImage(int16_t resourceID) {
+NSRavlin::CIcon CResourceIcon::LoadIcon(int16_t resourceID) {
   // The resource file lies outside the program: an icon of the wrong size
   // is reported and not drawn.
   if (const auto* color = FindIconResource(format::kColorIconType, resourceID)) {
-    if (color->size() == format::kColorIconBytes) return ColorIconImage(*color);
+    if (color->size() == format::kColorIconBytes) return ColorIcon(*color);
     _Assert(__FILE__, __LINE__);
   }
   if (const auto* blackAndWhite = FindIconResource(format::kBlackAndWhiteIconType, resourceID)) {
     if (blackAndWhite->size() == format::kBlackAndWhiteIconBytes)
-      return BlackAndWhiteIconImage(*blackAndWhite);
+      return BlackAndWhiteIcon(*blackAndWhite);
     _Assert(__FILE__, __LINE__);
   }
-  return QImage();
+  return NSRavlin::CIcon();
 }
 
 void CResourceIcon::DrawIcon(CCanvasEx& canvas, const NSRavlin::CLocalRect& rect, bool) const {
-  const QImage image = LoadImage(fMacResourceID);
-  if (!image.isNull()) canvas.DrawImage(rect, image);
+  const NSRavlin::CIcon icon = LoadIcon(fMacResourceID);
+  if (!icon.IsNull()) canvas.DrawImage(rect, icon);
 }

@@ -3,9 +3,9 @@
 // that id, else its black-and-white icon, else nothing (layouts in
 // IconResourceFormat.h). Main thread only.
 
-#include <QImage>
 #include <cstdint>
 
+#include "Core/Icon.h"
 #include "Core/Rect.h"
 
 class CCanvasEx;
@@ -22,9 +22,9 @@ class CResourceIcon {
   // nothing. A damaged icon resource is reported and not drawn.
   void DrawIcon(CCanvasEx& canvas, const NSRavlin::CLocalRect& rect, bool selected) const;
 
-  // The icon as an image with alpha; a null image when the resource file
-  // has neither kind of the id, or the one found is damaged.
-  static QImage LoadImage(int16_t resourceID);
+  // The icon; no icon when the resource file has neither kind of the id,
+  // or the one found is damaged.
+  static NSRavlin::CIcon LoadIcon(int16_t resourceID);
 
  private:
   int16_t fMacResourceID = 0;

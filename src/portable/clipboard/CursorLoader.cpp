@@ -1,10 +1,9 @@
 #include "portable/clipboard/CursorLoader.h"
 
-#include <QBitmap>
-#include <QCursor>
 #include <algorithm>
 #include <map>
 
+#include "Core/Cursor.h"
 #include "Core/Media.h"
 #include "Core/OpenResourceFile.h"
 #include "Core/PortUserio.h"
@@ -16,6 +15,9 @@ namespace CursorLoader {
 namespace {
 
 namespace fmt = CursorResourceFormat;
+using NSRavlin::CCursor;
+
+static_assert(fmt::kCursorSize == CCursor::kSize);
 
 int16_t ReadSigned16(const unsigned char* p) {
   return static_cast<int16_t>((p[0] << 8) | p[1]);
@@ -23,24 +25,21 @@ int16_t ReadSigned16(const unsigned char* p) {
 
 }  // namespace
 
-std::unique_ptr<QCursor> MakeCursor(const unsigned char* bytes, size_t size) {
+std::unique_ptr<CCursor> MakeCursor(const unsigned char* bytes, size_t size) {
   if (bytes == nullptr || size < fmt::kCursorBytes) return nullptr;
-  const QSize square(fmt::kCursorSize, fmt::kCursorSize);
-  // Rows are big-endian words, leftmost pixel in the top bit: Qt's
-  // most-significant-bit-first monochrome layout.
-  const QBitmap image = QBitmap::fromData(square, bytes + fmt::kImageOffset, QImage::Format_Mono);
-  const QBitmap mask = QBitmap::fromData(square, bytes + fmt::kMaskOffset, QImage::Format_Mono);
   const int last = fmt::kCursorSize - 1;
-  const int hotY = std::clamp<int>(ReadSigned16(bytes + fmt::kHotSpotOffset), 0, last);
-  const int hotX = std::clamp<int>(ReadSigned16(bytes + fmt::kHotSpotOffset + 2), 0, last);
-  return std::make_unique<QCursor>(image, mask, hotX, hotY);
+  const auto hotY =
+      static_cast<int16_t>(std::clamp<int>(ReadSigned16(bytes + fmt::kHotSpotOffset), 0, last));
+  const auto hotX =
+      static_cast<int16_t>(std::clamp<int>(ReadSigned16(bytes + fmt::kHotSpotOffset + 2), 0, last));
+  return std::make_unique<CCursor>(bytes + fmt::kImageOffset, bytes + fmt::kMaskOffset, hotX, hotY);
 }
 
-const QCursor* LoadUserCursor(int16_t id) {
-  static std::map<int16_t, std::unique_ptr<QCursor>> cache;
+const CCursor* LoadUserCursor(int16_t id) {
+  static std::map<int16_t, std::unique_ptr<CCursor>> cache;
   auto found = cache.find(id);
   if (found != cache.end()) return found->second.get();
-  std::unique_ptr<QCursor> cursor;
+  std::unique_ptr<CCursor> cursor;
   try {
     NSRavlin::COpenResourceFile resources(NSRavlin::MacGetApplicationResFile());
     if (resources.DoesExist(fmt::kCursorType, id)) {
