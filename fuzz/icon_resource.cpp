@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "FuzzTarget.h"
 #include "portable/Utility/CursorResourceFormat.h"
 #include "portable/Utility/IconResourceFormat.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Exceptions.h"
-#include "Core/PortString.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/PortString.h"
 #include "portable/Browser/LVItemView.h"
 #include "portable/Browser/ListView.h"
 #include "portable/Browser/RegisteredFileTypes.h"

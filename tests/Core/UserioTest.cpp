@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
-#include "Core/EventQueue.h"
-#include "Core/PortUserio.h"
-#include "Core/QtUserio.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Platform/QtUserio.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

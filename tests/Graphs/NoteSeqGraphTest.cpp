@@ -5,7 +5,7 @@
 #include <QCursor>
 #include <QImage>
 
-#include "Core/InputSource.h"
+#include "Core/Interface/InputSource.h"
 #include "Graphs/GraphTestSupport.h"
 #include "portable/clipboard/CursorLoader.h"
 #include "support/TestResources.h"

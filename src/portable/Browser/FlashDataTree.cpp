@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/Browser/FlashListView.h"
 #include "portable/Browser/HardDriveTreeView.h"

@@ -29,7 +29,7 @@
 
 #include <QIcon>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 #include "portable/Browser/RegisteredFileTypes.h"
 #include "portable/Utility/ABCIcon.h"
 

@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/Dimension.h"
-#include "Core/Rect.h"
-#include "Core/View.h"
+#include "Core/Foundation/Dimension.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/View.h"
 #include "portable/Patch/AreaRect.h"
 
 namespace NSRavlin {

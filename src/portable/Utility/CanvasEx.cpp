@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "Core/Bitmap.h"
-#include "Core/Debug.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/QtGrafPort.h"
 #include "portable/Utility/ABCIcon.h"
 
 using NSRavlin::CBitmap32;

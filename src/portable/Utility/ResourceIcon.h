@@ -6,7 +6,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "Core/Rect.h"
+#include "Core/Foundation/Rect.h"
 
 class CCanvasEx;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PortUserio.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "portable/Utility/CursorResourceFormat.h"
 
 namespace CursorLoader {
