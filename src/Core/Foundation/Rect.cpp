@@ -1,7 +1,5 @@
 #include "Core/Foundation/Rect.h"
 
-#include <QPoint>
-#include <QRect>
 #include <utility>
 
 #include "Core/Foundation/Debug.h"
@@ -24,31 +22,6 @@ int16_t Get16(const unsigned char* bytes) {
 }
 
 }  // namespace
-
-CRect::CRect(const QRect& platformRect)
-    : fLeft(Wrap16(platformRect.x())),
-      fTop(Wrap16(platformRect.y())),
-      fRight(Wrap16(platformRect.x() + platformRect.width())),
-      fBottom(Wrap16(platformRect.y() + platformRect.height())) {}
-
-CRect::CRect(const QPoint& upperLeft, const QPoint& lowerRight)
-    : fLeft(Wrap16(upperLeft.x())),
-      fTop(Wrap16(upperLeft.y())),
-      fRight(Wrap16(lowerRight.x())),
-      fBottom(Wrap16(lowerRight.y())) {}
-
-QRect CRect::MacGetRect() const {
-  // Widths are taken at full precision so that a rectangle spanning the
-  // whole 16-bit plane keeps its pixels; Qt would turn an inverted size
-  // around when normalising, so it becomes zero instead.
-  int width = fRight - fLeft;
-  int height = fBottom - fTop;
-  return QRect(fLeft, fTop, width > 0 ? width : 0, height > 0 ? height : 0);
-}
-
-QPoint CRect::MacGetUpperLeft() const { return QPoint(fLeft, fTop); }
-
-QPoint CRect::MacGetLowerRight() const { return QPoint(fRight, fBottom); }
 
 void CRect::Pack(unsigned char* bytes) const {
   Put16(bytes + 0, fLeft);

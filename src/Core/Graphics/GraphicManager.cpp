@@ -1,7 +1,5 @@
 #include "Core/Graphics/GraphicManager.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cstdio>
 
 #include "Core/Graphics/BitmapDest.h"
@@ -9,9 +7,6 @@
 #include "Core/Graphics/GraphicDebug.h"
 #include "Core/Graphics/GraphicsClient.h"
 #include "Core/Graphics/Palette.h"
-#include "Core/Interface/NativeWindow.h"
-#include "Core/Interface/PortWindow.h"
-#include "Core/Graphics/QtFontEngine.h"
 #include "Core/Foundation/TraceClient.h"
 
 namespace NSRavlin {
@@ -20,29 +15,7 @@ CGraphicManager* CGraphicManager::gGraphicMgr = nullptr;
 
 namespace {
 
-std::vector<CGDevice> gDevices;
-bool gDevicesRead = false;
 int16_t gMenuBarHeight = 22;
-
-// The standard 8-bit colours of a screen: a 6 x 6 x 6 colour cube from
-// white (entry 0) down, then greys, black last.
-void FillStandardColorTable(CColorTable* table) {
-  int e = 0;
-  for (int r = 5; r >= 0; --r)
-    for (int g = 5; g >= 0; --g)
-      for (int b = 5; b >= 0; --b) {
-        if (e == 215) break;  // black comes last
-        table->fEntries[e++] = RGBColor{static_cast<uint16_t>(r * 0x3333),
-                                        static_cast<uint16_t>(g * 0x3333),
-                                        static_cast<uint16_t>(b * 0x3333)};
-      }
-  for (int i = 0; e < 255; ++i, ++e) {
-    uint16_t v = static_cast<uint16_t>((39 - i) * 0xFFFF / 40);
-    table->fEntries[e] = RGBColor{v, v, v};
-  }
-  table->fEntries[255] = RGBColor{0, 0, 0};
-  table->fSeed = CColorTable::NewSeed();
-}
 
 // A trace terminal watches how often the current port is read and switched.
 void PublishCount(const char* name, uint32_t count) {
@@ -51,43 +24,7 @@ void PublishCount(const char* name, uint32_t count) {
   _TraceVariable("Ravlin Graphics", name, value);
 }
 
-uint8_t DepthOf(int qtDepth) {
-  if (qtDepth <= 8) return 8;
-  if (qtDepth <= 16) return 16;
-  return 32;  // 24 and 32
-}
-
 }  // namespace
-
-std::vector<CGDevice>& CGraphicManager::MacGetDeviceList() {
-  if (!gDevicesRead) MacRefreshDeviceList();
-  return gDevices;
-}
-
-void CGraphicManager::MacRefreshDeviceList() {
-  gDevicesRead = true;
-  gDevices.clear();
-  CFontFace::EnsureGuiApplication();
-  QScreen* primary = QGuiApplication::primaryScreen();
-  for (QScreen* s : QGuiApplication::screens()) {
-    CGDevice d;
-    d.fBounds = s->geometry();
-    d.fPixelSize = DepthOf(s->depth());
-    d.fIsMain = s == primary;
-    FillStandardColorTable(&d.fColorTable);
-    if (d.fIsMain)
-      gDevices.insert(gDevices.begin(), d);
-    else
-      gDevices.push_back(d);
-  }
-  if (gDevices.empty()) {  // no screen at all: one standard screen
-    CGDevice d;
-    d.fBounds = QRect(0, 0, 1280, 1024);
-    d.fIsMain = true;
-    FillStandardColorTable(&d.fColorTable);
-    gDevices.push_back(d);
-  }
-}
 
 CGDevice* CGraphicManager::MacGetMainDevice() {
   for (CGDevice& d : MacGetDeviceList())
@@ -233,12 +170,6 @@ void CGraphicManager::MacSetSuperPort(const CMacSuperPort* superPort) {
 
 void CGraphicManager::MacSetSuperPort(const CABCWindow* window) {
   CMacSuperPort superPort(window);
-  MacSetSuperPort(&superPort);
-}
-
-void CGraphicManager::MacSetSuperPort(const CNativeWindow* nativeWindow) {
-  CMacSuperPort superPort(nativeWindow != nullptr ? nativeWindow->GetPort() : nullptr);
-  GRAPHIC_REQUIRE(nativeWindow != nullptr);
   MacSetSuperPort(&superPort);
 }
 

@@ -1,8 +1,6 @@
 // The portable half of CRegion: the operations built on the platform ones.
 #include "Core/Graphics/PortRegion.h"
 
-#include <new>
-
 #include "Core/Foundation/Debug.h"
 
 namespace NSRavlin {
@@ -49,8 +47,7 @@ void CRegion::AndRectangle(const CRect* rect) {
 
 void CRegion::SubRectangle(const CRect* rect) {
   if (fCuts != nullptr && fNative != nullptr) {
-    const QRect cut = rect->MacGetRect();  // empty for an empty or inverted rectangle
-    if (!cut.isEmpty()) fCuts->push_back(cut);
+    MacGatherCut(rect);
     return;
   }
   CRegion temporary(rect);
@@ -77,23 +74,6 @@ bool CRegion::DoesRegionsOverlap(const CRegion* other) const {
   CRegion intersection(*this);
   intersection.AndRegion(other);
   return !intersection.IsEmpty();
-}
-
-CRegion::CCutBatch::CCutBatch(CRegion* region) {
-  if (region == nullptr || region->fCuts != nullptr) return;
-  fRegion = region;
-  fRegion->fCuts = &fCuts;
-}
-
-CRegion::CCutBatch::~CCutBatch() {
-  if (fRegion == nullptr) return;
-  try {
-    fRegion->ApplyCuts();
-  } catch (const std::bad_alloc&) {
-    // The cuts are lost: the set stays larger, which only draws more.
-    _Assert("PortRegion", __LINE__);
-  }
-  fRegion->fCuts = nullptr;
 }
 
 }  // namespace NSRavlin

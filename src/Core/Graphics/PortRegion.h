@@ -6,12 +6,12 @@
 //
 // Main thread only: regions are drawing objects.
 
-#include <QRect>
 #include <cstdint>
 #include <vector>
 
 #include "Core/Foundation/Rect.h"
 
+class QRect;
 class QRegion;
 
 namespace NSRavlin {
@@ -84,9 +84,10 @@ class CRegion {
   // Batched differences: the rectangles of `other` are kept for later;
   // the kept ones are taken out of the set in one difference.
   void MacGatherCuts(const QRegion* other);
+  void MacGatherCut(const CRect* rect);
   void MacApplyCuts() const;
   void ApplyCuts() const {
-    if (fCuts != nullptr && !fCuts->empty() && fNative != nullptr) MacApplyCuts();
+    if (fCuts != nullptr && fNative != nullptr) MacApplyCuts();
   }
   // Asserts, and answers false, when the region was detached; takes out
   // the gathered cuts otherwise.

@@ -9,12 +9,13 @@
 // Glyph masks are made once per font, style, size and character and kept
 // for the life of the process. Main thread only.
 
-#include <QFont>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "Core/Graphics/QtGrafPort.h"
+
+class QFont;
 
 namespace NSRavlin {
 

@@ -1,12 +1,5 @@
 #include "Core/Graphics/RGBColor.h"
 
-#include <QColor>
-#include <QApplication>
-#include <QColorDialog>
-#include <QGuiApplication>
-#include <QPalette>
-
-
 namespace NSRavlin {
 
 const CRGBColor CRGBColor::kWhite(0xFFFF, 0xFFFF, 0xFFFF);
@@ -24,22 +17,6 @@ const CRGBColor CRGBColor::kLightGreen(0xAE09, 0xFFFF, 0xB9DE);
 
 const RGBColor kMacWhite{0xFFFF, 0xFFFF, 0xFFFF};
 const RGBColor kMacBlack{0x0000, 0x0000, 0x0000};
-
-namespace {
-
-CRGBColor FromQColor(const QColor& c) {
-  return CRGBColor(static_cast<uint16_t>(c.red() << 8), static_cast<uint16_t>(c.green() << 8),
-                   static_cast<uint16_t>(c.blue() << 8));
-}
-
-}  // namespace
-
-CRGBColor CRGBColor::GetHighLightColor() {
-  // The desktop's text selection colour; a light blue when none is known.
-  if (QGuiApplication::instance() != nullptr)
-    return FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
-  return CRGBColor(0xB400, 0xD500, 0xFE00);
-}
 
 CRGBColor CRGBColor::GetBevelButtonTextColor(bool isActive, bool isPressed) {
   if (!isActive) return MacGetAppearanceTextColor(16);
@@ -85,17 +62,6 @@ CRGBColor CRGBColor::MacGetAppearanceBrushColor(int16_t brushId) {
     default:
       return kWhite;
   }
-}
-
-bool CRGBColor::LetUserPick(const char* prompt) {
-  // The picker is a widget: it needs the widget application the program
-  // runs; without one (tests, tools) the user cannot pick.
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  QColor start(fRed >> 8, fGreen >> 8, fBlue >> 8);
-  QColor chosen = QColorDialog::getColor(start, nullptr, QString::fromLatin1(prompt ? prompt : ""));
-  if (!chosen.isValid()) return false;
-  *this = FromQColor(chosen);
-  return true;
 }
 
 }  // namespace NSRavlin

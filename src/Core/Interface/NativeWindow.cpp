@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicDebug.h"
 #include "Core/Graphics/GraphicManager.h"
 #include "Core/Interface/HeadlessWindow.h"
 #include "Core/Graphics/QtGrafPort.h"
@@ -192,6 +193,13 @@ CWindowSystem* CWindowSystem::Install(CWindowSystem* system) {
   CWindowSystem* previous = gInstalledWindowSystem;
   gInstalledWindowSystem = system;
   return previous;
+}
+
+// The graphic manager's current port set to a native window's.
+void CGraphicManager::MacSetSuperPort(const CNativeWindow* nativeWindow) {
+  CMacSuperPort superPort(nativeWindow != nullptr ? nativeWindow->GetPort() : nullptr);
+  GRAPHIC_REQUIRE(nativeWindow != nullptr);
+  MacSetSuperPort(&superPort);
 }
 
 }  // namespace NSRavlin

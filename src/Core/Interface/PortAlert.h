@@ -169,4 +169,11 @@ bool DoAssertionAlert(const char* message);
 void InstallAssertionAlert();
 void RemoveAssertionAlert();
 
+// The framework's resource alerts (unsupported screen, low memory): the
+// text goes to standard error and the trace, then the alert box shows the
+// alert layout (DoResourceAlert) and waits for a button. Answers the item
+// number of the button, 0 when the alert could not be shown.
+int16_t MacStopAlert(int16_t alertID, const char* text);
+int16_t MacCautionAlert(int16_t alertID);
+
 }  // namespace NSRavlin

@@ -21,8 +21,6 @@
 #include "Core/Interface/PortUserio.h"
 #include "Core/Interface/PortWindow.h"
 #include "Core/Foundation/PosixResourceFile.h"
-#include "Core/Platform/QtApplication.h"
-#include "Core/Platform/QtKeyMap.h"
 #include "Core/Interface/QtMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Foundation/StringResource.h"

@@ -117,6 +117,11 @@ class CKeySpec {
   uint16_t fMacModifiers = 0;  // the platform modifier bits
 };
 
+// The virtual key of a key message (its high byte is the key code).
+CKeySpec::EVirtualKey MacKeyToVirtual(uint16_t keyMessage);
+// The framework's key description of a key event record.
+CKeySpec MacKeySpecFromEvent(const EventRecord* event);
+
 // A drop (or click) at a point in window-local coordinates.
 class CDropSpec {
  public:

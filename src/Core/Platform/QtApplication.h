@@ -46,13 +46,6 @@ void MacSetLaunchDocuments(const std::vector<std::string>& paths);
 // High-level events from outside the windows.
 void MacPostHighLevelEvent(uint32_t eventID, const std::vector<std::string>& paths = {});
 
-// The framework's resource alerts (unsupported screen, low memory): the
-// text goes to standard error and the trace, then the alert box shows the
-// alert layout (DoResourceAlert) and waits for a button. Answers the item
-// number of the button, 0 when the alert could not be shown.
-int16_t MacStopAlert(int16_t alertID, const char* text);
-int16_t MacCautionAlert(int16_t alertID);
-
 // The clipboard type of a four-character code ("TEXT" is plain text).
 std::string MacClipboardMimeType(const char* type);
 

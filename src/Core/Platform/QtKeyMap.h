@@ -44,9 +44,4 @@ EventRecord MakeKeyEventRecord(uint16_t what, int qtKey, const QString& text,
 // here (modifier keys alone, auto-repeated releases).
 bool KeyEventRecordFromQt(const QKeyEvent* qtEvent, bool release, bool x11, EventRecord* record);
 
-// The virtual key of a key message (its high byte is the key code).
-CKeySpec::EVirtualKey MacKeyToVirtual(uint16_t keyMessage);
-// The framework's key description of a key event record.
-CKeySpec MacKeySpecFromEvent(const EventRecord* event);
-
 }  // namespace NSRavlin

@@ -3,7 +3,9 @@
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
+#include <new>
 
+#include "Core/Foundation/Debug.h"
 #include "Core/Graphics/PortRegion.h"
 
 namespace NSRavlin {
@@ -39,6 +41,11 @@ void CRegion::MacGatherCuts(const QRegion* other) {
   for (const QRect& rect : *other) fCuts->push_back(rect);
 }
 
+void CRegion::MacGatherCut(const CRect* rect) {
+  const QRect cut = rect->MacGetRect();  // empty for an empty or inverted rectangle
+  if (!cut.isEmpty()) fCuts->push_back(cut);
+}
+
 namespace {
 // The union of rects[0, count), by halves: each rectangle takes part in
 // a logarithmic number of unions instead of one union per rectangle.
@@ -50,6 +57,7 @@ QRegion UnionByHalves(const QRect* rects, size_t count) {
 }  // namespace
 
 void CRegion::MacApplyCuts() const {
+  if (fCuts->empty()) return;
   // Neighbours in top-to-bottom, left-to-right order make small unions.
   std::sort(fCuts->begin(), fCuts->end(), [](const QRect& a, const QRect& b) {
     return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
@@ -80,5 +88,23 @@ bool CRegion::IsEmpty() const { return !IsUsable() || fNative->isEmpty(); }
 QRegion* CRegion::CreateNativeRegion(const CRect* rect) { return new QRegion(rect->MacGetRect()); }
 
 void CRegion::DeleteNativeRegion(QRegion* native) { delete native; }
+
+// The batch keeps platform rectangles, so it is made and ended here.
+CRegion::CCutBatch::CCutBatch(CRegion* region) {
+  if (region == nullptr || region->fCuts != nullptr) return;
+  fRegion = region;
+  fRegion->fCuts = &fCuts;
+}
+
+CRegion::CCutBatch::~CCutBatch() {
+  if (fRegion == nullptr) return;
+  try {
+    fRegion->ApplyCuts();
+  } catch (const std::bad_alloc&) {
+    // The cuts are lost: the set stays larger, which only draws more.
+    _Assert("PortRegion", __LINE__);
+  }
+  fRegion->fCuts = nullptr;
+}
 
 }  // namespace NSRavlin
