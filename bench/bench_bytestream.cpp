@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Core/Binary.h"
-#include "Core/Media.h"
+#include "Core/Foundation/Binary.h"
+#include "Core/Foundation/Media.h"
 
 using namespace NSRavlin;
 

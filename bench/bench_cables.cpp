@@ -16,7 +16,7 @@
 #include <random>
 #include <vector>
 
-#include "Core/Bitmap.h"
+#include "Core/Graphics/Bitmap.h"
 #include "portable/Cables/CableRenderer.h"
 #include "portable/Cables/RenderSnake.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "Core/LinkedList.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/LinkedList.h"
+#include "Core/Foundation/StringResource.h"
 #include "support/TestResources.h"
 
 using namespace NSRavlin;

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "Core/GraphicManager.h"
+#include "Core/Graphics/GraphicManager.h"
 #include "Panel/PanelTestSupport.h"
 
 using namespace NSRavlin;

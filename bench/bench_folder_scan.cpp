@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 
 using namespace NSRavlin;
 namespace fs = std::filesystem;

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/PortGraphic.h"
+#include "Core/Graphics/PortGraphic.h"
 
 using namespace NSRavlin;
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "Core/BMPUtils.h"
-#include "Core/Media.h"
-#include "Core/PortGraphic.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Graphics/PortGraphic.h"
+#include "Core/Graphics/QtGrafPort.h"
 
 using namespace NSRavlin;
 

@@ -6,8 +6,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORVEX_LAYER_T
 
 # The library of a folder of the layer table.
 function(quorvex_layer_target folder out)
-  if(folder STREQUAL "Core")
-    set(${out} ravlin_core PARENT_SCOPE)
+  if(folder MATCHES "^(Foundation|Graphics|Interface|Platform)$")
+    string(TOLOWER "ravlin_${folder}" _target)
+    set(${out} ${_target} PARENT_SCOPE)
   elseif(folder STREQUAL "Jpeg")
     set(${out} ravlin_jpeg PARENT_SCOPE)
   elseif(folder STREQUAL "MoreAPI")

@@ -9,14 +9,14 @@
 
 #include <memory>
 
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/Palette.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/TransparentBitmap.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Graphics/Palette.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Graphics/TransparentBitmap.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

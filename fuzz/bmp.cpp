@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

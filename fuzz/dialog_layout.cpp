@@ -11,9 +11,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Core/DialogResource.h"
-#include "Core/Exceptions.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

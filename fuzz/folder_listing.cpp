@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

@@ -11,9 +11,9 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "Core/PosixResourceFile.h"
-#include "Core/QtCursor.h"
-#include "Core/QtIcon.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Platform/QtCursor.h"
+#include "Core/Platform/QtIcon.h"
 #include "FuzzTarget.h"
 #include "portable/Utility/CursorResourceFormat.h"
 #include "portable/Utility/IconResourceFormat.h"

@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-#include "Core/PosixInstanceLink.h"
+#include "Core/Platform/PosixInstanceLink.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "Core/Bitmap.h"
-#include "Core/BitmapDest.h"
-#include "Core/BitmapUtils.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/Palette.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/BitmapDest.h"
+#include "Core/Graphics/BitmapUtils.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Graphics/Palette.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

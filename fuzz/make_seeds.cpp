@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/PosixInstanceLink.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Platform/PosixInstanceLink.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "File/PatchFileTestSupport.h"
 #include "Message/MessageKindSamples.h"
 #include "Robustness/ImageSamples.h"

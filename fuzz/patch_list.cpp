@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 #include "FuzzTarget.h"
 #include "portable/File/FileManager2.h"
 #include "portable/File/PatchList.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/StringResource.h"
 #include "FuzzTarget.h"
 
 using namespace NSRavlin;

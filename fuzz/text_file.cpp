@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 #include "FuzzTarget.h"
 #include "portable/File/FileManager2.h"
 #include "portable/File/XFileBase.h"

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "MoreAPI/MIDIBackend.h"
 
 namespace NSRavlin {

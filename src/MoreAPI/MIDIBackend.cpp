@@ -13,10 +13,10 @@
 #include <mutex>
 #include <thread>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
-#include "Core/LowApplication.h"
-#include "Core/MacRomanTable.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/LowApplication.h"
+#include "Core/Foundation/MacRomanTable.h"
 #include "MoreAPI/RtMidiBackend.h"
 
 namespace NSRavlin {

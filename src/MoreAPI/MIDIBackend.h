@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Version.h"
+#include "Core/Foundation/Version.h"
 #include "MoreAPI/MIDIPort.h"
 #include "MoreAPI/MIDIService.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace NSRavlin {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "Core/ProcessSync.h"
+#include "Core/Foundation/ProcessSync.h"
 
 namespace NSRavlin {
 

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
 
 namespace NSRavlin {
 

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "Core/ShellTestSupport.h"
 #include "MoreAPI/LoopbackBackend.h"
 #include "MoreAPI/MIDIBackend.h"
-#include "Core/Timer.h"
-#include "Core/PortAlert.h"
+#include "Core/Foundation/Timer.h"
+#include "Core/Interface/PortAlert.h"
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/EditorServices.h"
 #include "portable/Application/KeyboardFloater.h"

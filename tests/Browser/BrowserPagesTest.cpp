@@ -16,7 +16,7 @@
 // After the simulated synthesizer: Qt's keyword macros would rename its
 // slot lists.
 #include "Controls/ControlTestSupport.h"
-#include "Core/QtMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Browser/Browser.h"
 #include "portable/Browser/BrowserFlashStoreABC.h"

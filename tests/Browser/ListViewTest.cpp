@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Canvas.h"
+#include "Core/Graphics/Canvas.h"
 #include "portable/Browser/LVItemView.h"
 #include "portable/Browser/ListView.h"
 

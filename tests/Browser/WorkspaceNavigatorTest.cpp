@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Exceptions.h"
-#include "Core/PortString.h"
-#include "Core/QtIcon.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/PortString.h"
+#include "Core/Platform/QtIcon.h"
 #include "portable/Browser/LVItemView.h"
 #include "portable/Browser/ListView.h"
 #include "portable/Browser/RegisteredFileTypes.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Core/Bitmap.h"
+#include "Core/Graphics/Bitmap.h"
 #include "portable/Cables/RenderPie.h"
 #include "portable/Cables/RenderSnake.h"
 #include "portable/Cables/RenderStraightLine.h"

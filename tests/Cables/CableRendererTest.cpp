@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Bitmap.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/QtGrafPort.h"
 #include "portable/Cables/CableRenderer.h"
 #include "portable/Cables/RenderSnake.h"
 #include "support/AssertionRecorder.h"

@@ -2,9 +2,9 @@
 // tick clock, stacking within a module, and boxes that only grow.
 #include <gtest/gtest.h>
 
-#include "Core/Bitmap.h"
-#include "Core/QtGrafPort.h"
-#include "Core/RGBColor.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Cables/ParameterHintList.h"
 #include "support/TestClock.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Cables/PatchBkgContextMenu.h"

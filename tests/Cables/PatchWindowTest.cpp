@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Bitmap.h"
-#include "Core/GraphicsClient.h"
-#include "Core/InputSource.h"
-#include "Core/PortMenu.h"
-#include "Core/QtGrafPort.h"
-#include "Core/QtFileDialogs.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/GraphicsClient.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/BubbleAndMolecules/Bubble.h"

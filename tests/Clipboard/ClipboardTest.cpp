@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Bitmap.h"
-#include "Core/InputSource.h"
-#include "Core/QtCursor.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Platform/QtCursor.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Patch/ModuleDragHostABC.h"
 #include "portable/Patch/PatchLoad.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/EventQueue.h"
-#include "Core/GraphicManager.h"
-#include "Core/PortAlert.h"
-#include "Core/PortApplication.h"
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/CheckBoxView.h"
-#include "Core/PushButtonView.h"
-#include "Core/RadioButtonView.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/RadioButtonView.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

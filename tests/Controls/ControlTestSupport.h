@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "Core/ABCApplication.h"
-#include "Core/DialogResource.h"
-#include "Core/GraphicManager.h"
-#include "Core/PortApplication.h"
-#include "Core/NativeControlView.h"
-#include "Core/PortWindow.h"
-#include "Core/QtControl.h"
-#include "Core/View.h"
+#include "Core/Interface/ABCApplication.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/NativeControlView.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Interface/QtControl.h"
+#include "Core/Interface/View.h"
 #include "support/TestResources.h"
 
 namespace ctltest {

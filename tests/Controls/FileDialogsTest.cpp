@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Exceptions.h"
-#include "Core/QtFileDialogs.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 

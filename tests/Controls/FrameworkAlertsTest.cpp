@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "Core/Debug.h"
-#include "Core/EventQueue.h"
-#include "Core/Exceptions.h"
-#include "Core/GraphicManager.h"
-#include "Core/PortAlert.h"
-#include "Core/PosixUtils.h"
-#include "Core/PushButtonView.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Foundation/PosixUtils.h"
+#include "Core/Interface/PushButtonView.h"
 #include "Core/ShellTestSupport.h"
-#include "Core/StaticTextView.h"
+#include "Core/Interface/StaticTextView.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/ListBoxView.h"
+#include "Core/Interface/ListBoxView.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

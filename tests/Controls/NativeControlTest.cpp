@@ -8,9 +8,9 @@
 #include <new>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Exceptions.h"
-#include "Core/PushButtonView.h"
-#include "Core/ScrollbarView.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/ScrollbarView.h"
 #include "support/AssertionRecorder.h"
 
 // From Core/PosixUtils.h, which cannot be included beside the

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/PopupButtonView.h"
-#include "Core/PortMenu.h"
+#include "Core/Interface/PopupButtonView.h"
+#include "Core/Interface/PortMenu.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/ProgressBarView.h"
-#include "Core/ScrollbarView.h"
-#include "Core/ScrollbarView2.h"
-#include "Core/UpDownButtonView.h"
+#include "Core/Interface/ProgressBarView.h"
+#include "Core/Interface/ScrollbarView.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Interface/UpDownButtonView.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

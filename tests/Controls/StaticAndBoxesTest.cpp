@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/BorderView.h"
-#include "Core/PortRegion.h"
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/ToolbarView.h"
+#include "Core/Interface/BorderView.h"
+#include "Core/Graphics/PortRegion.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/ToolbarView.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

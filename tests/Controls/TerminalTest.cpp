@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Canvas.h"
-#include "Core/TerminalView.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/TerminalView.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

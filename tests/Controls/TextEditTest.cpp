@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/PortMenu.h"
-#include "Core/PushButtonView.h"
-#include "Core/SingleLineTextEditView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/SingleLineTextEditView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/ApplicationPreferences.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
+#include "Core/Foundation/ApplicationPreferences.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
 #include "support/TempHome.h"
 
 using namespace NSRavlin;

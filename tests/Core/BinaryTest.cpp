@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/Binary.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/Version.h"
+#include "Core/Foundation/Binary.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/Version.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Core/Bytes.h"
+#include "Core/Foundation/Bytes.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <memory>
 
-#include "Core/Clipping.h"
+#include "Core/Foundation/Clipping.h"
 #include "ShellTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/ComPort.h"
-#include "Core/Exceptions.h"
-#include "Core/ProcessSync.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/ComPort.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/ProcessSync.h"
+#include "Core/Foundation/Timer.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

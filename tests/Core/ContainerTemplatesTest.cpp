@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/LinkedList.h"
-#include "Core/LinkedListTemplate.h"
-#include "Core/NodePool.h"
-#include "Core/VectorTemplate.h"
+#include "Core/Foundation/LinkedList.h"
+#include "Core/Foundation/LinkedListTemplate.h"
+#include "Core/Foundation/NodePool.h"
+#include "Core/Foundation/VectorTemplate.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

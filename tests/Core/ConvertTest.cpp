@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Core/Convert.h"
+#include "Core/Foundation/Convert.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
 #include "support/AssertionRecorder.h"
 #include "support/TraceRecorder.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Core/DialogResource.h"
-#include "Core/Exceptions.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Foundation/Exceptions.h"
 #include "support/TestResources.h"
 #include "support/AssertionRecorder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Core/Dimension.h"
+#include "Core/Foundation/Dimension.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

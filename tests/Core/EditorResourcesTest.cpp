@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Core/Bitmap.h"
-#include "Core/DialogResource.h"
-#include "Core/Exceptions.h"
-#include "Core/PortMenu.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/StringResource.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/StringResource.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
 #include "portable/Toolbar/TabView.h"
 #include "portable/Utility/CursorResourceFormat.h"

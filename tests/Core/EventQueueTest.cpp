@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "Core/EventQueue.h"
-#include "Core/HeadlessWindow.h"
-#include "Core/QtGrafPort.h"
-#include "Core/Timer.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Foundation/Timer.h"
 #include "ShellTestSupport.h"
 
 using namespace NSRavlin;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/PortFile.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/PortFile.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "Core/Exceptions.h"
-#include "Core/PortFile.h"
-#include "Core/PortFileType.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/PortFileType.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 

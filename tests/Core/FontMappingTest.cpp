@@ -8,9 +8,9 @@
 #include <QFontInfo>
 #include <cstring>
 
-#include "Core/QtControl.h"
-#include "Core/QtFontEngine.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Interface/QtControl.h"
+#include "Core/Graphics/QtFontEngine.h"
+#include "Core/Graphics/QtGrafPort.h"
 
 using namespace NSRavlin;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/InputSource.h"
+#include "Core/Interface/InputSource.h"
 
 using namespace NSRavlin;
 

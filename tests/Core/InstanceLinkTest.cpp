@@ -12,9 +12,9 @@
 #include <unistd.h>
 #include <cstring>
 
-#include "Core/EventQueue.h"
-#include "Core/PosixInstanceLink.h"
-#include "Core/QtApplication.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Platform/PosixInstanceLink.h"
+#include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 #include "support/TempHome.h"
 

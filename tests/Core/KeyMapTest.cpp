@@ -6,7 +6,7 @@
 
 #include <QKeyEvent>
 
-#include "Core/QtKeyMap.h"
+#include "Core/Platform/QtKeyMap.h"
 #include "ShellTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <thread>
 
-#include "Core/LowApplication.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/LowApplication.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/Timer.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestResources.h"

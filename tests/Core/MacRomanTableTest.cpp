@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Core/MacRomanTable.h"
+#include "Core/Foundation/MacRomanTable.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "Core/PortMenu.h"
-#include "Core/QtMenu.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "ShellTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <string>
 
-#include "Core/HeadlessWindow.h"
-#include "Core/PortMenu.h"
-#include "Core/QtMenu.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "ShellTestSupport.h"
 #include "support/AssertionRecorder.h"
 

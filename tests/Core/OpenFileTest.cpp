@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Core/Exceptions.h"
-#include "Core/OpenFile.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/OpenFile.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 

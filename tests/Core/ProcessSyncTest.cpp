@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/ProcessSync.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/ProcessSync.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -16,11 +16,11 @@
 #include <fstream>
 #include <memory>
 
-#include "Core/FloaterWindow.h"
-#include "Core/QtApplication.h"
-#include "Core/QtGrafPort.h"
-#include "Core/QtWindow.h"
-#include "Core/View.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Platform/QtApplication.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/QtWindow.h"
+#include "Core/Interface/View.h"
 #include "ShellTestSupport.h"
 #include "support/TempHome.h"
 

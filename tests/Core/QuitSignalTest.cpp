@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include "Core/EventQueue.h"
-#include "Core/PosixQuitSignals.h"
-#include "Core/QtApplication.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Platform/PosixQuitSignals.h"
+#include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 
 using namespace NSRavlin;

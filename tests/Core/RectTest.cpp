@@ -4,10 +4,10 @@
 #include <QRect>
 #include <cstring>
 
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/Point.h"
-#include "Core/Rect.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/Point.h"
+#include "Core/Foundation/Rect.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -3,8 +3,8 @@
 #include <QRegion>
 #include <vector>
 
-#include "Core/PortRegion.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/PortRegion.h"
+#include "Core/Foundation/Rect.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

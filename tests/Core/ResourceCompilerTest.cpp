@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "support/TempHome.h"
 
 namespace {

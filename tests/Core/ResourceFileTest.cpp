@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/LowApplication.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/PosixUtils.h"
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/LowApplication.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/PosixUtils.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 #include "support/TestResources.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "Core/EventQueue.h"
-#include "Core/PortApplication.h"
-#include "Core/PortMenu.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/QtMenu.h"
-#include "Core/StringResource.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Interface/QtMenu.h"
+#include "Core/Foundation/StringResource.h"
+#include "Core/Interface/WindowKinds.h"
 
 namespace shelltest {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Core/PortString.h"
+#include "Core/Foundation/PortString.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

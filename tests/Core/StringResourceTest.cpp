@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "Core/Exceptions.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/StringResource.h"
 #include "support/TestResources.h"
 #include "support/AssertionRecorder.h"
 

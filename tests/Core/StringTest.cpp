@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "Core/PortString.h"
+#include "Core/Foundation/PortString.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

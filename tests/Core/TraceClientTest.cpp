@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/ComPort.h"
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
-#include "Core/Timer.h"
-#include "Core/TraceClient.h"
+#include "Core/Foundation/ComPort.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Timer.h"
+#include "Core/Foundation/TraceClient.h"
 
 extern char** environ;
 

@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <memory>
 
-#include "Core/EventQueue.h"
-#include "Core/PortUserio.h"
-#include "Core/QtCursor.h"
-#include "Core/QtUserio.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Platform/QtCursor.h"
+#include "Core/Platform/QtUserio.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -10,13 +10,13 @@
 #include <chrono>
 #include <memory>
 
-#include "Core/Canvas.h"
-#include "Core/DialogResource.h"
-#include "Core/FloaterWindow.h"
-#include "Core/HeadlessWindow.h"
-#include "Core/PushButtonView.h"
-#include "Core/QtGrafPort.h"
-#include "Core/WindowKinds.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/WindowKinds.h"
 #include "ShellTestSupport.h"
 #include "support/AssertionRecorder.h"
 

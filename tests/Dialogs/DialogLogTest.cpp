@@ -11,9 +11,9 @@
 #include <string>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/EventQueue.h"
-#include "Core/InputSource.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Graphics/QtGrafPort.h"
 #include "Core/ShellTestSupport.h"
 #include "portable/Dialogs/DialogLog.h"
 #include "support/AssertionRecorder.h"

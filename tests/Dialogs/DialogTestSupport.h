@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/EventQueue.h"
-#include "Core/InputSource.h"
-#include "Core/PortAlert.h"
-#include "Core/PushButtonView.h"
-#include "Core/SingleLineTextEditView.h"
-#include "Core/QtGrafPort.h"
-#include "Core/StaticTextView.h"
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/SingleLineTextEditView.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/StaticTextView.h"
 #include "Core/ShellTestSupport.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "File/FileTestSupport.h"
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/FileManager2.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/QtFileDialogs.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "File/PatchFileTestSupport.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
 

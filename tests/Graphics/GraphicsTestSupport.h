@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/PortGraphic.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Graphics/PortGraphic.h"
+#include "Core/Foundation/PosixResourceFile.h"
 
 namespace gfxtest {
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "Core/Icon.h"
-#include "Core/QtIcon.h"
+#include "Core/Graphics/Icon.h"
+#include "Core/Platform/QtIcon.h"
 #include "Graphics/GraphicsTestSupport.h"
 
 using namespace NSRavlin;

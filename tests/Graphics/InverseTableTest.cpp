@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/QtGrafPort.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "Core/HeadlessWindow.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
 

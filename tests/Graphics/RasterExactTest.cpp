@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/QtGrafPort.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "Core/GraphicUtils.h"
+#include "Core/Graphics/GraphicUtils.h"
 #include "Graphics/GraphicsTestSupport.h"
 
 using namespace NSRavlin;

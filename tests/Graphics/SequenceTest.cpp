@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Core/GraphicUtils.h"
+#include "Core/Graphics/GraphicUtils.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "Core/CanvasToWindowLink.h"
-#include "Core/DrawInOffscreenStacker.h"
-#include "Core/PortWindow.h"
+#include "Core/Graphics/CanvasToWindowLink.h"
+#include "Core/Interface/DrawInOffscreenStacker.h"
+#include "Core/Interface/PortWindow.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -5,8 +5,8 @@
 #include <QCursor>
 #include <QImage>
 
-#include "Core/InputSource.h"
-#include "Core/QtCursor.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Platform/QtCursor.h"
 #include "Graphs/GraphTestSupport.h"
 #include "portable/clipboard/CursorLoader.h"
 #include "support/TestResources.h"

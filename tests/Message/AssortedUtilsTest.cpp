@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "Core/PortFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/Rect.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Foundation/StringResource.h"
 #include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "support/AssertionRecorder.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/GraphicsClient.h"
-#include "Core/PortString.h"
-#include "Core/PortWindow.h"
+#include "Core/Graphics/GraphicsClient.h"
+#include "Core/Foundation/PortString.h"
+#include "Core/Interface/PortWindow.h"
 #include "Core/ShellTestSupport.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "portable/Utility/ABCIcon.h"

@@ -1,7 +1,7 @@
 // The parameter menu: which items are offered, checked, marked as used and
 // enabled, and what a choice sends and stores.
 
-#include "Core/QtMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "Modules/ModuleTestSupport.h"
 #include "portable/Modules/ControlMenu.h"
 #include "support/AssertionRecorder.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Panel/PanelItemTestSupport.h"
-#include "Core/BitmapDest.h"
+#include "Core/Graphics/BitmapDest.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"

@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Core/QtMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "Modules/TestModuleTypes.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"

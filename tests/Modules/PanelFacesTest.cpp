@@ -15,10 +15,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Core/BMPUtils.h"
-#include "Core/BitmapDest.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/BitmapDest.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/Modules/Graphs.h"
 #include "portable/Modules/Module.h"

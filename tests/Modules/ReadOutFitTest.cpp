@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Bitmap.h"
+#include "Core/Graphics/Bitmap.h"
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Panel/PanelInfo.h"

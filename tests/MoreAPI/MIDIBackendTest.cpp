@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "MoreAPI/LoopbackBackend.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "support/AssertionRecorder.h"

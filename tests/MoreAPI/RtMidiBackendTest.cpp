@@ -10,7 +10,7 @@
 #include <iterator>
 #include <fstream>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "MoreAPI/RtMidiBackend.h"
 
 namespace {

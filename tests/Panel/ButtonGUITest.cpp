@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "support/TestResources.h"
 
 using namespace NSRavlin;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Exceptions.h"
 #include "Panel/PanelTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -9,7 +9,7 @@
 
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/Panel/TextViewUI.h"
-#include "Core/BitmapDest.h"
+#include "Core/Graphics/BitmapDest.h"
 #include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;

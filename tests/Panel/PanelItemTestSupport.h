@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/InputSource.h"
+#include "Core/Interface/InputSource.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"

@@ -5,7 +5,7 @@
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/Exceptions/XPatchError.h"
-#include "Core/QtMenu.h"
+#include "Core/Interface/QtMenu.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

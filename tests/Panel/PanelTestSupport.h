@@ -17,12 +17,12 @@
 #include <string>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/BitmapCache.h"
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/BitmapCache.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/KnobGUI.h"
 #include "support/TestResources.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/InputSource.h"
+#include "Core/Interface/InputSource.h"
 #include "Panel/PanelTestSupport.h"
 #include "portable/Panel/globalAppearance.h"
 #include "support/AssertionRecorder.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Patch/StandInPatchUI.h"
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/QtFileDialogs.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "File/FileTestSupport.h"
 #include "File/PatchFileTestSupport.h"
 #include "Patch/StandInPatchUI.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
-#include "Core/InputSource.h"
-#include "Core/ScrollView.h"
-#include "Core/ScrollbarView2.h"
-#include "Core/Timer.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Interface/ScrollView.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Cables/ScrollViewWithBars.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"

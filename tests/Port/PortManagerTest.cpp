@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "Port/LinkTestSupport.h"
 #include "portable/Port/PortManager.h"

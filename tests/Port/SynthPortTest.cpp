@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "Core/Timer.h"
+#include "Core/Foundation/Timer.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "Port/LinkTestSupport.h"
 #include "portable/Exceptions/XNoMidiPorts.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "MoreAPI/LoopbackBackend.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "portable/Port/SysexCircularBuffer.h"

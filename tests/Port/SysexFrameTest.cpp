@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Port/PortMessage.h"
 #include "portable/Port/SysexFrame.h"
 #include "support/AssertionRecorder.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/DialogResource.h"
-#include "Core/Exceptions.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Foundation/Exceptions.h"
 #include "Robustness/FuzzSupport.h"
 #include "support/TestResources.h"
 

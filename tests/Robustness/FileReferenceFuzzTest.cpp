@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/ApplicationPreferences.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/PortFile.h"
+#include "Core/Foundation/ApplicationPreferences.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/PortFile.h"
 #include "Robustness/FuzzSupport.h"
 #include "support/TempHome.h"
 

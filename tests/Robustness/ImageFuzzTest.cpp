@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/BitmapDest.h"
-#include "Core/BitmapUtils.h"
-#include "Core/Exceptions.h"
-#include "Core/Media.h"
-#include "Core/Palette.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/BitmapDest.h"
+#include "Core/Graphics/BitmapUtils.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Graphics/Palette.h"
 #include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
 #include "Robustness/ImageSamples.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 #include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
 #include "Robustness/ResourceFileSamples.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 
 namespace samples {
 

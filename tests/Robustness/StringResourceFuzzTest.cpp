@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Exceptions.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/StringResource.h"
 #include "Robustness/FuzzSupport.h"
 #include "support/TestResources.h"
 

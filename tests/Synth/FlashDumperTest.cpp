@@ -20,7 +20,7 @@
 #include "support/TempHome.h"
 // After the simulated synthesizer: the framework's views bring macros.
 #include "Core/ShellTestSupport.h"
-#include "Core/TerminalView.h"
+#include "Core/Interface/TerminalView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 #include "Toolbar/ToolbarTestSupport.h"
 #include "portable/Replace/ModuleReplaceMenu.h"
 #include "portable/Replace/ReplaceDataBase.h"

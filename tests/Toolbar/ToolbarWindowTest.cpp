@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
-#include "Core/InputSource.h"
-#include "Core/PortRegion.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Graphics/PortRegion.h"
+#include "Core/Graphics/QtGrafPort.h"
 #include "Core/ShellTestSupport.h"
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/TBWindow.h"

@@ -5,9 +5,9 @@
 #include <QRect>
 #include <limits>
 
-#include "Core/PagedGroupView.h"
-#include "Core/QtGrafPort.h"
-#include "Core/ScrollView.h"
+#include "Core/Interface/PagedGroupView.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/ScrollView.h"
 #include "Views/ViewTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Core/HeadlessWindow.h"
-#include "Core/InputSource.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/InputSource.h"
 #include "Views/ViewTestSupport.h"
 #include "support/TestClock.h"
 

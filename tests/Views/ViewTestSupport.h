@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/ABCApplication.h"
-#include "Core/GraphicManager.h"
-#include "Core/HeadlessWindow.h"
-#include "Core/PortWindow.h"
-#include "Core/View.h"
+#include "Core/Interface/ABCApplication.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Interface/View.h"
 
 namespace viewtest {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/ControlView.h"
+#include "Core/Interface/ControlView.h"
 #include "Views/ViewTestSupport.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestResources.h"

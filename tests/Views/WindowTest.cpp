@@ -7,9 +7,9 @@
 #include <QRegion>
 #include <memory>
 
-#include "Core/Canvas.h"
-#include "Core/PortMenu.h"
-#include "Core/QtGrafPort.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Graphics/QtGrafPort.h"
 #include "Views/ViewTestSupport.h"
 #include "support/AssertionRecorder.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/WindowToggler.h"
+#include "Core/Interface/WindowToggler.h"
 #include "Views/ViewTestSupport.h"
 
 using namespace NSRavlin;

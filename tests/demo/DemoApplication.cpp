@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Core/Canvas.h"
-#include "Core/DialogResource.h"
-#include "Core/GraphicManager.h"
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
 
 using namespace NSRavlin;
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "Core/FloaterWindow.h"
-#include "Core/PortApplication.h"
-#include "Core/PortMenu.h"
-#include "Core/QtMenu.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/QtMenu.h"
+#include "Core/Interface/WindowKinds.h"
 
 namespace demo {
 

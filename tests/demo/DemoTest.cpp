@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "Core/ShellTestSupport.h"
-#include "Core/QtApplication.h"
+#include "Core/Platform/QtApplication.h"
 #include "DemoApplication.h"
 #include "support/TempHome.h"
 #include "support/Xvfb.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Core/Timer.h"
+#include "Core/Foundation/Timer.h"
 #include "MoreAPI/LoopbackBackend.h"
 
 namespace simsynth {

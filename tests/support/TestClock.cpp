@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cassert>
 
-#include "Core/Timer.h"
+#include "Core/Foundation/Timer.h"
 
 namespace testsupport {
 

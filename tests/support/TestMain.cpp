@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "Core/LowApplication.h"
+#include "Core/Foundation/LowApplication.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "Core/PosixResourceFile.h"
-#include "Core/ResourceFileFormat.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/ResourceFileFormat.h"
+#include "Core/Foundation/StringResource.h"
 
 namespace testsupport {
 

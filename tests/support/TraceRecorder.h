@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace testsupport {
 

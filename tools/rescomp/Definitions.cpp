@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 #include "IconConversion.h"
 #include "MacRoman.h"
 #include "TextResourceCheck.h"

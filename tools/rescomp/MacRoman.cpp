@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Core/MacRomanTable.h"
+#include "Core/Foundation/MacRomanTable.h"
 
 namespace rescomp {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ResourceFileFormat.h"
+#include "Core/Foundation/ResourceFileFormat.h"
 #include "Definitions.h"
 #include "MacRoman.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ComPort.h"
+#include "Core/Foundation/ComPort.h"
 
 using namespace NSRavlin;
 

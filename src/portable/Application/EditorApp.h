@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Utility/EditorEnums.h"
 
 namespace NSRavlin {

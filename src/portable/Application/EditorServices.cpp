@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Core/PortAlert.h"
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/TBWindow.h"
 #include "portable/Cables/PatchCanvas.h"

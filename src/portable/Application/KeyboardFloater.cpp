@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "Core/Canvas.h"
-#include "Core/ControlView.h"
-#include "Core/Debug.h"
-#include "Core/GraphicManager.h"
-#include "Core/Timer.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/Synth.h"

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "Core/BitmapID.h"
-#include "Core/FloaterWindow.h"
-#include "Core/View.h"
-#include "Core/WindowToggler.h"
+#include "Core/Graphics/BitmapID.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/View.h"
+#include "Core/Interface/WindowToggler.h"
 #include "portable/Application/ToolWindowPrefs.h"
 #include "portable/File/PrefManager.h"
 

@@ -3,10 +3,10 @@
 #include <iterator>
 #include <utility>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/GraphicManager.h"
-#include "Core/PortApplication.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"

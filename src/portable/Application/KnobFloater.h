@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "Core/Canvas.h"
-#include "Core/ControlView.h"
-#include "Core/FloaterWindow.h"
-#include "Core/View.h"
-#include "Core/WindowToggler.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/View.h"
+#include "Core/Interface/WindowToggler.h"
 #include "portable/Application/ToolWindowPrefs.h"
 #include "portable/Panel/ContainerInterfaces.h"
 #include "portable/Panel/PanelKnob.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/WindowKinds.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Application/SavePatchAlert.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/Dialogs/DialogPatchSettings.h"

@@ -1,6 +1,6 @@
 #include "portable/Application/SavePatchAlert.h"
 
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortApplication.h"
 
 using namespace NSRavlin;
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Cables/PatchCanvasServices.h"
 
 class CSavePatchAlert : public NSRavlin::CModalDialog {

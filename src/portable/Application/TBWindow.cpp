@@ -4,14 +4,14 @@
 #include <initializer_list>
 #include <utility>
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
-#include "Core/PortUserio.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortUserio.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/Modules/ControlMenu.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
-#include "Core/Canvas.h"
+#include "Core/Graphics/Canvas.h"
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Patch/Patch.h"

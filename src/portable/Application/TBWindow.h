@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Core/ApplicationToolbar.h"
-#include "Core/View.h"
+#include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/ContainerInterfaces.h"
 #include "portable/Panel/PanelKnob.h"

@@ -3,7 +3,7 @@
 // window toggler reads and writes them. A window class derives from it
 // with the two fields of its own.
 
-#include "Core/Rect.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/File/PrefManager.h"
 
 template <bool CPrefManager::SPreferenceData::*kOpen, NSRavlin::CGlobalRect CPrefManager::SPreferenceData::*kPlace>

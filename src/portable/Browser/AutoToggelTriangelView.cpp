@@ -1,6 +1,6 @@
 #include "portable/Browser/AutoToggelTriangelView.h"
 
-#include "Core/QtControl.h"
+#include "Core/Interface/QtControl.h"
 
 using NSRavlin::CLocalRect;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Core/NativeControlView.h"
+#include "Core/Interface/NativeControlView.h"
 
 class CAutoToggelTriangelView : public NSRavlin::CNativeControlView {
  public:

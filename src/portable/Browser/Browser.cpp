@@ -1,7 +1,7 @@
 #include "portable/Browser/Browser.h"
 
-#include "Core/GraphicManager.h"
-#include "Core/RGBColor.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Utility/AssortedUtils.h"

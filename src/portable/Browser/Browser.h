@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "Core/FloaterWindow.h"
-#include "Core/PagedGroupView.h"
-#include "Core/Rect.h"
-#include "Core/View.h"
-#include "Core/WindowToggler.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/PagedGroupView.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/View.h"
+#include "Core/Interface/WindowToggler.h"
 #include "portable/Browser/FlashListView.h"
 #include "portable/Browser/HardDriveView.h"
 #include "portable/Toolbar/TabBarView.h"

@@ -1,6 +1,6 @@
 #include "portable/Browser/BrowserFooter.h"
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Utility/CanvasEx.h"
 
 CBrowserFooter::CBrowserFooter(NSRavlin::CGroupView* parent)

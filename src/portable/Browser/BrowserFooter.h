@@ -2,8 +2,8 @@
 // The hard-drive page's footer: the "Show all Files" check box. Each click
 // flips the state once and leaves one request for the page's set-up pass.
 
-#include "Core/CheckBoxView.h"
-#include "Core/View.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/View.h"
 
 class CBrowserFooter : public NSRavlin::CSolidColorGroupView {
  public:

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Utility/CanvasEx.h"
 
 using NSRavlin::CLocalRect;

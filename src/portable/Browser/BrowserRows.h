@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/FontSpec.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/FontSpec.h"
+#include "Core/Foundation/Rect.h"
 
 class CCanvasEx;
 

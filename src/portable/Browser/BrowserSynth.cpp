@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "Core/PortAlert.h"
-#include "Core/PortMenu.h"
-#include "Core/View.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/View.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/FlashData.h"

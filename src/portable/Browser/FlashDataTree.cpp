@@ -1,6 +1,6 @@
 #include "portable/Browser/FlashDataTree.h"
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/Browser/FlashListView.h"
 #include "portable/Browser/HardDriveTreeView.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/ScrollbarView2.h"
-#include "Core/View.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Interface/View.h"
 #include "portable/Browser/TreeView.h"
 #include "portable/Utility/CheckedEnum.h"
 

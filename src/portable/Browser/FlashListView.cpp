@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Core/PortMenu.h"
-#include "Core/PortUserio.h"
-#include "Core/RGBColor.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/Synth/FlashData.h"
 #include "portable/Synth/Synth.h"

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "Core/Dimension.h"
-#include "Core/Point.h"
-#include "Core/ScrollbarView2.h"
-#include "Core/View.h"
+#include "Core/Foundation/Dimension.h"
+#include "Core/Foundation/Point.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Interface/View.h"
 #include "portable/Browser/ListView.h"
 
 // A row: a bank header (program -1) or a named program of a bank.

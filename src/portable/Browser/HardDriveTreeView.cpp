@@ -1,7 +1,7 @@
 #include "portable/Browser/HardDriveTreeView.h"
 
-#include "Core/PortUserio.h"
-#include "Core/RGBColor.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/BrowserSynth.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Utility/CanvasEx.h"

@@ -7,8 +7,8 @@
 // Main thread only. File-system errors of the navigator (XFile) pass to
 // the caller.
 
-#include "Core/ScrollbarView2.h"
-#include "Core/View.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Interface/View.h"
 #include "portable/Browser/RegisteredFileTypes.h"
 #include "portable/Browser/TreeView.h"
 #include "portable/Browser/WorkspaceNavigator.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "Core/Point.h"
-#include "Core/ScrollbarView2.h"
-#include "Core/TerminalView.h"
-#include "Core/View.h"
+#include "Core/Foundation/Point.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Interface/TerminalView.h"
+#include "Core/Interface/View.h"
 #include "portable/Browser/BrowserFooter.h"
 #include "portable/Browser/ListView.h"
 #include "portable/Browser/RegisteredFileTypes.h"

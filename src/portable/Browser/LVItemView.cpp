@@ -1,6 +1,6 @@
 #include "portable/Browser/LVItemView.h"
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/BrowserRows.h"
 #include "portable/Browser/ListView.h"
 #include "portable/Utility/CanvasEx.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Core/BitmapID.h"
-#include "Core/View.h"
+#include "Core/Graphics/BitmapID.h"
+#include "Core/Interface/View.h"
 #include "portable/Utility/ABCIcon.h"
 #include "portable/Utility/ResourceIcon.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Browser/LVItemView.h"
 
 CListView::CListView(NSRavlin::CGroupView* parent) : CScrollView(parent) {}

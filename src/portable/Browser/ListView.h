@@ -13,9 +13,9 @@
 #include <list>
 #include <string>
 
-#include "Core/Point.h"
-#include "Core/ScrollView.h"
-#include "Core/BitmapID.h"
+#include "Core/Foundation/Point.h"
+#include "Core/Interface/ScrollView.h"
+#include "Core/Graphics/BitmapID.h"
 #include "portable/Browser/BrowserRows.h"
 #include "portable/Utility/ABCIcon.h"
 #include "portable/Utility/ResourceIcon.h"

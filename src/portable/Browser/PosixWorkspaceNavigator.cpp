@@ -13,9 +13,9 @@
 #include <memory>
 #include <sstream>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
-#include "Core/MacRomanTable.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/MacRomanTable.h"
 #include "portable/Browser/WorkspaceNavigator.h"
 #include "portable/File/EditorFileTypes.h"
 #include "portable/Utility/ResourceIcon.h"

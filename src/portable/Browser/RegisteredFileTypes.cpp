@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Core/Debug.h"
-#include "Core/PortString.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortString.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "portable/Browser/TreeView.h"
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Browser/BrowserRows.h"
 #include "portable/Browser/TreeViewItem.h"
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "Core/Point.h"
-#include "Core/ScrollView.h"
+#include "Core/Foundation/Point.h"
+#include "Core/Interface/ScrollView.h"
 #include "portable/Utility/ABCIcon.h"
 #include "portable/Utility/BrelinTree.h"
 

@@ -1,6 +1,6 @@
 #include "portable/Browser/TreeViewItem.h"
 
-#include "Core/RGBColor.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Browser/AutoToggelTriangelView.h"
 #include "portable/Browser/BrowserRows.h"
 #include "portable/Browser/TreeView.h"

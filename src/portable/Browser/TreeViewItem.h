@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 #include "portable/Utility/ABCIcon.h"
 
 class CAutoToggelTriangelView;

@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Icon.h"
-#include "Core/PortFile.h"
+#include "Core/Graphics/Icon.h"
+#include "Core/Foundation/PortFile.h"
 #include "portable/Browser/RegisteredFileTypes.h"
 #include "portable/Utility/ABCIcon.h"
 

@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/Bubble.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/Molecule.h"
 
 CBubble::CBubble()

@@ -3,7 +3,7 @@
 //
 // Kept inline: the voice count molecule below the synth layer embeds it.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CCurrentVoiceInfo {

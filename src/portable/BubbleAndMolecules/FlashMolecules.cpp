@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 
 // ---------------------------------------------------------------- commands

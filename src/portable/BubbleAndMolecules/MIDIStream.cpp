@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Exceptions/XMStreamOverflow.h"
 
 #define STREAM_ASSERT(cond)                     \

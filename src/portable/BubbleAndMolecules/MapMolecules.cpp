@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/Utility/AssortedUtils.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/ModuleParamLayout.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"

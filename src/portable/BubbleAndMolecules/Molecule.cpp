@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/Molecule.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 // Every unhandled direction reports under this one source name, so the

@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"

@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 CSynthMoleculeHandlerABC* gSynthHandler = nullptr;

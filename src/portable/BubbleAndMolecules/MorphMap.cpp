@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/MorphMap.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 CMorphMap::CParamIterator& CMorphMap::CParamIterator::operator++() {
   if (IsAtEnd()) {

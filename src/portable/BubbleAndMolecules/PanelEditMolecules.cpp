@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 #include "portable/Exceptions/XMMalformedMolecule.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Utility/CheckedEnum.h"
 #include "portable/Utility/EditorEnums.h"
 

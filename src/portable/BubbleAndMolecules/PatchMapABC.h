@@ -9,7 +9,7 @@
 #include <iterator>
 #include <map>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 template <typename Key, typename Item>
 class CPatchMapABC : public std::map<Key, Item> {

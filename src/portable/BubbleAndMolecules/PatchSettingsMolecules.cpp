@@ -1,6 +1,6 @@
 #include "portable/BubbleAndMolecules/PatchSettingsMolecules.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/MoleculeHandlers.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CSynthDataSystemInfo {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/Molecule.h"
 

@@ -3,7 +3,7 @@
 //
 // Kept inline: the current-notes molecule below the patch layer embeds it.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 class CLastUsedVoice {
  public:

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
 #include "portable/Panel/PanelHole.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchBackground.h"

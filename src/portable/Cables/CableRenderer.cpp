@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Cables/RenderSnake.h"
 
 using namespace NSRavlin;

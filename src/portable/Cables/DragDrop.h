@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <list>
 
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
-#include "Core/PortWindow.h"
-#include "Core/View.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Interface/View.h"
 
 // The window drags run in: the top patch's, found through its areas'
 // views; null when there is no top patch or it has no window.

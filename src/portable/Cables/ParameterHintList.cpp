@@ -1,12 +1,12 @@
 #include "portable/Cables/ParameterHintList.h"
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortRegion.h"
-#include "Core/PortWindow.h"
-#include "Core/Timer.h"
-#include "Core/View.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/PortRegion.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Foundation/Timer.h"
+#include "Core/Interface/View.h"
 
 using NSRavlin::CABCCanvas;
 using NSRavlin::CLocalRect;

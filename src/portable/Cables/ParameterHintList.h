@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/Rect.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"

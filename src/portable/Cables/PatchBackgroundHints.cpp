@@ -1,8 +1,8 @@
 #include "portable/Cables/PatchBackgroundHints.h"
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
 #include "portable/Modules/Module.h"
 #include "portable/Panel/PanelItem.h"
 #include "portable/Patch/Patch.h"

@@ -1,7 +1,7 @@
 #include "portable/Cables/PatchBkgBitmap.h"
 
-#include "Core/Bitmap.h"
-#include "Core/Debug.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Panel/Panel.h"
 
 const int16_t CPatchBkgBitmap::kWidth = static_cast<int16_t>(4 * CPanel::kWidthQuant);

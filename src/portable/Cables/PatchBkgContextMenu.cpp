@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Core/Debug.h"
-#include "Core/PortMenu.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortMenu.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Port/PortManager.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
-#include "Core/RGBColor.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Cables/PatchBkgBitmap.h"
 #include "portable/Cables/PatchBkgContextMenu.h"
 #include "portable/Cables/PatchView.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/GraphicManager.h"
-#include "Core/PortApplication.h"
-#include "Core/PortMenu.h"
-#include "Core/PortUserio.h"
-#include "Core/RGBColor.h"
-#include "Core/ScrollbarBase.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Graphics/RGBColor.h"
+#include "Core/Interface/ScrollbarBase.h"
 #include "portable/Cables/PatchCanvas.h"
 #include "portable/Cables/PatchCanvasServices.h"
 #include "portable/File/PatchFileOperations.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/WindowKinds.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Patch/PatchViewABC.h"
 #include "portable/Cables/ScrollViewWithBars.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
 
 using namespace NSRavlin;
 

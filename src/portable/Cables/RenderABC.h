@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-#include "Core/Bitmap.h"
-#include "Core/Debug.h"
-#include "Core/RGBColor.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/RGBColor.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/BubbleAndMolecules/Connector.h"
 #include "portable/Utility/EditorEnums.h"
 #include "portable/Utility/Pixel.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
 #include "portable/Cables/RenderPie.h"
 
 using namespace NSRavlin;

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "Core/PortRegion.h"
+#include "Core/Graphics/PortRegion.h"
 #include "portable/Cables/RenderABC.h"
 
 // The scan data of one piece along its major axis (x for flat pieces, y for

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Core/ABCApplication.h"
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/GraphicUtils.h"
-#include "Core/PortRegion.h"
-#include "Core/PortWindow.h"
-#include "Core/RGBColor.h"
-#include "Core/ScrollbarView2.h"
-#include "Core/Timer.h"
+#include "Core/Interface/ABCApplication.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicUtils.h"
+#include "Core/Graphics/PortRegion.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Graphics/RGBColor.h"
+#include "Core/Interface/ScrollbarView2.h"
+#include "Core/Foundation/Timer.h"
 
 using namespace NSRavlin;
 

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/Dimension.h"
-#include "Core/Rect.h"
-#include "Core/ScrollView.h"
-#include "Core/View.h"
+#include "Core/Foundation/Dimension.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/ScrollView.h"
+#include "Core/Interface/View.h"
 #include "portable/Patch/AreaRect.h"
 
 namespace NSRavlin {

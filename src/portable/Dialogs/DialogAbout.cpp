@@ -1,6 +1,6 @@
 #include "portable/Dialogs/DialogAbout.h"
 
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 
 using namespace NSRavlin;

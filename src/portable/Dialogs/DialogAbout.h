@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Core/PushButtonView.h"
-#include "Core/StaticBitmapView.h"
-#include "Core/StaticTextView.h"
-#include "Core/Version.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticBitmapView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Foundation/Version.h"
+#include "Core/Interface/WindowKinds.h"
 
 class CDialogAbout : public NSRavlin::CModalDialog {
  public:

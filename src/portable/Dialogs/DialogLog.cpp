@@ -1,7 +1,7 @@
 #include "portable/Dialogs/DialogLog.h"
 
-#include "Core/Canvas.h"
-#include "Core/GraphicUtils.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Graphics/GraphicUtils.h"
 
 using namespace NSRavlin;
 

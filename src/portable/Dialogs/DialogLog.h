@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "Core/PushButtonView.h"
-#include "Core/Rect.h"
-#include "Core/ScrollbarView.h"
-#include "Core/TerminalView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/ScrollbarView.h"
+#include "Core/Interface/TerminalView.h"
+#include "Core/Interface/WindowKinds.h"
 
 class CDialogLog : public NSRavlin::CModalDialog {
  public:

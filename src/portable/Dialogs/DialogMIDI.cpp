@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "Core/PortAlert.h"
-#include "Core/PortApplication.h"
-#include "Core/PortMenu.h"
-#include "Core/PortUserio.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PortUserio.h"
 #include "MoreAPI/MIDIPort.h"
 #include "portable/Port/PortManager.h"
 

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/CheckBoxView.h"
-#include "Core/PopupButtonView.h"
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/PopupButtonView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/WindowKinds.h"
 
 class CDialogMIDI : public NSRavlin::CModalDialog {
  public:

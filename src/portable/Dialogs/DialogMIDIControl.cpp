@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Panel/PanelItem.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <map>
 
-#include "Core/ListBoxView.h"
-#include "Core/PushButtonView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/ListBoxView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/BubbleAndMolecules/CtrlMap.h"
 #include "portable/Utility/CheckedEnum.h"
 

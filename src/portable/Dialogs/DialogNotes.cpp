@@ -1,6 +1,6 @@
 #include "portable/Dialogs/DialogNotes.h"
 
-#include "Core/GraphicManager.h"
+#include "Core/Graphics/GraphicManager.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "Core/FloaterWindow.h"
-#include "Core/Rect.h"
-#include "Core/WindowToggler.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/WindowToggler.h"
 #include "portable/Tools/EditText.h"
 
 class CPatch;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Core/UpDownButtonView.h"
+#include "Core/Interface/UpDownButtonView.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 
 namespace DialogNumberFields {

@@ -1,6 +1,6 @@
 #include "portable/Dialogs/DialogOptions.h"
 
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 #include "portable/File/PrefManager.h"
 

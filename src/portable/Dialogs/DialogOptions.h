@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "Core/BorderView.h"
-#include "Core/CheckBoxView.h"
-#include "Core/PushButtonView.h"
-#include "Core/RadioButtonView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/BorderView.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/RadioButtonView.h"
+#include "Core/Interface/WindowKinds.h"
 
 class CDialogOptions : public NSRavlin::CModalDialog {
  public:

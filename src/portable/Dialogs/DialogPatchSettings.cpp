@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Dialogs/DialogNumberFields.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchLoad.h"

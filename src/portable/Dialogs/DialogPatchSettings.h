@@ -13,13 +13,13 @@
 
 #include <cstdint>
 
-#include "Core/BorderView.h"
-#include "Core/CheckBoxView.h"
-#include "Core/PushButtonView.h"
-#include "Core/RadioButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/UpDownButtonView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/BorderView.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/RadioButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/UpDownButtonView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/BubbleAndMolecules/PatchHeader.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 

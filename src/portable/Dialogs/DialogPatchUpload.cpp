@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/DialogResource.h"
-#include "Core/GraphicUtils.h"
-#include "Core/PortApplication.h"
-#include "Core/PortMenu.h"
-#include "Core/QtFileDialogs.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Graphics/GraphicUtils.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "portable/Dialogs/BankTransferDialogs.h"
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/FlashDumper.h"

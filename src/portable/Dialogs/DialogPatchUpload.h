@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/PopupButtonView.h"
-#include "Core/PortFile.h"
-#include "Core/ProgressBarView.h"
-#include "Core/PushButtonView.h"
-#include "Core/Rect.h"
-#include "Core/StaticTextView.h"
-#include "Core/TerminalView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PopupButtonView.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Interface/ProgressBarView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/TerminalView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Utility/CheckedEnum.h"
 
 namespace NSRavlin {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Core/Canvas.h"
-#include "Core/DialogResource.h"
-#include "Core/GraphicUtils.h"
-#include "Core/PortAlert.h"
-#include "Core/PortApplication.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Graphics/GraphicUtils.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/File/PrefManager.h"
 #include "portable/Port/PortManager.h"
 #include "portable/Synth/FlashData.h"

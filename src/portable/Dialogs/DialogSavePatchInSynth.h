@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/PopupButtonView.h"
-#include "Core/PortMenu.h"
-#include "Core/PushButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/PopupButtonView.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CDialogSavePatchInSynth : public NSRavlin::CModalDialog {

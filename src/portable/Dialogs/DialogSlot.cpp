@@ -1,7 +1,7 @@
 #include "portable/Dialogs/DialogSlot.h"
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Port/PortManager.h"
 
 using namespace NSRavlin;

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/BorderView.h"
-#include "Core/PushButtonView.h"
-#include "Core/RadioButtonView.h"
-#include "Core/StaticTextView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/BorderView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/RadioButtonView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/Utility/CheckedEnum.h"
 
 class CDialogSlot : public NSRavlin::CModalDialog {

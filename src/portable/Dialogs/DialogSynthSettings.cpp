@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Dialogs/DialogNumberFields.h"
 #include "portable/Dialogs/DialogsApplicationABC.h"
 #include "portable/Port/PortManager.h"

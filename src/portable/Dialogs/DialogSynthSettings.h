@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/BorderView.h"
-#include "Core/CheckBoxView.h"
-#include "Core/PushButtonView.h"
-#include "Core/RadioButtonView.h"
-#include "Core/SingleLineTextEditView.h"
-#include "Core/StaticTextView.h"
-#include "Core/UpDownButtonView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/BorderView.h"
+#include "Core/Interface/CheckBoxView.h"
+#include "Core/Interface/PushButtonView.h"
+#include "Core/Interface/RadioButtonView.h"
+#include "Core/Interface/SingleLineTextEditView.h"
+#include "Core/Interface/StaticTextView.h"
+#include "Core/Interface/UpDownButtonView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "portable/BubbleAndMolecules/SynthDataSystemInfo.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 

@@ -1,7 +1,7 @@
 #include "portable/Dialogs/DialogsApplicationABC.h"
 
-#include "Core/PortApplication.h"
-#include "Core/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortAlert.h"
 
 using namespace NSRavlin;
 

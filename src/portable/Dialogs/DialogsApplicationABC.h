@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "Core/BitmapID.h"
-#include "Core/Version.h"
+#include "Core/Graphics/BitmapID.h"
+#include "Core/Foundation/Version.h"
 
 class CDialogsApplicationABC {
  public:

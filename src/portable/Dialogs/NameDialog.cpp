@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
 #include "portable/Utility/AssortedUtils.h"
 
 using namespace NSRavlin;

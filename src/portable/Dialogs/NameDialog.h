@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/SingleLineTextEditView.h"
-#include "Core/WindowKinds.h"
+#include "Core/Interface/SingleLineTextEditView.h"
+#include "Core/Interface/WindowKinds.h"
 
 class CNameDialog : public NSRavlin::CModalDialog {
  public:

@@ -1,6 +1,6 @@
 #include "portable/Exceptions/XMHostMidi.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 std::string XMHostMidi::GetErrorDescription() const {
   switch (fErrorNumber) {

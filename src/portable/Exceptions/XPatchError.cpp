@@ -1,6 +1,6 @@
 #include "portable/Exceptions/XPatchError.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 // A kind value without a text of its own gets the fallback and a report:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"

@@ -2,7 +2,7 @@
 // The editor's creator code and the types of its files. Files carry no
 // type codes here: they are told apart by their extension.
 
-#include "Core/PortFileType.h"
+#include "Core/Foundation/PortFileType.h"
 #include "portable/Utility/EditorConstants.h"
 
 inline const NSRavlin::CFileCreator kMacCreator(kCreator);

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
 #include "portable/File/XFileBase.h"
 
 using NSRavlin::COpenFile;

@@ -1,6 +1,6 @@
 #include "portable/File/FilePortUtils.h"
 
-#include "Core/QtFileDialogs.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "portable/File/EditorFileTypes.h"
 #include "portable/Utility/AssortedUtils.h"
 

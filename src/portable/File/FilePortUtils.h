@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/PortFile.h"
+#include "Core/Foundation/PortFile.h"
 
 class CFilePortUtils {
  public:

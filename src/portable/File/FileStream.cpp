@@ -1,6 +1,6 @@
 #include "portable/File/FileStream.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/File/FileManager2.h"
 #include "portable/File/XFileBase.h"
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "Core/OpenFile.h"
-#include "Core/PortFile.h"
-#include "Core/PortFileType.h"
+#include "Core/Foundation/OpenFile.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/PortFileType.h"
 
 class CFileStream {
  public:

@@ -5,10 +5,10 @@
 #include <functional>
 #include <new>
 
-#include "Core/Debug.h"
-#include "Core/PortFile.h"
-#include "Core/PortUserio.h"
-#include "Core/TerminalView.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Interface/TerminalView.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
-#include "Core/PortFile.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortFile.h"
 #include "portable/File/FilePortUtils.h"
 #include "portable/File/PatchFilePort.h"
 #include "portable/File/XFileBase.h"

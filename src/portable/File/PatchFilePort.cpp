@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"

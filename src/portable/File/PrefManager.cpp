@@ -4,8 +4,8 @@
 #include <cstring>
 #include <exception>
 
-#include "Core/Debug.h"
-#include "Core/Exceptions.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
 #include "portable/File/EditorFileTypes.h"
 #include "portable/File/XFileBase.h"
 

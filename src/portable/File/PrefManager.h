@@ -26,8 +26,8 @@
 #include <memory>
 #include <string>
 
-#include "Core/PortFile.h"
-#include "Core/Rect.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/File/FileManager2.h"
 
 // The keyboard floater's play mode.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/ModuleTypeDescriptor.h"
 #include "portable/Modules/TableModule.h"
 

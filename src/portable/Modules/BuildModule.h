@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "Core/BitmapID.h"
+#include "Core/Graphics/BitmapID.h"
 #include "portable/Utility/CheckedEnum.h"
 
 struct SModuleResourceSpec;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "Core/Debug.h"
-#include "Core/View.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/View.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"

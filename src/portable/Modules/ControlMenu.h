@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 #include "portable/Modules/ModuleOwnerInterfaces.h"
 #include "portable/BubbleAndMolecules/ParamSpec.h"
 #include "portable/Utility/ContextMenu.h"

@@ -1,6 +1,6 @@
 #include "portable/Modules/CustomItems.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/Customs.h"
 
 namespace {

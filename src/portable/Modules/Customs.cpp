@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
-#include "Core/Timer.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
-#include "Core/Timer.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Foundation/Timer.h"
 
 using namespace NSRavlin;
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "Core/ControlView.h"
-#include "Core/RGBColor.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Graphics/RGBColor.h"
 #include "portable/Panel/TextViewUI.h"
 #include "portable/Panel/panelCustom.h"
 #include "portable/Utility/Pixel.h"

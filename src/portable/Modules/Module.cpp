@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Exceptions/XPatchError.h"
 #include "portable/Modules/ModulePalette.h"
 #include "portable/Modules/ModuleTypeCatalog.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 // The most parameters a type can have: 255 means "not set".

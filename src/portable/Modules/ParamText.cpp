@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Utility/AssortedUtils.h"
 
 namespace ParamText {

@@ -1,6 +1,6 @@
 #include "portable/Modules/StepSeqModule.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Panel/PanelLed.h"
 
 namespace {

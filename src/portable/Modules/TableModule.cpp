@@ -1,6 +1,6 @@
 #include "portable/Modules/TableModule.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/BuildModule.h"
 #include "portable/Modules/CustomItems.h"
 #include "portable/Modules/Graphs.h"

@@ -1,7 +1,7 @@
 // Audio in: the synthesizer's audio inputs into the patch, with their
 // levels shown.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/TableModule.h"
 #include "portable/Panel/PanelMeter.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/AudioTypes.h"
 #include "portable/Modules/Graphs.h"
 #include "portable/Modules/ParamText.h"

@@ -1,7 +1,7 @@
 // Multistage envelope: four levels joined by five times, with a sustain
 // at a chosen level; bipolar or unipolar, with linear or curved stages.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/EnvTypes.h"
 #include "portable/Modules/ParamText.h"
 

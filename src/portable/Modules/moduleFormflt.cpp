@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/FilterTypes.h"
 #include "portable/Modules/ParamText.h"
 

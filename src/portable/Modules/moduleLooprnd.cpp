@@ -1,7 +1,7 @@
 // Clocked pattern generator: a repeating random pattern chosen by pattern
 // and bank, as many steps long as set.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/LfoTypes.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Utility/AssortedUtils.h"

@@ -1,6 +1,6 @@
 // One output: an audio signal to one of the synthesizer's outputs.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Modules/TableModule.h"

@@ -1,6 +1,6 @@
 // Two outputs: a pair of audio signals to a pair of outputs.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/InOutTypes.h"
 #include "portable/Modules/ParamText.h"
 #include "portable/Modules/TableModule.h"

@@ -1,6 +1,6 @@
 // Quantizer: the input cut to 1 to 12 bits, or left whole.
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Modules/AudioTypes.h"
 #include "portable/Utility/AssortedUtils.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "Core/Bitmap.h"
-#include "Core/BitmapDest.h"
-#include "Core/BitmapUtils.h"
-#include "Core/Debug.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/View.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/BitmapDest.h"
+#include "Core/Graphics/BitmapUtils.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Interface/View.h"
 #include "portable/Utility/CanvasEx.h"
 #include "portable/Panel/globalAppearance.h"
 #include "portable/Utility/EditorConstants.h"

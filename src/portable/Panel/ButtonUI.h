@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/BitmapID.h"
-#include "Core/ControlView.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/BitmapID.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/Panel/PanelTypes.h"
 #include "portable/Utility/CheckedEnum.h"
 

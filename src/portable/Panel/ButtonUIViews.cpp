@@ -1,12 +1,12 @@
 // The standalone controls of the button painters.
 #include <algorithm>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
-#include "Core/PortWindow.h"
-#include "Core/Timer.h"
-#include "Core/View.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Foundation/Timer.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/ButtonUI.h"
 #include "portable/Panel/TextViewUI.h"
 #include "portable/Panel/globalAppearance.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/TransparentBitmap.h"
-#include "Core/View.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Graphics/TransparentBitmap.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;

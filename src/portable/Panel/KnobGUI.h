@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Core/Rect.h"
+#include "Core/Foundation/Rect.h"
 #include "portable/Panel/PanelTypes.h"
 #include "portable/Utility/CheckedEnum.h"
 

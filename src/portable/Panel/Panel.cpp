@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
-#include "Core/PortUserio.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortUserio.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/Exceptions/XPatchError.h"

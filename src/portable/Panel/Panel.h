@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/ContainerInterfaces.h"
 #include "portable/Patch/PatchModuleABC.h"
 #include "portable/Utility/ContextMenu.h"

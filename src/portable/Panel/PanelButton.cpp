@@ -1,8 +1,8 @@
 #include "portable/Panel/PanelButton.h"
 
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
 
 using namespace NSRavlin;
 

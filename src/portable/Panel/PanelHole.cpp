@@ -1,7 +1,7 @@
 #include "portable/Panel/PanelHole.h"
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
 
 using namespace NSRavlin;
 

@@ -4,7 +4,7 @@
 // releases and context-menu requests into calls on its owner; cables and
 // nets live in the patch.
 
-#include "Core/BitmapID.h"
+#include "Core/Graphics/BitmapID.h"
 #include "portable/Panel/PanelItem.h"
 #include "portable/Panel/SuperViewCast.h"
 #include "portable/Patch/PatchModuleABC.h"

@@ -1,6 +1,6 @@
 #include "portable/Panel/PanelInfo.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 using namespace NSRavlin;
 

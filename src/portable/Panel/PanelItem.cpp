@@ -1,10 +1,10 @@
 #include "portable/Panel/PanelItem.h"
 
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/InputSource.h"
-#include "Core/PortUserio.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/InputSource.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Foundation/Timer.h"
 
 using namespace NSRavlin;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/ContainerInterfaces.h"
 #include "portable/Panel/SuperViewCast.h"
 #include "portable/Utility/Pixel.h"

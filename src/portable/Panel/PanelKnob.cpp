@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Core/Canvas.h"
-#include "Core/Convert.h"
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Convert.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
 
 using namespace NSRavlin;
 using PanelTypes::EClickedUpDown;

@@ -2,7 +2,7 @@
 // LEDs: 7 x 7 lamps that show the synthesizer's blink data. Each adds 1
 // to its module's blink count.
 
-#include "Core/BitmapID.h"
+#include "Core/Graphics/BitmapID.h"
 #include "portable/Panel/PanelItem.h"
 
 enum ELedColor : unsigned char { kLedOff = 0, kLedGreen = 1, kLedYellow = 2, kLedRed = 3 };

@@ -1,8 +1,8 @@
 #include "portable/Panel/PanelMeter.h"
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/Timer.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 
 using namespace NSRavlin;
 

@@ -6,7 +6,7 @@
 //
 // Main thread only.
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 
 template <typename Owner>
 class TSuperViewCast {

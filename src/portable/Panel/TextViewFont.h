@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/FontSpec.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/FontSpec.h"
+#include "Core/Foundation/Rect.h"
 
 namespace NSRavlin {
 class CABCCanvas;

@@ -1,9 +1,9 @@
 #include "portable/Panel/TextViewUI.h"
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
-#include "Core/View.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Interface/View.h"
 #include "portable/Panel/TextViewFont.h"
 #include "portable/Panel/globalAppearance.h"
 

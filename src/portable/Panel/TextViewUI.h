@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "Core/ControlView.h"
-#include "Core/Rect.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Foundation/Rect.h"
 
 namespace NSRavlin {
 class CABCCanvas;

@@ -3,8 +3,8 @@
 // text fields and the toolbar. Group 1 to 4 in the button names are the
 // morph groups 0 to 3 (red, green, blue, yellow).
 
-#include "Core/FontSpec.h"
-#include "Core/RGBColor.h"
+#include "Core/Graphics/FontSpec.h"
+#include "Core/Graphics/RGBColor.h"
 
 namespace Color {
 

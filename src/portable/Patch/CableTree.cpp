@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 constexpr const char* kSource = "cableTree";

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"

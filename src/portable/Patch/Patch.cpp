@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "Core/Debug.h"
-#include "Core/PortFile.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"

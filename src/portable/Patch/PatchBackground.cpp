@@ -1,6 +1,6 @@
 #include "portable/Patch/PatchBackground.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Exceptions/XPatchError.h"
 #include "portable/Patch/PatchAreaABC.h"
 #include "portable/Patch/PatchLoad.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"

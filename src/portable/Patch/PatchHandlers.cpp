@@ -1,7 +1,7 @@
 // The patch's handler of every molecule kind.
 
-#include "Core/Debug.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Patch/PatchModuleABC.h"
 
 namespace {

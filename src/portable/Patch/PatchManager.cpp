@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Patch/PatchBackground.h"

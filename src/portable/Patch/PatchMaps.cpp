@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/MapMolecules.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"

@@ -1,6 +1,6 @@
 #include "portable/Patch/PatchParameterIterator.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchAppABC.h"
 #include "portable/Patch/PatchBackground.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/BubbleAndMolecules/MIDIStream.h"
 #include "portable/BubbleAndMolecules/Molecule.h"
 #include "portable/BubbleAndMolecules/MoleculeFactory.h"

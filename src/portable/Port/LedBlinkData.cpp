@@ -1,6 +1,6 @@
 #include "portable/Port/LedBlinkData.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Port/SysexFrame.h"
 
 CLedBlinkData::CLedBlinkData() { Clear(); }

@@ -1,8 +1,8 @@
 #include "portable/Port/LinkApplication.h"
 
-#include "Core/LowApplication.h"
-#include "Core/PortAlert.h"
-#include "Core/PortApplication.h"
+#include "Core/Foundation/LowApplication.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortApplication.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "Core/Version.h"
+#include "Core/Foundation/Version.h"
 
 class CLinkApplicationABC {
  public:

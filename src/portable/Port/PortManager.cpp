@@ -1,8 +1,8 @@
 #include "portable/Port/PortManager.h"
 
-#include "Core/Debug.h"
-#include "Core/PortAlert.h"
-#include "Core/PortMenu.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PortMenu.h"
 #include "MoreAPI/MIDIBackend.h"
 #include "MoreAPI/MIDIPort.h"
 #include "portable/Port/LinkApplication.h"

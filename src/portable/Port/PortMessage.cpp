@@ -1,6 +1,6 @@
 #include "portable/Port/PortMessage.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Port/SysexFrame.h"
 
 bool CPortMessage::CMessageInfo::Validate() const {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 CRawSysex::CRawSysex(int32_t size) : fBinary(nullptr), fSize(size < 0 ? 0 : size) {
   if (size < 0) _Assert("RawSysex", __LINE__);

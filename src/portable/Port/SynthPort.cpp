@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "Core/Debug.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 #include "MoreAPI/MIDIService.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMHostMidi.h"

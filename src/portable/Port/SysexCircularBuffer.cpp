@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 constexpr uint32_t kMask = CSysexMIDIInput::CCircularBuffer::kBufferSize - 1;

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 

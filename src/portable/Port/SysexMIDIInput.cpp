@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Port/SysexCircularBuffer.h"
 #include "portable/Port/SysexLinearBuffer.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Debug.h"
-#include "Core/PortMenu.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortMenu.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "portable/Replace/ReplaceDataBase.h"
 

@@ -1,6 +1,6 @@
 #include "portable/ShortcutKeys/PatchWindowKeys.h"
 
-#include "Core/PortApplication.h"
+#include "Core/Interface/PortApplication.h"
 #include "portable/Cables/PatchCanvas.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/ShortcutKeys/PatchViewKeys.h"

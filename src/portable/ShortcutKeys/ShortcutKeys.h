@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "Core/Debug.h"
-#include "Core/PortUserio.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortUserio.h"
 
 class CKey {
  public:

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Core/Debug.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/Synth/Synth.h"

@@ -1,8 +1,8 @@
 #include "portable/Synth/Synth.h"
 
-#include "Core/Debug.h"
-#include "Core/PortAlert.h"
-#include "Core/Timer.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/BubbleAndMolecules/SessionMolecules.h"

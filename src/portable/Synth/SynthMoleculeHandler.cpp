@@ -1,6 +1,6 @@
 #include "portable/Synth/SynthMoleculeHandler.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Synth/BankTransferABC.h"
 #include "portable/Synth/Synth.h"
 

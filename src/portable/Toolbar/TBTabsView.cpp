@@ -1,7 +1,7 @@
 #include "portable/Toolbar/TBTabsView.h"
 
-#include "Core/Canvas.h"
-#include "Core/ControlView.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/ControlView.h"
 #include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 #include "portable/Toolbar/TabBarView.h"
 #include "portable/Toolbar/TabScrollView.h"
 

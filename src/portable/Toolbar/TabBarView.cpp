@@ -1,7 +1,7 @@
 #include "portable/Toolbar/TabBarView.h"
 
-#include "Core/Canvas.h"
-#include "Core/ControlView.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Interface/ControlView.h"
 #include "portable/Toolbar/TabView.h"
 #include "portable/Panel/globalAppearance.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/View.h"
+#include "Core/Interface/View.h"
 
 class CTabBarView : public NSRavlin::CGroupView {
  public:

@@ -1,8 +1,8 @@
 #include "portable/Toolbar/TabButton.h"
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Toolbar/TabButtonBar.h"
 #include "portable/Panel/globalAppearance.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/BitmapID.h"
-#include "Core/ControlView.h"
+#include "Core/Graphics/BitmapID.h"
+#include "Core/Interface/ControlView.h"
 
 class CTabButtonBar;
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "Core/BMPUtils.h"
-#include "Core/Bitmap.h"
-#include "Core/Debug.h"
-#include "Core/PosixResourceFile.h"
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PosixResourceFile.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
 #include "portable/Toolbar/TabButton.h"
 #include "portable/Toolbar/TabScrollView.h"
 #include "portable/Panel/globalAppearance.h"

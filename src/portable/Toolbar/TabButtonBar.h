@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Core/ToolbarView.h"
+#include "Core/Interface/ToolbarView.h"
 
 namespace NSRavlin {
 class CBitmap32;

@@ -1,7 +1,7 @@
 #include "portable/Toolbar/TabScrollView.h"
 
-#include "Core/ControlView.h"
-#include "Core/Debug.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Toolbar/TabButtonBar.h"
 
 using namespace NSRavlin;

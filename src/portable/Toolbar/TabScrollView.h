@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/PagedGroupView.h"
+#include "Core/Interface/PagedGroupView.h"
 
 class CTabButtonBar;
 class CTabButton;

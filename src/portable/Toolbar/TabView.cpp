@@ -1,7 +1,7 @@
 #include "portable/Toolbar/TabView.h"
 
-#include "Core/Bitmap.h"
-#include "Core/Canvas.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/Canvas.h"
 #include "portable/Toolbar/TabBarView.h"
 #include "portable/Panel/globalAppearance.h"
 

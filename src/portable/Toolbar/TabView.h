@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/ControlView.h"
-#include "Core/FontSpec.h"
-#include "Core/RGBColor.h"
+#include "Core/Interface/ControlView.h"
+#include "Core/Graphics/FontSpec.h"
+#include "Core/Graphics/RGBColor.h"
 
 class CTabBarView;
 

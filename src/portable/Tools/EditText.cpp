@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortApplication.h"
-#include "Core/PortWindow.h"
-#include "Core/QtControl.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Interface/QtControl.h"
 
 using NSRavlin::CKeySpec;
 using NSRavlin::CLocalRect;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Core/NativeControlView.h"
+#include "Core/Interface/NativeControlView.h"
 
 class CEditTextView : public NSRavlin::CNativeControlView {
  public:

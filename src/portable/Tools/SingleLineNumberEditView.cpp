@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "Core/PortUserio.h"
+#include "Core/Interface/PortUserio.h"
 
 using NSRavlin::CKeySpec;
 

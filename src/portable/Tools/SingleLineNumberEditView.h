@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Core/SingleLineTextEditView.h"
+#include "Core/Interface/SingleLineTextEditView.h"
 
 class CSingleLineNumberEditView : public NSRavlin::CSingleLineTextEditView {
  public:

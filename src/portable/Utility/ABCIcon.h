@@ -6,7 +6,7 @@
 // shared, so Destroy drops only this holder's share and no other holder is
 // left dangling. Main thread only.
 
-#include "Core/Icon.h"
+#include "Core/Graphics/Icon.h"
 
 class CABCIcon {
  public:

@@ -4,10 +4,10 @@
 #include <iomanip>
 #include <sstream>
 
-#include "Core/Debug.h"
-#include "Core/PortFile.h"
-#include "Core/Rect.h"
-#include "Core/StringResource.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/Rect.h"
+#include "Core/Foundation/StringResource.h"
 #include "portable/Utility/EditorConstants.h"
 
 namespace Utils {

@@ -1,6 +1,6 @@
 #include "portable/Utility/CanvasEx.h"
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 #include "portable/Utility/ABCIcon.h"
 
 using NSRavlin::CFontSpec;

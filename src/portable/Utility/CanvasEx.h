@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "Core/Canvas.h"
+#include "Core/Graphics/Canvas.h"
 
 class CABCIcon;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 // What an increment past the top does: report (TagDoAssert) or stop
 // silently at the top (TagDoNotAssert).

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 using NSRavlin::CMenu;
 using NSRavlin::CMenuItemInfo;

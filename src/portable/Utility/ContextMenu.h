@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 
 class CContextMenu : public NSRavlin::CMenu {
  public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Core/PortMenu.h"
+#include "Core/Interface/PortMenu.h"
 #include "portable/Utility/FlashBankNames.h"
 
 namespace ContextUtils {

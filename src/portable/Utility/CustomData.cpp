@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "Core/Debug.h"
+#include "Core/Foundation/Debug.h"
 
 namespace {
 // Most modules hold a few bytes; one reservation covers every type.

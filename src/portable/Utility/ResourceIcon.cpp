@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Core/Debug.h"
-#include "Core/PortString.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/PortString.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "portable/Utility/CanvasEx.h"
 #include "portable/Utility/IconResourceFormat.h"
 

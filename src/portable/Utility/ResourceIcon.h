@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Core/Icon.h"
-#include "Core/Rect.h"
+#include "Core/Graphics/Icon.h"
+#include "Core/Foundation/Rect.h"
 
 class CCanvasEx;
 

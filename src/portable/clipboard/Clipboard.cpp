@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Core/Canvas.h"
-#include "Core/Debug.h"
-#include "Core/PortWindow.h"
+#include "Core/Graphics/Canvas.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/PortWindow.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchLoad.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/PortUserio.h"
-#include "Core/View.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Interface/View.h"
 #include "portable/Patch/ModuleDragHostABC.h"
 #include "portable/Patch/PatchBackground.h"
 #include "portable/Patch/PatchData.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "Core/Cursor.h"
-#include "Core/Media.h"
-#include "Core/OpenResourceFile.h"
-#include "Core/PortUserio.h"
-#include "Core/PosixResourceFile.h"
+#include "Core/Interface/Cursor.h"
+#include "Core/Foundation/Media.h"
+#include "Core/Foundation/OpenResourceFile.h"
+#include "Core/Interface/PortUserio.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "portable/Utility/CursorResourceFormat.h"
 
 namespace CursorLoader {

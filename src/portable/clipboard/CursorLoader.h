@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Core/Cursor.h"
+#include "Core/Interface/Cursor.h"
 
 namespace CursorLoader {
 

@@ -1,7 +1,0 @@
-#include "Core/Format.h"
-
-namespace NSRavlin {
-
-CABCFormat::~CABCFormat() = default;
-
-}  // namespace NSRavlin

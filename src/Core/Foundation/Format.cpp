@@ -1,0 +1,7 @@
+#include "Core/Foundation/Format.h"
+
+namespace NSRavlin {
+
+CABCFormat::~CABCFormat() = default;
+
+}  // namespace NSRavlin

@@ -1,0 +1,205 @@
+// The portable half of platform windows: geometry, visibility, title and
+// the framework's own stacking order.
+
+#include "Core/Interface/NativeWindow.h"
+
+#include <QRect>
+#include <algorithm>
+#include <vector>
+
+#include "Core/Foundation/Debug.h"
+#include "Core/Graphics/GraphicDebug.h"
+#include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/HeadlessWindow.h"
+#include "Core/Graphics/QtGrafPort.h"
+
+namespace NSRavlin {
+
+namespace {
+
+// Every platform window, front-most first; layers never interleave.
+std::vector<CNativeWindow*>& ZOrder() {
+  static std::vector<CNativeWindow*> order;
+  return order;
+}
+
+// In front of every window of its layer, behind every window of a higher
+// layer.
+void InsertAtFrontOfLayer(CNativeWindow* window) {
+  auto& order = ZOrder();
+  auto it = std::find_if(order.begin(), order.end(), [window](const CNativeWindow* other) {
+    return other->GetLayer() <= window->GetLayer();
+  });
+  order.insert(it, window);
+}
+
+void RemoveFromOrder(CNativeWindow* window) {
+  auto& order = ZOrder();
+  order.erase(std::remove(order.begin(), order.end(), window), order.end());
+}
+
+CWindowSystem* gInstalledWindowSystem = nullptr;
+
+}  // namespace
+
+CNativeWindow::CNativeWindow(const SNativeWindowSpec& spec)
+    : fSpec(spec),
+      fTitle(spec.fTitle),
+      fPort(std::make_unique<CGrafPort>(fClientRect.GetWidth(), fClientRect.GetHeight(), 32)) {
+  InsertAtFrontOfLayer(this);
+  FollowClientRect();
+}
+
+CNativeWindow::~CNativeWindow() {
+  // The drawing port goes with the window. When it is the current one, the
+  // graphic manager lets go of it first, so that its record never names a
+  // deleted port.
+  CGrafPort* current = nullptr;
+  MacGetGWorld(&current, nullptr);
+  if (current != nullptr && current == fPort.get() && CGraphicManager::gGraphicMgr != nullptr)
+    CGraphicManager::gGraphicMgr->MacSetNoSuperPort();
+  RemoveFromOrder(this);
+}
+
+void CNativeWindow::GetClientRect(CGlobalRect* client) const { *client = fClientRect; }
+
+void CNativeWindow::GetFrameRect(CGlobalRect* frame) const {
+  *frame = CGlobalRect(static_cast<int16_t>(fClientRect.fLeft - fLeftWidth),
+                       static_cast<int16_t>(fClientRect.fTop - fTopWidth),
+                       static_cast<int16_t>(fClientRect.fRight + fRightWidth),
+                       static_cast<int16_t>(fClientRect.fBottom + fBottomWidth));
+}
+
+void CNativeWindow::Move(int16_t clientLeft, int16_t clientTop) {
+  fClientRect.Position(clientLeft, clientTop);
+  FollowClientRect();
+  PlatformSetClientRect(fClientRect);
+}
+
+void CNativeWindow::Size(int16_t width, int16_t height) {
+  fClientRect.SetSize(width, height);
+  fPort->Resize(std::max<int16_t>(width, 0), std::max<int16_t>(height, 0));
+  FollowClientRect();
+  PlatformSetClientRect(fClientRect);
+}
+
+void CNativeWindow::Show() {
+  fShown = true;
+  PlatformShow(true);
+}
+
+void CNativeWindow::Hide() {
+  fShown = false;
+  PlatformShow(false);
+}
+
+void CNativeWindow::SetTitle(const char* title) {
+  const std::string text = title != nullptr ? title : "";
+  if (text == fTitle) return;
+  fTitle = text;
+  PlatformSetTitle(fTitle.c_str());
+}
+
+void CNativeWindow::SetModified(bool modified) {
+  if (modified == fModified) return;
+  fModified = modified;
+  PlatformSetModified(modified);
+}
+
+void CNativeWindow::Select() {
+  RemoveFromOrder(this);
+  InsertAtFrontOfLayer(this);
+  PlatformRaise();
+}
+
+CNativeWindow* CNativeWindow::FrontWindow() {
+  for (CNativeWindow* window : ZOrder()) {
+    if (window->IsShown()) return window;
+  }
+  return nullptr;
+}
+
+CNativeWindow* CNativeWindow::FrontNonFloatingWindow() {
+  for (CNativeWindow* window : ZOrder()) {
+    if (window->IsShown() && window->GetLayer() != ENativeWindowLayer::kFloating) return window;
+  }
+  return nullptr;
+}
+
+CNativeWindow* CNativeWindow::FindWindowAt(int16_t x, int16_t y) {
+  for (CNativeWindow* window : ZOrder()) {
+    if (!window->IsShown()) continue;
+    CGlobalRect frame;
+    window->GetFrameRect(&frame);
+    if (!frame.IsPointIn(x, y)) continue;
+    // Title bar and borders are not content.
+    return window->fClientRect.IsPointIn(x, y) ? window : nullptr;
+  }
+  return nullptr;
+}
+
+int CNativeWindow::CountWindows() { return static_cast<int>(ZOrder().size()); }
+
+CNativeWindow* CNativeWindow::GetWindowAt(int index) {
+  auto& order = ZOrder();
+  if (index < 0 || index >= static_cast<int>(order.size())) return nullptr;
+  return order[static_cast<size_t>(index)];
+}
+
+void CNativeWindow::PresentDrawing() {
+  const QRect dirty = fPort->TakeDirtyRect();
+  if (dirty.isEmpty()) return;
+  PlatformRepaint(CLocalRect(dirty));
+}
+
+void CNativeWindow::NoteClientRectChanged(const CGlobalRect& client) {
+  const bool resized = client.GetWidth() != fClientRect.GetWidth() ||
+                       client.GetHeight() != fClientRect.GetHeight();
+  fClientRect = client;
+  if (resized)
+    fPort->Resize(std::max<int16_t>(client.GetWidth(), 0), std::max<int16_t>(client.GetHeight(), 0));
+  FollowClientRect();
+}
+
+void CNativeWindow::FollowClientRect() {
+  // The port converts between screen and window by this corner, whatever
+  // the platform: a window that moved converts by where it is now.
+  fPort->SetGlobalPosition(QPoint(fClientRect.fLeft, fClientRect.fTop));
+}
+
+void CNativeWindow::SetFrameThickness(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  fLeftWidth = left;
+  fTopWidth = top;
+  fRightWidth = right;
+  fBottomWidth = bottom;
+}
+
+// ---------------------------------------------------------------- CWindowSystem
+
+CWindowSystem::~CWindowSystem() {
+  if (gInstalledWindowSystem == this) gInstalledWindowSystem = nullptr;
+}
+
+void CWindowSystem::ShowToolTip(const CGlobalPoint&, const char*) {}
+void CWindowSystem::HideToolTip() {}
+
+CWindowSystem* CWindowSystem::Get() {
+  if (gInstalledWindowSystem != nullptr) return gInstalledWindowSystem;
+  static CHeadlessWindowSystem headless;
+  return &headless;
+}
+
+CWindowSystem* CWindowSystem::Install(CWindowSystem* system) {
+  CWindowSystem* previous = gInstalledWindowSystem;
+  gInstalledWindowSystem = system;
+  return previous;
+}
+
+// The graphic manager's current port set to a native window's.
+void CGraphicManager::MacSetSuperPort(const CNativeWindow* nativeWindow) {
+  CMacSuperPort superPort(nativeWindow != nullptr ? nativeWindow->GetPort() : nullptr);
+  GRAPHIC_REQUIRE(nativeWindow != nullptr);
+  MacSetSuperPort(&superPort);
+}
+
+}  // namespace NSRavlin

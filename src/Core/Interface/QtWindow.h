@@ -1,0 +1,128 @@
+#pragma once
+// Platform windows over Qt: one top-level QWidget per framework window.
+//
+// The framework's own model stays the truth: client rectangle, visibility,
+// title and stacking order (modal dialogs over floaters over documents).
+// The widget is told what the model says and shows the window's 32-bit
+// backing buffer: all drawing goes into the buffer, and paintEvent only
+// copies pixels. The frame is taken as the client area (no frame
+// thickness), so saved positions do not drift.
+//
+// Qt's handlers only post events to the framework's queue: mouse buttons
+// (the right button as a control-click), keys, the close box, moves and
+// sizes made through the window manager (as clicks in the drag and size
+// parts carrying the new rectangle), activation by the window manager, and
+// files dropped on a window (an open-documents request).
+//
+// Window kinds map onto Qt as: document windows and modeless dialogs are
+// normal windows with a close box (sizeable ones with a size grip, the
+// free-sizeable document also with a maximise button); floaters are tool
+// windows above the documents that take no focus when shown; modal
+// dialogs are application-modal dialogs without a close box; frameless
+// windows (toolbar, splash) have no decoration at all.
+//
+// Main thread only.
+
+#include <cstdint>
+
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/NativeWindow.h"
+#include "Core/Graphics/RGBColor.h"
+
+class QPoint;
+class QWheelEvent;
+class QWidget;
+
+namespace NSRavlin {
+
+class CABCCanvas;
+class CABCWindow;
+class CQtWindowWidget;
+
+class CQtWindow : public CNativeWindow {
+ public:
+  explicit CQtWindow(const SNativeWindowSpec& spec);
+  ~CQtWindow() override;
+
+  QWidget* GetWidget() const;
+  // Puts what was drawn on the screen now, without waiting for the loop.
+  void RepaintNow();
+  // Hidden on the screen while the program is in the background (floaters);
+  // the framework still counts the window as shown.
+  void SetSuspended(bool suspended);
+  // The window manager put the window elsewhere: tell it again where the
+  // framework has it.
+  void PushGeometryToPlatform();
+  // Puts the widgets back into the framework's stacking order and
+  // activates the front document.
+  void Restack();
+  // The client rectangle the widget has now (the window manager's latest).
+  CGlobalRect GetPlatformClientRect() const;
+
+ protected:
+  void PlatformSetClientRect(const CGlobalRect& client) override;
+  void PlatformShow(bool show) override;
+  void PlatformSetTitle(const char* title) override;
+  void PlatformSetModified(bool modified) override;
+  void PlatformRaise() override;
+  void PlatformRepaint(const CLocalRect& rect) override;
+
+ private:
+  friend class CQtWindowWidget;
+  void ApplySizeLimits();
+
+  CQtWindowWidget* fWidget = nullptr;
+  bool fSuspended = false;
+};
+
+// Makes CQtWindows; installed by the application shell when a Qt widget
+// application runs.
+class CQtWindowSystem : public CWindowSystem {
+ public:
+  CNativeWindow* CreateNativeWindow(const SNativeWindowSpec& spec) override;
+  // Qt's own tool tip box.
+  void ShowToolTip(const CGlobalPoint& mouse, const char* text) override;
+  void HideToolTip() override;
+};
+
+// The wheel event record of a Qt wheel event over `window`: a touchpad's
+// pixel distances as they come, a wheel's notches (120 units of angle
+// each) as CWheelSpec::kPixelsPerNotch pixels. `carry` keeps the angle
+// units a fine-grained wheel sent that did not make a pixel yet. A
+// vertical-only turn with Shift held scrolls sideways. False when there
+// is nothing to scroll.
+bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
+                            EventRecord* record);
+
+// --- what the event loop asks of the platform's windows
+
+// The window part under a mouse-down and its window: what the platform
+// already knows (close box, window-manager moves and sizes, the menu bar),
+// else found by position in the framework's stacking order.
+int16_t MacFindWindow(const EventRecord* event, CNativeWindow** window);
+// The title bar: the window comes to the front (unless a modal dialog is
+// in front) and takes the place the window manager gave it; a window that
+// cannot come to the front is put back.
+void MacClickInDrag(CABCWindow* window, const EventRecord* event);
+// The size box: the new client size, within the window's limits, and the
+// views follow.
+void MacClickInGrow(CABCWindow* window, const EventRecord* event);
+// The zoom box: the window's recommended size.
+void MacHandleZoomButton(CABCWindow* window, const EventRecord* event, int16_t part);
+// The close box was released inside (the window manager tracked it).
+bool MacTrackGoAway(CABCWindow* window, const EventRecord* event);
+// Keeps a window from lying under the application toolbar: a window whose
+// top edge is above the toolbar's bottom edge + 2 and that overlaps it gets
+// its top edge moved down there (its bottom edge stays).
+void MacAvoidIllegalWindowPositions(CABCWindow* window);
+// Hides the floating windows while the program is in the background and
+// shows them again.
+void MacSetFloatingWindowsSuspended(bool suspended);
+// Puts the window's drawing on the screen at once.
+void MacShowDrawingNow(CABCWindow* window);
+// The standard alert icon 0 (stop), 1 (note) or 2 (caution), centred in
+// the rectangle over the background colour.
+void MacDrawStandardAlertIcon(CABCCanvas* canvas, const CLocalRect& rect, int16_t iconID,
+                              const CRGBColor& background);
+
+}  // namespace NSRavlin

@@ -1,0 +1,653 @@
+// The control manager's data, hit testing and tracking. Drawing is in
+// QtControlDraw.cpp.
+#include "Core/Interface/QtControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/MacRomanTable.h"
+#include "Core/Interface/NativeWindow.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Graphics/QtFontEngine.h"
+
+namespace NSRavlin {
+
+namespace {
+
+// Every live control in creation order: the last one lies in front.
+std::vector<CNativeControl*>& Controls() {
+  static std::vector<CNativeControl*> controls;
+  return controls;
+}
+
+// The size of a scroll bar's thumb when it does not show a proportion, and
+// the smallest proportional one.
+constexpr int16_t kFixedThumbLength = 16;
+
+int32_t Pin(int32_t value, int32_t minimum, int32_t maximum) {
+  if (value > maximum) value = maximum;
+  if (value < minimum) value = minimum;
+  return value;
+}
+
+int16_t ToShort(int32_t value) {
+  return static_cast<int16_t>(Pin(value, INT16_MIN, INT16_MAX));
+}
+
+// --- the platform's tracking source: the real mouse through Qt
+
+class CQtTrackingSource : public CControlTrackingSource {
+ public:
+  bool NextTick(CABCWindow* window, CLocalPoint* mouse) override {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::microseconds(1000000 / 60);
+    // Qt keeps delivering input (into the framework's queue) while we wait.
+    do {
+      if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+      QThread::msleep(2);
+    } while (Clock::now() < end);
+    if (QGuiApplication::instance() != nullptr && window != nullptr) {
+      const QPoint global = QCursor::pos();
+      CGlobalRect client;
+      window->GetClientRect(&client);
+      mouse->fX = static_cast<int16_t>(global.x() - client.fLeft);
+      mouse->fY = static_cast<int16_t>(global.y() - client.fTop);
+    }
+    return CMouse::IsStillDown();
+  }
+};
+
+CControlTrackingSource* gInstalledSource = nullptr;
+
+CControlTrackingSource* TrackingSource() {
+  static CQtTrackingSource platformSource;
+  return gInstalledSource != nullptr ? gInstalledSource : &platformSource;
+}
+
+// --- the platform's pop-up chooser: a Qt menu under the control
+
+int16_t QtPopupChooser(CABCWindow* window, const CLocalRect& controlRect,
+                       const std::vector<std::string>& items, int16_t current) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr || window == nullptr)
+    return -1;
+  QMenu menu;
+  std::vector<QAction*> actions;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == "-") {
+      // A divider: never chosen.
+      menu.addSeparator();
+      actions.push_back(nullptr);
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromStdString(MacRoman::ToUtf8(items[i])));
+    action->setCheckable(true);
+    action->setChecked(static_cast<int16_t>(i) == current);
+    actions.push_back(action);
+  }
+  CGlobalRect client;
+  window->GetClientRect(&client);
+  const QPoint at(client.fLeft + controlRect.fLeft, client.fTop + controlRect.fBottom);
+  QAction* chosen = menu.exec(at, current >= 0 && current < static_cast<int16_t>(actions.size())
+                                      ? actions[static_cast<size_t>(current)]
+                                      : nullptr);
+  for (size_t i = 0; i < actions.size(); ++i)
+    if (chosen != nullptr && actions[i] == chosen) return static_cast<int16_t>(i);
+  return -1;
+}
+
+CNativeControl::TPopupChooser gPopupChooser = nullptr;
+
+bool IsKnownProc(int16_t procID) {
+  switch (procID) {
+    case kControlTriangleProc:
+    case kControlProgressBarProc:
+    case kControlLittleArrowsProc:
+    case kControlEditTextProc:
+    case kControlStaticTextProc:
+    case kControlPushButtonProc:
+    case kControlCheckBoxProc:
+    case kControlRadioButtonProc:
+    case kControlScrollBarLiveProc:
+      return true;
+    default:
+      return procID >= kControlPopupButtonProc && procID < kControlPopupButtonProc + 16;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- CTextEditRecord
+
+void CTextEditRecord::SetText(const std::string& text) {
+  fText = text.substr(0, 32767);
+  fSelStart = fSelEnd = fAnchor = static_cast<int16_t>(fText.size());
+}
+
+void CTextEditRecord::SetSelect(int32_t start, int32_t end) {
+  const auto length = static_cast<int32_t>(fText.size());
+  start = Pin(start, 0, length);
+  end = Pin(end, 0, length);
+  if (start > end) std::swap(start, end);
+  fSelStart = static_cast<int16_t>(start);
+  fSelEnd = static_cast<int16_t>(end);
+  fAnchor = fSelStart;
+}
+
+void CTextEditRecord::Delete() {
+  if (fSelEnd > fSelStart) fText.erase(static_cast<size_t>(fSelStart), static_cast<size_t>(fSelEnd - fSelStart));
+  fSelEnd = fAnchor = fSelStart;
+}
+
+void CTextEditRecord::Insert(const char* text, int32_t length) {
+  if (text == nullptr || length <= 0) return;
+  const auto room = static_cast<int32_t>(32767 - fText.size());
+  if (length > room) length = room;
+  fText.insert(static_cast<size_t>(fSelStart), text, static_cast<size_t>(length));
+  fSelStart = static_cast<int16_t>(fSelStart + length);
+  fSelEnd = fAnchor = fSelStart;
+}
+
+void CTextEditRecord::Key(const CKeySpec& key) {
+  const bool shift = key.fModifiers.IsShiftKeyDown();
+  const auto length = static_cast<int16_t>(fText.size());
+  switch (key.fVirtualKey) {
+    case CKeySpec::kBackspace:
+      if (fSelEnd == fSelStart && fSelStart > 0) --fSelStart;
+      Delete();
+      return;
+    case CKeySpec::kArrowLeft:
+    case CKeySpec::kArrowRight: {
+      const bool left = key.fVirtualKey == CKeySpec::kArrowLeft;
+      if (shift) {
+        // The end away from the anchor moves.
+        int16_t moving = (fSelStart == fAnchor) ? fSelEnd : fSelStart;
+        moving = static_cast<int16_t>(left ? std::max<int>(0, moving - 1) : std::min<int>(length, moving + 1));
+        const int16_t anchor = fAnchor;
+        fSelStart = std::min(anchor, moving);
+        fSelEnd = std::max(anchor, moving);
+        fAnchor = anchor;
+        return;
+      }
+      int16_t caret;
+      if (fSelEnd > fSelStart)
+        caret = left ? fSelStart : fSelEnd;
+      else
+        caret = static_cast<int16_t>(left ? std::max<int>(0, fSelStart - 1) : std::min<int>(length, fSelStart + 1));
+      fSelStart = fSelEnd = fAnchor = caret;
+      return;
+    }
+    default:
+      if (key.IsPrinting() && key.fASCII != 0) {
+        Delete();
+        Insert(&key.fASCII, 1);
+      }
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- CNativeControl
+
+CNativeControl::CNativeControl(CABCWindow* window, const CLocalRect& bounds, const char* title,
+                               int16_t value, int16_t minimum, int16_t maximum, int16_t procID,
+                               void* reference)
+    : fOwner(window), fReference(reference), fProcID(procID), fBounds(bounds) {
+  if (window == nullptr || window->GetNative() == nullptr || !IsKnownProc(procID)) throw XBase();
+  if (procID >= kControlPopupButtonProc && procID < kControlPopupButtonProc + 16) {
+    fKind = kControlPopupButtonProc;
+    fVariant = static_cast<int16_t>(procID - kControlPopupButtonProc);
+  } else {
+    fKind = procID;
+  }
+  if (title != nullptr) fTitle = std::string(title).substr(0, 255);
+  fFontName = "Chicago";
+  fFontSize = 12;
+  if (fKind == kControlPopupButtonProc) {
+    // The minimum names the menu; the range follows the items.
+    fMenuID = minimum;
+    fMinimum = 0;
+    fMaximum = 0;
+    fValue = 0;
+  } else {
+    fMinimum = minimum;
+    fMaximum = maximum;
+    fValue = Pin(value, minimum, maximum);
+  }
+  if (fKind == kControlEditTextProc) fTextEdit = std::make_unique<CTextEditRecord>();
+  Controls().push_back(this);
+  Changed();
+}
+
+CNativeControl::~CNativeControl() {
+  auto& controls = Controls();
+  controls.erase(std::remove(controls.begin(), controls.end(), this), controls.end());
+}
+
+CNativeControl* CNativeControl::FindUnderMouse(const CABCWindow* window, CLocalPoint point,
+                                               int16_t* part) {
+  if (part != nullptr) *part = kControlNoPart;
+  const auto& controls = Controls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    CNativeControl* control = *it;
+    if (control->fOwner != window || !control->fVisible) continue;
+    if (!control->fBounds.IsPointIn(point.fX, point.fY)) continue;
+    if (part != nullptr) *part = control->TestPart(point);
+    return control;
+  }
+  return nullptr;
+}
+
+int CNativeControl::CountControls(const CABCWindow* window) {
+  int count = 0;
+  for (const CNativeControl* control : Controls())
+    if (control->fOwner == window) ++count;
+  return count;
+}
+
+bool CNativeControl::IsControl(const CNativeControl* control) {
+  const auto& controls = Controls();
+  return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+
+uint32_t CNativeControl::GetFeatures() const {
+  return fKind == kControlScrollBarLiveProc ? kControlSupportsLiveFeedback : 0;
+}
+
+void CNativeControl::Changed() {
+  ++fChangeCount;
+  // A control whose window has gone (a view kept past its window) draws
+  // nowhere.
+  if (fOwner != nullptr && fVisible && CABCWindow::IsWindow(fOwner)) fOwner->Invalidate(&fBounds);
+}
+
+// --- value
+
+int16_t CNativeControl::GetValue() const { return ToShort(fValue); }
+int16_t CNativeControl::GetMinimum() const { return ToShort(fMinimum); }
+int16_t CNativeControl::GetMaximum() const { return ToShort(fMaximum); }
+
+void CNativeControl::SetValue32(int32_t value) {
+  value = Pin(value, fMinimum, fMaximum);
+  if (value == fValue) return;
+  fValue = value;
+  Changed();
+}
+
+void CNativeControl::SetMinimum32(int32_t minimum) {
+  if (minimum == fMinimum) return;
+  fMinimum = minimum;
+  fValue = Pin(fValue, fMinimum, fMaximum);
+  Changed();
+}
+
+void CNativeControl::SetMaximum32(int32_t maximum) {
+  if (maximum == fMaximum) return;
+  fMaximum = maximum;
+  fValue = Pin(fValue, fMinimum, fMaximum);
+  Changed();
+}
+
+void CNativeControl::SetViewSize(int32_t viewSize) {
+  if (viewSize < 0) viewSize = 0;
+  if (viewSize == fViewSize) return;
+  fViewSize = viewSize;
+  Changed();
+}
+
+// --- state
+
+void CNativeControl::Activate() {
+  if (fActive) return;
+  fActive = true;
+  Changed();
+}
+
+void CNativeControl::Deactivate() {
+  if (!fActive) return;
+  fActive = false;
+  Changed();
+}
+
+void CNativeControl::SetKeyboardFocus(CABCWindow* window, CNativeControl* control) {
+  for (CNativeControl* each : Controls()) {
+    if (each->fOwner != window) continue;
+    const bool focus = each == control;
+    if (each->fKeyboardFocus == focus) continue;
+    each->fKeyboardFocus = focus;
+    each->Changed();
+  }
+}
+
+void CNativeControl::SetTitle(const std::string& title) {
+  const std::string cut = title.substr(0, 255);
+  if (cut == fTitle) return;
+  fTitle = cut;
+  Changed();
+}
+
+void CNativeControl::SetFont(const char* name, int16_t size) {
+  fFontName = name != nullptr ? name : "";
+  fFontSize = size > 0 ? size : 12;
+  Changed();
+}
+
+// --- placement
+
+void CNativeControl::SetBounds(const CLocalRect& bounds) {
+  if (bounds.IsEqual(&fBounds)) return;
+  Changed();
+  fBounds = bounds;
+  Changed();
+}
+
+void CNativeControl::Move(int16_t left, int16_t top) {
+  CLocalRect bounds = fBounds;
+  bounds.Position(left, top);
+  SetBounds(bounds);
+}
+
+void CNativeControl::Size(int16_t width, int16_t height) {
+  CLocalRect bounds = fBounds;
+  bounds.SetSize(width, height);
+  SetBounds(bounds);
+}
+
+// --- tagged data
+
+bool CNativeControl::SetData(uint32_t tag, const void* data, int32_t size) {
+  if (size < 0 || (data == nullptr && size > 0)) return false;
+  static const unsigned char kNothing = 0;
+  const auto* bytes = size > 0 ? static_cast<const unsigned char*>(data) : &kNothing;
+  // The length of a text: up to its terminator, if it brings one.
+  const auto textLength = [bytes, size] {
+    const void* end = size > 0 ? std::memchr(bytes, 0, static_cast<size_t>(size)) : nullptr;
+    return end != nullptr ? static_cast<size_t>(static_cast<const unsigned char*>(end) - bytes)
+                          : static_cast<size_t>(size);
+  };
+  if (fKind == kControlPushButtonProc && tag == kControlPushButtonDefaultTag && size >= 1) {
+    if (fDefault == (bytes[0] != 0)) return true;
+    fDefault = bytes[0] != 0;
+  } else if (fKind == kControlProgressBarProc && tag == kControlProgressBarIndeterminateTag &&
+             size >= 1) {
+    // The moving stripes advance every time the state is given again.
+    if (!fIndeterminate && bytes[0] == 0) return true;
+    fIndeterminate = bytes[0] != 0;
+  } else if (fKind == kControlStaticTextProc && tag == kControlStaticTextTextTag) {
+    fStaticText.assign(reinterpret_cast<const char*>(bytes), textLength());
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextTextTag) {
+    fTextEdit->SetText(std::string(reinterpret_cast<const char*>(bytes), textLength()));
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag && size >= 4) {
+    const auto start = static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
+    const auto end = static_cast<int16_t>((bytes[2] << 8) | bytes[3]);
+    fTextEdit->SetSelect(start, end);
+  } else if (fKind == kControlPopupButtonProc && tag == kControlPopupItemsTag) {
+    fPopupItems.clear();
+    int32_t start = 0;
+    for (int32_t i = 0; i < size; ++i) {
+      if (bytes[i] != 0) continue;
+      fPopupItems.emplace_back(reinterpret_cast<const char*>(bytes + start), static_cast<size_t>(i - start));
+      start = i + 1;
+    }
+    fMaximum = static_cast<int32_t>(fPopupItems.size());
+    fValue = Pin(fValue, fMinimum, fMaximum);
+  } else {
+    return false;
+  }
+  Changed();
+  return true;
+}
+
+bool CNativeControl::GetDataSize(uint32_t tag, int32_t* size) const {
+  return GetData(tag, nullptr, 0, size);
+}
+
+bool CNativeControl::GetData(uint32_t tag, void* buffer, int32_t bufferSize,
+                             int32_t* actualSize) const {
+  std::vector<unsigned char> data;
+  if (fKind == kControlPushButtonProc && tag == kControlPushButtonDefaultTag) {
+    data.push_back(fDefault ? 1 : 0);
+  } else if (fKind == kControlProgressBarProc && tag == kControlProgressBarIndeterminateTag) {
+    data.push_back(fIndeterminate ? 1 : 0);
+  } else if (fKind == kControlStaticTextProc && tag == kControlStaticTextTextTag) {
+    data.assign(fStaticText.begin(), fStaticText.end());
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextTextTag) {
+    data.assign(fTextEdit->GetText().begin(), fTextEdit->GetText().end());
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag) {
+    const int16_t start = fTextEdit->GetSelStart();
+    const int16_t end = fTextEdit->GetSelEnd();
+    data = {static_cast<unsigned char>(start >> 8), static_cast<unsigned char>(start),
+            static_cast<unsigned char>(end >> 8), static_cast<unsigned char>(end)};
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextTEHandleTag) {
+    CTextEditRecord* record = fTextEdit.get();
+    data.resize(sizeof record);
+    std::memcpy(data.data(), &record, sizeof record);
+  } else if (fKind == kControlPopupButtonProc && tag == kControlPopupItemsTag) {
+    for (const std::string& item : fPopupItems) {
+      data.insert(data.end(), item.begin(), item.end());
+      data.push_back(0);
+    }
+  } else {
+    return false;
+  }
+  if (actualSize != nullptr) *actualSize = static_cast<int32_t>(data.size());
+  if (buffer != nullptr && bufferSize > 0 && !data.empty())
+    std::memcpy(buffer, data.data(), std::min<size_t>(data.size(), static_cast<size_t>(bufferSize)));
+  return true;
+}
+
+// --- parts
+
+void CNativeControl::GetScrollBarGeometry(CLocalRect* upArrow, CLocalRect* downArrow,
+                                          CLocalRect* track, CLocalRect* thumb) const {
+  const bool vertical = IsVerticalBar();
+  const int length = vertical ? fBounds.GetHeight() : fBounds.GetWidth();
+  const int thickness = vertical ? fBounds.GetWidth() : fBounds.GetHeight();
+  const int arrow = std::max(0, std::min(thickness, length / 2));
+  CLocalRect up = fBounds, down = fBounds, middle = fBounds;
+  if (vertical) {
+    up.fBottom = static_cast<int16_t>(fBounds.fTop + arrow);
+    down.fTop = static_cast<int16_t>(fBounds.fBottom - arrow);
+    middle.fTop = up.fBottom;
+    middle.fBottom = down.fTop;
+  } else {
+    up.fRight = static_cast<int16_t>(fBounds.fLeft + arrow);
+    down.fLeft = static_cast<int16_t>(fBounds.fRight - arrow);
+    middle.fLeft = up.fRight;
+    middle.fRight = down.fLeft;
+  }
+  CLocalRect knob;  // empty: no thumb
+  const int trackLength = vertical ? middle.GetHeight() : middle.GetWidth();
+  if (fMaximum > fMinimum && trackLength >= kFixedThumbLength) {
+    int thumbLength = kFixedThumbLength;
+    if (fViewSize > 0) {
+      const int64_t range = static_cast<int64_t>(fMaximum) - fMinimum + fViewSize;
+      thumbLength = static_cast<int>(static_cast<int64_t>(trackLength) * fViewSize / range);
+      thumbLength = std::clamp(thumbLength, static_cast<int>(kFixedThumbLength), trackLength);
+    }
+    const int64_t travel = trackLength - thumbLength;
+    const int offset = static_cast<int>(travel * (static_cast<int64_t>(fValue) - fMinimum) /
+                                        (static_cast<int64_t>(fMaximum) - fMinimum));
+    knob = middle;
+    if (vertical) {
+      knob.fTop = static_cast<int16_t>(middle.fTop + offset);
+      knob.fBottom = static_cast<int16_t>(knob.fTop + thumbLength);
+    } else {
+      knob.fLeft = static_cast<int16_t>(middle.fLeft + offset);
+      knob.fRight = static_cast<int16_t>(knob.fLeft + thumbLength);
+    }
+  }
+  if (upArrow) *upArrow = up;
+  if (downArrow) *downArrow = down;
+  if (track) *track = middle;
+  if (thumb) *thumb = knob;
+}
+
+int16_t CNativeControl::TestPart(CLocalPoint point) const {
+  if (!fVisible || !fActive || !fBounds.IsPointIn(point.fX, point.fY)) return kControlNoPart;
+  switch (fKind) {
+    case kControlPushButtonProc:
+      return kControlButtonPart;
+    case kControlCheckBoxProc:
+      return kControlCheckBoxPart;
+    case kControlRadioButtonProc:
+      return kControlRadioButtonPart;
+    case kControlTriangleProc:
+      return kControlTrianglePart;
+    case kControlPopupButtonProc:
+      return kControlMenuPart;
+    case kControlEditTextProc:
+      return kControlEditTextPart;
+    case kControlLittleArrowsProc:
+      return point.fY < fBounds.fTop + fBounds.GetHeight() / 2 ? kControlUpButtonPart
+                                                               : kControlDownButtonPart;
+    case kControlScrollBarLiveProc: {
+      if (fMaximum <= fMinimum) return kControlNoPart;  // nothing to scroll
+      CLocalRect up, down, track, thumb;
+      GetScrollBarGeometry(&up, &down, &track, &thumb);
+      if (up.IsPointIn(point.fX, point.fY)) return kControlUpButtonPart;
+      if (down.IsPointIn(point.fX, point.fY)) return kControlDownButtonPart;
+      if (thumb.IsEmpty()) return kControlNoPart;
+      if (thumb.IsPointIn(point.fX, point.fY)) return kControlIndicatorPart;
+      const bool before = IsVerticalBar() ? point.fY < thumb.fTop : point.fX < thumb.fLeft;
+      return before ? kControlPageUpPart : kControlPageDownPart;
+    }
+    default:
+      return kControlNoPart;
+  }
+}
+
+int32_t CNativeControl::ThumbDragValue(const CLocalRect& track, const CLocalRect& thumb,
+                                       int16_t delta) const {
+  const bool vertical = IsVerticalBar();
+  const int travel = vertical ? track.GetHeight() - thumb.GetHeight() : track.GetWidth() - thumb.GetWidth();
+  if (travel <= 0) return fMinimum;
+  const int start = vertical ? thumb.fTop - track.fTop : thumb.fLeft - track.fLeft;
+  const int offset = std::clamp(start + delta, 0, travel);
+  const int64_t range = static_cast<int64_t>(fMaximum) - fMinimum;
+  // Rounded to the nearest value.
+  return static_cast<int32_t>(fMinimum + (offset * range + travel / 2) / travel);
+}
+
+int32_t CNativeControl::EditOffsetAt(CLocalPoint point) const {
+  if (!fTextEdit) return 0;
+  const int16_t number = MacGetFNum(fFontName.c_str());
+  const CFontFace* face = CFontFace::Get(number, 0, fFontSize);
+  const std::string& text = fTextEdit->GetText();
+  const int x = point.fX - fBounds.fLeft;
+  // The caret goes to the nearer edge of the character under the mouse.
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int left = face->TextWidth(text.data(), static_cast<int32_t>(i));
+    const int right = face->TextWidth(text.data(), static_cast<int32_t>(i + 1));
+    if (x < (left + right) / 2) return static_cast<int32_t>(i);
+  }
+  return static_cast<int32_t>(text.size());
+}
+
+// --- tracking
+
+int16_t CNativeControl::TrackPopup() {
+  std::vector<std::string> items = fPopupItems;
+  if (items.empty()) return kControlNoPart;
+  TPopupChooser chooser = gPopupChooser != nullptr ? gPopupChooser : &QtPopupChooser;
+  fHilite = kControlMenuPart;
+  Changed();
+  const int16_t chosen = chooser(fOwner, fBounds, items, static_cast<int16_t>(fValue - 1));
+  fHilite = kControlNoPart;
+  Changed();
+  if (chosen < 0 || chosen >= static_cast<int16_t>(items.size())) return kControlNoPart;
+  SetValue32(chosen + 1);
+  return kControlMenuPart;
+}
+
+int16_t CNativeControl::Track(CLocalPoint start) {
+  const int16_t startPart = TestPart(start);
+  if (startPart == kControlNoPart) return kControlNoPart;
+  if (fKind == kControlPopupButtonProc) return TrackPopup();
+
+  CControlTrackingSource* source = TrackingSource();
+  CABCWindow* window = fOwner;
+  // The thumb follows the mouse from where it was grabbed.
+  CLocalRect track, thumb;
+  GetScrollBarGeometry(nullptr, nullptr, &track, &thumb);
+  if (fKind == kControlEditTextProc) {
+    fTextEdit->SetSelect(EditOffsetAt(start), EditOffsetAt(start));
+    Changed();
+  }
+  const int32_t editAnchor = fTextEdit ? fTextEdit->GetSelStart() : 0;
+
+  CLocalPoint mouse = start;
+  for (int tick = 0;; ++tick) {
+    const int16_t part = TestPart(mouse);
+    int16_t hilite = part == startPart ? startPart : static_cast<int16_t>(kControlNoPart);
+    bool fire = false;
+    int16_t firePart = hilite;
+    if (fKind == kControlEditTextProc) {
+      hilite = kControlNoPart;
+      const int32_t offset = EditOffsetAt(mouse);
+      if (offset != fTextEdit->GetSelEnd() || editAnchor != fTextEdit->GetSelStart()) {
+        fTextEdit->SetSelect(editAnchor, offset);
+        Changed();
+      }
+    } else if (fKind == kControlScrollBarLiveProc && startPart == kControlIndicatorPart) {
+      const int16_t delta = static_cast<int16_t>(IsVerticalBar() ? mouse.fY - start.fY : mouse.fX - start.fX);
+      SetValue32(ThumbDragValue(track, thumb, delta));
+      hilite = firePart = kControlIndicatorPart;
+      fire = true;
+    } else if (fKind == kControlScrollBarLiveProc) {
+      fire = true;
+    } else if (fKind == kControlLittleArrowsProc) {
+      // An arrow fires at once, then repeats after a pause while held.
+      fire = tick == 0 || (tick >= kArrowRepeatDelayTicks &&
+                           (tick - kArrowRepeatDelayTicks) % kArrowRepeatRateTicks == 0);
+    }
+    if (hilite != fHilite) {
+      fHilite = hilite;
+      Changed();
+    }
+    if (fire && fAction != nullptr) {
+      fAction(this, firePart);
+      // The callback runs the owner's passes, which may take the control away.
+      if (!IsControl(this)) return kControlNoPart;
+    }
+    if (CABCWindow::IsWindow(window) && window->GetNative() != nullptr) {
+      if (window->HasUpdateArea()) window->ForcePaint();
+      window->GetNative()->PresentDrawing();
+    }
+    if (!source->NextTick(window, &mouse)) break;
+    if (!IsControl(this)) return kControlNoPart;
+  }
+  const int16_t endPart = TestPart(mouse);
+  if (fHilite != kControlNoPart) {
+    fHilite = kControlNoPart;
+    Changed();
+  }
+  if (fKind == kControlEditTextProc || startPart == kControlIndicatorPart) return startPart;
+  return endPart == startPart ? startPart : static_cast<int16_t>(kControlNoPart);
+}
+
+void CNativeControl::HandleKey(const CKeySpec& key) {
+  if (!fTextEdit || key.fState == CKeySpec::kUp) return;
+  fTextEdit->Key(key);
+  Changed();
+}
+
+CControlTrackingSource* CNativeControl::InstallTrackingSource(CControlTrackingSource* source) {
+  CControlTrackingSource* previous = gInstalledSource;
+  gInstalledSource = source;
+  return previous;
+}
+
+CNativeControl::TPopupChooser CNativeControl::InstallPopupChooser(TPopupChooser chooser) {
+  TPopupChooser previous = gPopupChooser;
+  gPopupChooser = chooser;
+  return previous;
+}
+
+}  // namespace NSRavlin

@@ -1,0 +1,296 @@
+// The file dialogs over Qt's file dialog.
+#include "Core/Platform/QtFileDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+#include <cstring>
+
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/LowApplication.h"
+#include "Core/Foundation/MacRomanTable.h"
+
+namespace NSRavlin {
+
+namespace {
+
+QString ToQt(const std::string& macRoman) { return QString::fromStdString(MacRoman::ToUtf8(macRoman)); }
+
+// "Patch (*.pch *.PCH)": Qt's filter text for one type.
+QString FilterText(const SFileDialogRequest::SFilter& filter) {
+  QStringList patterns;
+  for (const std::string& extension : filter.fExtensions) patterns << QStringLiteral("*") + ToQt(extension);
+  return ToQt(filter.fName) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+class CQtFileDialogChooser : public CFileDialogChooser {
+ public:
+  SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
+    SFileDialogAnswer answer;
+    QFileDialog dialog;
+    dialog.setWindowTitle(ToQt(request.fPrompt.empty() ? request.fClientName : request.fPrompt));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!request.fInitialDirectory.empty())
+      dialog.setDirectory(QString::fromStdString(request.fInitialDirectory));
+    QStringList filters;
+    for (const auto& filter : request.fFilters) filters << FilterText(filter);
+    switch (request.fKind) {
+      case SFileDialogRequest::kOpenFile: {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // One filter of every listed type: the open dialog has no type choice.
+        QStringList patterns;
+        for (const auto& filter : request.fFilters)
+          for (const std::string& extension : filter.fExtensions) patterns << QStringLiteral("*") + ToQt(extension);
+        dialog.setNameFilter(QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")"));
+        break;
+      }
+      case SFileDialogRequest::kSaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (request.fTypeChoice) {
+          dialog.setNameFilters(filters);
+          if (request.fSelectedFilter >= 0 && request.fSelectedFilter < filters.size())
+            dialog.selectNameFilter(filters[request.fSelectedFilter]);
+          dialog.setLabelText(QFileDialog::FileType, ToQt(request.fPrompt));
+        } else if (!filters.isEmpty()) {
+          dialog.setNameFilter(filters[request.fSelectedFilter >= 0 && request.fSelectedFilter < filters.size()
+                                           ? request.fSelectedFilter
+                                           : 0]);
+        }
+        dialog.selectFile(ToQt(request.fTemplateName));
+        break;
+      case SFileDialogRequest::kChooseFolder:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
+    answer.fConfirmed = true;
+    answer.fPath = dialog.selectedFiles().first().toStdString();
+    if (request.fKind == SFileDialogRequest::kSaveFile && request.fTypeChoice)
+      answer.fChosenFilter = static_cast<int16_t>(filters.indexOf(dialog.selectedNameFilter()));
+    return answer;
+  }
+};
+
+CFileDialogChooser* gInstalledChooser = nullptr;
+
+std::string ClientName() {
+  if (!CLowLevelApplication::IsCreated()) return std::string();
+  char name[kMaxApplicationNameLength + 1] = {};
+  CLowLevelApplication::Get()->GetName(name);
+  return name;
+}
+
+SFileDialogRequest::SFilter FilterOf(const CFileType& type) {
+  SFileDialogRequest::SFilter filter;
+  char name[kMaxFileTypeNameLength + 1] = {};
+  type.GetName(name);
+  filter.fName = name;
+  for (uint16_t i = 0; i < type.CountExtensions(); ++i) {
+    char extension[kMaxExtensionLength + 1] = {};
+    type.GetExtension(extension, i);
+    filter.fExtensions.emplace_back(extension);
+  }
+  return filter;
+}
+
+std::vector<SFileDialogRequest::SFilter> FiltersOf(const CUserFileTypeList& types) {
+  std::vector<SFileDialogRequest::SFilter> filters;
+  for (uint16_t i = 0; i < types.CountFileTypes(); ++i) filters.push_back(FilterOf(*types.GetFileType(i)));
+  return filters;
+}
+
+int16_t IndexOf(const CUserFileTypeList& types, const CFileType& type) {
+  for (uint16_t i = 0; i < types.CountFileTypes(); ++i)
+    if (types.GetFileType(i)->IsEqual(&type)) return static_cast<int16_t>(i);
+  return -1;
+}
+
+// The chooser must name an absolute path.
+const std::string& CheckedPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') throw XBase();
+  return path;
+}
+
+}  // namespace
+
+CFileDialogChooser* CFileDialogChooser::Install(CFileDialogChooser* chooser) {
+  CFileDialogChooser* previous = gInstalledChooser;
+  gInstalledChooser = chooser;
+  return previous;
+}
+
+CFileDialogChooser* CFileDialogChooser::Get() {
+  static CQtFileDialogChooser platformChooser;
+  return gInstalledChooser != nullptr ? gInstalledChooser : &platformChooser;
+}
+
+// ---------------------------------------------------------------- open
+
+bool COpenFileDialog::DoOpenDialogSomeFileTypes(const CABCWindow*, const char* prompt,
+                                                const CUserFileTypeList& types, CFileType** selectedType,
+                                                CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                                TDrawFilePreview) {
+  if (selectedType == nullptr || selectedSpec == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  *selectedType = nullptr;
+  *selectedSpec = nullptr;
+  if (types.CountFileTypes() == 0) _Assert(__FILE__, __LINE__);
+  SFileDialogRequest request;
+  request.fKind = SFileDialogRequest::kOpenFile;
+  request.fPrompt = prompt != nullptr ? prompt : "";
+  request.fClientName = ClientName();
+  request.fFilters = FiltersOf(types);
+  if (initialDirectory != nullptr) request.fInitialDirectory = initialDirectory->MacGetPath();
+  const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
+  if (!answer.fConfirmed) return false;
+  auto* spec = new CFileSpec(CFileSpec::MacFromPath(CheckedPath(answer.fPath)));
+  char name[kMaxSpecNameLength + 1] = {};
+  spec->GetFileNameWithExtension(name);
+  const CFileType* type = types.FindFileType(name, nullptr);
+  *selectedType = type != nullptr ? new CFileType(*type) : nullptr;
+  *selectedSpec = spec;
+  return true;
+}
+
+bool COpenFileDialog::DoOpenDialogSomeFileTypes(const CApplication*, const char* prompt,
+                                                const CUserFileTypeList& types, CFileType** selectedType,
+                                                CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                                TDrawFilePreview previewDrawer) {
+  return DoOpenDialogSomeFileTypes(static_cast<const CABCWindow*>(nullptr), prompt, types, selectedType,
+                                   selectedSpec, initialDirectory, previewDrawer);
+}
+
+bool COpenFileDialog::DoOpenDialogOneFilterType(const CABCWindow* owner, const char* prompt,
+                                                const CFileType& type, CFileSpec** selectedSpec,
+                                                const CDirSpec* initialDirectory, TDrawFilePreview previewDrawer) {
+  CUserFileTypeList types;
+  types.AddFileType(&type);
+  CFileType* selectedType = nullptr;
+  const bool confirmed = DoOpenDialogSomeFileTypes(owner, prompt, types, &selectedType, selectedSpec,
+                                                   initialDirectory, previewDrawer);
+  delete selectedType;
+  return confirmed;
+}
+
+bool COpenFileDialog::DoOpenDialogOneFilterType(const CApplication*, const char* prompt,
+                                                const CFileType& type, CFileSpec** selectedSpec,
+                                                const CDirSpec* initialDirectory, TDrawFilePreview previewDrawer) {
+  return DoOpenDialogOneFilterType(static_cast<const CABCWindow*>(nullptr), prompt, type, selectedSpec,
+                                   initialDirectory, previewDrawer);
+}
+
+// ---------------------------------------------------------------- save
+
+bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* prompt,
+                                                const char* templateFileName, const CUserFileTypeList& types,
+                                                const CFileType& defaultType, CFileSpec** selectedSpec,
+                                                CFileType** selectedType, const CDirSpec* initialDirectory) {
+  if (selectedSpec == nullptr || selectedType == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  *selectedSpec = nullptr;
+  *selectedType = nullptr;
+  if (prompt == nullptr || prompt[0] == 0) _Assert(__FILE__, __LINE__);
+  if (templateFileName == nullptr) _Assert(__FILE__, __LINE__);
+  int16_t defaultIndex = IndexOf(types, defaultType);
+  if (defaultIndex < 0) {
+    _Assert(__FILE__, __LINE__);
+    defaultIndex = 0;
+  }
+  if (types.CountFileTypes() == 0) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  SFileDialogRequest request;
+  request.fKind = SFileDialogRequest::kSaveFile;
+  request.fPrompt = std::string(prompt != nullptr ? prompt : "").substr(0, kMaxPromptLength);
+  request.fClientName = ClientName();
+  request.fTemplateName = templateFileName != nullptr ? templateFileName : "";
+  request.fFilters = FiltersOf(types);
+  request.fSelectedFilter = defaultIndex;
+  if (initialDirectory != nullptr) request.fInitialDirectory = initialDirectory->MacGetPath();
+  // The prompt and the type pop-up, except for one type in a given folder.
+  request.fTypeChoice = !(initialDirectory != nullptr && types.CountFileTypes() < 2);
+  const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
+  if (!answer.fConfirmed) return false;
+  int16_t chosen = defaultIndex;
+  if (request.fTypeChoice && answer.fChosenFilter >= 0 && answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
+    chosen = answer.fChosenFilter;
+  auto* spec = new CFileSpec(CFileSpec::MacFromPath(CheckedPath(answer.fPath)));
+  *selectedType = new CFileType(*types.GetFileType(static_cast<uint16_t>(chosen)));
+  *selectedSpec = spec;
+  return true;
+}
+
+bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CApplication*, const char* prompt,
+                                                const char* templateFileName, const CUserFileTypeList& types,
+                                                const CFileType& defaultType, CFileSpec** selectedSpec,
+                                                CFileType** selectedType, const CDirSpec* initialDirectory) {
+  return DoSaveDialogSomeFileTypes(static_cast<const CABCWindow*>(nullptr), prompt, templateFileName, types,
+                                   defaultType, selectedSpec, selectedType, initialDirectory);
+}
+
+bool CSaveFileDialog::DoSaveDialogOneFileType(const CABCWindow* owner, const char* prompt,
+                                              const char* templateFileName, const CFileType& type,
+                                              CFileSpec** selectedSpec, const CDirSpec* initialDirectory) {
+  CUserFileTypeList types;
+  types.AddFileType(&type);
+  CFileType* selectedType = nullptr;
+  const bool confirmed = DoSaveDialogSomeFileTypes(owner, prompt, templateFileName, types, type, selectedSpec,
+                                                   &selectedType, initialDirectory);
+  delete selectedType;
+  return confirmed;
+}
+
+bool CSaveFileDialog::DoSaveDialogOneFileType(const CApplication*, const char* prompt,
+                                              const char* templateFileName, const CFileType& type,
+                                              CFileSpec** selectedSpec, const CDirSpec* initialDirectory) {
+  return DoSaveDialogOneFileType(static_cast<const CABCWindow*>(nullptr), prompt, templateFileName, type,
+                                 selectedSpec, initialDirectory);
+}
+
+// ---------------------------------------------------------------- folders
+
+bool DoFolderChooserDialog(const CABCWindow*, const char* prompt, CDirSpec** selectedDir,
+                           const CDirSpec* initialDirectory) {
+  if (selectedDir == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return false;
+  }
+  *selectedDir = nullptr;
+  SFileDialogRequest request;
+  request.fKind = SFileDialogRequest::kChooseFolder;
+  request.fPrompt = prompt != nullptr ? prompt : "";
+  request.fClientName = ClientName();
+  if (initialDirectory != nullptr) request.fInitialDirectory = initialDirectory->MacGetPath();
+  const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
+  if (!answer.fConfirmed) return false;
+  *selectedDir = new CDirSpec(CDirSpec::MacFromPath(CheckedPath(answer.fPath)));
+  return true;
+}
+
+bool DoFolderChooserDialog(const CApplication*, const char* prompt, CDirSpec** selectedDir,
+                           const CDirSpec* initialDirectory) {
+  return DoFolderChooserDialog(static_cast<const CABCWindow*>(nullptr), prompt, selectedDir, initialDirectory);
+}
+
+bool CDirSelectDialog::DoOpen(const CABCWindow* owner, const char* prompt, CDirSpec** selectedDir,
+                              const CDirSpec* initialDirectory) {
+  return DoFolderChooserDialog(owner, prompt, selectedDir, initialDirectory);
+}
+
+bool CDirSelectDialog::DoOpen(const CApplication* owner, const char* prompt, CDirSpec** selectedDir,
+                              const CDirSpec* initialDirectory) {
+  return DoFolderChooserDialog(owner, prompt, selectedDir, initialDirectory);
+}
+
+}  // namespace NSRavlin

@@ -1,0 +1,131 @@
+#pragma once
+// The modal file dialogs: choosing a file to open, a name and place to
+// save, and a folder. Each answers true when the user confirmed (the
+// out-parameters then hold new objects the caller deletes) and false when
+// the user cancelled (the out-parameters are null). The owner window is not
+// used: the dialogs are modal to the whole application.
+//
+// Files carry no type codes on this platform: a file's type is the first
+// listed type one of whose extensions its name carries.
+//
+// The dialogs run on a replaceable chooser: the platform's is Qt's file
+// dialog; tests install a stand-in that answers with a scripted path or a
+// cancel and keeps what it was asked.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/PortFileType.h"
+#include "Core/Foundation/Rect.h"
+
+namespace NSRavlin {
+
+class CABCCanvas;
+class CABCWindow;
+class CApplication;
+
+// Draws a preview of a file; true when it drew one.
+using TDrawFilePreview = bool (*)(CABCCanvas& canvas, CLocalRect rect, const CFileSpec& file,
+                                  const CUnknownFileType& type);
+
+// What a dialog asks of the chooser. Texts are Mac Roman.
+struct SFileDialogRequest {
+  enum EKind : uint8_t { kOpenFile = 0, kSaveFile = 1, kChooseFolder = 2 };
+  struct SFilter {
+    std::string fName;
+    std::vector<std::string> fExtensions;  // with the dot: ".pch"
+  };
+
+  EKind fKind = kOpenFile;
+  std::string fPrompt;
+  std::string fClientName;    // the application's name
+  std::string fTemplateName;  // the name offered when saving
+  // The types a file may have; when saving with a type choice the user
+  // picks one of them.
+  std::vector<SFilter> fFilters;
+  bool fTypeChoice = false;       // saving: the prompt and the type pop-up are shown
+  int16_t fSelectedFilter = 0;    // saving: the type chosen at the start
+  std::string fInitialDirectory;  // absolute path (UTF-8); empty: the platform's default
+};
+
+// What the chooser answers.
+struct SFileDialogAnswer {
+  bool fConfirmed = false;
+  std::string fPath;           // absolute path (UTF-8) of the file or folder
+  int16_t fChosenFilter = -1;  // saving: the type chosen; -1: unchanged
+};
+
+class CFileDialogChooser {
+ public:
+  virtual ~CFileDialogChooser() = default;
+  // Throws XBase when the dialog cannot be shown.
+  virtual SFileDialogAnswer Choose(const SFileDialogRequest& request) = 0;
+
+  // The chooser the dialogs use; null puts the platform's back. Answers the
+  // one replaced (null for the platform's).
+  static CFileDialogChooser* Install(CFileDialogChooser* chooser);
+  static CFileDialogChooser* Get();
+};
+
+class COpenFileDialog {
+ public:
+  // `types` must not be empty. `selectedType` gets a copy of the file's type
+  // (null when no listed type matches its name).
+  static bool DoOpenDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
+                                        const CUserFileTypeList& types, CFileType** selectedType,
+                                        CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                        TDrawFilePreview previewDrawer = nullptr);
+  static bool DoOpenDialogSomeFileTypes(const CApplication* owner, const char* prompt,
+                                        const CUserFileTypeList& types, CFileType** selectedType,
+                                        CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                        TDrawFilePreview previewDrawer = nullptr);
+  static bool DoOpenDialogOneFilterType(const CABCWindow* owner, const char* prompt, const CFileType& type,
+                                        CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                        TDrawFilePreview previewDrawer = nullptr);
+  static bool DoOpenDialogOneFilterType(const CApplication* owner, const char* prompt, const CFileType& type,
+                                        CFileSpec** selectedSpec, const CDirSpec* initialDirectory,
+                                        TDrawFilePreview previewDrawer = nullptr);
+};
+
+class CSaveFileDialog {
+ public:
+  // The longest prompt shown; a longer one is cut.
+  static constexpr int kMaxPromptLength = 50;
+
+  // `prompt` given and not empty, `templateFileName` given, `defaultType`
+  // one of `types`. `selectedType` gets a copy of the type chosen.
+  static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
+                                        const char* templateFileName, const CUserFileTypeList& types,
+                                        const CFileType& defaultType, CFileSpec** selectedSpec,
+                                        CFileType** selectedType, const CDirSpec* initialDirectory);
+  static bool DoSaveDialogSomeFileTypes(const CApplication* owner, const char* prompt,
+                                        const char* templateFileName, const CUserFileTypeList& types,
+                                        const CFileType& defaultType, CFileSpec** selectedSpec,
+                                        CFileType** selectedType, const CDirSpec* initialDirectory);
+  static bool DoSaveDialogOneFileType(const CABCWindow* owner, const char* prompt,
+                                      const char* templateFileName, const CFileType& type,
+                                      CFileSpec** selectedSpec, const CDirSpec* initialDirectory);
+  static bool DoSaveDialogOneFileType(const CApplication* owner, const char* prompt,
+                                      const char* templateFileName, const CFileType& type,
+                                      CFileSpec** selectedSpec, const CDirSpec* initialDirectory);
+};
+
+// Starts in the initial folder when one is given.
+bool DoFolderChooserDialog(const CABCWindow* owner, const char* prompt, CDirSpec** selectedDir,
+                           const CDirSpec* initialDirectory);
+bool DoFolderChooserDialog(const CApplication* owner, const char* prompt, CDirSpec** selectedDir,
+                           const CDirSpec* initialDirectory);
+
+class CDirSelectDialog {
+ public:
+  static bool DoOpen(const CABCWindow* owner, const char* prompt, CDirSpec** selectedDir,
+                     const CDirSpec* initialDirectory);
+  static bool DoOpen(const CApplication* owner, const char* prompt, CDirSpec** selectedDir,
+                     const CDirSpec* initialDirectory);
+};
+
+}  // namespace NSRavlin

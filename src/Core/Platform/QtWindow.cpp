@@ -1,0 +1,542 @@
+// Platform windows over Qt widgets, and the window operations the event
+// loop needs of the platform.
+
+#include "Core/Interface/QtWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+
+#include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/PortApplication.h"
+#include "Core/Interface/PortWindow.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Platform/QtKeyMap.h"
+#include "Core/Platform/QtMacRoman.h"
+#include "Core/Interface/QtMenu.h"
+#include "Core/Platform/QtUserio.h"
+#include "Core/Foundation/Timer.h"
+
+namespace NSRavlin {
+
+namespace {
+
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+bool IsX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+EventRecord MouseRecord(uint16_t what, const QMouseEvent* mouse, CNativeWindow* window) {
+  EventRecord record;
+  record.what = what;
+  record.when = CTimer::GetSystemTick();
+  record.where = CGlobalPoint(mouse->globalPosition().toPoint());
+  record.modifiers = MacModifiersFromQt(mouse->modifiers());
+  // The right button stands for a control-click.
+  if (mouse->button() == Qt::RightButton)
+    record.modifiers |= CModifierKeyStatus::kMacControlKeyBit;
+  record.fWindow = window;
+  return record;
+}
+
+// The local files of a drag; empty when anything else is in it.
+std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (mime == nullptr || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.push_back(url.toLocalFile().toStdString());
+  }
+  return paths;
+}
+
+int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32767, 32767)); }
+
+}  // namespace
+
+bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
+                            EventRecord* record) {
+  if (wheel == nullptr || carry == nullptr || record == nullptr) return false;
+  // Qt's deltas are positive where the content should move down or right:
+  // the scroll goes the other way.
+  int32_t dx = 0, dy = 0;
+  const QPoint pixels = wheel->pixelDelta();
+  if (!pixels.isNull()) {
+    dx = -pixels.x();
+    dy = -pixels.y();
+    *carry = QPoint();
+  } else {
+    const QPoint angle = wheel->angleDelta() * CWheelSpec::kPixelsPerNotch + *carry;
+    // Whole pixels out, what is left stays for the next event.
+    *carry = QPoint(angle.x() % 120, angle.y() % 120);
+    dx = -(angle.x() / 120);
+    dy = -(angle.y() / 120);
+  }
+  const uint16_t modifiers = MacModifiersFromQt(wheel->modifiers());
+  if ((modifiers & CModifierKeyStatus::kMacShiftKeyBit) != 0 && dx == 0) std::swap(dx, dy);
+  if (dx == 0 && dy == 0) return false;
+  *record = EventRecord();
+  record->what = kMouseWheel;
+  record->when = CTimer::GetSystemTick();
+  record->where = CGlobalPoint(wheel->globalPosition().toPoint());
+  record->modifiers = modifiers;
+  record->fWindow = window;
+  record->fWheelX = ClampToInt16(dx);
+  record->fWheelY = ClampToInt16(dy);
+  return true;
+}
+
+// ---------------------------------------------------------------- the widget
+
+class CQtWindowWidget : public QWidget {
+ public:
+  CQtWindowWidget(CQtWindow* owner, const SNativeWindowSpec& spec) : fOwner(owner) {
+    Qt::WindowFlags flags;
+    switch (spec.fLayer) {
+      case ENativeWindowLayer::kFloating:
+        flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        break;
+      case ENativeWindowLayer::kModal:
+        flags = Qt::Dialog;
+        setWindowModality(Qt::ApplicationModal);
+        break;
+      case ENativeWindowLayer::kDocument:
+        flags = Qt::Window;
+        break;
+    }
+    if (!spec.fHasTitleBar) {
+      flags |= Qt::FramelessWindowHint;
+    } else {
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+      if (spec.fHasCloseBox) flags |= Qt::WindowCloseButtonHint;
+      if (spec.fHasZoomBox) flags |= Qt::WindowMaximizeButtonHint;
+      if (spec.fLayer == ENativeWindowLayer::kDocument) flags |= Qt::WindowMinimizeButtonHint;
+    }
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    setWindowTitle(MacRomanToQString(spec.fTitle.c_str()));
+  }
+
+  // Geometry changes the framework asks for are not reported back.
+  bool fApplyingGeometry = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    const CGrafPort* port = fOwner->GetPort();
+    const QRect pixels = port != nullptr ? QRect(0, 0, port->GetWidth(), port->GetHeight()) : QRect();
+    // One screen image per window, made again only when the buffer's size
+    // changes; only the areas being painted are converted into it.
+    if (fScreen.size() != pixels.size()) fScreen = QImage(pixels.size(), QImage::Format_RGB32);
+    for (const QRect& area : event->region()) {
+      const QRect drawn = area & pixels;
+      if (drawn.isValid()) {
+        port->CopyToImage(drawn, &fScreen);
+        painter.drawImage(drawn.topLeft(), fScreen, drawn);
+      }
+      // Outside the buffer (a size not yet taken over): white.
+      for (const QRect& rest : QRegion(area).subtracted(QRegion(drawn)))
+        painter.fillRect(rest, Qt::white);
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* event) override { PostMouseDown(event); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { PostMouseDown(event); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;  // a control-click ends at its press
+    CEventQueue::Post(MouseRecord(kMouseUp, event, fOwner));
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    event->accept();
+    EventRecord record;
+    if (WheelEventRecordFromQt(event, fOwner, &fWheelCarry, &record)) CEventQueue::Post(record);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override { PostKey(event, false); }
+  void keyReleaseEvent(QKeyEvent* event) override { PostKey(event, true); }
+  // Tab is a key like any other: the framework moves the focus.
+  bool focusNextPrevChild(bool) override { return false; }
+
+  void closeEvent(QCloseEvent* event) override {
+    // The framework decides: a click in the close box.
+    event->ignore();
+    PostPart(kInGoAway);
+  }
+
+  void moveEvent(QMoveEvent*) override { PostGeometry(kInDrag); }
+  void resizeEvent(QResizeEvent*) override { PostGeometry(kInGrow); }
+
+  void changeEvent(QEvent* event) override {
+    // The window manager activated the window: it comes to the front the
+    // framework's way.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fApplyingGeometry) {
+      CNativeWindow* front = CNativeWindow::FrontWindow();
+      if (front != fOwner) PostPart(kInDrag);
+    }
+    QWidget::changeEvent(event);
+  }
+
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!LocalFilesOf(event->mimeData()).empty()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!LocalFilesOf(event->mimeData()).empty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    std::vector<std::string> paths = LocalFilesOf(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    auto request = std::make_shared<CHighLevelEvent>();
+    request->fEventID = kOpenDocumentsEvent;
+    request->fPaths = std::move(paths);
+    EventRecord record;
+    record.what = kHighLevelEvent;
+    record.when = CTimer::GetSystemTick();
+    record.fHighLevel = std::move(request);
+    CEventQueue::Post(record);
+  }
+
+ private:
+  void PostMouseDown(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
+    EventRecord record = MouseRecord(kMouseDown, event, fOwner);
+    record.fPart = kInContent;
+    CEventQueue::Post(record);
+  }
+
+  void PostKey(QKeyEvent* event, bool release) {
+    EventRecord record;
+    if (KeyEventRecordFromQt(event, release, IsX11(), &record)) CEventQueue::Post(record);
+  }
+
+  void PostPart(int16_t part) {
+    EventRecord record;
+    record.what = kMouseDown;
+    record.when = CTimer::GetSystemTick();
+    record.where = CGlobalPoint(QCursor::pos());
+    record.fPart = part;
+    record.fWindow = fOwner;
+    record.fClientRect = fOwner->GetPlatformClientRect();
+    CEventQueue::Post(record);
+  }
+
+  void PostGeometry(int16_t part) {
+    if (fApplyingGeometry || !isVisible()) return;
+    CGlobalRect client;
+    fOwner->GetClientRect(&client);
+    const CGlobalRect platform = fOwner->GetPlatformClientRect();
+    if (platform.IsEqual(&client)) return;
+    PostPart(part);
+  }
+
+  CQtWindow* fOwner;
+  QImage fScreen;      // the buffer's pixels as the screen takes them
+  QPoint fWheelCarry;  // wheel angle not yet scrolled
+};
+
+// ---------------------------------------------------------------- CQtWindow
+
+CQtWindow::CQtWindow(const SNativeWindowSpec& spec)
+    : CNativeWindow(spec), fWidget(new CQtWindowWidget(this, spec)) {
+  PlatformSetClientRect(CGlobalRect(0, 0, 100, 100));
+}
+
+CQtWindow::~CQtWindow() { delete fWidget; }
+
+QWidget* CQtWindow::GetWidget() const { return fWidget; }
+
+CGlobalRect CQtWindow::GetPlatformClientRect() const { return CGlobalRect(fWidget->geometry()); }
+
+void CQtWindow::PlatformSetClientRect(const CGlobalRect& client) {
+  fWidget->fApplyingGeometry = true;
+  const QRect geometry = client.MacGetRect();
+  if (!GetSpec().fSizeable) fWidget->setFixedSize(geometry.size());
+  fWidget->setGeometry(geometry);
+  fWidget->fApplyingGeometry = false;
+}
+
+void CQtWindow::PushGeometryToPlatform() {
+  CGlobalRect client;
+  GetClientRect(&client);
+  PlatformSetClientRect(client);
+}
+
+void CQtWindow::ApplySizeLimits() {
+  if (!GetSpec().fSizeable) return;
+  CABCWindow* window = CABCWindow::FromNative(this);
+  if (window == nullptr) return;
+  int16_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+  window->GetMinMaxSize(&minWidth, &minHeight, &maxWidth, &maxHeight);
+  fWidget->setMinimumSize(std::max<int>(minWidth, 1), std::max<int>(minHeight, 1));
+  fWidget->setMaximumSize(std::max<int>(maxWidth, 1), std::max<int>(maxHeight, 1));
+}
+
+void CQtWindow::PlatformShow(bool show) {
+  if (!show) {
+    fWidget->hide();
+    return;
+  }
+  ApplySizeLimits();
+  if (fSuspended && GetLayer() == ENativeWindowLayer::kFloating) return;
+  fWidget->fApplyingGeometry = true;
+  fWidget->show();
+  fWidget->fApplyingGeometry = false;
+}
+
+namespace {
+// Qt's modified mark takes the place of a "[*]" in the title; one the title
+// holds itself is doubled so that it shows as it stands.
+QString QtTitle(const std::string& title, bool modified) {
+  QString text = MacRomanToQString(title.c_str());
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  if (modified) text += QStringLiteral("[*]");
+  return text;
+}
+}  // namespace
+
+void CQtWindow::PlatformSetTitle(const char* title) {
+  fWidget->setWindowTitle(QtTitle(title != nullptr ? title : "", IsModified()));
+}
+
+void CQtWindow::PlatformSetModified(bool modified) {
+  fWidget->setWindowTitle(QtTitle(GetTitle(), modified));
+  fWidget->setWindowModified(modified);
+}
+
+void CQtWindow::Restack() {
+  // Without a display there is no stacking to keep.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  // This window first, then every window of a higher layer above it.
+  if (fWidget->isVisible()) fWidget->raise();
+  for (int i = CNativeWindow::CountWindows() - 1; i >= 0; --i) {
+    auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+    if (other == nullptr || other == this || other->GetLayer() <= GetLayer()) continue;
+    if (other->fWidget->isVisible()) other->fWidget->raise();
+  }
+  auto* front = dynamic_cast<CQtWindow*>(CNativeWindow::FrontNonFloatingWindow());
+  if (front != nullptr && front->fWidget->isVisible()) {
+    front->fWidget->fApplyingGeometry = true;
+    front->fWidget->activateWindow();
+    front->fWidget->fApplyingGeometry = false;
+  }
+}
+
+void CQtWindow::PlatformRaise() { Restack(); }
+
+void CQtWindow::PlatformRepaint(const CLocalRect& rect) { fWidget->update(rect.MacGetRect()); }
+
+void CQtWindow::RepaintNow() {
+  PresentDrawing();
+  if (!fWidget->isVisible()) return;
+  fWidget->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CQtWindow::SetSuspended(bool suspended) {
+  if (fSuspended == suspended) return;
+  fSuspended = suspended;
+  if (!IsShown()) return;
+  if (suspended)
+    fWidget->hide();
+  else
+    fWidget->show();
+}
+
+CNativeWindow* CQtWindowSystem::CreateNativeWindow(const SNativeWindowSpec& spec) {
+  if (!HaveWidgets()) throw std::bad_alloc();
+  return new CQtWindow(spec);
+}
+
+void CQtWindowSystem::ShowToolTip(const CGlobalPoint& mouse, const char* text) {
+  if (!HaveWidgets() || text == nullptr) return;
+  QToolTip::showText(mouse.MacGetPoint(), MacRomanToQString(text));
+}
+
+void CQtWindowSystem::HideToolTip() {
+  if (HaveWidgets()) QToolTip::hideText();
+}
+
+// ---------------------------------------------------------------- window operations
+
+int16_t MacFindWindow(const EventRecord* event, CNativeWindow** window) {
+  *window = nullptr;
+  if (event->fPart == kInMenuBar) return kInMenuBar;
+  if (event->fPart != kInDesk) {
+    if (!IsLiveNativeWindow(event->fWindow)) return kInDesk;  // gone meanwhile
+    *window = event->fWindow;
+    return event->fPart;
+  }
+  const int16_t x = event->where.fX;
+  const int16_t y = event->where.fY;
+  if (CNativeMenuManager::GetMenuBarRect().IsPointIn(x, y)) return kInMenuBar;
+  if (CNativeWindow* native = CNativeWindow::FindWindowAt(x, y)) {
+    *window = native;
+    return kInContent;
+  }
+  return kInDesk;
+}
+
+namespace {
+
+// An event about the window manager's rectangle that a later one replaces.
+bool IsStaleGeometry(CABCWindow* window, const EventRecord* event) {
+  auto* qt = dynamic_cast<CQtWindow*>(window->GetNative());
+  if (qt == nullptr) return false;
+  const CGlobalRect platform = qt->GetPlatformClientRect();
+  return !platform.IsEqual(&event->fClientRect);
+}
+
+}  // namespace
+
+void MacClickInDrag(CABCWindow* window, const EventRecord* event) {
+  if (window == nullptr || event == nullptr) return;
+  CFloaterWindow::EndFloaterKeyboardCapture();
+  // A window that is never the active one (the toolbar) does not come to
+  // the front: the window system activates it at times of its own (a
+  // closing menu hands the focus back late), and the document in front
+  // must stay there, with its keyboard, whatever the path that made it.
+  const bool takesFront = window->WantsToBeActive();
+  if (!window->IsModal() && takesFront) window->Select();
+  CABCWindow* const front = CABCWindow::GetSelected();
+  const bool inFront = window == front || window == CABCWindow::GetNonFloatingSelected() ||
+                       (!takesFront && (front == nullptr || !front->IsModal()));
+  if (!inFront) {
+    // A modal dialog is in front: the window stays where it was, behind.
+    if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative())) qt->PushGeometryToPlatform();
+    if (CABCWindow* front = CABCWindow::GetSelected()) {
+      if (auto* qt = dynamic_cast<CQtWindow*>(front->GetNative())) qt->Restack();
+    }
+    return;
+  }
+  if (event->fClientRect.IsEmpty() || IsStaleGeometry(window, event)) return;
+  CGlobalRect client;
+  window->GetClientRect(&client);
+  if (!client.IsEqual(&event->fClientRect)) {
+    CGlobalRect frame;
+    window->ClientToFrame(&event->fClientRect, &frame);
+    if (client.GetWidth() == event->fClientRect.GetWidth() &&
+        client.GetHeight() == event->fClientRect.GetHeight())
+      window->SetPositionRecommendedByClass(&frame);
+    else
+      window->Position(&frame);
+  }
+  MacAvoidIllegalWindowPositions(window);
+}
+
+void MacClickInGrow(CABCWindow* window, const EventRecord* event) {
+  if (window == nullptr || event == nullptr) return;
+  CFloaterWindow::EndFloaterKeyboardCapture();
+  if (event->fClientRect.IsEmpty() || IsStaleGeometry(window, event)) return;
+  int16_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+  window->GetMinMaxSize(&minWidth, &minHeight, &maxWidth, &maxHeight);
+  CGlobalRect wanted = event->fClientRect;
+  wanted.LimitSize(minWidth, minHeight, maxWidth, maxHeight);
+  CGlobalRect client;
+  window->GetClientRect(&client);
+  if (client.IsEqual(&wanted)) {
+    // The window manager's size was out of limits: it gets ours back.
+    if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative())) qt->PushGeometryToPlatform();
+    return;
+  }
+  CGlobalRect frame;
+  window->ClientToFrame(&wanted, &frame);
+  window->Position(&frame);
+  if (!wanted.IsEqual(&event->fClientRect)) {
+    if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative())) qt->PushGeometryToPlatform();
+  }
+}
+
+void MacHandleZoomButton(CABCWindow* window, const EventRecord* event, int16_t) {
+  if (window == nullptr || event == nullptr) return;
+  int16_t width = 0;
+  int16_t height = 0;
+  window->GetApplicationRecommendedSize(&width, &height);
+  window->ClientToFrame(&width, &height);
+  CGlobalRect frame;
+  window->GetFrameRect(&frame);
+  frame.SetSize(width, height);
+  window->Position(&frame);
+  MacAvoidIllegalWindowPositions(window);
+}
+
+bool MacTrackGoAway(CABCWindow*, const EventRecord*) { return true; }
+
+void MacAvoidIllegalWindowPositions(CABCWindow* window) {
+  if (window == nullptr || !CLowLevelApplication::IsCreated()) return;
+  auto* application = dynamic_cast<CApplication*>(CLowLevelApplication::Get());
+  CApplicationToolbar* toolbar = application != nullptr ? application->GetToolbar() : nullptr;
+  if (toolbar == nullptr || toolbar == window) return;
+  CGlobalRect bar;
+  toolbar->GetFrameRect(&bar);
+  bar.fBottom = static_cast<int16_t>(bar.fBottom + 2);
+  CGlobalRect frame;
+  window->GetFrameRect(&frame);
+  if (!frame.DoesIntersect(&bar) || frame.fTop >= bar.fBottom) return;
+  frame.fTop = bar.fBottom;
+  // A window entirely under the toolbar would lose all its height: it
+  // keeps its smallest height and moves down instead.
+  int16_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+  window->GetMinMaxSize(&minWidth, &minHeight, &maxWidth, &maxHeight);
+  CGlobalRect client;
+  window->FrameToClient(&frame, &client);
+  if (client.GetHeight() < minHeight) frame.fBottom = static_cast<int16_t>(frame.fBottom + minHeight - client.GetHeight());
+  window->Position(&frame);
+}
+
+void MacSetFloatingWindowsSuspended(bool suspended) {
+  for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
+    auto* qt = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+    if (qt != nullptr && qt->GetLayer() == ENativeWindowLayer::kFloating) qt->SetSuspended(suspended);
+  }
+}
+
+void MacShowDrawingNow(CABCWindow* window) {
+  if (window == nullptr || window->GetNative() == nullptr) return;
+  if (auto* qt = dynamic_cast<CQtWindow*>(window->GetNative()))
+    qt->RepaintNow();
+  else
+    window->GetNative()->PresentDrawing();
+}
+
+void MacDrawStandardAlertIcon(CABCCanvas* canvas, const CLocalRect& rect, int16_t iconID,
+                              const CRGBColor& background) {
+  const int width = rect.GetWidth();
+  const int height = rect.GetHeight();
+  if (canvas == nullptr || width <= 0 || height <= 0) return;
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(background.fRed >> 8, background.fGreen >> 8, background.fBlue >> 8));
+  if (HaveWidgets()) {
+    QStyle::StandardPixmap kind = QStyle::SP_MessageBoxCritical;
+    if (iconID == 1) kind = QStyle::SP_MessageBoxInformation;
+    if (iconID == 2) kind = QStyle::SP_MessageBoxWarning;
+    const QPixmap pixmap = QApplication::style()->standardIcon(kind).pixmap(32, 32);
+    QPainter painter(&image);
+    painter.drawPixmap((width - pixmap.width()) / 2, (height - pixmap.height()) / 2, pixmap);
+  }
+  CBitmap32 bitmap(static_cast<int16_t>(width), static_cast<int16_t>(height));
+  bitmap.CopyFromImage(image);
+  canvas->DrawBitmap(rect.fLeft, rect.fTop, &bitmap);
+}
+
+}  // namespace NSRavlin
