@@ -446,9 +446,7 @@ bool CEditorApp::SaveAllPriorToCloseAll() {
     // gone: a window that refuses would otherwise let a later close drop
     // them without a question. So no question is asked for a quit that
     // cannot happen.
-    if (!CPatchManager::gManager->AllPatchViewsCloseable()) return false;
-    if (!CPatchManager::gManager->SaveAllPatchesWithAlert()) return false;
-    if (!CPatchManager::gManager->AllPatchViewsCloseable()) return false;
+    if (!CPatchManager::gManager->SaveAllPatchesBeforeClosing()) return false;
     CloseDiscardedPatchWindows();
   }
   CKeyboardFloaterToggler::WriteStateToPreferences();

@@ -401,12 +401,16 @@ bool CPatchManager::AllPatchViewsCloseable() const {
   return true;
 }
 
-bool CPatchManager::TryClosingAllPatchViews() {
+bool CPatchManager::SaveAllPatchesBeforeClosing() {
   // An edit loses its mark only as its window really closes: a window that
   // refuses keeps the close from starting, so nothing is asked for nothing.
   if (!AllPatchViewsCloseable()) return false;
   if (!SaveAllPatchesWithAlert()) return false;
-  if (!AllPatchViewsCloseable()) return false;
+  return AllPatchViewsCloseable();
+}
+
+bool CPatchManager::TryClosingAllPatchViews() {
+  if (!SaveAllPatchesBeforeClosing()) return false;
   const std::list<CPatch*> patches = fPatchList;
   for (CPatch* patch : patches) {
     if (std::find(fPatchList.begin(), fPatchList.end(), patch) == fPatchList.end()) continue;

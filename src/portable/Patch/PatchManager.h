@@ -63,6 +63,10 @@ class CPatchManager {
   void MarkAllPatchesAsNotEdited();
   bool TryClosingAllPatchViews();
   bool AllPatchViewsCloseable() const;
+  // Asks about each edited patch once every window would agree to close
+  // (and again after the answers); false when one refuses or the user
+  // cancels. The edits left unsaved keep their mark.
+  bool SaveAllPatchesBeforeClosing();
   void DeleteAll();
 
   const std::list<CPatch*>& GetPatchList() const { return fPatchList; }
