@@ -172,7 +172,7 @@ bool IsClipped(EKind k) {
 void DrawOurs(EKind kind, CBitmap32& target) {
   const SScene& s = Scene();
   CGrafPort* port = target.MacGetPixMapHandle();
-  port->SetClip(IsClipped(kind) ? s.fClip : QRegion(-32767, -32767, 65534, 65534));
+  port->SetClip(CPixelRegion(IsClipped(kind) ? s.fClip : QRegion(-32767, -32767, 65534, 65534)));
   switch (kind) {
     case EKind::kFills:
     case EKind::kFillsClipped:
@@ -273,7 +273,7 @@ void BM_OursToScreen(benchmark::State& state) {
   CBitmap32 target(kWidth, kHeight);
   DrawOurs(EKind::kWindow, target);
   for (auto _ : state) {
-    QImage image = target.MacGetPixMapHandle()->ToImage(QRect(0, 0, kWidth, kHeight));
+    QImage image = target.MacGetPixMapHandle()->ToImage(CPixelRect(0, 0, kWidth, kHeight));
     benchmark::DoNotOptimize(image.constBits());
   }
 }

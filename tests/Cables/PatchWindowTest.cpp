@@ -481,8 +481,8 @@ TEST_F(PatchWindowTest, SplitterButtonsShowTheirPicturesAndTheBandItsCursor) {
   const CLocalRect band = splitter.GetRect();
   CGrafPort* port = Window().MacGetGrafPort();
   auto pixel = [&](int x, int y) {
-    const QPoint o = port->GetOrigin();
-    return port->GetPixelRGB(x - o.x(), y - o.y()) & 0xFFFFFF;
+    const CPixelPoint o = port->GetOrigin();
+    return port->GetPixelRGB(x - o.fX, y - o.fY) & 0xFFFFFF;
   };
   // Each button: raised edges and its own picture inside, not a blank face.
   for (int i = 0; i < 3; ++i) {

@@ -184,7 +184,7 @@ TEST_F(EventQueueTest, WhatWasDrawnReachesTheScreenDuringTheWait) {
   const CGlobalRect frame(0, 0, 40, 30);
   window->PrimeAtPos(&frame);
   auto* native = static_cast<CHeadlessWindow*>(window->GetNative());
-  native->GetPort()->PaintRect(QRect(2, 3, 5, 4));
+  native->GetPort()->PaintRect(CPixelRect(2, 3, 5, 4));
   const int before = native->GetRepaintCount();
   EventRecord event;
   CEventQueue::WaitNextEvent(EventMaskBit(kKeyDown), &event, 0);

@@ -18,6 +18,7 @@
 
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Platform/QtApplication.h"
+#include "Core/Platform/QtPixelGeometry.h"
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Interface/View.h"
@@ -119,7 +120,7 @@ TEST_F(QtWindowTest, PaintingCopiesTheBackingBuffer) {
   window->PrimeAtPos(&frame);
   CGrafPort* port = window->MacGetGrafPort();
   port->SetForeColor(RGBColor{0xFFFF, 0, 0});
-  port->PaintRect(QRect(10, 10, 20, 20));
+  port->PaintRect(CPixelRect(10, 10, 20, 20));
   MacShowDrawingNow(window);
   const QImage shown = Widget(window)->grab().toImage();
   EXPECT_EQ(QColor(shown.pixel(15, 15)), QColor(255, 0, 0));
@@ -150,17 +151,17 @@ TEST_F(QtWindowTest, RepaintsShowTheBufferEachTime) {
   QWidget* widget = Widget(window);
 
   port->SetForeColor(RGBColor{0xFFFF, 0, 0});
-  port->PaintRect(QRect(10, 10, 40, 30));
+  port->PaintRect(CPixelRect(10, 10, 40, 30));
   MacShowDrawingNow(window);
   QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(DifferencesFromBuffer(shown, port), "");
 
   // Only the changed rectangle is painted again, over what was shown.
   port->SetForeColor(RGBColor{0, 0, 0xFFFF});
-  port->PaintRect(QRect(30, 20, 50, 40));
+  port->PaintRect(CPixelRect(30, 20, 50, 40));
   port->SetForeColor(RGBColor{0x1234, 0x5678, 0x9ABC});
-  port->PaintRect(QRect(100, 70, 30, 30));  // partly outside the buffer
-  const QRect dirty = port->TakeDirtyRect();
+  port->PaintRect(CPixelRect(100, 70, 30, 30));  // partly outside the buffer
+  const QRect dirty = ToQRect(port->TakeDirtyRect());
   ASSERT_FALSE(dirty.isEmpty());
   widget->render(&shown, dirty.topLeft(), QRegion(dirty));
   EXPECT_EQ(DifferencesFromBuffer(shown, port), "");
@@ -172,7 +173,7 @@ TEST_F(QtWindowTest, RepaintsShowTheBufferEachTime) {
   port = window->MacGetGrafPort();
   ASSERT_EQ(port->GetWidth(), 150);
   port->SetForeColor(RGBColor{0, 0xFFFF, 0});
-  port->PaintRect(QRect(110, 80, 30, 20));
+  port->PaintRect(CPixelRect(110, 80, 30, 20));
   MacShowDrawingNow(window);
   EXPECT_EQ(DifferencesFromBuffer(widget->grab().toImage().convertToFormat(QImage::Format_RGB32), port), "");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/Graphics/PortRegion.h"
+#include "Core/Platform/QtPixelGeometry.h"
 #include "Core/Foundation/Rect.h"
 #include "support/AssertionRecorder.h"
 
@@ -304,4 +305,51 @@ TEST(RegionTest, BatchedCutsLeaveTheSameSet) {
   const CRect corner(0, 0, 400, 300);
   batched.SubRectangle(&corner);
   EXPECT_TRUE(batched.IsEmpty());
+}
+
+// The raster's rectangles cover the pixels the framework's rectangles do,
+// the way the platform rectangles always did.
+TEST(RasterRegionTest, PixelRectanglesCoverTheFrameworkRectanglesPixels) {
+  const CRect cases[] = {{10, 20, 15, 26}, {0, 0, 0, 0},   {5, 5, 5, 9},
+                         {9, 5, 5, 9},     {-3, -4, 2, 1}, {-32768, 0, 32767, 1}};
+  for (const CRect& r : cases) {
+    const CPixelRect pixels = CPixelRect::FromRect(r);
+    EXPECT_EQ(pixels, ToPixelRect(r.MacGetRect()))
+        << r.fLeft << "," << r.fTop << "," << r.fRight << "," << r.fBottom;
+    if (!pixels.IsEmpty()) {
+      EXPECT_TRUE(pixels.ToRect().IsEqual(&r));
+    }
+  }
+  EXPECT_EQ(CPixelRect::FromRect(CRect(-32768, 0, 32767, 1)).Width(), 65535);
+  // 32-bit edges: a rectangle past the 16-bit plane keeps its pixels.
+  EXPECT_EQ(CPixelRect(32000, 0, 1000, 1).Right(), 33000);
+  EXPECT_EQ(ToQRect(CPixelRect(3, 4, 5, 6)), QRect(3, 4, 5, 6));
+}
+
+TEST(RasterRegionTest, RegionsAreValuesAndMeetTheFrameworkRegions) {
+  CPixelRegion a(CPixelRect(0, 0, 10, 10));
+  CPixelRegion b = a;
+  b.MacGetRegion().translate(100, 0);  // the copy changes alone
+  EXPECT_EQ(a.BoundingRect(), CPixelRect(0, 0, 10, 10));
+  EXPECT_EQ(b.BoundingRect(), CPixelRect(100, 0, 10, 10));
+  EXPECT_TRUE(a.Intersected(b).IsEmpty());
+  EXPECT_EQ(CPixelRegion().BoundingRect(), CPixelRect());
+  EXPECT_EQ(a.Intersected(CPixelRect(5, 5, 20, 20)).BoundingRect(), CPixelRect(5, 5, 5, 5));
+  EXPECT_TRUE(a.Intersects(CPixelRect(9, 9, 1, 1)));
+  EXPECT_FALSE(a.Intersects(CPixelRect(10, 0, 5, 5)));  // touching only
+  a = b;
+  EXPECT_EQ(a, b);
+
+  // A framework region takes the raster's pixels and gives them back.
+  CRegion region(CPixelRegion(CPixelRect(2, 3, 4, 5)));
+  EXPECT_TRUE(region.IsPointIn(5, 7));
+  EXPECT_FALSE(region.IsPointIn(6, 7));
+  EXPECT_EQ(region.GetPixels(), CPixelRegion(CPixelRect(2, 3, 4, 5)));
+  QRegion* native = region.DetachNative();
+  {
+    testsupport::AssertionRecorder rec;
+    EXPECT_TRUE(region.GetPixels().IsEmpty());
+    EXPECT_EQ(rec.Count(), 1);
+  }
+  CRegion::DeleteNativeRegion(native);
 }

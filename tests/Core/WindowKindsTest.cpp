@@ -265,7 +265,7 @@ TEST_F(WindowKinds, AlertIconsDrawOnlyWhenSet) {
   EXPECT_EQ(icon->GetIcon(), CIconView::kNoIcon);
   CGrafPort* port = dialog->MacGetGrafPort();
   port->SetForeColor(RGBColor{0x1234, 0x1234, 0x1234});
-  port->PaintRect(QRect(0, 0, 100, 60));
+  port->PaintRect(CPixelRect(0, 0, 100, 60));
   dialog->DrawComplete();
   const uint32_t before = port->GetPixelRGB(26, 26);
   icon->SetIcon(CIconView::kStopIcon);

@@ -167,7 +167,7 @@ TEST(BMPIcon, ColourIconWithMaskFromTheBottomLeftPixel) {
   std::memcpy(media.GetBufferPtr(), data.data(), data.size());
   std::unique_ptr<CMacColorIcon> icon(CBMPUtils::MacLoadBMP32IntoCIcon(&media));
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(icon->fBounds.width(), 2);
+  EXPECT_EQ(icon->fBounds.Width(), 2);
   EXPECT_EQ(icon->fColorRowBytes, 2);
   EXPECT_EQ(icon->fMaskRowBytes, 2);
   EXPECT_EQ(icon->fMaskData[0], 0x40);  // only the white pixel differs from black

@@ -18,12 +18,12 @@ using namespace NSRavlin;
 
 // 0x00RRGGBB of one pixel of any bitmap (local coordinates of its port).
 inline uint32_t Rgb(const CABCBitmap& b, int x, int y) {
-  QPoint o = b.MacGetPixMapHandle()->GetOrigin();
-  return b.MacGetPixMapHandle()->GetPixelRGB(x - o.x(), y - o.y());
+  const CPixelPoint o = b.MacGetPixMapHandle()->GetOrigin();
+  return b.MacGetPixMapHandle()->GetPixelRGB(x - o.fX, y - o.fY);
 }
 inline uint32_t Raw(const CABCBitmap& b, int x, int y) {
-  QPoint o = b.MacGetPixMapHandle()->GetOrigin();
-  return b.MacGetPixMapHandle()->GetPixelValue(x - o.x(), y - o.y());
+  const CPixelPoint o = b.MacGetPixMapHandle()->GetOrigin();
+  return b.MacGetPixMapHandle()->GetPixelValue(x - o.fX, y - o.fY);
 }
 
 // The bitmap as rows of characters: '.' for `background`, '#' for `ink`,
@@ -83,7 +83,7 @@ class GraphicsFixture : public ::testing::Test {
     auto& devices = CGraphicManager::MacGetDeviceList();
     devices.clear();
     CGDevice main;
-    main.fBounds = QRect(0, 0, 1280, 1024);
+    main.fBounds = CPixelRect(0, 0, 1280, 1024);
     main.fPixelSize = 32;
     main.fIsMain = true;
     main.fColorTable = fSavedDevices.empty() ? CColorTable() : fSavedDevices.front().fColorTable;

@@ -168,9 +168,9 @@ TEST(PortUtilities, StateNullClipAndHelpers) {
   EXPECT_EQ(a.fPenMode, 666);
   EXPECT_EQ(a.fTextSize, 666);
   EXPECT_TRUE(a.IsEqual(b));
-  QRect r;
+  CPixelRect r;
   MacSetupRect(&r, 10, 20, 5, 6);
-  CRect cr(r);
+  CRect cr = r.ToRect();
   EXPECT_EQ(cr.fLeft, 10);
   EXPECT_EQ(cr.fTop, 20);
   EXPECT_EQ(cr.fRight, 15);
@@ -179,7 +179,7 @@ TEST(PortUtilities, StateNullClipAndHelpers) {
   CBitmap32 bitmap(6, 6);
   bitmap.Erase(CRGBColor::kWhite);
   CGrafPort* port = bitmap.MacGetPixMapHandle();
-  port->ClipRect(QRect(1, 1, 3, 3));  // a clip smaller than the port
+  port->ClipRect(CPixelRect(1, 1, 3, 3));  // a clip smaller than the port
   MacSetGWorld(port, nullptr);
   CMacGrafPortState state = CMacGrafPortState::GetState();
   EXPECT_EQ(state.fPenMode, kPatCopy);
@@ -189,7 +189,7 @@ TEST(PortUtilities, StateNullClipAndHelpers) {
     bitmap.DrawRect(&all, CRGBColor::kBlack);
     EXPECT_EQ(Rgb(bitmap, 2, 2), 0xFFFFFFu);
   }
-  EXPECT_EQ(port->GetClip(), QRegion(QRect(1, 1, 3, 3)));
+  EXPECT_EQ(port->GetClip(), CPixelRegion(CPixelRect(1, 1, 3, 3)));
   CLocalRect all(0, 0, 6, 6);
   bitmap.DrawRect(&all, CRGBColor::kBlack);
   EXPECT_EQ(Rgb(bitmap, 2, 2), 0u);

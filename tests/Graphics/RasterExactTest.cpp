@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Core/Graphics/QtGrafPort.h"
+#include "Core/Platform/QtPixelGeometry.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ TEST_P(RasterFill, EveryWidthAndStartMatchesTheModel) {
   for (int w = 1; w <= 70; ++w) widths.push_back(w);
   for (int w : {95, 96, 97, 127, 128, 129, 150, 162}) widths.push_back(w);
   for (bool clipped : {false, true}) {
-    port.SetClip(clipped ? SeveralRects(port.GetWidth(), port.GetHeight()) : QRegion(-32767, -32767, 65534, 65534));
-    const std::vector<char> inClip = Inside(port, port.GetEffectiveClip());
+    port.SetClip(CPixelRegion(clipped ? SeveralRects(port.GetWidth(), port.GetHeight())
+                                       : QRegion(-32767, -32767, 65534, 65534)));
+    const std::vector<char> inClip = Inside(port, port.GetEffectiveClip().MacGetRegion());
     for (int width : widths)
       for (int start = 0; start <= 8; ++start) {
         Noise(port, random);
@@ -117,17 +119,17 @@ TEST_P(RasterFill, EveryWidthAndStartMatchesTheModel) {
           case EFill::kPaintCopy:
             port.SetPenMode(kPatCopy);
             value = port.ColorToPixel(port.GetForeColor());
-            port.PaintRect(rect);
+            port.PaintRect(ToPixelRect(rect));
             break;
           case EFill::kPaintXor:
             port.SetPenMode(kPatXor);
             value = port.ColorToPixel(port.GetForeColor()) ^ port.ColorToPixel(RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
             invert = true;
-            port.PaintRect(rect);
+            port.PaintRect(ToPixelRect(rect));
             break;
           case EFill::kErase:
             value = port.ColorToPixel(port.GetBackColor());
-            port.EraseRect(rect);
+            port.EraseRect(ToPixelRect(rect));
             break;
         }
         const std::vector<uint32_t> after = Pixels(port);
@@ -162,7 +164,7 @@ TEST(RasterInvert, TwiceRestores) {
       port.SetPenMode(kPatXor);
       port.SetForeColor(RandomColor(random));
       for (int pass = 0; pass < 2; ++pass)
-        for (int x = 0; x < 9; ++x) port.PaintRect(QRect(x, x, 120 - 3 * x, 1));
+        for (int x = 0; x < 9; ++x) port.PaintRect(CPixelRect(x, x, 120 - 3 * x, 1));
       const std::vector<unsigned char> after(bytes, bytes + before.size());
       EXPECT_EQ(after, before) << "depth " << int(depth) << (wide ? " wide" : " narrow");
     }
@@ -214,9 +216,11 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
   CGrafPort dst(150, 9, c.fDstDepth);
   CGrafPort mask(145, 8, 1);
   const QRegion region = SeveralRects(dst.GetWidth(), dst.GetHeight()).translated(2, -1);
-  if (c.fClipped) dst.SetClip(SeveralRects(dst.GetWidth(), dst.GetHeight()));
+  if (c.fClipped) dst.SetClip(CPixelRegion(SeveralRects(dst.GetWidth(), dst.GetHeight())));
+  const CPixelRegion maskRegion(region);
   const std::vector<char> inClip =
-      Inside(dst, c.fRegion ? dst.GetEffectiveClip().intersected(region) : dst.GetEffectiveClip());
+      Inside(dst, c.fRegion ? dst.GetEffectiveClip().MacGetRegion().intersected(region)
+                             : dst.GetEffectiveClip().MacGetRegion());
   std::vector<int> widths;
   for (int w = 1; w <= 41; ++w) widths.push_back(w);
   for (int w : {63, 64, 65, 129, 160}) widths.push_back(w);
@@ -237,9 +241,10 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
       const int dx = (shift * 3 + 1) % 8 - 2, dy = shift % 4 - 1;
       const QRect srcRect(sx, sy, width, 9), maskRect(mx, my, width, 9), dstRect(dx, dy, width, 9);
       if (c.fMasked)
-        CGrafPort::CopyMask(&src, &mask, &dst, srcRect, maskRect, dstRect);
+        CGrafPort::CopyMask(&src, &mask, &dst, ToPixelRect(srcRect), ToPixelRect(maskRect), ToPixelRect(dstRect));
       else
-        CGrafPort::CopyBits(&src, &dst, srcRect, dstRect, c.fMode, c.fRegion ? &region : nullptr);
+        CGrafPort::CopyBits(&src, &dst, ToPixelRect(srcRect), ToPixelRect(dstRect), c.fMode,
+                            c.fRegion ? &maskRegion : nullptr);
       const std::vector<uint32_t> after = Pixels(dst);
       int wrong = 0;
       for (int y = 0; y < dst.GetHeight(); ++y)
@@ -302,7 +307,8 @@ TEST(RasterCopyWithinOnePort, OverlapReadsThePixelsBefore) {
       const std::vector<uint32_t> before = Pixels(port);
       const int ddx = dir == 0 ? 3 : dir == 1 ? -5 : 0, ddy = dir == 2 ? 2 : dir == 3 ? -1 : 0;
       const QRect srcRect(10, 5, 61, 10);
-      CGrafPort::CopyBits(&port, &port, srcRect, srcRect.translated(ddx, ddy), kSrcCopy, nullptr);
+      CGrafPort::CopyBits(&port, &port, ToPixelRect(srcRect), ToPixelRect(srcRect.translated(ddx, ddy)), kSrcCopy,
+                          nullptr);
       for (int y = 0; y < port.GetHeight(); ++y)
         for (int x = 0; x < port.GetWidth(); ++x) {
           const bool moved = srcRect.translated(ddx, ddy).contains(x, y);
@@ -323,7 +329,7 @@ TEST(RasterPicture, EveryDepthReadsItsColours) {
       for (int width : {1, 7, 8, 9, 30, 33}) {
         CGrafPort port(37, 5, depth);
         Noise(port, random);
-        const QImage image = port.ToImage(QRect(3, 1, width, 4));
+        const QImage image = port.ToImage(CPixelRect(3, 1, width, 4));
         ASSERT_EQ(image.size(), QSize(width, 4));
         for (int y = 0; y < 4; ++y)
           for (int x = 0; x < width; ++x)
@@ -334,7 +340,7 @@ TEST(RasterPicture, EveryDepthReadsItsColours) {
   }
   // Nothing to show: one white pixel.
   CGrafPort port(4, 4, 32);
-  const QImage none = port.ToImage(QRect(10, 10, 3, 3));
+  const QImage none = port.ToImage(CPixelRect(10, 10, 3, 3));
   ASSERT_EQ(none.size(), QSize(1, 1));
   EXPECT_EQ(none.pixel(0, 0), 0xFFFFFFFFu);
 }

@@ -10,6 +10,7 @@
 #include "Core/Graphics/CanvasToWindowLink.h"
 #include "Core/Interface/DrawInOffscreenStacker.h"
 #include "Core/Interface/PortWindow.h"
+#include "Core/Platform/QtPixelGeometry.h"
 #include "Graphics/GraphicsTestSupport.h"
 #include "support/AssertionRecorder.h"
 
@@ -70,7 +71,7 @@ TEST_F(WindowDrawingTest, CanvasesShareOneLinkThatGoesWithTheLast) {
   EXPECT_EQ(fWindow->GetCanvasToWindowLink(), nullptr);
   EXPECT_EQ(WindowPixel(*fWindow, 3, 3), 0xFF0000u);
   // What was drawn is what the window will repaint.
-  QRect dirty = fWindow->MacGetGrafPort()->GetDirtyRect();
+  const QRect dirty = ToQRect(fWindow->MacGetGrafPort()->GetDirtyRect());
   EXPECT_TRUE(dirty.contains(QRect(2, 2, 3, 3)));
 }
 
@@ -112,7 +113,7 @@ TEST_F(WindowDrawingTest, WindowLinkBelowAnOffscreenMayGoFirst) {
 }
 
 TEST_F(WindowDrawingTest, ClipScopesNarrowAndRestoreInReverseOrder) {
-  const QRegion original = fWindow->MacGetGrafPort()->GetClip();
+  const CPixelRegion original = fWindow->MacGetGrafPort()->GetClip();
   {
     CABCWindow::CClipRect outer(fWindow.get(), CLocalRect(10, 10, 30, 30));
     {
@@ -179,7 +180,7 @@ TEST_F(WindowDrawingTest, AStackerWhoseBitmapCannotBeMadeLeavesRoomForTheNext) {
 }
 
 TEST_F(WindowDrawingTest, CoordinatesBetweenScreenAndWindow) {
-  fWindow->MacGetGrafPort()->SetGlobalPosition(QPoint(100, 50));
+  fWindow->MacGetGrafPort()->SetGlobalPosition(CPixelPoint(100, 50));
   CCanvas c(fWindow->GetCanvasSpec());
   int16_t x = 0, y = 0;
   c.LocalToGlobal(5, 6, &x, &y);

@@ -281,9 +281,9 @@ TEST_F(CanvasExtras, IconsAreDrawnThroughTheClip) {
   icon.SetIcon(RedIcon());
   {
     CCanvasEx canvas(fWindow->GetCanvasSpec());
-    Port()->SetClip(QRegion(QRect(10, 10, 8, 16)));  // the icon's left half
+    Port()->SetClip(CPixelRegion(CPixelRect(10, 10, 8, 16)));  // the icon's left half
     canvas.DrawIcon(CLocalRect(10, 10, 26, 26), icon, false);
-    Port()->SetClip(QRegion(Port()->GetPortRect()));
+    Port()->SetClip(CPixelRegion(Port()->GetPortRect()));
   }
   EXPECT_EQ(Pixel(17, 20), 0xFF0000u);
   EXPECT_EQ(Pixel(18, 20), kWhite);

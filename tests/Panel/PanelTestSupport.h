@@ -53,8 +53,8 @@ inline void Put(CBitmap32& b, int x, int y, Rgb c) {
   b.CloseEdit(&p);
 }
 inline Rgb Get(const CABCBitmap& b, int x, int y) {
-  QPoint o = b.MacGetPixMapHandle()->GetOrigin();
-  return FromPacked(b.MacGetPixMapHandle()->GetPixelRGB(x - o.x(), y - o.y()));
+  const CPixelPoint o = b.MacGetPixMapHandle()->GetOrigin();
+  return FromPacked(b.MacGetPixMapHandle()->GetPixelRGB(x - o.fX, y - o.fY));
 }
 inline std::unique_ptr<CBitmap32> Filled(int w, int h, Rgb c) {
   auto b = std::make_unique<CBitmap32>(static_cast<int16_t>(w), static_cast<int16_t>(h));
@@ -270,8 +270,8 @@ class CPaintView : public CView {
 };
 
 inline Rgb WindowPixel(ctltest::CTestWindow& window, int x, int y) {
-  const QPoint o = window.Port()->GetOrigin();
-  return FromPacked(window.Port()->GetPixelRGB(x - o.x(), y - o.y()));
+  const CPixelPoint o = window.Port()->GetOrigin();
+  return FromPacked(window.Port()->GetPixelRGB(x - o.fX, y - o.fY));
 }
 
 // A painter test: the application with the synthetic images, a white

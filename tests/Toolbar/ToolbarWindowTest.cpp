@@ -88,8 +88,8 @@ class ToolbarWindowTest : public ::testing::Test {
   }
   uint32_t Pixel(int x, int y) {
     CGrafPort* port = Toolbar().MacGetGrafPort();
-    const QPoint o = port->GetOrigin();
-    return port->GetPixelRGB(x - o.x(), y - o.y()) & 0xFFFFFF;
+    const CPixelPoint o = port->GetOrigin();
+    return port->GetPixelRGB(x - o.fX, y - o.fY) & 0xFFFFFF;
   }
   int CountPixels(const CLocalRect& r, uint32_t colour) {
     int count = 0;

@@ -162,7 +162,7 @@ class ScrollViewTest : public ViewsFixture {
     fWindow->Validate();
     // A red band on rows 50..59 of the content.
     Port()->SetForeColor(RGBColor{0xFFFF, 0, 0});
-    Port()->PaintRect(QRect(0, 50, 200, 10));
+    Port()->PaintRect(CPixelRect(0, 50, 200, 10));
   }
   void TearDown() override {
     fScroll.reset();
@@ -193,7 +193,7 @@ TEST_F(ScrollViewTest, AnOffsetChangeMovesPixelsAndInvalidatesOnlyTheStrip) {
   // The same offset again changes nothing.
   fWindow->Validate();
   Port()->SetForeColor(RGBColor{0xFFFF, 0, 0});
-  Port()->PaintRect(QRect(0, 0, 200, 1));
+  Port()->PaintRect(CPixelRect(0, 0, 200, 1));
   fScroll->SetVerticalOffset(40);
   fScroll->UpdateGraphics();
   EXPECT_TRUE(RedAt(0));

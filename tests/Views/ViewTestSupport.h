@@ -194,7 +194,7 @@ class ViewsFixture : public ::testing::Test {
     auto& devices = CGraphicManager::MacGetDeviceList();
     devices.clear();
     CGDevice main;
-    main.fBounds = QRect(0, 0, kScreenWidth, kScreenHeight);
+    main.fBounds = CPixelRect(0, 0, kScreenWidth, kScreenHeight);
     main.fPixelSize = 32;
     main.fIsMain = true;
     devices.push_back(main);

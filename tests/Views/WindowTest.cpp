@@ -487,7 +487,7 @@ TEST_F(PendingAreaTest, InvalidationStaysInsideTheWindow) {
 }
 
 TEST_F(PendingAreaTest, NestedClipsRestoreInReverseOrder) {
-  const QRegion before = Port()->GetClip();
+  const CPixelRegion before = Port()->GetClip();
   {
     CABCWindow::CClipRect outer(fWindow, CLocalRect(10, 10, 100, 80));
     EXPECT_TRUE(SameRect(fWindow->GetClipRect(), CLocalRect(10, 10, 100, 80)));
@@ -500,7 +500,7 @@ TEST_F(PendingAreaTest, NestedClipsRestoreInReverseOrder) {
     EXPECT_TRUE(SameRect(fWindow->GetClipRect(), CLocalRect(10, 10, 100, 80)));
     {
       CABCWindow::CClipRect apart(fWindow, CLocalRect(150, 0, 160, 10));
-      EXPECT_TRUE(Port()->GetClip().isEmpty());
+      EXPECT_TRUE(Port()->GetClip().IsEmpty());
       EXPECT_FALSE(fWindow->IsVisible(CLocalRect(0, 0, 200, 100)));
     }
   }
@@ -516,7 +516,7 @@ TEST_F(PendingAreaTest, AStillScrollMovesAndInvalidatesNothing) {
 TEST_F(PendingAreaTest, ScrollingMovesPixelsAndInvalidatesTheUncoveredStrip) {
   fWindow->Validate();
   Port()->SetForeColor(RGBColor{0xFFFF, 0, 0});
-  Port()->PaintRect(QRect(0, 50, 200, 10));  // a red band at rows 50..59
+  Port()->PaintRect(CPixelRect(0, 50, 200, 10));  // a red band at rows 50..59
   fWindow->ScrollRect(CLocalRect(0, 0, 200, 100), 0, -40);
   EXPECT_EQ(Port()->GetPixelRGB(5, 10), 0xFF0000u);
   EXPECT_EQ(Port()->GetPixelRGB(5, 19), 0xFF0000u);

@@ -540,10 +540,14 @@ std::string ToString(double value, int decimals) {
   if (length > kMaxNumberText) _Assert(kFile, __LINE__);
   std::vector<char> text(static_cast<size_t>(length) + 1);
   // The size comes from the measuring call above; GCC cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
   std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   return std::string(text.data(), static_cast<size_t>(length));
 }
 

@@ -41,7 +41,7 @@ class CBMPHeader {
 // A colour icon: 8-bit colour data on a colour table and a 1-bit mask
 // (set where the pixel differs from the bottom-left one).
 struct CMacColorIcon {
-  QRect fBounds;
+  CPixelRect fBounds;
   int16_t fResolution = 72;
   CColorTable fColorTable;
   int16_t fColorRowBytes = 0;

@@ -1,6 +1,5 @@
 #include "Core/Graphics/Bitmap.h"
 
-#include <QRect>
 #include <algorithm>
 #include <new>
 
@@ -81,23 +80,6 @@ CBitmap32::CBitmap32(int16_t width, int16_t height)
     : CABCBitmap(MacCreateDirectGWorld(width, height, 32)) {}
 CBitmap32::~CBitmap32() = default;
 
-void CBitmap32::CopyFromImage(const QImage& image) {
-  const QImage source = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_RGB32);
-  const int width = std::min(source.width(), static_cast<int>(GetWidth()));
-  const int height = std::min(source.height(), static_cast<int>(GetHeight()));
-  unsigned char* pixels = OpenEdit();
-  const int32_t rowBytes = GetRowBytes();
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<CPixel32*>(pixels + y * rowBytes);
-    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      row[x] = CPixel32{0, static_cast<uint8_t>(qRed(in[x])), static_cast<uint8_t>(qGreen(in[x])),
-                        static_cast<uint8_t>(qBlue(in[x]))};
-    }
-  }
-  CloseEdit(&pixels);
-}
-
 // --- geometry and format
 
 CGrafPort* CABCBitmap::MacGetPixMapHandle() const {
@@ -114,7 +96,7 @@ uint8_t CABCBitmap::GetBitDepth() const { return MacGetPixMapHandle()->GetDepth(
 int16_t CABCBitmap::GetWidth() const { return MacGetPixMapHandle()->GetWidth(); }
 int16_t CABCBitmap::GetHeight() const { return MacGetPixMapHandle()->GetHeight(); }
 
-CLocalRect CABCBitmap::GetRect() const { return CLocalRect(MacGetPixMapHandle()->GetPortRect()); }
+CLocalRect CABCBitmap::GetRect() const { return MacGetPixMapHandle()->GetPortRect().ToRect<CLocalRect>(); }
 
 int32_t CABCBitmap::GetRowBytes() const {
   const int32_t rowBytes = MacGetPixMapHandle()->GetRowBytes();
@@ -141,9 +123,9 @@ void CABCBitmap::SetOriginPos(int16_t x, int16_t y) {
 
 void CABCBitmap::GetOriginPos(int16_t* x, int16_t* y) const {
   GRAPHIC_REQUIRE(x != nullptr && y != nullptr);
-  QPoint origin = MacGetPixMapHandle()->GetOrigin();
-  if (x != nullptr) *x = static_cast<int16_t>(origin.x());
-  if (y != nullptr) *y = static_cast<int16_t>(origin.y());
+  const CPixelPoint origin = MacGetPixMapHandle()->GetOrigin();
+  if (x != nullptr) *x = static_cast<int16_t>(origin.fX);
+  if (y != nullptr) *y = static_cast<int16_t>(origin.fY);
 }
 
 CRGBColor CABCBitmap::GetTransparentColor() const {
@@ -224,8 +206,8 @@ void CABCBitmap::DrawBitmapToCanvas(CABCCanvas* dest, int16_t x, int16_t y, int1
   GRAPHIC_ASSERT(MacAreColorsEqual(target->GetBackColor(), kMacWhite));
   GRAPHIC_ASSERT(source->GetRowBytes() % 4 == 0 && target->GetRowBytes() % 4 == 0);
   if (width > 0 && height > 0)
-    CGrafPort::CopyBits(source, target, QRect(sourceX, sourceY, width, height),
-                        QRect(x, y, width, height), kSrcCopy, nullptr);
+    CGrafPort::CopyBits(source, target, CPixelRect(sourceX, sourceY, width, height),
+                        CPixelRect(x, y, width, height), kSrcCopy, nullptr);
   GRAPHIC_ASSERT(DebugSuperPortInSync());
 }
 

@@ -114,8 +114,8 @@ class CBitmap32 : public CABCBitmap {
   CBitmap32(int16_t width, int16_t height);
   ~CBitmap32() override;
 
-  // Takes the colours of `image` from its top left corner; the part of the
-  // bitmap the image does not cover keeps its pixels.
+  // Platform half. Takes the colours of `image` from its top left corner;
+  // the part of the bitmap the image does not cover keeps its pixels.
   void CopyFromImage(const QImage& image);
 };
 

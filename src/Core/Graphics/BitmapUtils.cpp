@@ -426,7 +426,7 @@ CMacColorIcon* CBitmapUtils::MacBuildCIcon(const CBitmap32* bitmap32) {
   }
   const int16_t w = bitmap32->GetWidth(), h = bitmap32->GetHeight();
   auto icon = std::make_unique<CMacColorIcon>();
-  icon->fBounds = QRect(0, 0, w, h);
+  icon->fBounds = CPixelRect(0, 0, w, h);
   icon->fColorTable = CGraphicManager::MacGetMainDevice()->fColorTable;
   if (icon->fColorTable.fSeed == 0) {
     _Assert(__FILE__, __LINE__);

@@ -1,6 +1,5 @@
 #include "Core/Graphics/Canvas.h"
 
-#include <QRegion>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,14 +55,14 @@ void CABCCanvas::DrawRect(const CLocalRect* r, const CRGBColor& color) {
   GRAPHIC_REQUIRE(r != nullptr);
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
-  port->PaintRect(r->MacGetRect());
+  port->PaintRect(CPixelRect::FromRect(*r));
 }
 
 void CABCCanvas::DrawFrame(const CLocalRect* r, const CRGBColor& color) {
   GRAPHIC_REQUIRE(r != nullptr);
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
-  port->FrameRect(r->MacGetRect());
+  port->FrameRect(CPixelRect::FromRect(*r));
 }
 
 void CABCCanvas::DrawFrameXOR(const CLocalRect* r, const CRGBColor& color) {
@@ -71,7 +70,7 @@ void CABCCanvas::DrawFrameXOR(const CLocalRect* r, const CRGBColor& color) {
   CGrafPort* port = Prepare(color);
   if (port == nullptr || r == nullptr) return;
   port->SetPenMode(kPatXor);
-  port->FrameRect(r->MacGetRect());
+  port->FrameRect(CPixelRect::FromRect(*r));
   port->SetPenMode(kPatCopy);
 }
 
@@ -121,8 +120,8 @@ void CABCCanvas::DrawWrappedText(CLocalRect r, const char* s, const CFontSpec& f
   const int width = r.GetWidth();
   // Everything stays inside the rectangle: narrow the clip for the time
   // of the drawing.
-  const QRegion savedClip = port->GetClip();
-  port->SetClip(savedClip.intersected(r.MacGetRect()));
+  const CPixelRegion savedClip = port->GetClip();
+  port->SetClip(savedClip.Intersected(CPixelRect::FromRect(r)));
   const int32_t length = static_cast<int32_t>(std::strlen(s));
   int32_t start = 0;
   int y = r.fTop + info.ascent;
@@ -275,8 +274,8 @@ void CABCCanvas::DrawBitmapAnd(int16_t x, int16_t y, const CABCBitmap* bitmap, i
   // With black in front and white behind, the OR copy is a plain AND.
   if (!MacAreColorsEqual(port->GetBackColor(), kMacWhite)) _Assert(__FILE__, __LINE__);
   if (width <= 0 || height <= 0) return;
-  CGrafPort::CopyBits(bitmap->MacGetPixMapHandle(), port, QRect(sourceX, sourceY, width, height),
-                      QRect(x, y, width, height), kSrcOr, nullptr);
+  CGrafPort::CopyBits(bitmap->MacGetPixMapHandle(), port, CPixelRect(sourceX, sourceY, width, height),
+                      CPixelRect(x, y, width, height), kSrcOr, nullptr);
 }
 
 void CABCCanvas::DrawTransparentBitmap(int16_t x, int16_t y, const CTransparentBitmap* t,
@@ -294,8 +293,8 @@ void CABCCanvas::DrawTransparentBitmap(int16_t x, int16_t y, const CTransparentB
   CGrafPort* port = Prepare(CRGBColor::kBlack);
   if (port == nullptr) return;
   GRAPHIC_ASSERT(MacAreColorsEqual(port->GetBackColor(), kMacWhite));
-  QRect sourceRect(sourceX, sourceY, width, height);
-  QRect destRect(x, y, width, height);
+  const CPixelRect sourceRect(sourceX, sourceY, width, height);
+  const CPixelRect destRect(x, y, width, height);
   if (width > 0 && height > 0)
     CGrafPort::CopyMask(bitmap->MacGetPixMapHandle(), mask->MacGetPixMapHandle(), port, sourceRect,
                         sourceRect, destRect);
@@ -460,9 +459,9 @@ void CCanvas::GlobalToLocal(int16_t screenX, int16_t screenY, int16_t* clientX, 
   CGrafPort* port = fProxy != nullptr ? fProxy->MacGetPort() : nullptr;
   if (port == nullptr || clientX == nullptr || clientY == nullptr) return;
   MacMakeCurrent(fProxy->MacGetSuperPort());
-  QPoint p = port->GlobalToLocal(QPoint(screenX, screenY));
-  *clientX = static_cast<int16_t>(p.x());
-  *clientY = static_cast<int16_t>(p.y());
+  const CPixelPoint p = port->GlobalToLocal(CPixelPoint(screenX, screenY));
+  *clientX = static_cast<int16_t>(p.fX);
+  *clientY = static_cast<int16_t>(p.fY);
 }
 
 void CCanvas::LocalToGlobal(int16_t clientX, int16_t clientY, int16_t* screenX, int16_t* screenY) {
@@ -470,9 +469,9 @@ void CCanvas::LocalToGlobal(int16_t clientX, int16_t clientY, int16_t* screenX, 
   CGrafPort* port = fProxy != nullptr ? fProxy->MacGetPort() : nullptr;
   if (port == nullptr || screenX == nullptr || screenY == nullptr) return;
   MacMakeCurrent(fProxy->MacGetSuperPort());
-  QPoint p = port->LocalToGlobal(QPoint(clientX, clientY));
-  *screenX = static_cast<int16_t>(p.x());
-  *screenY = static_cast<int16_t>(p.y());
+  const CPixelPoint p = port->LocalToGlobal(CPixelPoint(clientX, clientY));
+  *screenX = static_cast<int16_t>(p.fX);
+  *screenY = static_cast<int16_t>(p.fY);
 }
 
 }  // namespace NSRavlin

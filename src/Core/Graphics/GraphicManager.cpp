@@ -67,7 +67,7 @@ CScreenInfo CGraphicManager::GetScreenInfo(uint16_t screenIndex) {
     if (!d.fIsActive) continue;
     if (n++ != screenIndex) continue;
     CScreenInfo info;
-    info.fCompleteRect = CGlobalRect(d.fBounds);
+    info.fCompleteRect = d.fBounds.ToRect<CGlobalRect>();
     info.fDesktopArea = info.fCompleteRect;
     info.fBitDepth = d.fPixelSize;
     if (d.fIsMain) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core/Foundation/Rect.h"
+#include "Core/Graphics/PixelRegion.h"
 
 class QRect;
 class QRegion;
@@ -24,6 +25,8 @@ class CRegion {
   CRegion(const CRegion& other);  // an independent copy of the set
   // Adopts the platform region: it is disposed of with this object.
   explicit CRegion(QRegion* native);
+  // The pixels of a raster region.
+  explicit CRegion(const CPixelRegion& pixels);
   ~CRegion();
   CRegion& operator=(const CRegion&) = delete;
 
@@ -34,6 +37,8 @@ class CRegion {
     ApplyCuts();
     return fNative;
   }
+  // The set as raster pixels (empty once detached).
+  CPixelRegion GetPixels() const;
 
   void OrRegion(const CRegion* other);      // union
   void AndRegion(const CRegion* other);     // intersection

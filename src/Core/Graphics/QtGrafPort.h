@@ -11,17 +11,18 @@
 // its visible region and its clip region, and widens the port's dirty
 // rectangle, which a window's platform half reads to repaint.
 //
-// Rectangles and points here are platform values (QRect, QPoint) covering
-// the same pixels as the framework's CRect (see CRect::MacGetRect). Main
-// thread only.
+// Rectangles and points here are the raster's own (32-bit coordinates);
+// CPixelRect::FromRect gives the pixels of a framework CRect. Main thread
+// only.
 
-#include <QImage>
-#include <QPoint>
-#include <QRect>
-#include <QRegion>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "Core/Graphics/PixelGeometry.h"
+#include "Core/Graphics/PixelRegion.h"
+
+class QImage;
 
 namespace NSRavlin {
 
@@ -45,7 +46,7 @@ using CTabHandle = CColorTable*;
 
 // A graphics device: one screen.
 struct CGDevice {
-  QRect fBounds;            // global coordinates
+  CPixelRect fBounds;       // global coordinates
   uint8_t fPixelSize = 32;  // bits per pixel
   bool fIsMain = false;     // carries the menu bar
   bool fIsActive = true;
@@ -109,25 +110,25 @@ class CGrafPort {
   // --- coordinates
   // Local coordinates of the top-left pixel.
   void SetOrigin(int16_t x, int16_t y);
-  QPoint GetOrigin() const { return fOrigin; }
+  CPixelPoint GetOrigin() const { return fOrigin; }
   // The pixels in local coordinates.
-  QRect GetPortRect() const;
+  CPixelRect GetPortRect() const { return CPixelRect(fOrigin.fX, fOrigin.fY, fWidth, fHeight); }
   // Screen position of the top-left pixel (a window's content area; the
   // window's platform half keeps it current). Local to global adds
   // position - origin.
-  void SetGlobalPosition(const QPoint& screenTopLeft) { fGlobalPos = screenTopLeft; }
-  QPoint LocalToGlobal(const QPoint& local) const { return local - fOrigin + fGlobalPos; }
-  QPoint GlobalToLocal(const QPoint& global) const { return global - fGlobalPos + fOrigin; }
+  void SetGlobalPosition(CPixelPoint screenTopLeft) { fGlobalPos = screenTopLeft; }
+  CPixelPoint LocalToGlobal(CPixelPoint local) const { return local - fOrigin + fGlobalPos; }
+  CPixelPoint GlobalToLocal(CPixelPoint global) const { return global - fGlobalPos + fOrigin; }
 
   // --- clipping (local coordinates). A new port's clip is wide open and
   // its visible region is the whole port.
-  const QRegion& GetClip() const { return fClip; }
-  void SetClip(const QRegion& clip);
-  void ClipRect(const QRect& rect);
-  const QRegion& GetVisRegion() const { return fVis; }
-  void SetVisRegion(const QRegion& vis);
+  const CPixelRegion& GetClip() const { return fClip; }
+  void SetClip(const CPixelRegion& clip);
+  void ClipRect(const CPixelRect& rect);
+  const CPixelRegion& GetVisRegion() const { return fVis; }
+  void SetVisRegion(const CPixelRegion& vis);
   // Everything drawing may touch now: port ∩ visible ∩ clip, local.
-  QRegion GetEffectiveClip() const;
+  CPixelRegion GetEffectiveClip() const;
 
   // --- drawing state
   void SetForeColor(const RGBColor& c) { fForeColor = c; }
@@ -147,12 +148,12 @@ class CGrafPort {
   void GetFontInfo(FontInfo* info) const;
 
   // --- drawing (local coordinates)
-  void PaintRect(const QRect& rect);  // pen mode: copy or invert
-  void EraseRect(const QRect& rect);  // background colour
+  void PaintRect(const CPixelRect& rect);  // pen mode: copy or invert
+  void EraseRect(const CPixelRect& rect);  // background colour
   // A one-pixel outline just inside the rectangle, in the pen mode.
-  void FrameRect(const QRect& rect);
-  void MoveTo(int16_t x, int16_t y) { fPenPos = QPoint(x, y); }
-  QPoint GetPenPos() const { return fPenPos; }
+  void FrameRect(const CPixelRect& rect);
+  void MoveTo(int16_t x, int16_t y) { fPenPos = CPixelPoint(x, y); }
+  CPixelPoint GetPenPos() const { return fPenPos; }
   // A one-pixel line from the pen to (x, y), both end points included; the
   // pen moves to (x, y).
   void LineTo(int16_t x, int16_t y);
@@ -162,18 +163,19 @@ class CGrafPort {
   int16_t TextWidth(const char* text, int32_t length) const;
   // The pixels of `rect` move by (dx, dy) inside `rect`; what they uncover
   // takes the background colour and is answered in `uncovered` when given.
-  void ScrollRect(const QRect& rect, int16_t dx, int16_t dy, QRegion* uncovered);
+  void ScrollRect(const CPixelRect& rect, int16_t dx, int16_t dy, CPixelRegion* uncovered);
 
   // Copies `srcRect` of `src` to `dstRect` of `dst` (same size, no
   // scaling), each pixel converted to the destination's depth and colours,
   // limited to the destination's clip and, when given, `maskRgn` (local to
   // `dst`). Modes: kSrcCopy; kSrcOr makes each channel dest AND source.
-  static void CopyBits(const CGrafPort* src, CGrafPort* dst, const QRect& srcRect,
-                       const QRect& dstRect, int16_t mode, const QRegion* maskRgn);
+  static void CopyBits(const CGrafPort* src, CGrafPort* dst, const CPixelRect& srcRect,
+                       const CPixelRect& dstRect, int16_t mode, const CPixelRegion* maskRgn);
   // As CopyBits in copy mode, only where the 1-bit `mask` has a set bit at
   // the same position of `maskRect`.
   static void CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                       const QRect& srcRect, const QRect& maskRect, const QRect& dstRect);
+                       const CPixelRect& srcRect, const CPixelRect& maskRect,
+                       const CPixelRect& dstRect);
 
   // --- conversions between colours and pixel values
   // The pixel value standing for a colour at this port's depth (nearest
@@ -183,17 +185,17 @@ class CGrafPort {
 
   // --- what was drawn
   // Pixel coordinates of everything drawn since the last call; emptied.
-  QRect TakeDirtyRect();
-  QRect GetDirtyRect() const { return fDirty; }
-  // A copy of the pixels of `pixelRect` (pixel coordinates) as a 32-bit
-  // image, for painting a window and for writing pictures.
-  QImage ToImage(const QRect& pixelRect) const;
-  QImage ToImage() const { return ToImage(QRect(0, 0, fWidth, fHeight)); }
+  CPixelRect TakeDirtyRect();
+  CPixelRect GetDirtyRect() const { return fDirty; }
+  // Platform half. A copy of the pixels of `pixelRect` (pixel coordinates)
+  // as a 32-bit image, for painting a window and for writing pictures.
+  QImage ToImage(const CPixelRect& pixelRect) const;
+  QImage ToImage() const;
   // Writes the pixels of `pixelRect` (limited to the port) into the 32-bit
   // `image` (Format_RGB32) at the same place, without a new image: a
   // window's screen copy is kept up to date this way. The part that would
   // fall outside the image is left out.
-  void CopyToImage(const QRect& pixelRect, QImage* image) const;
+  void CopyToImage(const CPixelRect& pixelRect, QImage* image) const;
 
   // The pixel loops use the processor's 32-byte instructions where it has
   // them; with false, the loops every processor has (tests compare both).
@@ -216,11 +218,11 @@ class CGrafPort {
   uint32_t RawToRgb(uint32_t raw) const;
   uint32_t RgbToRaw(uint32_t rgb) const;
   static void CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                       const QRect& srcRect, const QRect& maskRect, const QRect& dstRect,
-                       int16_t mode, const QRegion* maskRgn);
-  void MarkDirty(const QRect& pixelRect);
+                       const CPixelRect& srcRect, const CPixelRect& maskRect,
+                       const CPixelRect& dstRect, int16_t mode, const CPixelRegion* maskRgn);
+  void MarkDirty(const CPixelRect& pixelRect);
   // `r` (inside the port) into `image` with its top-left at `at` (inside).
-  void CopyRowsToImage(const QRect& r, QImage* image, const QPoint& at) const;
+  void CopyRowsToImage(const CPixelRect& r, QImage* image, CPixelPoint at) const;
   const CFontFace* Face() const;
 
   int16_t fWidth = 0;
@@ -233,10 +235,10 @@ class CGrafPort {
   // and shared with the other ports on the same colours.
   mutable std::shared_ptr<const std::vector<uint8_t>> fInverseTable;
 
-  QPoint fOrigin{0, 0};
-  QPoint fGlobalPos{0, 0};
-  QRegion fClip;
-  QRegion fVis;
+  CPixelPoint fOrigin{0, 0};
+  CPixelPoint fGlobalPos{0, 0};
+  CPixelRegion fClip;
+  CPixelRegion fVis;
   // fClip ∩ fVis ∩ port in pixel coordinates, as disjoint boxes with
   // exclusive right and bottom edges.
   struct SBox {
@@ -254,8 +256,8 @@ class CGrafPort {
   int16_t fTextSize = 12;
   mutable const CFontFace* fFace = nullptr;
   uint32_t fFontSetCount = 0;
-  QPoint fPenPos{0, 0};
-  QRect fDirty;
+  CPixelPoint fPenPos{0, 0};
+  CPixelRect fDirty;
 };
 
 // The platform's current port and device (what the graphic manager's super

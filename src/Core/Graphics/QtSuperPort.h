@@ -9,9 +9,6 @@
 
 #include "Core/Graphics/QtGrafPort.h"
 
-class QRect;
-class QRegion;
-
 namespace NSRavlin {
 
 class CABCWindow;
@@ -67,7 +64,7 @@ class CMacGrafPortState {
   int16_t fTextFace = kUnset;
   int16_t fTextSize = kUnset;
   // Declared with the state but neither captured nor applied.
-  QRegion* fClipRgn = nullptr;
+  CPixelRegion* fClipRgn = nullptr;
 };
 
 // While it lives nothing is drawn into the port: its clip is the empty
@@ -85,14 +82,14 @@ class CMacNullClip {
   void Init();
 
   CMacSuperPort fSuperPort;
-  QRegion* fPrevClipRegion = nullptr;
+  CPixelRegion* fPrevClipRegion = nullptr;
 };
 
 // --- helpers of the platform half
 
 // r becomes left x, top y, right x + width, bottom y + height.
-void MacSetupRect(QRect* r, int16_t x, int16_t y, int16_t width, int16_t height);
-QPoint MacCoordsToPoint(int16_t x, int16_t y);
+void MacSetupRect(CPixelRect* r, int16_t x, int16_t y, int16_t width, int16_t height);
+CPixelPoint MacCoordsToPoint(int16_t x, int16_t y);
 bool MacAreColorsEqual(const RGBColor& a, const RGBColor& b);
 // True for pixel maps (depth above 1), false for one-bit bit maps; asserts
 // the pointer.

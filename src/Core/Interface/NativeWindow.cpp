@@ -3,7 +3,6 @@
 
 #include "Core/Interface/NativeWindow.h"
 
-#include <QRect>
 #include <algorithm>
 #include <vector>
 
@@ -147,9 +146,9 @@ CNativeWindow* CNativeWindow::GetWindowAt(int index) {
 }
 
 void CNativeWindow::PresentDrawing() {
-  const QRect dirty = fPort->TakeDirtyRect();
-  if (dirty.isEmpty()) return;
-  PlatformRepaint(CLocalRect(dirty));
+  const CPixelRect dirty = fPort->TakeDirtyRect();
+  if (dirty.IsEmpty()) return;
+  PlatformRepaint(dirty.ToRect<CLocalRect>());
 }
 
 void CNativeWindow::NoteClientRectChanged(const CGlobalRect& client) {
@@ -164,7 +163,7 @@ void CNativeWindow::NoteClientRectChanged(const CGlobalRect& client) {
 void CNativeWindow::FollowClientRect() {
   // The port converts between screen and window by this corner, whatever
   // the platform: a window that moved converts by where it is now.
-  fPort->SetGlobalPosition(QPoint(fClientRect.fLeft, fClientRect.fTop));
+  fPort->SetGlobalPosition(CPixelPoint(fClientRect.fLeft, fClientRect.fTop));
 }
 
 void CNativeWindow::SetFrameThickness(int16_t left, int16_t top, int16_t right, int16_t bottom) {

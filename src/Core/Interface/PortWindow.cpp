@@ -3,7 +3,6 @@
 
 #include "Core/Interface/PortWindow.h"
 
-#include <QRegion>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -33,7 +32,7 @@ std::vector<CABCWindow*>& WindowList() {
 const CLocalRect kCompleteDrawRect(-32000, -32000, 32000, 32000);
 
 // A clip that limits nothing.
-QRegion WideOpenClip() { return QRegion(QRect(QPoint(-32767, -32767), QPoint(32766, 32766))); }
+CPixelRegion WideOpenClip() { return CPixelRegion(CPixelRect(-32767, -32767, 65534, 65534)); }
 
 CGlobalRect MainScreenRect() {
   if (CGraphicManager::gGraphicMgr == nullptr) {
@@ -943,7 +942,7 @@ void CABCWindow::ForcePaint() {
   if (fUpdateRegion.IsEmpty()) return;  // nothing pending, nothing to draw
   CGrafPort* port = MacGetGrafPort();
   // Drawing is limited to the pending area, which is then empty.
-  port->SetClip(*fUpdateRegion.GetNative() & port->GetPortRect());
+  port->SetClip(fUpdateRegion.GetPixels().Intersected(port->GetPortRect()));
   DrawComplete();
   port->SetClip(WideOpenClip());
   fUpdateRegion.Empty();
@@ -956,23 +955,23 @@ void CABCWindow::ScrollRect(CLocalRect rect, int16_t dx, int16_t dy) {
   if (port == nullptr) return;
   const RGBColor savedBackColor = port->GetBackColor();
   port->SetBackColor(fBackgroundColor.MacGetColor());
-  QRegion uncovered;
-  port->ScrollRect(rect.MacGetRect(), dx, dy, &uncovered);
+  CPixelRegion uncovered;
+  port->ScrollRect(CPixelRect::FromRect(rect), dx, dy, &uncovered);
   port->SetBackColor(savedBackColor);
-  CRegion area(new QRegion(uncovered));
+  CRegion area(uncovered);
   Invalidate(&area);
 }
 
 bool CABCWindow::IsVisible(CLocalRect rect) const {
   CGrafPort* port = MacGetGrafPort();
   if (port == nullptr || rect.IsEmpty()) return false;
-  return port->GetClip().intersects(rect.MacGetRect());
+  return port->GetClip().Intersects(CPixelRect::FromRect(rect));
 }
 
 CLocalRect CABCWindow::GetClipRect() const {
   CGrafPort* port = MacGetGrafPort();
   if (port == nullptr) return CLocalRect();
-  return CLocalRect(port->GetClip().boundingRect());
+  return port->GetClip().BoundingRect().ToRect<CLocalRect>();
 }
 
 void CABCWindow::GetDefaultScrollbarPositions(CLocalRect* horizontal, CLocalRect* vertical) const {
@@ -1010,8 +1009,8 @@ void CABCWindow::CClipRect::Narrow(const CRegion& area) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  fPreviousClipRegion = std::make_unique<CRegion>(new QRegion(port->GetClip()));
-  port->SetClip(port->GetClip() & *area.GetNative());
+  fPreviousClipRegion = std::make_unique<CRegion>(port->GetClip());
+  port->SetClip(port->GetClip().Intersected(area.GetPixels()));
 }
 
 CABCWindow::CClipRect::~CClipRect() {
@@ -1019,7 +1018,7 @@ CABCWindow::CClipRect::~CClipRect() {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  if (CGrafPort* port = fWindow->MacGetGrafPort()) port->SetClip(*fPreviousClipRegion->GetNative());
+  if (CGrafPort* port = fWindow->MacGetGrafPort()) port->SetClip(fPreviousClipRegion->GetPixels());
 }
 
 // ---------------------------------------------------------------- root and size box

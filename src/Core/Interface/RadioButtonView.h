@@ -33,7 +33,7 @@ class CRadioButtonView : public CNativeControlView {
   void Build(const char* title, const CLocalRect& viewRect);
 
   bool fCheckedFlag = false;
-  bool fRequestChangeFlag = false;  // requests go to the group
+  [[maybe_unused]] bool fRequestChangeFlag = false;  // requests go to the group
 };
 
 class CRadioButtonGroupView : public CGroupView {

@@ -137,7 +137,7 @@ class CIntegerNumberEditView : public CGroupView {
   bool fChangeRequested = false;
   int32_t fRequestedNumber = 0;
   int32_t fCurrentNumber = 0;
-  int32_t fMaxChars;
+  [[maybe_unused]] int32_t fMaxChars;  // the edit view keeps the limit
 };
 
 }  // namespace NSRavlin

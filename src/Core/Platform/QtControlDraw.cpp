@@ -66,13 +66,13 @@ class CPortStateSaver {
   CPortStateSaver& operator=(const CPortStateSaver&) = delete;
 
   // Narrows the clip to a rectangle for the rest of the scope.
-  void ClipTo(const CLocalRect& rect) { fPort->SetClip(fClip.intersected(rect.MacGetRect())); }
+  void ClipTo(const CLocalRect& rect) { fPort->SetClip(fClip.Intersected(CPixelRect::FromRect(rect))); }
 
  private:
   CGrafPort* fPort;
   RGBColor fFore, fBack;
   int16_t fPenMode, fTextMode, fFont, fFace, fSize;
-  QRegion fClip;
+  CPixelRegion fClip;
 };
 
 void SetPortFont(CGrafPort* port, const CNativeControl& control) {
@@ -85,13 +85,13 @@ void SetPortFont(CGrafPort* port, const CNativeControl& control) {
 void PortFill(CGrafPort* port, const CLocalRect& rect, const RGBColor& color) {
   port->SetForeColor(color);
   port->SetPenMode(kPatCopy);
-  port->PaintRect(rect.MacGetRect());
+  port->PaintRect(CPixelRect::FromRect(rect));
 }
 
 void PortFrame(CGrafPort* port, const CLocalRect& rect, const RGBColor& color) {
   port->SetForeColor(color);
   port->SetPenMode(kPatCopy);
-  port->FrameRect(rect.MacGetRect());
+  port->FrameRect(CPixelRect::FromRect(rect));
 }
 
 void PortText(CGrafPort* port, int16_t x, int16_t baseline, const std::string& text,
@@ -139,7 +139,7 @@ class CStyleCanvas {
         out[4 * x + 3] = static_cast<unsigned char>(qBlue(row[x]));
       }
     }
-    CGrafPort::CopyBits(&pixels, fPort, QRect(0, 0, w, h), fArea.MacGetRect(), kSrcCopy, nullptr);
+    CGrafPort::CopyBits(&pixels, fPort, CPixelRect(0, 0, w, h), CPixelRect::FromRect(fArea), kSrcCopy, nullptr);
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "Core/Graphics/QtGrafPort.h"
 
+#include <QImage>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 #include <list>
@@ -12,6 +14,7 @@
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Graphics/QtFontEngine.h"
+#include "Core/Platform/QtPixelGeometry.h"
 
 namespace NSRavlin {
 
@@ -216,7 +219,7 @@ class CRasterOps {
       if (l2 >= r2 || t2 >= b2) continue;
       unsigned char* row = Row(p, t2);
       for (int y = t2; y < b2; ++y, row += p.fRowBytes) pen.fFill(row, l2, r2, pen.fPattern);
-      p.MarkDirty(QRect(l2, t2, r2 - l2, b2 - t2));
+      p.MarkDirty(CPixelRect(l2, t2, r2 - l2, b2 - t2));
     }
   }
 
@@ -278,7 +281,7 @@ class CRasterOps {
     }
     QRect bounds(QPoint(std::min(x0, x1), std::min(y0, y1)),
                  QPoint(std::max(x0, x1), std::max(y0, y1)));
-    p.MarkDirty(bounds);
+    p.MarkDirty(ToPixelRect(bounds));
   }
 
   // --- copies
@@ -321,13 +324,13 @@ class CRasterOps {
 
   // The boxes a copy may touch: the destination's clip, cut by the mask
   // region when there is one (pixel coordinates). Reused from copy to copy.
-  static const std::vector<CGrafPort::SBox>& CopyBoxes(const CGrafPort& dst, const QRegion* maskRgn) {
+  static const std::vector<CGrafPort::SBox>& CopyBoxes(const CGrafPort& dst, const CPixelRegion* maskRgn) {
     if (maskRgn == nullptr) return dst.fClipBoxes;
     static std::vector<CGrafPort::SBox> boxes;
     boxes.clear();
     // Both sets of boxes are disjoint, so their pairwise overlaps are.
-    for (const QRect& m : *maskRgn) {
-      const int ml = m.left() - dst.fOrigin.x(), mt = m.top() - dst.fOrigin.y();
+    for (const QRect& m : maskRgn->MacGetRegion()) {
+      const int ml = m.left() - dst.fOrigin.fX, mt = m.top() - dst.fOrigin.fY;
       const int mr = ml + m.width(), mb = mt + m.height();
       for (const auto& c : dst.fClipBoxes) {
         const int l = std::max(ml, c.l), t = std::max(mt, c.t), r = std::min(mr, c.r), b = std::min(mb, c.b);
@@ -825,7 +828,7 @@ CGrafPort::CGrafPort(int16_t width, int16_t height, uint8_t depth, const CColorT
       fColorTable->fSeed = CColorTable::NewSeed();
     }
   }
-  fClip = QRegion(kWideOpen);
+  fClip = CPixelRegion(QRegion(kWideOpen));
   Allocate(width, height);
 }
 
@@ -858,13 +861,13 @@ void CGrafPort::Allocate(int16_t width, int16_t height) {
   fWidth = width;
   fHeight = height;
   fRowBytes = rowBytes;
-  fVis = QRegion(GetPortRect());
+  fVis = CPixelRegion(GetPortRect());
   RecomputeClip();
 }
 
 void CGrafPort::Resize(int16_t width, int16_t height) {
   Allocate(width, height);
-  MarkDirty(QRect(0, 0, width, height));
+  MarkDirty(CPixelRect(0, 0, width, height));
 }
 
 uint32_t CGrafPort::GetPixelValue(int x, int y) const {
@@ -877,33 +880,31 @@ uint32_t CGrafPort::GetPixelRGB(int x, int y) const { return RawToRgb(GetPixelVa
 // --- coordinates and clipping
 
 void CGrafPort::SetOrigin(int16_t x, int16_t y) {
-  QPoint delta = QPoint(x, y) - fOrigin;
-  fOrigin = QPoint(x, y);
-  fVis.translate(delta);  // the visible region stays on the same pixels
+  const CPixelPoint delta = CPixelPoint(x, y) - fOrigin;
+  fOrigin = CPixelPoint(x, y);
+  fVis.MacGetRegion().translate(ToQPoint(delta));  // the visible region stays on the same pixels
   RecomputeClip();
 }
 
-QRect CGrafPort::GetPortRect() const { return QRect(fOrigin.x(), fOrigin.y(), fWidth, fHeight); }
-
-void CGrafPort::SetClip(const QRegion& clip) {
+void CGrafPort::SetClip(const CPixelRegion& clip) {
   fClip = clip;
   RecomputeClip();
 }
 
-void CGrafPort::ClipRect(const QRect& rect) { SetClip(QRegion(rect.normalized())); }
+void CGrafPort::ClipRect(const CPixelRect& rect) { SetClip(CPixelRegion(QRegion(ToQRect(rect).normalized()))); }
 
-void CGrafPort::SetVisRegion(const QRegion& vis) {
+void CGrafPort::SetVisRegion(const CPixelRegion& vis) {
   fVis = vis;
   RecomputeClip();
 }
 
-QRegion CGrafPort::GetEffectiveClip() const {
-  return fClip.intersected(fVis).intersected(GetPortRect());
+CPixelRegion CGrafPort::GetEffectiveClip() const {
+  return CPixelRegion(fClip.MacGetRegion().intersected(fVis.MacGetRegion()).intersected(ToQRect(GetPortRect())));
 }
 
 void CGrafPort::RecomputeClip() {
-  QRegion eff = GetEffectiveClip();
-  eff.translate(-fOrigin);
+  QRegion eff = GetEffectiveClip().MacGetRegion();
+  eff.translate(-ToQPoint(fOrigin));
   fClipBoxes.clear();
   fClipBounds = SBox{0, 0, 0, 0};
   for (const QRect& r : eff) fClipBoxes.push_back(SBox{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
@@ -913,15 +914,15 @@ void CGrafPort::RecomputeClip() {
   }
 }
 
-void CGrafPort::MarkDirty(const QRect& pixelRect) {
-  QRect r = pixelRect.intersected(QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l,
-                                        fClipBounds.b - fClipBounds.t));
-  if (!r.isEmpty()) fDirty = fDirty.united(r);
+void CGrafPort::MarkDirty(const CPixelRect& pixelRect) {
+  QRect r = ToQRect(pixelRect).intersected(QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l,
+                                                 fClipBounds.b - fClipBounds.t));
+  if (!r.isEmpty()) fDirty = ToPixelRect(ToQRect(fDirty).united(r));
 }
 
-QRect CGrafPort::TakeDirtyRect() {
-  QRect r = fDirty;
-  fDirty = QRect();
+CPixelRect CGrafPort::TakeDirtyRect() {
+  CPixelRect r = fDirty;
+  fDirty = CPixelRect();
   return r;
 }
 
@@ -952,27 +953,27 @@ void CGrafPort::GetFontInfo(FontInfo* info) const { *info = Face()->GetInfo(); }
 
 // --- drawing
 
-void CGrafPort::PaintRect(const QRect& rect) {
-  if (rect.isEmpty()) return;
+void CGrafPort::PaintRect(const CPixelRect& rect) {
+  if (rect.IsEmpty()) return;
   const bool invert = fPenMode == kPatXor;
-  CRasterOps::Box(*this, rect.left() - fOrigin.x(), rect.top() - fOrigin.y(),
-                  rect.right() + 1 - fOrigin.x(), rect.bottom() + 1 - fOrigin.y(),
+  CRasterOps::Box(*this, rect.Left() - fOrigin.fX, rect.Top() - fOrigin.fY, rect.Right() - fOrigin.fX,
+                  rect.Bottom() - fOrigin.fY,
                   CRasterOps::PenValue(*this, invert), invert);
 }
 
-void CGrafPort::EraseRect(const QRect& rect) {
-  if (rect.isEmpty()) return;
-  CRasterOps::Box(*this, rect.left() - fOrigin.x(), rect.top() - fOrigin.y(),
-                  rect.right() + 1 - fOrigin.x(), rect.bottom() + 1 - fOrigin.y(),
+void CGrafPort::EraseRect(const CPixelRect& rect) {
+  if (rect.IsEmpty()) return;
+  CRasterOps::Box(*this, rect.Left() - fOrigin.fX, rect.Top() - fOrigin.fY, rect.Right() - fOrigin.fX,
+                  rect.Bottom() - fOrigin.fY,
                   ColorToPixel(fBackColor), false);
 }
 
-void CGrafPort::FrameRect(const QRect& rect) {
-  if (rect.isEmpty()) return;
+void CGrafPort::FrameRect(const CPixelRect& rect) {
+  if (rect.IsEmpty()) return;
   const bool invert = fPenMode == kPatXor;
   const uint32_t v = CRasterOps::PenValue(*this, invert);
-  const int l = rect.left() - fOrigin.x(), t = rect.top() - fOrigin.y();
-  const int r = rect.right() + 1 - fOrigin.x(), b = rect.bottom() + 1 - fOrigin.y();
+  const int l = rect.Left() - fOrigin.fX, t = rect.Top() - fOrigin.fY;
+  const int r = rect.Right() - fOrigin.fX, b = rect.Bottom() - fOrigin.fY;
   // Each outline pixel exactly once, so that inverting twice restores.
   CRasterOps::Box(*this, l, t, r, t + 1, v, invert);
   if (b - 1 > t) CRasterOps::Box(*this, l, b - 1, r, b, v, invert);
@@ -984,17 +985,17 @@ void CGrafPort::FrameRect(const QRect& rect) {
 
 void CGrafPort::LineTo(int16_t x, int16_t y) {
   const bool invert = fPenMode == kPatXor;
-  CRasterOps::Line(*this, fPenPos.x() - fOrigin.x(), fPenPos.y() - fOrigin.y(), x - fOrigin.x(),
-                   y - fOrigin.y(), CRasterOps::PenValue(*this, invert), invert);
-  fPenPos = QPoint(x, y);
+  CRasterOps::Line(*this, fPenPos.fX - fOrigin.fX, fPenPos.fY - fOrigin.fY, x - fOrigin.fX,
+                   y - fOrigin.fY, CRasterOps::PenValue(*this, invert), invert);
+  fPenPos = CPixelPoint(x, y);
 }
 
 void CGrafPort::DrawText(const char* text, int32_t length) {
   if (text == nullptr || length <= 0) return;
   const CFontFace* face = Face();
   const uint32_t v = ColorToPixel(fForeColor);
-  int penX = fPenPos.x() - fOrigin.x();
-  const int baseY = fPenPos.y() - fOrigin.y();
+  int penX = fPenPos.fX - fOrigin.fX;
+  const int baseY = fPenPos.fY - fOrigin.fY;
   const int startX = penX;
   int minX = penX, maxX = penX, minY = baseY, maxY = baseY;
   for (int32_t i = 0; i < length; ++i) {
@@ -1021,8 +1022,8 @@ void CGrafPort::DrawText(const char* text, int32_t length) {
     maxY = std::max(maxY, uy + 1);
   }
   maxX = std::max(maxX, penX);
-  MarkDirty(QRect(minX, minY, maxX - minX, maxY - minY));
-  fPenPos.setX(penX + fOrigin.x());
+  MarkDirty(CPixelRect(minX, minY, maxX - minX, maxY - minY));
+  fPenPos.fX = penX + fOrigin.fX;
 }
 
 int16_t CGrafPort::TextWidth(const char* text, int32_t length) const {
@@ -1030,11 +1031,11 @@ int16_t CGrafPort::TextWidth(const char* text, int32_t length) const {
   return Face()->TextWidth(text, length);
 }
 
-void CGrafPort::ScrollRect(const QRect& rect, int16_t dx, int16_t dy, QRegion* uncovered) {
-  QRect local = rect.intersected(GetPortRect());
-  if (uncovered != nullptr) *uncovered = QRegion();
+void CGrafPort::ScrollRect(const CPixelRect& rect, int16_t dx, int16_t dy, CPixelRegion* uncovered) {
+  QRect local = ToQRect(rect).intersected(ToQRect(GetPortRect()));
+  if (uncovered != nullptr) *uncovered = CPixelRegion();
   if (local.isEmpty() || (dx == 0 && dy == 0)) return;
-  const QRect px = local.translated(-fOrigin);
+  const QRect px = local.translated(-ToQPoint(fOrigin));
   const int w = px.width(), h = px.height();
   const int bpp = fDepth;
   // A copy of the area, so that moving in any direction is safe.
@@ -1053,26 +1054,27 @@ void CGrafPort::ScrollRect(const QRect& rect, int16_t dx, int16_t dy, QRegion* u
       WriteRaw(row, px.left() + x, bpp, inside ? saved[static_cast<size_t>(sy) * w + sx] : back);
     }
   }
-  fDirty = fDirty.united(px);
+  fDirty = ToPixelRect(ToQRect(fDirty).united(px));
   if (uncovered != nullptr) {
     QRegion moved = QRegion(local.translated(dx, dy)).intersected(local);
-    *uncovered = QRegion(local).subtracted(moved);
+    *uncovered = CPixelRegion(QRegion(local).subtracted(moved));
   }
 }
 
-void CGrafPort::CopyBits(const CGrafPort* src, CGrafPort* dst, const QRect& srcRect,
-                         const QRect& dstRect, int16_t mode, const QRegion* maskRgn) {
+void CGrafPort::CopyBits(const CGrafPort* src, CGrafPort* dst, const CPixelRect& srcRect,
+                         const CPixelRect& dstRect, int16_t mode, const CPixelRegion* maskRgn) {
   CopyMask(src, nullptr, dst, srcRect, srcRect, dstRect, mode, maskRgn);
 }
 
 void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                         const QRect& srcRect, const QRect& maskRect, const QRect& dstRect) {
+                         const CPixelRect& srcRect, const CPixelRect& maskRect,
+                         const CPixelRect& dstRect) {
   CopyMask(src, mask, dst, srcRect, maskRect, dstRect, kSrcCopy, nullptr);
 }
 
 void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                         const QRect& srcRect, const QRect& maskRect, const QRect& dstRect,
-                         int16_t mode, const QRegion* maskRgn) {
+                         const CPixelRect& srcRect, const CPixelRect& maskRect,
+                         const CPixelRect& dstRect, int16_t mode, const CPixelRegion* maskRgn) {
   if (src == nullptr || dst == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
@@ -1081,17 +1083,17 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
     _Assert(__FILE__, __LINE__);
     return;
   }
-  int w = std::min(srcRect.width(), dstRect.width());
-  int h = std::min(srcRect.height(), dstRect.height());
+  int w = std::min(srcRect.Width(), dstRect.Width());
+  int h = std::min(srcRect.Height(), dstRect.Height());
   if (w <= 0 || h <= 0) return;
   // Pixel coordinates of the three areas.
-  int sx = srcRect.left() - src->fOrigin.x(), sy = srcRect.top() - src->fOrigin.y();
+  int sx = srcRect.Left() - src->fOrigin.fX, sy = srcRect.Top() - src->fOrigin.fY;
   int mx = 0, my = 0;
   if (mask != nullptr) {
-    mx = maskRect.left() - mask->fOrigin.x();
-    my = maskRect.top() - mask->fOrigin.y();
+    mx = maskRect.Left() - mask->fOrigin.fX;
+    my = maskRect.Top() - mask->fOrigin.fY;
   }
-  int dx = dstRect.left() - dst->fOrigin.x(), dy = dstRect.top() - dst->fOrigin.y();
+  int dx = dstRect.Left() - dst->fOrigin.fX, dy = dstRect.Top() - dst->fOrigin.fY;
   // Keep the source (and mask) inside their pixels; the three areas move
   // together.
   if (sx < 0) { mx -= sx; dx -= sx; w += sx; sx = 0; }
@@ -1128,37 +1130,39 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
                           : nullptr;
       copyRow(*src, srow, sx + l - dx, *dst, drow, l, r - l, mrow, mx + l - dx);
     }
-    dst->MarkDirty(QRect(l, t, r - l, b - t));
+    dst->MarkDirty(CPixelRect(l, t, r - l, b - t));
   }
 }
 
-QImage CGrafPort::ToImage(const QRect& pixelRect) const {
-  QRect r = pixelRect.intersected(QRect(0, 0, fWidth, fHeight));
+QImage CGrafPort::ToImage() const { return ToImage(CPixelRect(0, 0, fWidth, fHeight)); }
+
+QImage CGrafPort::ToImage(const CPixelRect& pixelRect) const {
+  QRect r = ToQRect(pixelRect).intersected(QRect(0, 0, fWidth, fHeight));
   if (r.isEmpty()) {
     QImage white(1, 1, QImage::Format_RGB32);
     white.fill(Qt::white);
     return white;
   }
   QImage image(r.width(), r.height(), QImage::Format_RGB32);
-  CopyRowsToImage(r, &image, QPoint(0, 0));
+  CopyRowsToImage(ToPixelRect(r), &image, CPixelPoint(0, 0));
   return image;
 }
 
-void CGrafPort::CopyToImage(const QRect& pixelRect, QImage* image) const {
+void CGrafPort::CopyToImage(const CPixelRect& pixelRect, QImage* image) const {
   if (image == nullptr || image->format() != QImage::Format_RGB32) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  const QRect r = pixelRect.intersected(QRect(0, 0, fWidth, fHeight)).intersected(image->rect());
-  if (!r.isEmpty()) CopyRowsToImage(r, image, r.topLeft());
+  const QRect r = ToQRect(pixelRect).intersected(QRect(0, 0, fWidth, fHeight)).intersected(image->rect());
+  if (!r.isEmpty()) CopyRowsToImage(ToPixelRect(r), image, ToPixelPoint(r.topLeft()));
 }
 
-void CGrafPort::CopyRowsToImage(const QRect& r, QImage* image, const QPoint& at) const {
+void CGrafPort::CopyRowsToImage(const CPixelRect& r, QImage* image, CPixelPoint at) const {
   const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
-  unsigned char* out = image->bits() + static_cast<size_t>(at.y()) * image->bytesPerLine();
-  for (int y = 0; y < r.height(); ++y, out += image->bytesPerLine())
-    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.top() + y) * fRowBytes, r.left(), r.width(),
-            reinterpret_cast<QRgb*>(out) + at.x());
+  unsigned char* out = image->bits() + static_cast<size_t>(at.fY) * image->bytesPerLine();
+  for (int y = 0; y < r.Height(); ++y, out += image->bytesPerLine())
+    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.Top() + y) * fRowBytes, r.Left(), r.Width(),
+            reinterpret_cast<QRgb*>(out) + at.fX);
 }
 
 void CGrafPort::AllowWideInstructions(bool allow) { gWideInstructions = allow; }

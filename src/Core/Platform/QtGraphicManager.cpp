@@ -5,6 +5,7 @@
 
 #include "Core/Graphics/GraphicManager.h"
 #include "Core/Graphics/QtFontEngine.h"
+#include "Core/Platform/QtPixelGeometry.h"
 
 namespace NSRavlin {
 
@@ -53,7 +54,7 @@ void CGraphicManager::MacRefreshDeviceList() {
   QScreen* primary = QGuiApplication::primaryScreen();
   for (QScreen* s : QGuiApplication::screens()) {
     CGDevice d;
-    d.fBounds = s->geometry();
+    d.fBounds = ToPixelRect(s->geometry());
     d.fPixelSize = DepthOf(s->depth());
     d.fIsMain = s == primary;
     FillStandardColorTable(&d.fColorTable);
@@ -64,7 +65,7 @@ void CGraphicManager::MacRefreshDeviceList() {
   }
   if (gDevices.empty()) {  // no screen at all: one standard screen
     CGDevice d;
-    d.fBounds = QRect(0, 0, 1280, 1024);
+    d.fBounds = CPixelRect(0, 0, 1280, 1024);
     d.fIsMain = true;
     FillStandardColorTable(&d.fColorTable);
     gDevices.push_back(d);

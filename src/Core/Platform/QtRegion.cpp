@@ -20,6 +20,12 @@ CRegion::CRegion(const CRegion& other)
 
 CRegion::CRegion(QRegion* native) : fNative(native) {}
 
+CRegion::CRegion(const CPixelRegion& pixels) : fNative(new QRegion(pixels.MacGetRegion())) {}
+
+CPixelRegion CRegion::GetPixels() const {
+  return IsUsable() ? CPixelRegion(*fNative) : CPixelRegion();
+}
+
 CRegion::~CRegion() { DeleteNativeRegion(fNative); }
 
 QRegion* CRegion::DetachNative() {

@@ -1,8 +1,5 @@
 #include "Core/Graphics/QtSuperPort.h"
 
-#include <QPoint>
-#include <QRect>
-#include <QRegion>
 #include <cstring>
 
 #include "Core/Graphics/GraphicDebug.h"
@@ -82,8 +79,8 @@ void CMacNullClip::Init() {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  fPrevClipRegion = new QRegion(port->GetClip());  // std::bad_alloc when it cannot be had
-  port->SetClip(QRegion());
+  fPrevClipRegion = new CPixelRegion(port->GetClip());  // std::bad_alloc when it cannot be had
+  port->SetClip(CPixelRegion());
 }
 
 CMacNullClip::~CMacNullClip() {
@@ -96,15 +93,13 @@ CMacNullClip::~CMacNullClip() {
 
 // --- helpers
 
-void MacSetupRect(QRect* r, int16_t x, int16_t y, int16_t width, int16_t height) {
+void MacSetupRect(CPixelRect* r, int16_t x, int16_t y, int16_t width, int16_t height) {
   GRAPHIC_REQUIRE(r != nullptr);
   if (r == nullptr) return;
-  // Left x, top y, right x + width, bottom y + height (QRect keeps the
-  // right and bottom edges inside).
-  r->setCoords(x, y, x + width - 1, y + height - 1);
+  *r = CPixelRect(x, y, width, height);  // right x + width, bottom y + height
 }
 
-QPoint MacCoordsToPoint(int16_t x, int16_t y) { return QPoint(x, y); }
+CPixelPoint MacCoordsToPoint(int16_t x, int16_t y) { return CPixelPoint(x, y); }
 
 bool MacAreColorsEqual(const RGBColor& a, const RGBColor& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;

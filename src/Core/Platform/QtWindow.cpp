@@ -30,6 +30,7 @@
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
+#include "Core/Platform/QtPixelGeometry.h"
 #include "Core/Interface/QtMenu.h"
 #include "Core/Platform/QtUserio.h"
 #include "Core/Foundation/Timer.h"
@@ -151,7 +152,7 @@ class CQtWindowWidget : public QWidget {
     for (const QRect& area : event->region()) {
       const QRect drawn = area & pixels;
       if (drawn.isValid()) {
-        port->CopyToImage(drawn, &fScreen);
+        port->CopyToImage(ToPixelRect(drawn), &fScreen);
         painter.drawImage(drawn.topLeft(), fScreen, drawn);
       }
       // Outside the buffer (a size not yet taken over): white.

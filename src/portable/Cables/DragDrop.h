@@ -157,6 +157,8 @@ class CDragDrop : public NSRavlin::CView {
   virtual void LeaveTarget(TTarget) {}
   virtual void MovingOverTarget(TTarget, short, short) {}
   virtual void Moving() {}
+  // The view's own drop (of dragged files) stays reachable beside this one.
+  using NSRavlin::CView::Drop;
   virtual void Drop(TTarget) {}
   virtual void SetDragMouseCursor() {}
 

@@ -9,10 +9,6 @@
 #include "portable/Patch/PatchLoad.h"
 #include "portable/Utility/CustomData.h"
 
-namespace {
-constexpr const char* kSource = "PatchBackground";
-}
-
 CPatchBackground::CPatchBackground(CPatch* patch, EContext context)
     : fPatch(patch), fData(CPatchData::kNormal, context) {}
 
