@@ -16,12 +16,12 @@
 #include <fstream>
 #include <memory>
 
-#include "Core/Interface/FloaterWindow.h"
-#include "Core/Platform/QtApplication.h"
-#include "Core/Platform/QtPixelGeometry.h"
 #include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Interface/View.h"
+#include "Core/Platform/QtApplication.h"
+#include "Core/Platform/QtPixelGeometry.h"
 #include "ShellTestSupport.h"
 #include "support/TempHome.h"
 

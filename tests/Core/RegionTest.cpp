@@ -3,9 +3,9 @@
 #include <QRegion>
 #include <vector>
 
+#include "Core/Foundation/Rect.h"
 #include "Core/Graphics/PortRegion.h"
 #include "Core/Platform/QtPixelGeometry.h"
-#include "Core/Foundation/Rect.h"
 #include "support/AssertionRecorder.h"
 
 using namespace NSRavlin;

@@ -104,7 +104,7 @@ TEST_P(RasterFill, EveryWidthAndStartMatchesTheModel) {
   for (int w : {95, 96, 97, 127, 128, 129, 150, 162}) widths.push_back(w);
   for (bool clipped : {false, true}) {
     port.SetClip(CPixelRegion(clipped ? SeveralRects(port.GetWidth(), port.GetHeight())
-                                       : QRegion(-32767, -32767, 65534, 65534)));
+                                      : QRegion(-32767, -32767, 65534, 65534)));
     const std::vector<char> inClip = Inside(port, port.GetEffectiveClip().MacGetRegion());
     for (int width : widths)
       for (int start = 0; start <= 8; ++start) {
@@ -220,7 +220,7 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
   const CPixelRegion maskRegion(region);
   const std::vector<char> inClip =
       Inside(dst, c.fRegion ? dst.GetEffectiveClip().MacGetRegion().intersected(region)
-                             : dst.GetEffectiveClip().MacGetRegion());
+                            : dst.GetEffectiveClip().MacGetRegion());
   std::vector<int> widths;
   for (int w = 1; w <= 41; ++w) widths.push_back(w);
   for (int w : {63, 64, 65, 129, 160}) widths.push_back(w);
@@ -241,7 +241,8 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
       const int dx = (shift * 3 + 1) % 8 - 2, dy = shift % 4 - 1;
       const QRect srcRect(sx, sy, width, 9), maskRect(mx, my, width, 9), dstRect(dx, dy, width, 9);
       if (c.fMasked)
-        CGrafPort::CopyMask(&src, &mask, &dst, ToPixelRect(srcRect), ToPixelRect(maskRect), ToPixelRect(dstRect));
+        CGrafPort::CopyMask(&src, &mask, &dst, ToPixelRect(srcRect), ToPixelRect(maskRect),
+                            ToPixelRect(dstRect));
       else
         CGrafPort::CopyBits(&src, &dst, ToPixelRect(srcRect), ToPixelRect(dstRect), c.fMode,
                             c.fRegion ? &maskRegion : nullptr);
@@ -307,8 +308,8 @@ TEST(RasterCopyWithinOnePort, OverlapReadsThePixelsBefore) {
       const std::vector<uint32_t> before = Pixels(port);
       const int ddx = dir == 0 ? 3 : dir == 1 ? -5 : 0, ddy = dir == 2 ? 2 : dir == 3 ? -1 : 0;
       const QRect srcRect(10, 5, 61, 10);
-      CGrafPort::CopyBits(&port, &port, ToPixelRect(srcRect), ToPixelRect(srcRect.translated(ddx, ddy)), kSrcCopy,
-                          nullptr);
+      CGrafPort::CopyBits(&port, &port, ToPixelRect(srcRect), ToPixelRect(srcRect.translated(ddx, ddy)),
+                          kSrcCopy, nullptr);
       for (int y = 0; y < port.GetHeight(); ++y)
         for (int x = 0; x < port.GetWidth(); ++x) {
           const bool moved = srcRect.translated(ddx, ddy).contains(x, y);

@@ -96,7 +96,9 @@ uint8_t CABCBitmap::GetBitDepth() const { return MacGetPixMapHandle()->GetDepth(
 int16_t CABCBitmap::GetWidth() const { return MacGetPixMapHandle()->GetWidth(); }
 int16_t CABCBitmap::GetHeight() const { return MacGetPixMapHandle()->GetHeight(); }
 
-CLocalRect CABCBitmap::GetRect() const { return MacGetPixMapHandle()->GetPortRect().ToRect<CLocalRect>(); }
+CLocalRect CABCBitmap::GetRect() const {
+  return MacGetPixMapHandle()->GetPortRect().ToRect<CLocalRect>();
+}
 
 int32_t CABCBitmap::GetRowBytes() const {
   const int32_t rowBytes = MacGetPixMapHandle()->GetRowBytes();

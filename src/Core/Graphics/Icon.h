@@ -17,7 +17,7 @@ class CIcon {
 
   bool IsNull() const { return fMacIcon == nullptr; }
 
-  // The platform's picture (Core/QtIcon.h); null for no icon.
+  // The platform's picture (Core/Platform/QtIcon.h); null for no icon.
   struct CMacIcon;
   const CMacIcon* MacGetIcon() const { return fMacIcon.get(); }
 

@@ -61,12 +61,8 @@ class CPixelRect {
   // Just outside the rectangle.
   constexpr int Right() const { return fLeft + fWidth; }
   constexpr int Bottom() const { return fTop + fHeight; }
-  constexpr CPixelPoint TopLeft() const { return {fLeft, fTop}; }
   constexpr bool IsEmpty() const { return fWidth <= 0 || fHeight <= 0; }
 
-  constexpr CPixelRect Translated(CPixelPoint by) const {
-    return {fLeft + by.fX, fTop + by.fY, fWidth, fHeight};
-  }
   friend constexpr bool operator==(const CPixelRect& a, const CPixelRect& b) = default;
 
  private:

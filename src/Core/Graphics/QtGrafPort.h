@@ -174,8 +174,7 @@ class CGrafPort {
   // As CopyBits in copy mode, only where the 1-bit `mask` has a set bit at
   // the same position of `maskRect`.
   static void CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                       const CPixelRect& srcRect, const CPixelRect& maskRect,
-                       const CPixelRect& dstRect);
+                       const CPixelRect& srcRect, const CPixelRect& maskRect, const CPixelRect& dstRect);
 
   // --- conversions between colours and pixel values
   // The pixel value standing for a colour at this port's depth (nearest
@@ -218,11 +217,9 @@ class CGrafPort {
   uint32_t RawToRgb(uint32_t raw) const;
   uint32_t RgbToRaw(uint32_t rgb) const;
   static void CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort* dst,
-                       const CPixelRect& srcRect, const CPixelRect& maskRect,
-                       const CPixelRect& dstRect, int16_t mode, const CPixelRegion* maskRgn);
+                       const CPixelRect& srcRect, const CPixelRect& maskRect, const CPixelRect& dstRect,
+                       int16_t mode, const CPixelRegion* maskRgn);
   void MarkDirty(const CPixelRect& pixelRect);
-  // `r` (inside the port) into `image` with its top-left at `at` (inside).
-  void CopyRowsToImage(const CPixelRect& r, QImage* image, CPixelPoint at) const;
   const CFontFace* Face() const;
 
   int16_t fWidth = 0;

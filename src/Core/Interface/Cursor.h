@@ -21,7 +21,7 @@ class CCursor {
   CCursor(const CCursor&) = delete;
   CCursor& operator=(const CCursor&) = delete;
 
-  // The platform's cursor (Core/QtCursor.h).
+  // The platform's cursor (Core/Platform/QtCursor.h).
   struct CMacCursor;
   explicit CCursor(std::unique_ptr<CMacCursor> cursor);
   const CMacCursor& MacGetCursor() const { return *fMacCursor; }

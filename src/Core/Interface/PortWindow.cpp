@@ -1009,7 +1009,7 @@ void CABCWindow::CClipRect::Narrow(const CRegion& area) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  fPreviousClipRegion = std::make_unique<CRegion>(port->GetClip());
+  fPreviousClipRegion = port->GetClip();
   port->SetClip(port->GetClip().Intersected(area.GetPixels()));
 }
 
@@ -1018,7 +1018,7 @@ CABCWindow::CClipRect::~CClipRect() {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  if (CGrafPort* port = fWindow->MacGetGrafPort()) port->SetClip(fPreviousClipRegion->GetPixels());
+  if (CGrafPort* port = fWindow->MacGetGrafPort()) port->SetClip(*fPreviousClipRegion);
 }
 
 // ---------------------------------------------------------------- root and size box

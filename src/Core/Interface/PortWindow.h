@@ -249,7 +249,7 @@ class CABCWindow {
     void Narrow(const CRegion& area);
 
     CABCWindow* fWindow = nullptr;
-    std::unique_ptr<CRegion> fPreviousClipRegion;
+    std::optional<CPixelRegion> fPreviousClipRegion;
   };
 
   // Keeps the bottom-right corner free for the platform's grow box.

@@ -139,7 +139,8 @@ class CStyleCanvas {
         out[4 * x + 3] = static_cast<unsigned char>(qBlue(row[x]));
       }
     }
-    CGrafPort::CopyBits(&pixels, fPort, CPixelRect(0, 0, w, h), CPixelRect::FromRect(fArea), kSrcCopy, nullptr);
+    CGrafPort::CopyBits(&pixels, fPort, CPixelRect(0, 0, w, h), CPixelRect::FromRect(fArea), kSrcCopy,
+                        nullptr);
   }
 
  private:

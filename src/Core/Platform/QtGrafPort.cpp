@@ -324,7 +324,8 @@ class CRasterOps {
 
   // The boxes a copy may touch: the destination's clip, cut by the mask
   // region when there is one (pixel coordinates). Reused from copy to copy.
-  static const std::vector<CGrafPort::SBox>& CopyBoxes(const CGrafPort& dst, const CPixelRegion* maskRgn) {
+  static const std::vector<CGrafPort::SBox>& CopyBoxes(const CGrafPort& dst,
+                                                       const CPixelRegion* maskRgn) {
     if (maskRgn == nullptr) return dst.fClipBoxes;
     static std::vector<CGrafPort::SBox> boxes;
     boxes.clear();
@@ -891,7 +892,9 @@ void CGrafPort::SetClip(const CPixelRegion& clip) {
   RecomputeClip();
 }
 
-void CGrafPort::ClipRect(const CPixelRect& rect) { SetClip(CPixelRegion(QRegion(ToQRect(rect).normalized()))); }
+void CGrafPort::ClipRect(const CPixelRect& rect) {
+  SetClip(CPixelRegion(QRegion(ToQRect(rect).normalized())));
+}
 
 void CGrafPort::SetVisRegion(const CPixelRegion& vis) {
   fVis = vis;
@@ -899,7 +902,8 @@ void CGrafPort::SetVisRegion(const CPixelRegion& vis) {
 }
 
 CPixelRegion CGrafPort::GetEffectiveClip() const {
-  return CPixelRegion(fClip.MacGetRegion().intersected(fVis.MacGetRegion()).intersected(ToQRect(GetPortRect())));
+  return CPixelRegion(
+      fClip.MacGetRegion().intersected(fVis.MacGetRegion()).intersected(ToQRect(GetPortRect())));
 }
 
 void CGrafPort::RecomputeClip() {
@@ -915,8 +919,8 @@ void CGrafPort::RecomputeClip() {
 }
 
 void CGrafPort::MarkDirty(const CPixelRect& pixelRect) {
-  QRect r = ToQRect(pixelRect).intersected(QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l,
-                                                 fClipBounds.b - fClipBounds.t));
+  QRect r = ToQRect(pixelRect).intersected(
+      QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l, fClipBounds.b - fClipBounds.t));
   if (!r.isEmpty()) fDirty = ToPixelRect(ToQRect(fDirty).united(r));
 }
 
@@ -957,15 +961,13 @@ void CGrafPort::PaintRect(const CPixelRect& rect) {
   if (rect.IsEmpty()) return;
   const bool invert = fPenMode == kPatXor;
   CRasterOps::Box(*this, rect.Left() - fOrigin.fX, rect.Top() - fOrigin.fY, rect.Right() - fOrigin.fX,
-                  rect.Bottom() - fOrigin.fY,
-                  CRasterOps::PenValue(*this, invert), invert);
+                  rect.Bottom() - fOrigin.fY, CRasterOps::PenValue(*this, invert), invert);
 }
 
 void CGrafPort::EraseRect(const CPixelRect& rect) {
   if (rect.IsEmpty()) return;
   CRasterOps::Box(*this, rect.Left() - fOrigin.fX, rect.Top() - fOrigin.fY, rect.Right() - fOrigin.fX,
-                  rect.Bottom() - fOrigin.fY,
-                  ColorToPixel(fBackColor), false);
+                  rect.Bottom() - fOrigin.fY, ColorToPixel(fBackColor), false);
 }
 
 void CGrafPort::FrameRect(const CPixelRect& rect) {
@@ -1134,6 +1136,17 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
   }
 }
 
+namespace {
+// `r` (inside the port) into `image` with its top-left at `at` (inside).
+void CopyRowsToImage(const CGrafPort& port, const QRect& r, QImage* image, const QPoint& at) {
+  const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(port.GetDepth());
+  unsigned char* out = image->bits() + static_cast<size_t>(at.y()) * image->bytesPerLine();
+  for (int y = 0; y < r.height(); ++y, out += image->bytesPerLine())
+    toImage(port, port.GetBaseAddr() + static_cast<size_t>(r.top() + y) * port.GetRowBytes(), r.left(),
+            r.width(), reinterpret_cast<QRgb*>(out) + at.x());
+}
+}  // namespace
+
 QImage CGrafPort::ToImage() const { return ToImage(CPixelRect(0, 0, fWidth, fHeight)); }
 
 QImage CGrafPort::ToImage(const CPixelRect& pixelRect) const {
@@ -1144,7 +1157,7 @@ QImage CGrafPort::ToImage(const CPixelRect& pixelRect) const {
     return white;
   }
   QImage image(r.width(), r.height(), QImage::Format_RGB32);
-  CopyRowsToImage(ToPixelRect(r), &image, CPixelPoint(0, 0));
+  CopyRowsToImage(*this, r, &image, QPoint(0, 0));
   return image;
 }
 
@@ -1153,16 +1166,9 @@ void CGrafPort::CopyToImage(const CPixelRect& pixelRect, QImage* image) const {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  const QRect r = ToQRect(pixelRect).intersected(QRect(0, 0, fWidth, fHeight)).intersected(image->rect());
-  if (!r.isEmpty()) CopyRowsToImage(ToPixelRect(r), image, ToPixelPoint(r.topLeft()));
-}
-
-void CGrafPort::CopyRowsToImage(const CPixelRect& r, QImage* image, CPixelPoint at) const {
-  const CRasterOps::TImageRowFn toImage = CRasterOps::ImageRow(fDepth);
-  unsigned char* out = image->bits() + static_cast<size_t>(at.fY) * image->bytesPerLine();
-  for (int y = 0; y < r.Height(); ++y, out += image->bytesPerLine())
-    toImage(*this, GetBaseAddr() + static_cast<size_t>(r.Top() + y) * fRowBytes, r.Left(), r.Width(),
-            reinterpret_cast<QRgb*>(out) + at.fX);
+  const QRect r =
+      ToQRect(pixelRect).intersected(QRect(0, 0, fWidth, fHeight)).intersected(image->rect());
+  if (!r.isEmpty()) CopyRowsToImage(*this, r, image, r.topLeft());
 }
 
 void CGrafPort::AllowWideInstructions(bool allow) { gWideInstructions = allow; }

@@ -48,8 +48,8 @@ void LayOver(CABCCanvas& canvas, CGrafPort* port, const CLocalRect& rect, const 
   const int width = rect.GetWidth(), height = rect.GetHeight();
   if (port == nullptr || image.isNull() || width <= 0 || height <= 0) return;
   CBitmap32 below(static_cast<int16_t>(width), static_cast<int16_t>(height));
-  CGrafPort::CopyBits(port, below.MacGetPixMapHandle(), CPixelRect::FromRect(rect), CPixelRect(0, 0, width, height),
-                      kSrcCopy, nullptr);
+  CGrafPort::CopyBits(port, below.MacGetPixMapHandle(), CPixelRect::FromRect(rect),
+                      CPixelRect(0, 0, width, height), kSrcCopy, nullptr);
   QImage composed = below.MacGetPixMapHandle()->ToImage();
   {
     QPainter painter(&composed);

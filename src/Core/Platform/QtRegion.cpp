@@ -22,9 +22,7 @@ CRegion::CRegion(QRegion* native) : fNative(native) {}
 
 CRegion::CRegion(const CPixelRegion& pixels) : fNative(new QRegion(pixels.MacGetRegion())) {}
 
-CPixelRegion CRegion::GetPixels() const {
-  return IsUsable() ? CPixelRegion(*fNative) : CPixelRegion();
-}
+CPixelRegion CRegion::GetPixels() const { return IsUsable() ? CPixelRegion(*fNative) : CPixelRegion(); }
 
 CRegion::~CRegion() { DeleteNativeRegion(fNative); }
 

@@ -21,19 +21,19 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Core/Interface/ApplicationToolbar.h"
-#include "Core/Graphics/Bitmap.h"
 #include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
+#include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortWindow.h"
-#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/QtMenu.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Platform/QtPixelGeometry.h"
-#include "Core/Interface/QtMenu.h"
 #include "Core/Platform/QtUserio.h"
-#include "Core/Foundation/Timer.h"
 
 namespace NSRavlin {
 
