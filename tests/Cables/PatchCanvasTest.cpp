@@ -81,6 +81,88 @@ TEST_F(PatchCanvasTest, BadNewModulesLeaveTheAreaAsItWas) {
   EXPECT_THROW(Poly().PrfMoveModule(1, 128, 0), XPOutOfRange);
 }
 
+// What a new module call did: added it, or which error it raised.
+enum class ENewModule { kAdded, kTooMany, kIDTaken, kPosition, kColor, kType };
+
+ENewModule NewModule(CPatchCanvas& area, unsigned char type, unsigned char id, unsigned char column,
+                     unsigned char row, unsigned char color) {
+  try {
+    area.PrfNewModule(type, id, column, row, static_cast<EModuleColor>(color), kABCodeForceB2A);
+    return ENewModule::kAdded;
+  } catch (const XPToMany& e) {
+    EXPECT_EQ(e.fType, XPToMany::kModules);
+    return ENewModule::kTooMany;
+  } catch (const XPDoubleAssignment& e) {
+    EXPECT_EQ(e.fType, XPDoubleAssignment::kModuleID);
+    return ENewModule::kIDTaken;
+  } catch (const XPOutOfRange& e) {
+    if (e.fType == XPOutOfRange::kModulePosition) return ENewModule::kPosition;
+    if (e.fType == XPOutOfRange::kModuleColor) return ENewModule::kColor;
+    EXPECT_EQ(e.fType, XPOutOfRange::kModuleType);
+    return ENewModule::kType;
+  }
+}
+
+unsigned char UnregisteredType(const CModuleFactory& factory) {
+  for (unsigned type = 1; type < 256; ++type)
+    if (!factory.IsTypeRegistered(static_cast<unsigned char>(type))) return static_cast<unsigned char>(type);
+  return 0;
+}
+
+// Each check of a new module, in the order they are made: a call that breaks
+// several rules raises the first one's error, and a refused module changes
+// nothing.
+TEST_F(PatchCanvasTest, NewModuleChecksComeInOrderAndChangeNothingWhenRefused) {
+  const unsigned char type = AnyType(), unknown = UnregisteredType(fFactory);
+  ASSERT_NE(unknown, 0);
+  Poly().PrfNewModule(type, 1, 0, 0, kModuleColorNone, kABCodeNormal);
+  struct {
+    unsigned char fType, fID, fColumn, fRow, fColor;
+    ENewModule fResult;
+  } cases[] = {
+      {type, 2, 127, 127, 4, ENewModule::kAdded},   {type, 1, 5, 5, 0, ENewModule::kIDTaken},
+      {type, 1, 128, 0, 5, ENewModule::kIDTaken},   {type, 3, 128, 0, 0, ENewModule::kPosition},
+      {type, 3, 0, 128, 0, ENewModule::kPosition},  {type, 3, 255, 0, 5, ENewModule::kPosition},
+      {type, 3, 0, 0, 5, ENewModule::kColor},       {type, 3, 0, 0, 7, ENewModule::kColor},
+      {type, 3, 0, 0, 255, ENewModule::kColor},     {unknown, 3, 0, 0, 5, ENewModule::kColor},
+      {unknown, 3, 0, 0, 0, ENewModule::kType},
+  };
+  for (const auto& each : cases) {
+    const size_t modules = Poly().GetModuleList().size();
+    const uint16_t load = fPatch->GetPatchLoad().GetModuleCount();
+    const int views = Poly().CountSubViews();
+    testsupport::AssertionRecorder assertions;
+    const ENewModule result = NewModule(Poly(), each.fType, each.fID, each.fColumn, each.fRow, each.fColor);
+    const int id = each.fID, column = each.fColumn, row = each.fRow, color = each.fColor;
+    EXPECT_EQ(result, each.fResult) << id << " at " << column << "," << row << " colour " << color;
+    // The colour error has no text of its own: making it reports that.
+    EXPECT_EQ(assertions.Count(), result == ENewModule::kColor ? 1 : 0) << id << " colour " << color;
+    const size_t added = result == ENewModule::kAdded ? 1 : 0;
+    EXPECT_EQ(Poly().GetModuleList().size(), modules + added) << id;
+    EXPECT_EQ(fPatch->GetPatchLoad().GetModuleCount(), load + added) << id;
+    EXPECT_EQ(Poly().CountSubViews(), views + int(added)) << id;
+  }
+  // The accepted module is the last in the list and carries what it was given.
+  CPatchModuleABC* added = Poly().GetModuleList().back();
+  EXPECT_EQ(added->fID, 2);
+  EXPECT_EQ(added->GetAbsXCoord(), 127 * 256);
+  EXPECT_EQ(added->GetAbsYCoord(), 127 * 15);
+  EXPECT_EQ(added->fContext, kPoly);
+  EXPECT_EQ(added->fColor, kModuleColorYellow);
+  EXPECT_EQ(added->fCodeState, kABCodeForceB2A);
+  EXPECT_EQ(Poly().GetModuleList().GetModule(1)->fColor, kModuleColorNone);
+}
+
+TEST_F(PatchCanvasTest, AFullAreaRefusesEvenAFreeID) {
+  const unsigned char type = AnyType();
+  for (unsigned char id = 1; id <= 127; ++id)
+    ASSERT_EQ(NewModule(Poly(), type, id, id, 0, 0), ENewModule::kAdded) << int(id);
+  // 0 and 128 are free ids; a taken id and a bad colour come later.
+  for (unsigned char id : {0, 128, 1})
+    EXPECT_EQ(NewModule(Poly(), type, id, 0, 0, 5), ENewModule::kTooMany) << int(id);
+  EXPECT_EQ(Poly().GetModuleList().size(), 127u);
+}
+
 TEST_F(PatchCanvasTest, CablesGetOneDrawerEachAndMoveWithTheirModule) {
   const unsigned char out = TypeWith(fFactory, true), in = TypeWith(fFactory, false);
   ASSERT_NE(out, 0);

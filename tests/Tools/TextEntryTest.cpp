@@ -1,6 +1,6 @@
 // The two text-entry widgets of the editor's dialogs: the notes field
-// (whole texts, lines, changes reported per key) and the number field
-// (refused characters, reading at the 32-bit limits).
+// (texts read back cut to 255 bytes, lines, changes reported per key) and
+// the number field (refused characters, reading at the 32-bit limits).
 
 #include <gtest/gtest.h>
 
@@ -71,14 +71,20 @@ class TextEntryTest : public ::testing::Test {
   TSystemBeepObserver fPreviousBeep = nullptr;
 };
 
-TEST_F(TextEntryTest, NotesKeepTheirWholeText) {
+TEST_F(TextEntryTest, NotesReadBackAtMostTheirFirst255Bytes) {
   MakeNotes();
-  const std::string longNotes(300, 'n');
-  fNotes->SetString(longNotes);
-  EXPECT_EQ(300, fNotes->GetStringLength());
-  EXPECT_EQ(longNotes, fNotes->GetString());
-  fNotes->SetString("");
-  EXPECT_EQ("", fNotes->GetString());
+  // The control keeps the whole text; only the reading is cut.
+  struct {
+    size_t fSet;
+    size_t fRead;
+  } cases[] = {{0, 0}, {1, 1}, {254, 254}, {255, 255}, {256, 255}, {300, 255}};
+  for (const auto& each : cases) {
+    std::string text;
+    for (size_t i = 0; i < each.fSet; ++i) text += char('a' + i % 26);
+    fNotes->SetString(text);
+    EXPECT_EQ(int32_t(each.fSet), fNotes->GetStringLength()) << each.fSet;
+    EXPECT_EQ(text.substr(0, each.fRead), fNotes->GetString()) << each.fSet;
+  }
 }
 
 TEST_F(TextEntryTest, TypingReportsOneChangeAndReturnStartsALine) {

@@ -73,6 +73,7 @@ CPatchModuleABC* CPatchBackground::PrfNewModule(unsigned char type, unsigned cha
   if (x > CPatchData::kMaxQuantPos || y > CPatchData::kMaxQuantPos) {
     throw XPOutOfRange(XPOutOfRange::kModulePosition);
   }
+  if (color > kModuleColorYellow) throw XPOutOfRange(XPOutOfRange::kModuleColor);
   CPatchModuleABC* module = CreateModule(type);
   if (module == nullptr) throw XPOutOfRange(XPOutOfRange::kModuleType);
   module->fID = id;

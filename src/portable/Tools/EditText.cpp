@@ -1,7 +1,6 @@
 #include "portable/Tools/EditText.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "Core/Graphics/Canvas.h"
 #include "Core/Foundation/Debug.h"
@@ -68,11 +67,9 @@ bool CEditTextView::HasStringChanged() {
 }
 
 std::string CEditTextView::GetString() const {
-  const int32_t size = GetStringLength();
-  if (size <= 0) return std::string();
-  std::vector<char> text(static_cast<size_t>(size));
-  const int32_t read = MacGetData(GetNativeControl(), text.data(), size, NSRavlin::kControlEditTextTextTag);
-  return std::string(text.data(), size_t(std::min(read, size)));
+  char text[kMaxStringLength];
+  const int32_t size = MacGetData(GetNativeControl(), text, kMaxStringLength, NSRavlin::kControlEditTextTextTag);
+  return std::string(text, size_t(std::clamp<int32_t>(size, 0, kMaxStringLength)));
 }
 
 void CEditTextView::SetString(const std::string& text) {

@@ -23,9 +23,13 @@ class CEditTextView : public NSRavlin::CNativeControlView {
 
   // True once after the user typed.
   bool HasStringChanged();
-  // The whole text.
+  // At most the text's first kMaxStringLength bytes: the longest text a
+  // reader of this field (the patch's notes) takes.
+  static constexpr int32_t kMaxStringLength = 255;
   std::string GetString() const;
+  // The whole text, however long.
   void SetString(const std::string& text);
+  // The whole text's size in bytes, also beyond kMaxStringLength.
   int32_t GetStringLength() const;
   void Dispose() {}
 
