@@ -105,7 +105,8 @@ ENewModule NewModule(CPatchCanvas& area, unsigned char type, unsigned char id, u
 
 unsigned char UnregisteredType(const CModuleFactory& factory) {
   for (unsigned type = 1; type < 256; ++type)
-    if (!factory.IsTypeRegistered(static_cast<unsigned char>(type))) return static_cast<unsigned char>(type);
+    if (!factory.IsTypeRegistered(static_cast<unsigned char>(type)))
+      return static_cast<unsigned char>(type);
   return 0;
 }
 
@@ -120,11 +121,11 @@ TEST_F(PatchCanvasTest, NewModuleChecksComeInOrderAndChangeNothingWhenRefused) {
     unsigned char fType, fID, fColumn, fRow, fColor;
     ENewModule fResult;
   } cases[] = {
-      {type, 2, 127, 127, 4, ENewModule::kAdded},   {type, 1, 5, 5, 0, ENewModule::kIDTaken},
-      {type, 1, 128, 0, 5, ENewModule::kIDTaken},   {type, 3, 128, 0, 0, ENewModule::kPosition},
-      {type, 3, 0, 128, 0, ENewModule::kPosition},  {type, 3, 255, 0, 5, ENewModule::kPosition},
-      {type, 3, 0, 0, 5, ENewModule::kColor},       {type, 3, 0, 0, 7, ENewModule::kColor},
-      {type, 3, 0, 0, 255, ENewModule::kColor},     {unknown, 3, 0, 0, 5, ENewModule::kColor},
+      {type, 2, 127, 127, 4, ENewModule::kAdded},  {type, 1, 5, 5, 0, ENewModule::kIDTaken},
+      {type, 1, 128, 0, 5, ENewModule::kIDTaken},  {type, 3, 128, 0, 0, ENewModule::kPosition},
+      {type, 3, 0, 128, 0, ENewModule::kPosition}, {type, 3, 255, 0, 5, ENewModule::kPosition},
+      {type, 3, 0, 0, 5, ENewModule::kColor},      {type, 3, 0, 0, 7, ENewModule::kColor},
+      {type, 3, 0, 0, 255, ENewModule::kColor},    {unknown, 3, 0, 0, 5, ENewModule::kColor},
       {unknown, 3, 0, 0, 0, ENewModule::kType},
   };
   for (const auto& each : cases) {
@@ -132,7 +133,8 @@ TEST_F(PatchCanvasTest, NewModuleChecksComeInOrderAndChangeNothingWhenRefused) {
     const uint16_t load = fPatch->GetPatchLoad().GetModuleCount();
     const int views = Poly().CountSubViews();
     testsupport::AssertionRecorder assertions;
-    const ENewModule result = NewModule(Poly(), each.fType, each.fID, each.fColumn, each.fRow, each.fColor);
+    const ENewModule result =
+        NewModule(Poly(), each.fType, each.fID, each.fColumn, each.fRow, each.fColor);
     const int id = each.fID, column = each.fColumn, row = each.fRow, color = each.fColor;
     EXPECT_EQ(result, each.fResult) << id << " at " << column << "," << row << " colour " << color;
     // The colour error has no text of its own: making it reports that.

@@ -68,7 +68,8 @@ bool CEditTextView::HasStringChanged() {
 
 std::string CEditTextView::GetString() const {
   char text[kMaxStringLength];
-  const int32_t size = MacGetData(GetNativeControl(), text, kMaxStringLength, NSRavlin::kControlEditTextTextTag);
+  const int32_t size =
+      MacGetData(GetNativeControl(), text, kMaxStringLength, NSRavlin::kControlEditTextTextTag);
   return std::string(text, size_t(std::clamp<int32_t>(size, 0, kMaxStringLength)));
 }
 
