@@ -318,10 +318,13 @@ void ImageSeeds() {
       Put("jpeg", std::string(name) + "-" + std::to_string(depth), {depth}, samples::EncodeJpeg(kind, 24, 16));
   // Frames larger than any picture drawn, in a header of arithmetic coding
   // or with filler read as Huffman-coded blocks; a large progressive frame
-  // of many scans.
+  // of many scans; a large sequential frame followed by many empty scans,
+  // in each coding.
   Put("jpeg", "arithmetic-4096-header", {2}, samples::CutHeader(EJpegKind::kArithmetic, 4096, 4096, 0));
   Put("jpeg", "huffman-1024-filler", {2}, samples::CutHeader(EJpegKind::kBaseline, 1024, 1024, 32768));
   Put("jpeg", "progressive-512-scans", {2}, samples::ManyScans(40, 512));
+  Put("jpeg", "huffman-512-empty-scans", {2}, samples::EmptyScans(EJpegKind::kBaseline, 8192));
+  Put("jpeg", "arithmetic-512-empty-scans", {2}, samples::EmptyScans(EJpegKind::kArithmetic, 8192));
 }
 
 // An arrow cursor with its mask, hot spot (1, 1); a colour icon and a

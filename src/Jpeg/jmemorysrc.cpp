@@ -9,6 +9,12 @@ namespace {
 // The end-of-image marker handed over once the data has run out.
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
+// Marker codes the scan count tells apart.
+constexpr JOCTET kFirstFrameCode = 0xC0;
+constexpr JOCTET kFirstRestartCode = 0xD0;
+constexpr JOCTET kStartOfImageCode = 0xD8;
+constexpr JOCTET kStartOfScanCode = 0xDA;
+
 void init_source(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<my_source_mgr*>(cinfo->src);
   src->start_of_file = TRUE;
@@ -64,6 +70,32 @@ void jpeg_memory_src(j_decompress_ptr cinfo, const void* buffer, int n) {
   pub->term_source = term_source;
   pub->bytes_in_buffer = 0;
   pub->next_input_byte = nullptr;
+}
+
+long jpeg_memory_scans(const void* buffer, int n) {
+  const auto* data = static_cast<const JOCTET*>(buffer);
+  const size_t size = n < 0 ? 0 : static_cast<size_t>(n);
+  if (data == nullptr || size < 2 || data[0] != 0xFF || data[1] != kStartOfImageCode) return 0;
+  long scans = 0;
+  size_t at = 2;
+  for (;;) {
+    // A marker is 0xFF, any fill bytes 0xFF, then a code other than 0. The
+    // library finds markers alike between segments and inside scan data,
+    // where 0xFF 0 is a data byte and restart markers are passed over.
+    while (at < size && data[at] != 0xFF) ++at;
+    while (at < size && data[at] == 0xFF) ++at;
+    if (at >= size) return scans;
+    const JOCTET code = data[at++];
+    if (code == 0) continue;
+    if (code == JPEG_EOI) return scans;
+    // Codes that carry no length: the library passes over these or stops
+    // at them; searching on counts at least what it reads.
+    if (code < kFirstFrameCode || (code >= kFirstRestartCode && code <= kStartOfImageCode)) continue;
+    if (code == kStartOfScanCode) ++scans;
+    if (size - at < 2) return scans;
+    const size_t length = static_cast<size_t>(data[at]) << 8 | data[at + 1];
+    at += length < 2 ? 2 : length;
+  }
 }
 
 }  // namespace NSRavlin

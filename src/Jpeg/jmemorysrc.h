@@ -24,4 +24,12 @@ struct my_source_mgr {
 // the first buffer.
 void jpeg_memory_src(j_decompress_ptr cinfo, const void* buffer, int n);
 
+// The scans the library could start reading these bytes: the start-of-scan
+// markers met walking the data as the library walks it (a segment skipped
+// by its length, anything else searched for the next marker, to the end of
+// the image). Never fewer than the library reads, so a limit on it bounds
+// the decoder's passes before it runs; 0 when the data does not start as a
+// JPEG image. Linear in `n`.
+long jpeg_memory_scans(const void* buffer, int n);
+
 }  // namespace NSRavlin

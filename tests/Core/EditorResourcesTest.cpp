@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/BitmapDest.h"
+#include "Core/Graphics/BitmapUtils.h"
 #include "Core/Interface/DialogResource.h"
 #include "Core/Foundation/Exceptions.h"
 #include "Core/Interface/PortMenu.h"
@@ -221,6 +224,29 @@ TEST_F(EditorResources, EveryNamedBitmapExists) {
   }
   EXPECT_NE(Find("RVTB", 318), nullptr);
   EXPECT_NE(Find("RVTB", 319), nullptr);
+}
+
+// Every picture the program draws, the splash among them, decodes within
+// the decoder's limits (frame size, scans) at the frame size it declares.
+TEST_F(EditorResources, EveryJpegDecodes) {
+  int pictures = 0;
+  for (int id = -32768; id <= 32767; ++id) {
+    const auto* jpeg = Find("JPEG", int16_t(id));
+    if (jpeg == nullptr) continue;
+    ++pictures;
+    const SSize size = JpegSize(*jpeg);
+    for (uint8_t depth : {16, 32}) {
+      CBitmapDest dest(depth, nullptr);
+      std::unique_ptr<CABCBitmap> bitmap;
+      EXPECT_NO_THROW(
+          bitmap.reset(CBitmapUtils::LoadBitmapFromJPEGResource(&dest, TBitmapID(uint32_t(id)))))
+          << id << " at " << int(depth);
+      if (!bitmap) continue;
+      EXPECT_EQ(bitmap->GetWidth(), size.fWidth) << id;
+      EXPECT_EQ(bitmap->GetHeight(), size.fHeight) << id;
+    }
+  }
+  EXPECT_GT(pictures, 100);
 }
 
 // ---------------------------------------------------------------- module type images

@@ -26,6 +26,7 @@
 #include "Robustness/AllocationCounter.h"
 #include "Robustness/FuzzSupport.h"
 #include "Robustness/ImageSamples.h"
+#include "support/TraceRecorder.h"
 
 using namespace NSRavlin;
 using fuzz::Bytes;
@@ -129,6 +130,7 @@ TEST(BmpFuzz, CountsAndOffsetsPastTheDataAreRefused) {
 
 // ---------------------------------------------------------------------------
 using samples::CutHeader;
+using samples::EmptyScans;
 using samples::ManyScans;
 using samples::ProgressiveHeader;
 
@@ -251,6 +253,46 @@ TEST_F(JpegFuzz, LargeProgressiveFramesAreAllowedFewerScans) {
   }
 }
 
+// A sequential frame's scans each pass over it too: scans after the first
+// that hold no data keep the decoder busy for seconds (arithmetic coding
+// ten times longer). They are counted in the data and refused before the
+// decoder runs, with the largest frames allowed sixteen scans as a
+// progressive frame is, however the frame is coded.
+TEST_F(JpegFuzz, SequentialImagesOfTooManyScansAreRefusedBeforeDecoding) {
+  for (EJpegKind kind : {EJpegKind::kBaseline, EJpegKind::kArithmetic}) {
+    const std::string coding = kind == EJpegKind::kBaseline ? "Huffman, " : "arithmetic, ";
+    testsupport::SJpegForm form;
+    form.fArithmetic = kind == EJpegKind::kArithmetic;
+    form.fScanPerComponent = true;
+    const Bytes threeScans =
+        testsupport::EncodeJpeg(312, 227, form, [](int y, std::vector<unsigned char>& row) {
+          for (size_t x = 0; x < row.size(); ++x) row[x] = uint8_t(x * 7 + size_t(y) * 3);
+        });
+    EXPECT_TRUE(Decode(threeScans, 32, coding + "splash size, a scan a component"));
+    const struct {
+      int fEmpty, fSide;
+      bool fDecodes;
+    } cases[] = {
+        {15, 512, true}, {16, 512, false}, {99, 64, true}, {100, 64, false}, {100000, 512, false}};
+    for (const auto& c : cases) {
+      const std::string what =
+          coding + std::to_string(1 + c.fEmpty) + " scans of " + std::to_string(c.fSide);
+      const Bytes jpeg = EmptyScans(kind, c.fEmpty, c.fSide);
+      if (c.fDecodes) {
+        for (uint8_t depth : {8, 16, 32}) EXPECT_TRUE(Decode(jpeg, depth, what)) << int(depth);
+        continue;
+      }
+      testsupport::TraceRecorder traces;
+      ExpectRefusedCheaply(jpeg, what.c_str());
+      const std::string refusal = "JPEG image refused: " + std::to_string(1 + c.fEmpty) + " scans of ";
+      EXPECT_EQ(std::count_if(traces.Lines().begin(), traces.Lines().end(),
+                              [&](const std::string& line) { return line.rfind(refusal, 0) == 0; }),
+                3)
+          << what;
+    }
+  }
+}
+
 TEST_F(JpegFuzz, DamagedImagesGiveABitmapOrBadFormat) {
   std::vector<Bytes> valid;
   for (EJpegKind kind :
@@ -259,6 +301,8 @@ TEST_F(JpegFuzz, DamagedImagesGiveABitmapOrBadFormat) {
   // Headers that ask for far more than their data holds, and many scans.
   valid.push_back(ProgressiveHeader(4096, 32767, 0));
   valid.push_back(ManyScans(120));
+  valid.push_back(EmptyScans(EJpegKind::kBaseline, 20, 64));
+  valid.push_back(EmptyScans(EJpegKind::kArithmetic, 20, 64));
   fuzz::CRandom random(0x5EED0402);
   int decoded = 0, refused = 0;
   for (uint32_t i = 0; i < 1500; ++i) {

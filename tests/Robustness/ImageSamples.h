@@ -50,9 +50,10 @@ inline Bytes EncodeJpeg(EJpegKind kind, int width, int height) {
 
 // Headers that ask the decoder for more than the editor draws.
 
-// Where the first marker `code` starts; the data's size when there is none.
-inline size_t FindMarker(const Bytes& jpeg, uint8_t code) {
-  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+// Where the first marker `code` from `from` on starts; the data's size when
+// there is none.
+inline size_t FindMarker(const Bytes& jpeg, uint8_t code, size_t from = 0) {
+  for (size_t i = from; i + 1 < jpeg.size(); ++i)
     if (jpeg[i] == 0xFF && jpeg[i + 1] == code) return i;
   return jpeg.size();
 }
@@ -96,6 +97,29 @@ inline Bytes ManyScans(int scans, int side = 8) {
   scan.insert(scan.end(), blocks / 8, 0x00);
   scan.push_back(uint8_t(0xFF >> (blocks % 8)));  // the last codes, padded with ones
   for (int i = 0; i < scans; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
+}
+
+// A `side` x `side` flat colour image of `kind` (baseline or arithmetic
+// coding), sequential with one scan a component, whose first scan is
+// followed by `emptyScans` more headers of that scan without data, 10
+// bytes each: every one another pass of the decoder over the frame.
+inline Bytes EmptyScans(EJpegKind kind, int emptyScans, int side = 512) {
+  testsupport::SJpegForm form;
+  form.fQuality = 80;
+  form.fArithmetic = kind == EJpegKind::kArithmetic;
+  form.fScanPerComponent = true;
+  Bytes jpeg = testsupport::EncodeJpeg(side, side, form, [](int, std::vector<unsigned char>& row) {
+    std::fill(row.begin(), row.end(), uint8_t(0x80));
+  });
+  const size_t first = FindMarker(jpeg, 0xDA);
+  const Bytes header(
+      jpeg.begin() + std::ptrdiff_t(first),
+      jpeg.begin() + std::ptrdiff_t(first + 2 + (size_t(jpeg[first + 2]) << 8 | jpeg[first + 3])));
+  jpeg.resize(FindMarker(jpeg, 0xDA, first + 2));
+  for (int i = 0; i < emptyScans; ++i) jpeg.insert(jpeg.end(), header.begin(), header.end());
   jpeg.push_back(0xFF);
   jpeg.push_back(0xD9);
   return jpeg;

@@ -18,6 +18,7 @@ struct SJpegForm {
   bool fProgressive = false;
   bool fRestartEveryRow = false;
   bool fArithmetic = false;  // only where this libjpeg can write it
+  bool fScanPerComponent = false;  // sequential, one scan a component instead of one for all
 };
 
 // Fills the samples of row `y`: `row` holds three bytes a pixel, of which a
@@ -44,6 +45,12 @@ inline std::vector<unsigned char> EncodeJpeg(int width, int height, const SJpegF
 #ifdef C_ARITH_CODING_SUPPORTED
   if (form.fArithmetic) cinfo.arith_code = TRUE;
 #endif
+  static const jpeg_scan_info kScanPerComponent[3] = {
+      {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+  if (form.fScanPerComponent) {
+    cinfo.scan_info = kScanPerComponent;
+    cinfo.num_scans = cinfo.num_components;
+  }
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<unsigned char> row(size_t(width) * 3);
   while (cinfo.next_scanline < cinfo.image_height) {

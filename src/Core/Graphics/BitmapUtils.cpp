@@ -177,16 +177,17 @@ constexpr uint64_t kMaxDecodePixels = uint64_t(512) * 512;
 // coefficient of the whole frame, 2 bytes each, for up to three
 // full-resolution components (1.5 MB at the largest size), plus working space.
 constexpr long kMaxLibraryMemory = 16L * 1024 * 1024;
-// Each scan of a progressive image makes the library pass over the whole
-// frame. Encoders write about ten scans; the work of one image is held to
-// sixteen scans of the largest frame (a smaller frame may have more scans,
-// up to a hundred).
-constexpr int kMaxProgressiveScans = 100;
+// Each scan makes the library pass over the whole frame, also an empty one
+// and also in a sequential frame (whose scans may each hold one
+// component). Encoders write one scan a component, or about ten
+// progressive ones; the work of one image is held to sixteen scans of the
+// largest frame (a smaller frame may have more scans, up to a hundred).
+constexpr int kMaxScans = 100;
 constexpr uint64_t kMaxScanPixels = kMaxDecodePixels * 16;
 
 int AllowedScans(j_decompress_ptr cinfo) {
   const uint64_t pixels = std::max<uint64_t>(uint64_t(cinfo->image_width) * cinfo->image_height, 1);
-  return static_cast<int>(std::min<uint64_t>(kMaxProgressiveScans, kMaxScanPixels / pixels));
+  return static_cast<int>(std::min<uint64_t>(kMaxScans, kMaxScanPixels / pixels));
 }
 
 SJpegDecode* DecodeOf(j_common_ptr cinfo) {
@@ -206,11 +207,13 @@ void JpegOutputMessage(j_common_ptr cinfo) {
   _Trace("JPEG: %s", message);
 }
 
+// The scans are counted before decoding (see StartHeader); the library's
+// own count stays checked while it reads, whatever the frame.
 void JpegProgress(j_common_ptr cinfo) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->progressive_mode && decompress->input_scan_number > AllowedScans(decompress)) {
+  if (decompress->input_scan_number > AllowedScans(decompress)) {
     SJpegDecode* d = DecodeOf(cinfo);
-    std::snprintf(d->message, sizeof d->message, "more than %d progressive scans", AllowedScans(decompress));
+    std::snprintf(d->message, sizeof d->message, "more than %d scans", AllowedScans(decompress));
     std::longjmp(d->jump, 1);
   }
 }
@@ -260,6 +263,14 @@ bool StartHeader(SJpegDecode* d, const unsigned char* data, int32_t size, int ma
     std::snprintf(d->message, sizeof d->message, "%llu x %llu pixels in %lu bytes of data",
                   static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
                   static_cast<unsigned long>(d->cinfo.src->bytes_in_buffer));
+    return false;
+  }
+  // Refused before the decoder makes its first pass.
+  const long scans = jpeg_memory_scans(data, size);
+  if (scans > AllowedScans(&d->cinfo)) {
+    std::snprintf(d->message, sizeof d->message, "%ld scans of %llu x %llu pixels, more than %d", scans,
+                  static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+                  AllowedScans(&d->cinfo));
     return false;
   }
   return true;

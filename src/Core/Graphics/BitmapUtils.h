@@ -41,8 +41,9 @@ class CBitmapUtils {
 
   // --- JPEG. A damaged image throws XBadFormat (nothing is kept), and so
   // does a frame larger than any image the editor draws or than its data
-  // can describe, before anything is allocated for it; a progressive image
-  // of more scans than its size allows throws as well. An image cut short
+  // can describe, before anything is allocated for it; an image of more
+  // scans than its size allows (sequential or progressive, counted in the
+  // data before decoding) throws as well. An image cut short
   // in its scan data decodes (unless too little is left to describe its
   // frame): the memory source ends it with an end marker, and the rows
   // the data does not reach come out grey. A missing
