@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -154,6 +155,40 @@ TEST_F(FileDialogsTest, OneTypeInAGivenFolderShowsNoTypeChoice) {
   ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "A.pch", kPatch, &spec, nullptr));
   delete spec;
   EXPECT_TRUE(chooser.fRequest.fTypeChoice);
+}
+
+// A dialog given no folder, or one that has gone, starts in the folder of
+// the file last chosen to open or to save; a cancel changes nothing.
+TEST_F(FileDialogsTest, WithoutAFolderADialogStartsWhereTheLastFileWasChosen) {
+  std::filesystem::create_directories(dir / "sub");
+  auto folder = [](const std::filesystem::path& path) {
+    return CDirSpec::MacFromPath(path.string()).MacGetPath();
+  };
+  CFileSpec* spec = nullptr;
+  auto open = [&](const CDirSpec* start) {
+    const bool chosen = COpenFileDialog::DoOpenDialogOneFilterType(owner, "Open", kPatch, &spec, start);
+    delete spec;
+    return chosen;
+  };
+  chooser.Choose((dir / "sub" / "Bass.pch").string());
+  ASSERT_TRUE(open(nullptr));
+  chooser.Cancel();
+  EXPECT_FALSE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "A.pch", kPatch, &spec, nullptr));
+  EXPECT_EQ(folder(dir / "sub"), chooser.fRequest.fInitialDirectory);
+  const CDirSpec gone = CDirSpec::MacFromPath((dir / "gone").string());
+  EXPECT_FALSE(open(&gone));
+  EXPECT_EQ(folder(dir / "sub"), chooser.fRequest.fInitialDirectory);
+
+  const CDirSpec given = CDirSpec::MacFromPath(dir.Path().string());
+  EXPECT_FALSE(open(&given));
+  EXPECT_EQ(folder(dir.Path()), chooser.fRequest.fInitialDirectory);
+  chooser.Choose(PathOf("New.pch"));
+  ASSERT_TRUE(
+      CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "New.pch", kPatch, &spec, nullptr));
+  delete spec;
+  chooser.Cancel();
+  EXPECT_FALSE(open(nullptr));
+  EXPECT_EQ(folder(dir.Path()), chooser.fRequest.fInitialDirectory);
 }
 
 TEST_F(FileDialogsTest, SaveMisuseIsReported) {

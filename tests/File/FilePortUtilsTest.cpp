@@ -5,33 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Platform/QtFileDialogs.h"
 #include "File/PatchFileTestSupport.h"
+#include "File/ScriptedChooser.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 
-using NSRavlin::CFileDialogChooser;
 using NSRavlin::CFileSpec;
 using NSRavlin::SFileDialogAnswer;
 using NSRavlin::SFileDialogRequest;
 
 namespace {
 
-class CScriptedChooser : public CFileDialogChooser {
- public:
-  CScriptedChooser() { fPrevious = Install(this); }
-  ~CScriptedChooser() override { Install(fPrevious); }
-  SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
-    fRequest = request;
-    return fAnswer;
-  }
-
-  SFileDialogRequest fRequest;
-  SFileDialogAnswer fAnswer;
-
- private:
-  CFileDialogChooser* fPrevious = nullptr;
-};
+using filetest::CScriptedChooser;
 
 TEST(FilePortUtils, SaveDialogOffersTheNameAndGivesTheChosenSpec) {
   testsupport::TempDir dir;

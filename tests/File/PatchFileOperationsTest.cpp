@@ -5,10 +5,12 @@
 
 #include "File/FileTestSupport.h"
 #include "File/PatchFileTestSupport.h"
+#include "File/ScriptedChooser.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
 #include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/File/PatchFileOperations.h"
+#include "portable/File/PatchFilePort.h"
 #include "portable/File/XFileBase.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/AssertionRecorder.h"
@@ -102,6 +104,70 @@ TEST_F(PatchFileOperationsTest, AnUnreadableFileOpensNothing) {
   EXPECT_TRUE(fApp.fViews.empty());
   fManager.Idle();
   EXPECT_EQ(fManager.GetNumberOfPatches(), 0);
+}
+
+// The alert tells what is wrong with a file that is refused, in one line.
+TEST_F(PatchFileOperationsTest, ARefusedFileIsToldWhatIsWrongWithIt) {
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Good.pch"));
+  const std::string good = filetest::Content(fDir / "Good.pch");
+  std::string lineFeeds;
+  for (const char c : good)
+    if (c != '\r') lineFeeds += c;
+  // Empty notes lines: 2 bytes each read, 3 ("!" CR LF) written.
+  std::string large = good;
+  std::string emptyLines;
+  for (int i = 0; i < 400000; ++i) emptyLines += "\r\n";
+  large.insert(large.find("[/Notes]"), emptyLines);
+  ASSERT_LT(large.size(), CFileManager2::kMaxFileSize);
+
+  const struct {
+    const char* fName;
+    std::string fBytes;
+    std::string fTold;
+  } cases[] = {
+      {"line ends of LF alone", lineFeeds, CPatchFilePort::kCorruptText},
+      {"larger than the bound when saved again", large, CPatchFilePort::kTooLargeToOpenText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fName);
+    fApp.fAlerts.clear();
+    filetest::WriteFixture(fDir / "Refused.pch", c.fBytes);
+    PatchFileOperations::CreateLocalPatchFromFile(patchfiletest::SpecOf(fDir / "Refused.pch"));
+    EXPECT_EQ(fApp.fAlerts, std::vector<std::string>{"500128007:" + c.fTold});
+    EXPECT_TRUE(fApp.fViews.empty());
+  }
+}
+
+// Save as asks in the folder of the patch's own file, where the user keeps
+// it; a patch without one, in the folder last used.
+TEST_F(PatchFileOperationsTest, SaveAsOpensInThePatchsFolderElseTheLastFolderUsed) {
+  const fs::path mine = fDir / "mine", other = fDir / "other";
+  fs::create_directories(mine);
+  fs::create_directories(other);
+  auto folder = [](const fs::path& path) {
+    return NSRavlin::CDirSpec::MacFromPath(path.string()).MacGetPath();
+  };
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(mine / "Bass1.pch"));
+  filetest::CScriptedChooser chooser;
+  chooser.fAnswer.fConfirmed = true;
+
+  // A new patch is saved in another folder: the one last used now.
+  CPatch* fresh = fManager.CreateEmptyPatch(false);
+  fresh->ClearAllDirtyFlags();
+  chooser.fAnswer.fPath = (other / "Lead.pch").string();
+  ASSERT_TRUE(PatchFileOperations::SavePatchAs(*fresh));
+
+  chooser.fAnswer.fPath = (other / "Bass2.pch").string();
+  ASSERT_TRUE(PatchFileOperations::SavePatchAs(source));
+  EXPECT_EQ(chooser.fRequest.fInitialDirectory, folder(mine));
+
+  CPatch* another = fManager.CreateEmptyPatch(false);
+  another->ClearAllDirtyFlags();
+  chooser.fAnswer.fPath = (mine / "Pad.pch").string();
+  ASSERT_TRUE(PatchFileOperations::SavePatchAs(*another));
+  EXPECT_EQ(chooser.fRequest.fInitialDirectory, folder(other));
 }
 
 TEST_F(PatchFileOperationsTest, AGoodFileOpensInAWindow) {

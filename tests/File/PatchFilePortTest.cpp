@@ -295,6 +295,12 @@ TEST(PatchFileRead, Versions) {
   ExpectLoadError(withVersion("Version=Zelk Quorvex patch 3.0 and a much longer tail of text"), XFileBase::kMajorAbort,
                   std::string("File format is not supported:  3.0 and a much longer tail of text. Convert in editor V2.10")
                       .substr(0, 64));
+  // Line ends turned into LF alone run every line into the version line:
+  // a damaged file, not one of another version.
+  std::string lineFeeds;
+  for (const char c : std::string(kEmptyPatchFile))
+    if (c != '\r') lineFeeds += c;
+  ExpectLoadError(lineFeeds, XFileBase::kParsingCorrupt, "File Corrupt");
   ExpectLoadError("[Header]\r\n0 1 2\r\n", XFileBase::kMajorAbort, "File format is not a known Quorvex file");
   ExpectLoadError("", XFileBase::kMajorAbort, "File format or Alias is not a Quorvex file!");
 }
@@ -428,7 +434,7 @@ TEST(PatchFileRead, BoundHoldsForTheFileAsItWouldBeWritten) {
     ASSERT_LT(text.size(), CFileManager2::kMaxFileSize);
     const size_t written = head.size() + 3 * lines + tail.size();
     if (written > CFileManager2::kMaxFileSize) {
-      ExpectLoadError(text, XFileBase::kMajorAbort, CFileManager2::kNotAQuorvexFileText);
+      ExpectLoadError(text, XFileBase::kMajorAbort, CPatchFilePort::kTooLargeToOpenText);
       continue;
     }
     SContainer loaded;

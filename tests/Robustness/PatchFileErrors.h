@@ -12,8 +12,10 @@ namespace patchfileerrors {
 inline bool IsDocumented(const XFileBase& error) {
   switch (error.fResult) {
     case XFileBase::kMajorAbort:
-      return error.fMessage == CFileManager2::kNotAQuorvexFileText || error.fMessage == CFileManager2::kCantReadText ||
+      return error.fMessage == CFileManager2::kNotAQuorvexFileText ||
+             error.fMessage == CFileManager2::kCantReadText ||
              error.fMessage == CPatchFilePort::kUnknownFileText ||
+             error.fMessage == CPatchFilePort::kTooLargeToOpenText ||
              error.fMessage.rfind("File format is not supported: ", 0) == 0;
     case XFileBase::kParsingCorrupt:
       return error.fMessage == CPatchFilePort::kCorruptText;

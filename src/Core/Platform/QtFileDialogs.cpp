@@ -2,9 +2,12 @@
 #include "Core/Platform/QtFileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstring>
+#include <filesystem>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Exceptions.h"
@@ -32,8 +35,9 @@ class CQtFileDialogChooser : public CFileDialogChooser {
     QFileDialog dialog;
     dialog.setWindowTitle(ToQt(request.fPrompt.empty() ? request.fClientName : request.fPrompt));
     dialog.setWindowModality(Qt::ApplicationModal);
-    if (!request.fInitialDirectory.empty())
-      dialog.setDirectory(QString::fromStdString(request.fInitialDirectory));
+    // Never the program's working folder: files end up there unnoticed.
+    const QString start = QString::fromStdString(request.fInitialDirectory);
+    dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath());
     QStringList filters;
     for (const auto& filter : request.fFilters) filters << FilterText(filter);
     switch (request.fKind) {
@@ -78,6 +82,24 @@ class CQtFileDialogChooser : public CFileDialogChooser {
 };
 
 CFileDialogChooser* gInstalledChooser = nullptr;
+
+// The folder of the file last chosen to open or save: a dialog given no
+// folder, or one that has gone, starts there, as users expect.
+std::string gLastFolder;
+
+std::string StartFolder(const CDirSpec* initialDirectory) {
+  std::error_code error;
+  if (initialDirectory != nullptr &&
+      std::filesystem::is_directory(initialDirectory->MacGetPath(), error))
+    return initialDirectory->MacGetPath();
+  return std::filesystem::is_directory(gLastFolder, error) ? gLastFolder : std::string();
+}
+
+void RememberFolderOf(const CFileSpec& spec) {
+  SPosixFileSpec place;
+  spec.MacGetFSSpec(&place);
+  gLastFolder = place.fFolder;
+}
 
 std::string ClientName() {
   if (!CLowLevelApplication::IsCreated()) return std::string();
@@ -148,10 +170,11 @@ bool COpenFileDialog::DoOpenDialogSomeFileTypes(const CABCWindow*, const char* p
   request.fPrompt = prompt != nullptr ? prompt : "";
   request.fClientName = ClientName();
   request.fFilters = FiltersOf(types);
-  if (initialDirectory != nullptr) request.fInitialDirectory = initialDirectory->MacGetPath();
+  request.fInitialDirectory = StartFolder(initialDirectory);
   const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
   if (!answer.fConfirmed) return false;
   auto* spec = new CFileSpec(CFileSpec::MacFromPath(CheckedPath(answer.fPath)));
+  RememberFolderOf(*spec);
   char name[kMaxSpecNameLength + 1] = {};
   spec->GetFileNameWithExtension(name);
   const CFileType* type = types.FindFileType(name, nullptr);
@@ -217,7 +240,7 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
   request.fTemplateName = templateFileName != nullptr ? templateFileName : "";
   request.fFilters = FiltersOf(types);
   request.fSelectedFilter = defaultIndex;
-  if (initialDirectory != nullptr) request.fInitialDirectory = initialDirectory->MacGetPath();
+  request.fInitialDirectory = StartFolder(initialDirectory);
   // The prompt and the type pop-up, except for one type in a given folder.
   request.fTypeChoice = !(initialDirectory != nullptr && types.CountFileTypes() < 2);
   const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
@@ -226,6 +249,7 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
   if (request.fTypeChoice && answer.fChosenFilter >= 0 && answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
     chosen = answer.fChosenFilter;
   auto* spec = new CFileSpec(CFileSpec::MacFromPath(CheckedPath(answer.fPath)));
+  RememberFolderOf(*spec);
   *selectedType = new CFileType(*types.GetFileType(static_cast<uint16_t>(chosen)));
   *selectedSpec = spec;
   return true;

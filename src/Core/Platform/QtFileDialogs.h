@@ -49,7 +49,9 @@ struct SFileDialogRequest {
   std::vector<SFilter> fFilters;
   bool fTypeChoice = false;       // saving: the prompt and the type pop-up are shown
   int16_t fSelectedFilter = 0;    // saving: the type chosen at the start
-  std::string fInitialDirectory;  // absolute path (UTF-8); empty: the platform's default
+  // Absolute path (UTF-8). Given no folder, the open and save dialogs ask
+  // for the folder of the file last chosen in either; empty: the home folder.
+  std::string fInitialDirectory;
 };
 
 // What the chooser answers.

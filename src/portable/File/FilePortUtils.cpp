@@ -6,13 +6,14 @@
 
 using NSRavlin::CFileSpec;
 
-int CFilePortUtils::SaveAsPatchDialog(std::unique_ptr<CFileSpec>& spec, const std::string& name) {
+int CFilePortUtils::SaveAsPatchDialog(std::unique_ptr<CFileSpec>& spec, const std::string& name,
+                                      const NSRavlin::CDirSpec* folder) {
   spec.reset();
   const std::string prompt = Utils::GetResourceString(kSavePromptID);
   CFileSpec* chosen = nullptr;
   const bool confirmed = NSRavlin::CSaveFileDialog::DoSaveDialogOneFileType(
-      static_cast<const NSRavlin::CABCWindow*>(nullptr), prompt.c_str(), name.c_str(), kPatchFileType, &chosen,
-      nullptr);
+      static_cast<const NSRavlin::CABCWindow*>(nullptr), prompt.c_str(), name.c_str(), kPatchFileType,
+      &chosen, folder);
   spec.reset(chosen);
   return confirmed && chosen != nullptr ? 1 : 0;
 }

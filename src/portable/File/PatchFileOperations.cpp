@@ -41,10 +41,16 @@ bool SaveShowingErrors(Save save) {
   }
 }
 
+// The dialog opens in the folder of the patch's own file, where the user
+// keeps it; a patch without one gets the folder last used.
 bool SaveWithDialog(CPatch& patch, const std::string& suggested) {
   return SaveShowingErrors([&] {
+    std::unique_ptr<NSRavlin::CDirSpec> folder;
+    if (const NSRavlin::CFileSpec* own = patch.GetDefaultFileSpec()) {
+      folder.reset(NSRavlin::CDirSpec::NewParentDirForFile(own));
+    }
     std::unique_ptr<NSRavlin::CFileSpec> spec;
-    if (CFilePortUtils::SaveAsPatchDialog(spec, suggested) == 0 || !spec) return false;
+    if (CFilePortUtils::SaveAsPatchDialog(spec, suggested, folder.get()) == 0 || !spec) return false;
     PatchFileOperations::SaveToFile(patch, *spec);
     return true;
   });

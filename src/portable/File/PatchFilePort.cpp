@@ -144,7 +144,8 @@ void CPatchFilePort::Load(const CFileSpec& spec, SPatchFileContainer& container)
     // more than it when written.
     CPatchFilePort written;
     written.PutContents(read, notes);
-    if (written.GetTextSize() > kMaxFileSize) throw XFileBase(XFileBase::kMajorAbort, kNotAQuorvexFileText);
+    if (written.GetTextSize() > kMaxFileSize)
+      throw XFileBase(XFileBase::kMajorAbort, kTooLargeToOpenText);
     // Only a whole reading reaches the caller.
     container.fBubble.splice(container.fBubble.end(), read);
     container.fNotes = std::move(notes);
@@ -201,6 +202,9 @@ int CPatchFilePort::GetFileVersion() {
   if (line.compare(0, std::char_traits<char>::length(kVersion210Start), kVersion210Start) == 0)
     return kVersion210;
   if (line == kVersionLine) return kVersion30;
+  // Lines ended by LF alone (line ends changed on the way) run together
+  // into one: the file is damaged, not of another version.
+  if (line.find('\n') != std::string::npos) Corrupt();
   const size_t patch = line.find("patch");
   const std::string rest = patch == std::string::npos ? " " + line : line.substr(patch + 5);
   std::string message = "File format is not supported: " + rest + ". Convert in editor V2.10";

@@ -82,6 +82,9 @@ class CPatchFilePort : public CFileManager2 {
   static constexpr const char* kVersion210Start = "Version=Zelk Quorvex patch 2.10";
   static constexpr const char* kUnknownFileText = "File format is not a known Quorvex file";
   static constexpr const char* kCorruptText = "File Corrupt";
+  // A readable file whose patch, written again, would pass the size bound.
+  static constexpr const char* kTooLargeToOpenText =
+      "File too large: the patch would take more than 1 MB when saved";
   // The most values one module has, and custom bytes one module holds.
   static constexpr int32_t kMaxParamValues = 128;
   static constexpr int32_t kMaxCustomBytes = 255;

@@ -81,8 +81,10 @@ CPatchModuleABC* CPatchBackground::PrfNewModule(unsigned char type, unsigned cha
   module->SetQuantPos(x, y);
   module->SetColor(color);
   module->SetABCode(code);
-  // The synthesizer still has to tell the values and name.
-  module->fIsParamsDirty = true;
+  // The synthesizer still has to tell the values and name. A module
+  // without parameters has no values to tell: no dump or file ever lists
+  // it, and marked unknown it would stay so.
+  module->fIsParamsDirty = module->GetParamCount() != 0;
   module->fIsNameDirty = true;
   fData.push_back(module);
   fPatch->AddModuleToPatchLoad(module);
