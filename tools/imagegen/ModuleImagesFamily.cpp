@@ -3,9 +3,9 @@
 //
 // A type's bitmap is the face of its uncoloured panels, drawn over the
 // whole inside of the panel frame: 250 x (rows * 15 - 6). Ours is the
-// palette family's tint with a glyph of what the type does (a filter
-// curve, a waveform, an envelope, steps) pressed lightly into it, so the
-// items on top stay readable.
+// palette family's tint with the legends of the type's items printed on
+// it; the glyph of what the type does (a filter curve, a waveform, an
+// envelope, steps) is its palette icon.
 //
 // Button icons are application bitmaps ("RVTB"), drawn dark on white: the
 // painters AND them onto the button face, so white leaves the face as it
@@ -88,27 +88,10 @@ QColor Tint(EFamily family) {
   return kPanelGrey;
 }
 
-// A face of `rows` panel rows with `curve` drawn large in a darker tint;
-// no curve: the tint alone.
-QImage Face(int rows, const QColor& tint, const TCurve& curve) {
-  const int width = 250, height = rows * 15 - 6;
-  QImage image = Blank(width, height, tint);
-  if (!curve) return image;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(tint.darker(112), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const QRectF box(width * 0.3, height * 0.25, width * 0.4, height * 0.5);
-  QPainterPath path;
-  constexpr int samples = 200;
-  for (int i = 0; i <= samples; ++i) {
-    const double t = double(i) / samples;
-    const QPointF at(box.left() + t * box.width(), box.bottom() - std::clamp(curve(t), 0.0, 1.0) * box.height());
-    if (i == 0) path.moveTo(at);
-    else path.lineTo(at);
-  }
-  p.drawPath(path);
-  return image;
-}
+// A face of `rows` panel rows: the tint alone. The type's curve shows on
+// its palette icon; on the face it would run behind the knobs and the
+// legends and only make them harder to read.
+QImage Face(int rows, const QColor& tint) { return Blank(250, rows * 15 - 6, tint); }
 
 // A filter's response over frequency: flat, then falling by `slope` after
 // the corner, with a resonance peak at the corner; mirrored for a high
@@ -602,11 +585,11 @@ QImage ModuleIconStrip() {
 void DrawModuleImages(CImageSet& images) {
   images.AddBitmap("RVTB", 264, "module-icons", ModuleIconStrip());
   for (const STypeFace& face : kTypeFaces) {
-    QImage image = Face(face.fRows, Tint(face.fFamily), face.fGlyph);
+    QImage image = Face(face.fRows, Tint(face.fFamily));
     PrintPanelLabels(image, uint32_t(face.fID));
     images.AddJpeg(face.fID, std::string("face-") + face.fName, image);
   }
-  images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey, nullptr));
+  images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey));
   for (const SButtonIcons& icons : kButtonIcons)
     images.AddBitmap("RVTB", icons.fID, icons.fName, ButtonIcons(icons));
 }
