@@ -25,7 +25,7 @@ namespace {
 // The panels' small texts' face (the small buttons', the knob floater's),
 // at the size whose capitals are six pixels high.
 constexpr int16_t kLegendSize = 8;
-constexpr int kLegendSpacing = 3;
+constexpr int kLegendSpacingX = 5, kLegendSpacingY = 1;
 const NSRavlin::CFontFace& LegendFace() {
   return *NSRavlin::CFontFace::Get(NSRavlin::CFontFace::FontNumberOf("Arial"), 0, kLegendSize);
 }
@@ -207,9 +207,9 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     const QRect around = r.adjusted(-1, -1, 1, 1);
     for (const QRect& item : items)
       if (around.intersects(item)) return false;
-    // Legends side by side keep a blank's width apart, so they never read
-    // as one.
-    const QRect apart = r.adjusted(-kLegendSpacing, -1, kLegendSpacing, 1);
+    // Legends side by side keep more than a blank apart, so they never read
+    // as one; one above the other, two rows.
+    const QRect apart = r.adjusted(-kLegendSpacingX, -kLegendSpacingY, kLegendSpacingX, kLegendSpacingY);
     for (const SPanelLabel& label : labels)
       if (apart.intersects(label.fRect)) return false;
     return true;
