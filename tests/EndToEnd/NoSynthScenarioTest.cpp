@@ -29,10 +29,10 @@ constexpr SPoint kAudioTab{247, 53};
 constexpr SPoint kCtrlTab{285, 53};
 constexpr SPoint kLogicTab{321, 53};
 constexpr SPoint kSeqTab{358, 53};
-constexpr SPoint kOscBButton{64, 72};     // on the Osc tab
-constexpr SPoint kAdsrButton{18, 72};     // on the Env tab
+constexpr SPoint kOscBButton{64, 72};      // on the Osc tab
+constexpr SPoint kAdsrButton{18, 72};      // on the Env tab
 constexpr SPoint kFilterEButton{118, 72};  // on the Filter tab
-constexpr SPoint kMixerButton{18, 72};    // on the Mixer tab
+constexpr SPoint kMixerButton{18, 72};     // on the Mixer tab
 
 // The lines of the first [name] section of a patch file, without their
 // line ends; its first line is the area.
@@ -87,7 +87,8 @@ class NoSynthScenario : public ::testing::Test {
     return QImage(pixels.data(), width, height, width * 4, QImage::Format_RGB32).copy();
   }
   static QString OutputPath(const std::string& what) {
-    return QString::fromStdString(std::string(QUORVEX_E2E_OUTPUT_DIR) + "/e2e-nosynth-screen-" + what + ".png");
+    return QString::fromStdString(std::string(QUORVEX_E2E_OUTPUT_DIR) + "/e2e-nosynth-screen-" + what +
+                                  ".png");
   }
 
   // The editor's own top window: keys go there.
@@ -258,11 +259,11 @@ TEST_F(NoSynthScenario, PanelsAndPaletteReadAtOneToOne) {
     SPoint fTab, fButton, fAt;
   };
   const SDrop kDrops[] = {
-      {kOscTab, kOscAButton, {128, 130}},            // OscA, column 0
-      {kOscTab, kOscBButton, {384, 130}},            // OscB, column 1
-      {kFilterTab, kFilterEButton, {640, 130}},      // FilterE, column 2
-      {kEnvTab, kAdsrButton, {128, 250}},            // ADSR, column 0
-      {kMixerTab, kMixerButton, {384, 230}},         // 3-input mixer, column 1
+      {kOscTab, kOscAButton, {128, 130}},        // OscA, column 0
+      {kOscTab, kOscBButton, {384, 130}},        // OscB, column 1
+      {kFilterTab, kFilterEButton, {640, 130}},  // FilterE, column 2
+      {kEnvTab, kAdsrButton, {128, 250}},        // ADSR, column 0
+      {kMixerTab, kMixerButton, {384, 230}},     // 3-input mixer, column 1
   };
   ASSERT_EQ(fScenario.StartEditor(), "");
   const std::vector<e2e::SWindow> atStart = fScenario.Windows();
@@ -286,8 +287,8 @@ TEST_F(NoSynthScenario, PanelsAndPaletteReadAtOneToOne) {
   QImage palette(kStripWidth, 10 * kStripHeight, QImage::Format_RGB32);
   QPainter painter(&palette);
   int row = 0;
-  for (const SPoint& tab : {kInOutTab, kOscTab, kLfoTab, kEnvTab, kFilterTab, kMixerTab, kAudioTab, kCtrlTab,
-                            kLogicTab, kSeqTab}) {
+  for (const SPoint& tab : {kInOutTab, kOscTab, kLfoTab, kEnvTab, kFilterTab, kMixerTab, kAudioTab,
+                            kCtrlTab, kLogicTab, kSeqTab}) {
     Click(tab);
     fScenario.MoveTo(kAwayFromPanels.fX, kAwayFromPanels.fY);
     fScenario.Settle();

@@ -9,12 +9,12 @@
 #include <QRect>
 #include <cctype>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
-#include "Panel/PanelItemTestSupport.h"
 #include "LegendNames.h"
+#include "Panel/PanelItemTestSupport.h"
 #include "PanelLabels.h"
 #include "portable/Modules/Module.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
@@ -66,76 +66,20 @@ bool IsWholeWordsOf(const std::string& label, const std::string& name, std::stri
 // of the mixers and banks). A new omission fails here, with its names; a
 // count falls when a panel makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1-4Switch", 1},
-    {"2to1Fade", 1},
-    {"4-1Switch", 2},
-    {"AD-Env", 2},
-    {"ADSR-Env", 3},
-    {"AHD-Env", 5},
-    {"Clip", 1},
-    {"ClkDiv", 2},
-    {"ClkDivFix", 2},
-    {"Compressor", 7},
-    {"ControlMixer", 7},
-    {"CtrlSeq", 17},
-    {"Delay", 1},
-    {"Digitizer", 4},
-    {"DrumSynth", 7},
-    {"EqMid", 2},
-    {"EqShelving", 2},
-    {"EventSeq", 36},
-    {"Expander", 8},
-    {"Filter Bank", 6},
-    {"FilterA", 1},
-    {"FilterB", 1},
-    {"FilterC", 1},
-    {"FilterD", 1},
-    {"FilterE", 6},
-    {"FilterF", 4},
-    {"FormantOsc", 4},
-    {"KeyQuant", 10},
-    {"KeybSplit", 1},
-    {"LFOA", 3},
-    {"LFOB", 3},
-    {"LFOC", 2},
-    {"LFOSlvA", 3},
-    {"LFOSlvB", 1},
-    {"LFOSlvC", 1},
-    {"LFOSlvD", 1},
-    {"LFOSlvE", 1},
-    {"LogicProc", 1},
-    {"MasterOsc", 4},
-    {"Mixer", 9},
-    {"Mod-Env", 6},
-    {"Multi-Env", 7},
-    {"NoteDetect", 2},
-    {"NoteQuant", 2},
-    {"NoteScaler", 1},
-    {"NoteSeqA", 24},
-    {"NoteSeqB", 23},
-    {"NoteVelScal", 5},
-    {"OscA", 5},
-    {"OscB", 4},
-    {"OscC", 3},
-    {"OscSineBank", 16},
-    {"OscSlvA", 4},
-    {"OscSlvB", 3},
-    {"OscSlvE", 1},
-    {"OscSlvFM", 3},
-    {"Overdrive", 1},
-    {"PartialGen", 1},
-    {"PatternGen", 1},
-    {"PercOsc", 2},
-    {"Phaser", 6},
-    {"PortamentoA", 1},
-    {"PortamentoB", 1},
-    {"RandomGen", 1},
-    {"RingMod", 1},
-    {"RndStepGen", 1},
-    {"Smooth", 1},
-    {"SpectralOsc", 8},
-    {"VocalFilter", 3},
-    {"Vocoder", 15},
+    {"1-4Switch", 1},    {"2to1Fade", 1},     {"4-1Switch", 2},   {"AD-Env", 2},      {"ADSR-Env", 3},
+    {"AHD-Env", 5},      {"Clip", 1},         {"ClkDiv", 2},      {"ClkDivFix", 2},   {"Compressor", 7},
+    {"ControlMixer", 7}, {"CtrlSeq", 17},     {"Delay", 1},       {"Digitizer", 4},   {"DrumSynth", 7},
+    {"EqMid", 2},        {"EqShelving", 2},   {"EventSeq", 36},   {"Expander", 8},    {"Filter Bank", 6},
+    {"FilterA", 1},      {"FilterB", 1},      {"FilterC", 1},     {"FilterD", 1},     {"FilterE", 6},
+    {"FilterF", 4},      {"FormantOsc", 4},   {"KeyQuant", 10},   {"KeybSplit", 1},   {"LFOA", 3},
+    {"LFOB", 3},         {"LFOC", 2},         {"LFOSlvA", 3},     {"LFOSlvB", 1},     {"LFOSlvC", 1},
+    {"LFOSlvD", 1},      {"LFOSlvE", 1},      {"LogicProc", 1},   {"MasterOsc", 4},   {"Mixer", 9},
+    {"Mod-Env", 6},      {"Multi-Env", 7},    {"NoteDetect", 2},  {"NoteQuant", 2},   {"NoteScaler", 1},
+    {"NoteSeqA", 24},    {"NoteSeqB", 23},    {"NoteVelScal", 5}, {"OscA", 5},        {"OscB", 4},
+    {"OscC", 3},         {"OscSineBank", 16}, {"OscSlvA", 4},     {"OscSlvB", 3},     {"OscSlvE", 1},
+    {"OscSlvFM", 3},     {"Overdrive", 1},    {"PartialGen", 1},  {"PatternGen", 1},  {"PercOsc", 2},
+    {"Phaser", 6},       {"PortamentoA", 1},  {"PortamentoB", 1}, {"RandomGen", 1},   {"RingMod", 1},
+    {"RndStepGen", 1},   {"Smooth", 1},       {"SpectralOsc", 8}, {"VocalFilter", 3}, {"Vocoder", 15},
     {"WaveWrap", 1},
 };
 
@@ -153,7 +97,8 @@ TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndWholeWords) {
     std::vector<QRect> items = BuiltItemRects(*module);
     for (const QRect& item : imagegen::PanelItemRects(*type)) items.push_back(item);
     std::vector<std::string> missing;
-    const std::vector<imagegen::SPanelLabel> labels = imagegen::LayOutPanelLabels(*type, faceHeight, &missing);
+    const std::vector<imagegen::SPanelLabel> labels =
+        imagegen::LayOutPanelLabels(*type, faceHeight, &missing);
     for (const std::string& name : missing) leftOut[type->fDefName].push_back(name);
     legends += int(labels.size());
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -164,9 +109,11 @@ TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndWholeWords) {
       EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(labels[i].fText).size(), r.size()) << what;
-      for (const QRect& item : items) EXPECT_FALSE(around.intersects(item)) << what << " touches an item";
+      for (const QRect& item : items)
+        EXPECT_FALSE(around.intersects(item)) << what << " touches an item";
       for (size_t j = i + 1; j < labels.size(); ++j)
-        EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
+        EXPECT_FALSE(around.intersects(labels[j].fRect))
+            << what << " touches \"" << labels[j].fText << "\"";
     }
   }
   EXPECT_EQ(109, types);
@@ -177,16 +124,19 @@ TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndWholeWords) {
     const auto known = kLeftOut.find(type);
     std::string list;
     for (const std::string& name : names) list += " \"" + name + "\"";
-    EXPECT_LE(int(names.size()), known != kLeftOut.end() ? known->second : 0) << type << " leaves out" << list;
+    EXPECT_LE(int(names.size()), known != kLeftOut.end() ? known->second : 0)
+        << type << " leaves out" << list;
   }
-  for (const auto& [type, count] : kLeftOut) EXPECT_EQ(count, counts[type]) << type << " places more now";
+  for (const auto& [type, count] : kLeftOut)
+    EXPECT_EQ(count, counts[type]) << type << " places more now";
 }
 
 // Every legend prints whole words of its item's name or of the table.
 TEST(PanelLabels, LegendsAreWholeWordsOrShortNames) {
   ctltest::EnsureApplication();
   for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
-    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, type->fPanelHight * 15 - 6)) {
+    for (const imagegen::SPanelLabel& label :
+         imagegen::LayOutPanelLabels(*type, type->fPanelHight * 15 - 6)) {
       std::string bad;
       const bool whole = IsWholeWordsOf(label.fText, label.fName, &bad);
       EXPECT_TRUE(whole) << type->fDefName << " \"" << label.fText << "\": " << bad;
@@ -230,7 +180,8 @@ TEST(PanelLabels, NamesComeFromTheTypeTable) {
       if (t.rfind(prefix, 0) == 0) return true;
     return false;
   };
-  for (const char* name : {"ATTACK TYPE", "ATTACK", "RELEASE", "INVERT", "IN 2", "OUT 1"}) EXPECT_TRUE(has(name)) << name;
+  for (const char* name : {"ATTACK TYPE", "ATTACK", "RELEASE", "INVERT", "IN 2", "OUT 1"})
+    EXPECT_TRUE(has(name)) << name;
   EXPECT_EQ(nullptr, imagegen::TypeOfFace(478));  // a face no type wears
 }
 

@@ -75,7 +75,9 @@ constexpr SLegendWord kWords[] = {
 };
 
 bool IsDigits(const std::string& word) {
-  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
 }
 
 std::string Joined(const std::vector<std::string>& words, bool joinNumber) {
@@ -127,7 +129,8 @@ std::vector<std::string> LegendForms(const std::string& name) {
   }
   std::vector<std::string> forms;
   for (const std::string& form : {Joined(whole, false), Joined(brief, false), Joined(brief, true)})
-    if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+    if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(form);
   return forms;
 }
 

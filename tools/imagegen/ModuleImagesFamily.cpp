@@ -506,7 +506,8 @@ TIconArt Curve(TCurve curve) {
 TIconArt Stacked(std::vector<TCurve> curves) {
   return [curves = std::move(curves)](QImage& icon, const QRect& box) {
     const int n = int(curves.size()), rows = (box.height() - (n - 1)) / n;
-    for (int i = 0; i < n; ++i) Plot(icon, QRect(box.left(), box.top() + i * (rows + 1), box.width(), rows), curves[size_t(i)]);
+    for (int i = 0; i < n; ++i)
+      Plot(icon, QRect(box.left(), box.top() + i * (rows + 1), box.width(), rows), curves[size_t(i)]);
   };
 }
 
@@ -530,19 +531,28 @@ TIconArt Slave(TCurve wave) {
 TIconArt Bars(std::vector<double> heights) {
   return [heights = std::move(heights)](QImage& icon, const QRect& box) {
     for (size_t i = 0; i < heights.size(); ++i) {
-      const int x = box.left() + int(i) * 2, top = box.bottom() - int(std::lround(heights[i] * (box.height() - 1)));
+      const int x = box.left() + int(i) * 2,
+                top = box.bottom() - int(std::lround(heights[i] * (box.height() - 1)));
       for (int y = top; y <= box.bottom(); ++y) icon.setPixel(x, y, kIconInk);
     }
   };
 }
 
 TIconArt Keyboard() {
-  return Art({"##########", "#.##.##..#", "#.##.##..#", "#.##.##..#", "#..#..#..#", "#..#..#..#", "#..#..#..#",
-              "#..#..#..#", "##########"});
+  return Art({"##########", "#.##.##..#", "#.##.##..#", "#.##.##..#", "#..#..#..#", "#..#..#..#",
+              "#..#..#..#", "#..#..#..#", "##########"});
+}
+
+// Three lines into one: a mixer of three inputs.
+TIconArt ThreeIntoOne() {
+  return Art({"##........", "..##......", "....##....", "##....####", "....##....", "..##......",
+              "##........"});
 }
 
 // Gates of one pulse, between columns of a ten-column box.
-TCurve Gate(double from, double to) { return Segments({{0, 0}, {from, 0}, {from, 1}, {to, 1}, {to, 0}, {1, 0}}); }
+TCurve Gate(double from, double to) {
+  return Segments({{0, 0}, {from, 0}, {from, 1}, {to, 1}, {to, 0}, {1, 0}});
+}
 
 struct SPaletteArt {
   unsigned char fType;
@@ -567,9 +577,9 @@ const SPaletteArt kPaletteArt[] = {
     {96, Curve(Formants)},
     {106, Bars({1, 0.75, 0.55, 0.4, 0.3})},
     {107, Bars({0.3, 0.5, 0.7, 0.85, 1})},
-    {11, Slave(DoubleTriangle)},
     {14, Slave(Saw)},
     {10, Slave(Sine)},
+    {11, Slave(DoubleTriangle)},
     {12, Slave(Square)},
     {13, Slave(FallingSaw)},
     {85, Slave(FrequencyModulated)},
@@ -596,7 +606,7 @@ const SPaletteArt kPaletteArt[] = {
     {50, Overlaid({Response(EResponse::kLowPass, 1.5, 0), Response(EResponse::kHighPass, 1.5, 0)})},
     {49, Stacked({Response(EResponse::kLowPass, 1.5, 0.3), Response(EResponse::kHighPass, 1.5, 0.3)})},
     // Mixer: the signal flow.
-    {19, Art({"##........", "..##......", "....##....", "##....####", "....##....", "..##......", "##........"})},
+    {19, ThreeIntoOne()},
     {40, Art({"####......", "....#.....", "#####.....", ".....#####", "#####.....", "....#.....", "####......"})},
     {44, Art({"#.........", "###.......", "#..##.....", "#....##...", "#......###", "#....##...", "#..##.....",
               "###.......", "#........."})},
@@ -619,7 +629,7 @@ const SPaletteArt kPaletteArt[] = {
     {39, Stacked({Steps({0.1, 0.9, 0.3, 1, 0.2}), [](double t) { return 0.5 + 0.4 * std::sin(2 * kPi * t); }})},
     {115, Curve(Segments({{0, 0.9}, {0.5, 0.2}, {1, 0.9}}))},
     {72, Overlaid({Rise(1), [](double t) { return 0.45 * t; }})},
-    {66, Art({"##........", "..##......", "....##....", "##....####", "....##....", "..##......", "##........"})},
+    {66, ThreeIntoOne()},
     {98, Keyboard()},
     {22, Bars({1, 0.5, 0.33, 0.25, 0.2})},
     // Logic: where the pulse falls, the gate, the comparisons.
@@ -658,8 +668,10 @@ QImage TypeIcon(const SModuleTypeTable& type, size_t category) {
       return icon;
     }
   const STypeFace* face = FaceOf(type.fBitmapID);
-  if (face != nullptr && face->fGlyph) Plot(icon, box, face->fGlyph);
-  else JackSign(icon, box);
+  if (face != nullptr && face->fGlyph)
+    Plot(icon, box, face->fGlyph);
+  else
+    JackSign(icon, box);
   return icon;
 }
 
@@ -671,7 +683,8 @@ QImage ModuleIconStrip() {
     for (unsigned char id : ModulePalette::kCategories[c].fPlaces)
       for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes)
         if (id != ModulePalette::kGap && id < kIconTypes && type != nullptr && type->fType == id)
-          painter.drawImage((id % kIconColumns) * kIconWidth, (id / kIconColumns) * kIconHeight, TypeIcon(*type, c));
+          painter.drawImage((id % kIconColumns) * kIconWidth, (id / kIconColumns) * kIconHeight,
+                            TypeIcon(*type, c));
   return strip;
 }
 

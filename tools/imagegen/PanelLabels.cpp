@@ -224,17 +224,20 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     for (const std::string& text : forms) {
       const QRect bounds = LabelTextBounds(text);
       const int w = bounds.width(), h = bounds.height();
-      const int centreX = item.left() + (item.width() - w) / 2, slideX = (std::max(w, item.width()) + 1) / 2;
+      const int centreX = item.left() + (item.width() - w) / 2,
+                slideX = (std::max(w, item.width()) + 1) / 2;
       const int middleY = item.top() + (bodyHeight - h) / 2, slideY = (std::max(h, bodyHeight) + 1) / 2;
       for (int gap = 2; gap >= 1; --gap) {
         std::vector<QRect> candidates;
         for (int d = 0; d <= slideX; ++d)
-          for (int x : {centreX - d, centreX + d}) candidates.emplace_back(x, item.bottom() + 1 + gap, w, h);
+          for (int x : {centreX - d, centreX + d})
+            candidates.emplace_back(x, item.bottom() + 1 + gap, w, h);
         for (int left : {item.left() - gap - w, item.right() + 1 + gap})
           for (int d = 0; d <= slideY; ++d)
             for (int y : {middleY - d, middleY + d}) candidates.emplace_back(left, y, w, h);
         for (int d = 0; d <= slideX; ++d)
-          for (int x : {centreX - d, centreX + d}) candidates.emplace_back(x, item.top() - gap - h, w, h);
+          for (int x : {centreX - d, centreX + d})
+            candidates.emplace_back(x, item.top() - gap - h, w, h);
         for (const QRect& at : candidates)
           if (isFree(at)) {
             labels.push_back({at, text, item, name});
