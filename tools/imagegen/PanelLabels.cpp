@@ -2,7 +2,6 @@
 
 #include <QSize>
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "Core/Graphics/QtFontEngine.h"
@@ -208,7 +207,7 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     for (const QRect& item : items)
       if (around.intersects(item)) return false;
     // Legends side by side keep more than a blank apart, so they never read
-    // as one; one above the other, two rows.
+    // as one; one above the other, a clear row.
     const QRect apart = r.adjusted(-kLegendSpacingX, -kLegendSpacingY, kLegendSpacingX, kLegendSpacingY);
     for (const SPanelLabel& label : labels)
       if (apart.intersects(label.fRect)) return false;
