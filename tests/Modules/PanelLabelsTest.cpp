@@ -83,7 +83,7 @@ const std::map<std::string, int> kLeftOut = {
     {"WaveWrap", 1},
 };
 
-TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndWholeWords) {
+TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndOtherLegends) {
   ctltest::EnsureApplication();
   int types = 0, legends = 0;
   std::map<std::string, std::vector<std::string>> leftOut;
