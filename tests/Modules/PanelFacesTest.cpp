@@ -207,6 +207,38 @@ TEST_F(PanelFaces, EveryTypeHasAnIconOfItsOwn) {
   sheet.save(QString::fromStdString((std::filesystem::current_path() / "palette-icons.png").string()));
 }
 
+// Within a palette tab every icon tells itself apart at 1:1: any two differ
+// in enough pixels to be a different drawing, not a speck or a tag.
+TEST_F(PanelFaces, IconsOfATabDifferInTheirDrawing) {
+  constexpr int kEnoughPixels = 12;
+  COpenResourceFile resources(MacGetApplicationResFile());
+  std::unique_ptr<CMedia> media(resources.Read("RVTB", 264));
+  std::unique_ptr<CBitmap32> strip(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  ASSERT_NE(nullptr, strip);
+  auto differing = [&](int a, int b) {
+    int count = 0;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const Rgb p = Get(*strip, 16 * (a % 10) + x, 15 * (a / 10) + y);
+        const Rgb q = Get(*strip, 16 * (b % 10) + x, 15 * (b / 10) + y);
+        if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 96) ++count;
+      }
+    return count;
+  };
+  int tabs = 0;
+  for (const ModulePalette::SCategory& category : ModulePalette::kCategories) {
+    ++tabs;
+    std::vector<int> types;
+    for (unsigned char t : category.fPlaces)
+      if (t != ModulePalette::kGap) types.push_back(t);
+    for (size_t i = 0; i < types.size(); ++i)
+      for (size_t j = i + 1; j < types.size(); ++j)
+        EXPECT_GE(differing(types[i], types[j]), kEnoughPixels)
+            << category.fName << ": types " << types[i] << " and " << types[j] << " look alike";
+  }
+  EXPECT_EQ(10, tabs);
+}
+
 // Panels to look at: the lilac envelopes, a beige filter, an oscillator, a
 // sequencer, with their legends.
 TEST_F(PanelFaces, GalleryForAPersonToLookAt) {

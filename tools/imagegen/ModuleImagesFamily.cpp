@@ -3,9 +3,9 @@
 //
 // A type's bitmap is the face of its uncoloured panels, drawn over the
 // whole inside of the panel frame: 250 x (rows * 15 - 6). Ours is the
-// palette family's tint with a glyph of what the type does (a filter
-// curve, a waveform, an envelope, steps) pressed lightly into it, so the
-// items on top stay readable.
+// palette family's tint with the legends of the type's items printed on
+// it; the glyph of what the type does (a filter curve, a waveform, an
+// envelope, steps) is its palette icon.
 //
 // Button icons are application bitmaps ("RVTB"), drawn dark on white: the
 // painters AND them onto the button face, so white leaves the face as it
@@ -14,11 +14,7 @@
 // the pressed button moves one row down). An on/off button's bitmap is one
 // icon of at most 7 rows, the height of its face below the painter's row.
 
-#include <QByteArray>
-#include <QPainterPath>
 #include <algorithm>
-#include <cctype>
-#include <map>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -88,27 +84,10 @@ QColor Tint(EFamily family) {
   return kPanelGrey;
 }
 
-// A face of `rows` panel rows with `curve` drawn large in a darker tint;
-// no curve: the tint alone.
-QImage Face(int rows, const QColor& tint, const TCurve& curve) {
-  const int width = 250, height = rows * 15 - 6;
-  QImage image = Blank(width, height, tint);
-  if (!curve) return image;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(tint.darker(112), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const QRectF box(width * 0.3, height * 0.25, width * 0.4, height * 0.5);
-  QPainterPath path;
-  constexpr int samples = 200;
-  for (int i = 0; i <= samples; ++i) {
-    const double t = double(i) / samples;
-    const QPointF at(box.left() + t * box.width(), box.bottom() - std::clamp(curve(t), 0.0, 1.0) * box.height());
-    if (i == 0) path.moveTo(at);
-    else path.lineTo(at);
-  }
-  p.drawPath(path);
-  return image;
-}
+// A face of `rows` panel rows: the tint alone. The type's curve shows on
+// its palette icon; on the face it would run behind the knobs and the
+// legends and only make them harder to read.
+QImage Face(int rows, const QColor& tint) { return Blank(250, rows * 15 - 6, tint); }
 
 // A filter's response over frequency: flat, then falling by `slope` after
 // the corner, with a resonance peak at the corner; mirrored for a high
@@ -131,6 +110,9 @@ double SineBank(double t) {
   return 0.5 + 0.3 * std::sin(w) + 0.15 * std::sin(2 * w) + 0.1 * std::sin(3 * w);
 }
 double FrequencyModulated(double t) { return 0.5 + 0.5 * std::sin(2 * kPi * (2 * t) + 2 * std::sin(2 * kPi * t)); }
+
+// A triangle of two cycles: at icon size one cycle reads as a sine.
+double DoubleTriangle(double t) { return Triangle(std::fmod(2 * t, 1.0)); }
 
 // Held levels, one per equal stretch.
 TCurve Steps(std::vector<double> levels) {
@@ -339,7 +321,7 @@ void Plot(QImage& image, const QRect& box, const TCurve& curve) {
 }
 
 // Pixel art: '#' is ink, anything else leaves the white.
-void Pixels(QImage& image, const QRect& box, std::initializer_list<const char*> rows) {
+void Pixels(QImage& image, const QRect& box, const std::vector<const char*>& rows) {
   int y = box.top();
   for (const char* row : rows) {
     for (int x = 0; row[x] != 0 && x < box.width(); ++x)
@@ -480,10 +462,11 @@ QImage ButtonIcons(const SButtonIcons& spec) {
 // ---------------------------------------------------------------- palette icons
 
 // 264: the palette's icon strip, 16 x 15 icons on a grid of ten columns,
-// type t at column t % 10 and row t / 10. A type's icon is what it does
-// (the curve of its face: a waveform, an envelope, a filter slope ...) in
-// its category's colour; types whose icons would look alike also carry a
-// short tag of their name.
+// type t at column t % 10 and row t / 10. A type's icon is what it does in
+// its category's colour: the curve of its kind (a waveform, an envelope, a
+// filter slope ...) or a small drawing (its jacks, its signal flow, a
+// keyboard). Within a tab no two icons are alike: slaves wear the master's
+// wave below a slave jack, and types of one curve are drawn apart.
 constexpr int kIconColumns = 10, kIconWidth = 16, kIconHeight = 15, kIconTypes = 128;
 
 QColor CategoryColour(size_t category) {
@@ -509,91 +492,199 @@ const STypeFace* FaceOf(uint32_t bitmapID) {
   return nullptr;
 }
 
-QImage TypeIcon(const SModuleTypeTable& type, size_t category, const std::string& tag) {
+using TIconArt = std::function<void(QImage& icon, const QRect& box)>;
+
+TIconArt Art(std::vector<const char*> rows) {
+  return [rows = std::move(rows)](QImage& icon, const QRect& box) { Pixels(icon, box, rows); };
+}
+
+TIconArt Curve(TCurve curve) {
+  return [curve = std::move(curve)](QImage& icon, const QRect& box) { Plot(icon, box, curve); };
+}
+
+// Curves one above the other, each in its share of the rows.
+TIconArt Stacked(std::vector<TCurve> curves) {
+  return [curves = std::move(curves)](QImage& icon, const QRect& box) {
+    const int n = int(curves.size()), rows = (box.height() - (n - 1)) / n;
+    for (int i = 0; i < n; ++i)
+      Plot(icon, QRect(box.left(), box.top() + i * (rows + 1), box.width(), rows), curves[size_t(i)]);
+  };
+}
+
+// Curves drawn over each other.
+TIconArt Overlaid(std::vector<TCurve> curves) {
+  return [curves = std::move(curves)](QImage& icon, const QRect& box) {
+    for (const TCurve& curve : curves) Plot(icon, box, curve);
+  };
+}
+
+// A slave: a filled jack at the top left, its wave in the rows below.
+TIconArt Slave(TCurve wave) {
+  return [wave = std::move(wave)](QImage& icon, const QRect& box) {
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) icon.setPixel(box.left() + x, box.top() + y, kIconInk);
+    Plot(icon, QRect(box.left(), box.top() + 3, box.width(), box.height() - 3), wave);
+  };
+}
+
+// Thin bars of the given heights: partials, a spectrum, step values.
+TIconArt Bars(std::vector<double> heights) {
+  return [heights = std::move(heights)](QImage& icon, const QRect& box) {
+    for (size_t i = 0; i < heights.size(); ++i) {
+      const int x = box.left() + int(i) * 2,
+                top = box.bottom() - int(std::lround(heights[i] * (box.height() - 1)));
+      for (int y = top; y <= box.bottom(); ++y) icon.setPixel(x, y, kIconInk);
+    }
+  };
+}
+
+TIconArt Keyboard() {
+  return Art({"##########", "#.##.##..#", "#.##.##..#", "#.##.##..#", "#..#..#..#", "#..#..#..#",
+              "#..#..#..#", "#..#..#..#", "##########"});
+}
+
+// Three lines into one: a mixer of three inputs.
+TIconArt ThreeIntoOne() {
+  return Art({"##........", "..##......", "....##....", "##....####", "....##....", "..##......",
+              "##........"});
+}
+
+// Gates of one pulse, between columns of a ten-column box.
+TCurve Gate(double from, double to) {
+  return Segments({{0, 0}, {from, 0}, {from, 1}, {to, 1}, {to, 0}, {1, 0}});
+}
+
+struct SPaletteArt {
+  unsigned char fType;
+  TIconArt fDraw;
+};
+
+// The types whose face curve would not tell them from another of their
+// tab, or that have no curve.
+const SPaletteArt kPaletteArt[] = {
+    // In/Out: keyboards, the MIDI socket, jacks by number.
+    {1, Keyboard()},
+    {63, Art({"..#....#..", "..#....#..", "##########", "#.##.##..#", "#.##.##..#", "#..#..#..#", "#..#..#..#",
+              "#..#..#..#", "##########"})},
+    {65, Art({"...####...", ".##....##.", "#..#..#..#", "#........#", "#.#....#.#", "#........#", ".##.##.##.",
+              "...####..."})},
+    {5, Art({"", "", "...####...", "...#..#...", "...#..#...", "...####..."})},
+    {4, Art({"", "", "####..####", "#..#..#..#", "#..#..#..#", "####..####"})},
+    {3, Art({"####..####", "#..#..#..#", "#..#..#..#", "####..####", "", "####..####", "#..#..#..#", "#..#..#..#",
+             "####..####"})},
+    // Osc: the master feeds slaves; slaves wear their wave below a jack.
+    {97, Art({".....#####", "....#.....", "####......", "####.#####", "####......", "....#.....", ".....#####"})},
+    {96, Curve(Formants)},
+    {106, Bars({1, 0.75, 0.55, 0.4, 0.3})},
+    {107, Bars({0.3, 0.5, 0.7, 0.85, 1})},
+    {14, Slave(Saw)},
+    {10, Slave(Sine)},
+    {11, Slave(DoubleTriangle)},
+    {12, Slave(Square)},
+    {13, Slave(FallingSaw)},
+    {85, Slave(FrequencyModulated)},
+    {58, Curve([](double t) { return 0.5 + 0.5 * std::exp(-2 * t) * std::sin(2 * kPi * 2 * t); })},
+    // LFO: slaves as the oscillators'; random sources of their own steps.
+    {80, Slave(Saw)},
+    {27, Slave(Sine)},
+    {25, Curve(DoubleTriangle)},
+    {28, Slave(DoubleTriangle)},
+    {29, Slave(Square)},
+    {30, Slave(FallingSaw)},
+    {33, Curve(Steps({0.2, 0.9, 0.5, 0.05}))},
+    {110, Curve([](double t) { return 0.5 + 0.3 * std::sin(2 * kPi * 1.3 * t) + 0.2 * std::sin(2 * kPi * 3.7 * t + 1); })},
+    // Env: the modulation envelope bends where the ADSR runs straight; the
+    // AD and AHD envelopes decay in a curve.
+    {84, Curve([](double t) { return t < 0.1 ? t / 0.1 : std::exp(-(t - 0.1) * 5); })},
+    {46, Curve([](double t) { return t < 0.1 ? t / 0.1 : t < 0.5 ? 1.0 : std::exp(-(t - 0.5) * 8); })},
+    {23, Curve([](double t) {
+       if (t < 0.3) return std::pow(t / 0.3, 2.5);
+       if (t < 0.7) return 0.35 + 0.65 * std::exp(-(t - 0.3) * 14);
+       return 0.35 * std::exp(-(t - 0.7) * 16);
+     })},
+    // Filter: multimode filters draw their low and high pass together.
+    {50, Overlaid({Response(EResponse::kLowPass, 1.5, 0), Response(EResponse::kHighPass, 1.5, 0)})},
+    {49, Stacked({Response(EResponse::kLowPass, 1.5, 0.3), Response(EResponse::kHighPass, 1.5, 0.3)})},
+    // Mixer: the signal flow.
+    {19, ThreeIntoOne()},
+    {40, Art({"####......", "....#.....", "#####.....", ".....#####", "#####.....", "....#.....", "####......"})},
+    {44, Art({"#.........", "###.......", "#..##.....", "#....##...", "#......###", "#....##...", "#..##.....",
+              "###.......", "#........."})},
+    {18, Art({"", "##......##", "..##..##..", "....##....", "..##..##..", "##......##"})},
+    {113, Art({"", "......####", ".....#....", "#####.....", ".....#....", "......####"})},
+    {114, Art({"", "####......", "....#.....", ".....#####", "....#.....", "####......"})},
+    {111, Art({"#.......#", ".#.....#.", "..#...#..", "...#.#...", "....#....", "...#.#...", "..#...#..",
+               ".#.....#.", "#.......#"})},
+    {112, Art({"....#....", "....#....", "....#....", "....#....", "#########", "....#....", "....#....",
+               "....#....", "....#...."})},
+    {76, Art({"", "", "........#.", "......##..", "....##....", "###.#..###"})},
+    {79, Art({"#.........", ".#........", "#.#.......", "...#......", "#...######", "..........", "#........."})},
+    {88, Art({".........#", "........#.", ".......#.#", "......#...", "######...#", "..........", ".........#"})},
+    // Audio: the quantizer holds levels, the digitizer holds samples.
+    {54, Curve(Stairs(4))},
+    {62, Curve([](double t) { return Overdriven(std::fmod(2 * t, 1.0)); })},
+    {118, Curve([](double t) { return Sine(std::floor(t * 6) / 6); })},
+    // Ctrl: glides, scales and partials drawn apart.
+    {16, Curve(Segments({{0, 0.2}, {0.15, 0.2}, {0.4, 0.9}, {0.6, 0.9}, {0.85, 0.2}, {1, 0.2}}))},
+    {39, Stacked({Steps({0.1, 0.9, 0.3, 1, 0.2}), [](double t) { return 0.5 + 0.4 * std::sin(2 * kPi * t); }})},
+    {115, Curve(Segments({{0, 0.9}, {0.5, 0.2}, {1, 0.9}}))},
+    {72, Overlaid({Rise(1), [](double t) { return 0.45 * t; }})},
+    {66, ThreeIntoOne()},
+    {98, Keyboard()},
+    {22, Bars({1, 0.5, 0.33, 0.25, 0.2})},
+    // Logic: where the pulse falls, the gate, the comparisons.
+    {38, Curve(Gate(0.15, 0.4))},
+    {36, Curve(Gate(0.6, 0.85))},
+    {64, Curve(Gate(0.1, 0.85))},
+    {37, Curve(Gate(0.4, 0.95))},
+    {73, Art({"####......", "#...##....", "#.....#...", "#......#..", "#......###", "#......#..", "#.....#...",
+              "#...##....", "####......"})},
+    {59, [](QImage& icon, const QRect& box) {
+       for (int x = box.left(); x <= box.right(); x += 2) icon.setPixel(x, box.center().y(), kIconInk);
+       Plot(icon, box, Sine);
+     }},
+    {89, Overlaid({Rise(1), [](double t) { return 0.5 + 0.45 * std::sin(2 * kPi * t); }})},
+    {69, Stacked({SquareCycles(4), SquareCycles(2)})},
+    {77, Stacked({SquareCycles(4), SquareCycles(1)})},
+    // Seq: gates in two rows, levels as bars, notes in steps.
+    {17, Stacked({kGates, Steps({0, 1, 0, 0, 1, 1, 0, 1})})},
+    {91, Bars({0.3, 0.8, 0.5, 1, 0.2})},
+    {90, Stacked({kPattern, Steps({1, 0, 1, 1, 0, 1, 0, 0})})},
+};
+
+QImage TypeIcon(const SModuleTypeTable& type, size_t category) {
   QImage icon = Blank(kIconWidth, kIconHeight, kPanelGrey);
   const QColor colour = CategoryColour(category);
-  const QRgb ink = kIconInk;
   for (int y = 1; y < kIconHeight - 1; ++y)
     for (int x = 1; x < kIconWidth - 1; ++x) {
       const bool edge = x == 1 || y == 1 || x == kIconWidth - 2 || y == kIconHeight - 2;
       const bool corner = (x == 1 || x == kIconWidth - 2) && (y == 1 || y == kIconHeight - 2);
-      if (!corner) icon.setPixel(x, y, edge ? ink : colour.rgb());
+      if (!corner) icon.setPixel(x, y, edge ? kIconInk : colour.rgb());
     }
-  const QRect glyph = tag.empty() ? QRect(3, 3, 10, 9) : QRect(3, 3, 10, 4);
+  const QRect box(3, 3, 10, 9);
+  for (const SPaletteArt& art : kPaletteArt)
+    if (art.fType == type.fType) {
+      art.fDraw(icon, box);
+      return icon;
+    }
   const STypeFace* face = FaceOf(type.fBitmapID);
-  if (face != nullptr && face->fGlyph) Plot(icon, glyph, face->fGlyph);
-  else JackSign(icon, glyph);
-  if (!tag.empty()) DrawLabelText(icon, (kIconWidth - LabelTextWidth(tag)) / 2, 8, tag, ink);
+  if (face != nullptr && face->fGlyph)
+    Plot(icon, box, face->fGlyph);
+  else
+    JackSign(icon, box);
   return icon;
-}
-
-// Short tags of a name, by rule: its initials ("OscA" OA), its last three
-// letters or digits, its type id.
-std::string TagOf(const SModuleTypeTable& type, int rule) {
-  const std::string name = type.fDefName;
-  std::string tag;
-  if (rule == 0) {
-    char previous = ' ';
-    for (char c : name) {
-      const bool wordStart = std::isalnum(static_cast<unsigned char>(c)) &&
-                             (!std::isalnum(static_cast<unsigned char>(previous)) ||
-                              (std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(previous))) ||
-                              (std::isdigit(static_cast<unsigned char>(c)) != std::isdigit(static_cast<unsigned char>(previous))));
-      if (wordStart && tag.size() < 3) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      previous = c;
-    }
-  } else if (rule == 1) {
-    for (char c : name)
-      if (std::isalnum(static_cast<unsigned char>(c))) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tag.size() > 3) tag = tag.substr(tag.size() - 3);
-  } else {
-    tag = std::to_string(int(type.fType));
-  }
-  return tag;
 }
 
 QImage ModuleIconStrip() {
   constexpr int rows = (kIconTypes + kIconColumns - 1) / kIconColumns;
   QImage strip = Blank(kIconColumns * kIconWidth, rows * kIconHeight, kPanelGrey);
-  // The registered types with their categories, in palette order.
-  struct SPlaced {
-    const SModuleTypeTable* fType;
-    size_t fCategory;
-    std::string fTag;
-  };
-  std::vector<SPlaced> placed;
+  QPainter painter(&strip);
   for (size_t c = 0; c < ModulePalette::kCategories.size(); ++c)
     for (unsigned char id : ModulePalette::kCategories[c].fPlaces)
       for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes)
-        if (id != ModulePalette::kGap && type != nullptr && type->fType == id) placed.push_back({type, c, ""});
-  // Icons that come out alike get tags, by the first rule that tells the
-  // whole group apart.
-  for (int round = 0; round < 2; ++round) {
-    std::map<QByteArray, std::vector<size_t>> alike;
-    for (size_t i = 0; i < placed.size(); ++i) {
-      const QImage icon = TypeIcon(*placed[i].fType, placed[i].fCategory, placed[i].fTag);
-      alike[QByteArray(reinterpret_cast<const char*>(icon.constBits()), int(icon.sizeInBytes()))].push_back(i);
-    }
-    for (const auto& [pixels, group] : alike) {
-      if (group.size() < 2) continue;
-      for (int rule = round; rule < 3; ++rule) {
-        std::vector<std::string> tags;
-        for (size_t i : group) tags.push_back(TagOf(*placed[i].fType, rule));
-        std::vector<std::string> sorted = tags;
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() && rule < 2) continue;
-        for (size_t k = 0; k < group.size(); ++k) placed[group[k]].fTag = tags[k];
-        break;
-      }
-    }
-  }
-  for (const SPlaced& p : placed) {
-    const int t = p.fType->fType;
-    if (t >= kIconTypes) continue;
-    QPainter painter(&strip);
-    painter.drawImage((t % kIconColumns) * kIconWidth, (t / kIconColumns) * kIconHeight,
-                      TypeIcon(*p.fType, p.fCategory, p.fTag));
-  }
+        if (id != ModulePalette::kGap && id < kIconTypes && type != nullptr && type->fType == id)
+          painter.drawImage((id % kIconColumns) * kIconWidth, (id / kIconColumns) * kIconHeight,
+                            TypeIcon(*type, c));
   return strip;
 }
 
@@ -602,11 +693,11 @@ QImage ModuleIconStrip() {
 void DrawModuleImages(CImageSet& images) {
   images.AddBitmap("RVTB", 264, "module-icons", ModuleIconStrip());
   for (const STypeFace& face : kTypeFaces) {
-    QImage image = Face(face.fRows, Tint(face.fFamily), face.fGlyph);
+    QImage image = Face(face.fRows, Tint(face.fFamily));
     PrintPanelLabels(image, uint32_t(face.fID));
     images.AddJpeg(face.fID, std::string("face-") + face.fName, image);
   }
-  images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey, nullptr));
+  images.AddJpeg(kSpareFaceID, "face-spare", Face(kSpareFaceRows, kPanelGrey));
   for (const SButtonIcons& icons : kButtonIcons)
     images.AddBitmap("RVTB", icons.fID, icons.fName, ButtonIcons(icons));
 }

@@ -2,9 +2,10 @@
 
 #include <QSize>
 #include <algorithm>
-#include <array>
 #include <cctype>
 
+#include "Core/Graphics/QtFontEngine.h"
+#include "LegendNames.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
 #include "portable/Modules/ModuleTypeTable.h"
@@ -20,34 +21,12 @@ namespace imagegen {
 
 namespace {
 
-// ---------------------------------------------------------------- the font
-
-// Rows of three pixels, top row first; bit 2 is the left column.
-struct SGlyph {
-  char fChar;
-  std::array<uint8_t, 5> fRows;
-};
-constexpr SGlyph kGlyphs[] = {
-    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
-    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
-    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
-    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
-    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
-    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
-    {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
-    {'#', {5, 7, 5, 7, 5}}, {'-', {0, 0, 7, 0, 0}}, {'+', {0, 2, 7, 2, 0}}, {'.', {0, 0, 0, 0, 2}},
-    {'/', {1, 1, 2, 4, 4}}, {':', {0, 2, 0, 2, 0}}, {'&', {2, 5, 2, 5, 3}}, {'%', {5, 1, 2, 4, 5}},
-};
-constexpr int kGlyphWidth = 3;
-constexpr int kSpaceWidth = 2;
-
-const SGlyph* GlyphOf(char c) {
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const SGlyph& glyph : kGlyphs)
-    if (glyph.fChar == upper) return &glyph;
-  return nullptr;
+// The panels' small texts' face (the small buttons', the knob floater's),
+// at the size whose capitals are six pixels high.
+constexpr int16_t kLegendSize = 8;
+constexpr int kLegendSpacingX = 5, kLegendSpacingY = 1;
+const NSRavlin::CFontFace& LegendFace() {
+  return *NSRavlin::CFontFace::Get(NSRavlin::CFontFace::FontNumberOf("Arial"), 0, kLegendSize);
 }
 
 // ---------------------------------------------------------------- items
@@ -156,85 +135,54 @@ QRect FaceRect(const SPanelItemRow& row) {
 // The name strip, 83 x 12 at the panel's (1, 1).
 const QRect kNameStrip(0, 0, 82, 11);
 
-std::string Upper(const std::string& text) {
-  std::string out;
-  for (char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// A name, then shorter forms of it, longest first; none under two letters.
-std::vector<std::string> NameForms(const std::string& name) {
-  std::string full = Upper(name);
-  while (!full.empty() && full.back() == ' ') full.pop_back();
-  std::vector<std::string> forms;
-  auto add = [&](std::string form) {
-    if (form.size() >= 2 && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
-  };
-  add(full);
-  const size_t space = full.find(' ');
-  if (space != std::string::npos) {
-    add(full.substr(0, space));
-  }
-  // "LEVEL 1": the first word's start and the last word, "LEV1".
-  const size_t last = full.rfind(' ');
-  if (space != std::string::npos) add(full.substr(0, std::min<size_t>(space, 3)) + full.substr(last + 1));
-  std::string compact;
-  for (char c : full)
-    if (c != ' ') compact += c;
-  add(compact.substr(0, 4));
-  add(compact.substr(0, 3));
-  // Last, a numbered name's initial and number: "L1".
-  if (space != std::string::npos && std::isdigit(static_cast<unsigned char>(full.back())))
-    add(full.substr(0, 1) + full.substr(last + 1));
-  return forms;
-}
-
-// Inputs and outputs by number: "IN" alone, "IN1", "IN2" ... of several;
-// a slave input takes its master ("MST"), a slave output feeds slaves.
+// Inputs and outputs by number: "IN" alone, "IN 1", "IN 2" ... of several;
+// a slave input takes its master, a slave output feeds slaves.
 std::string ConnectorName(EPanelItemClass kind, int number, int count) {
-  if (kind == kSlaveInHole) return "MST";
-  if (kind == kSlaveOutHole) return "SLV";
+  if (kind == kSlaveInHole) return "MASTER";
+  if (kind == kSlaveOutHole) return "SLAVE";
   const std::string stem = IsInput(kind) ? "IN" : "OUT";
-  return count > 1 ? stem + std::to_string(number + 1) : stem;
-}
-
-// A connector's name, then its initial and number ("O2"): never a form
-// that drops the number.
-std::vector<std::string> ConnectorForms(EPanelItemClass kind, int number, int count) {
-  const std::string name = ConnectorName(kind, number, count);
-  std::vector<std::string> forms{name};
-  if (count > 1 && kind != kSlaveInHole && kind != kSlaveOutHole)
-    forms.push_back(name.substr(0, 1) + std::to_string(number + 1));
-  return forms;
+  return count > 1 ? stem + " " + std::to_string(number + 1) : stem;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- font
 
-int LabelTextWidth(const std::string& text) {
-  int width = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    width += GlyphOf(text[i]) != nullptr ? kGlyphWidth : kSpaceWidth;
-    if (i + 1 < text.size()) width += 1;
+QRect LabelTextBounds(const std::string& text) {
+  const NSRavlin::CFontFace& face = LegendFace();
+  int pen = 0, left = 0, top = 0, right = 0, bottom = 0;
+  bool inked = false;
+  for (char c : text) {
+    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
+    if (glyph.fWidth > 0) {
+      const int l = pen + glyph.fLeft, t = glyph.fTop, r = l + glyph.fWidth, b = t + glyph.fHeight;
+      left = inked ? std::min(left, l) : l;
+      top = inked ? std::min(top, t) : t;
+      right = inked ? std::max(right, r) : r;
+      bottom = inked ? std::max(bottom, b) : b;
+      inked = true;
+    }
+    pen += glyph.fAdvance;
   }
-  return width;
+  return inked ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
+int LabelTextWidth(const std::string& text) { return LabelTextBounds(text).width(); }
+
 void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink) {
+  const NSRavlin::CFontFace& face = LegendFace();
+  const QRect bounds = LabelTextBounds(text);
+  int pen = x - bounds.left();
+  const int baseline = y - bounds.top();
   for (char c : text) {
-    const SGlyph* glyph = GlyphOf(c);
-    if (glyph == nullptr) {
-      x += kSpaceWidth + 1;
-      continue;
-    }
-    for (int row = 0; row < kLabelHeight; ++row)
-      for (int column = 0; column < kGlyphWidth; ++column)
-        if ((glyph->fRows[size_t(row)] >> (kGlyphWidth - 1 - column)) & 1) {
-          const int px = x + column, py = y + row;
-          if (px >= 0 && py >= 0 && px < image.width() && py < image.height()) image.setPixel(px, py, ink);
+    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
+    for (int row = 0; row < glyph.fHeight; ++row)
+      for (int column = 0; column < glyph.fWidth; ++column)
+        if (glyph.fBits[size_t(row * glyph.fWidth + column)] != 0) {
+          const int px = pen + glyph.fLeft + column, py = baseline + glyph.fTop + row;
+          if (image.rect().contains(px, py)) image.setPixel(px, py, ink);
         }
-    x += kGlyphWidth + 1;
+    pen += glyph.fAdvance;
   }
 }
 
@@ -246,68 +194,89 @@ std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
   return rects;
 }
 
-std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight) {
+std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight,
+                                           std::vector<std::string>* leftOut) {
   const std::vector<QRect> items = PanelItemRects(type);
   const QRect face(0, 0, 250, faceHeight);
   std::vector<SPanelLabel> labels;
   // Whether a legend there stays on the face, off the name strip and a
-  // pixel clear of every item and legend.
+  // pixel clear of every item and the face's edge.
   auto isFree = [&](const QRect& r) {
     if (!face.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return false;
     const QRect around = r.adjusted(-1, -1, 1, 1);
     for (const QRect& item : items)
       if (around.intersects(item)) return false;
+    // Legends side by side keep more than a blank apart, so they never read
+    // as one; one above the other, a clear row.
+    const QRect apart = r.adjusted(-kLegendSpacingX, -kLegendSpacingY, kLegendSpacingX, kLegendSpacingY);
     for (const SPanelLabel& label : labels)
-      if (around.intersects(label.fRect)) return false;
+      if (apart.intersects(label.fRect)) return false;
     return true;
   };
-  auto place = [&](const QRect& item, bool knob, const std::vector<std::string>& forms) {
-    // A knob's legend lines up with its round body, not its arrows.
+  // Below, left, right, above: centred on the item, else slid along it as
+  // far as the legend still faces the item's middle; two pixels from the
+  // item, else one. A knob's legend beside it lines up with its round body,
+  // not its arrows.
+  auto place = [&](const QRect& item, bool knob, const std::string& name) {
+    const std::vector<std::string> forms = LegendForms(name);
     const int bodyHeight = knob ? std::min(item.height(), item.width()) : item.height();
-    const int middle = item.top() + bodyHeight / 2 - kLabelHeight / 2;
-    const int gap = 2;
     for (const std::string& text : forms) {
-      const int w = LabelTextWidth(text);
-      const int centre = item.left() + (item.width() - w) / 2;
-      const QRect below(centre, item.bottom() + 1 + gap, w, kLabelHeight);
-      const QRect right(item.right() + 1 + gap, middle, w, kLabelHeight);
-      const QRect left(item.left() - gap - w, middle, w, kLabelHeight);
-      const QRect above(centre, item.top() - gap - kLabelHeight, w, kLabelHeight);
-      for (const QRect& at : {below, left, right, above})
-        if (isFree(at)) {
-          labels.push_back({at, text, item});
-          return;
-        }
+      const QRect bounds = LabelTextBounds(text);
+      const int w = bounds.width(), h = bounds.height();
+      const int centreX = item.left() + (item.width() - w) / 2,
+                slideX = (std::max(w, item.width()) + 1) / 2;
+      const int middleY = item.top() + (bodyHeight - h) / 2, slideY = (std::max(h, bodyHeight) + 1) / 2;
+      for (int gap = 2; gap >= 1; --gap) {
+        std::vector<QRect> candidates;
+        for (int d = 0; d <= slideX; ++d)
+          for (int x : {centreX - d, centreX + d})
+            candidates.emplace_back(x, item.bottom() + 1 + gap, w, h);
+        for (int left : {item.left() - gap - w, item.right() + 1 + gap})
+          for (int d = 0; d <= slideY; ++d)
+            for (int y : {middleY - d, middleY + d}) candidates.emplace_back(left, y, w, h);
+        for (int d = 0; d <= slideX; ++d)
+          for (int x : {centreX - d, centreX + d})
+            candidates.emplace_back(x, item.top() - gap - h, w, h);
+        for (const QRect& at : candidates)
+          if (isFree(at)) {
+            labels.push_back({at, text, item, name});
+            return;
+          }
+      }
     }
+    if (leftOut != nullptr) leftOut->push_back(forms.front());
   };
   int inputs = 0, outputs = 0;
   for (const SPanelItemRow& row : type.fItems) {
     if (IsInput(row.fClass)) ++inputs;
     if (IsOutput(row.fClass)) ++outputs;
   }
-  // The names by the table's numbering; the outputs, which sit on the
-  // panel's right edge with room on their left only, are placed first.
+  // Knobs first, so every knob is named where any side has room; then the
+  // outputs, which sit on the panel's right edge with room on their left
+  // only; then the other controls and the inputs.
   struct SNamed {
     size_t fRow;
     bool fKnob;
-    std::vector<std::string> fForms;
+    std::string fName;
   };
-  std::vector<SNamed> first, then;
+  std::vector<SNamed> passes[3];
   int param = 0, input = 0, output = 0;
   for (size_t i = 0; i < type.fItems.size(); ++i) {
     const SPanelItemRow& row = type.fItems[i];
     if (IsControl(row.fClass)) {
-      if (size_t(param) < type.fParams.size())
-        then.push_back({i, IsKnob(row.fClass), NameForms(type.fParams[size_t(param)].fName)});
+      if (size_t(param) < type.fParams.size()) {
+        const bool knob = IsKnob(row.fClass);
+        passes[knob ? 0 : 2].push_back({i, knob, type.fParams[size_t(param)].fName});
+      }
       ++param;
     } else if (IsInput(row.fClass)) {
-      then.push_back({i, false, ConnectorForms(row.fClass, input++, inputs)});
+      passes[2].push_back({i, false, ConnectorName(row.fClass, input++, inputs)});
     } else if (IsOutput(row.fClass)) {
-      first.push_back({i, false, ConnectorForms(row.fClass, output++, outputs)});
+      passes[1].push_back({i, false, ConnectorName(row.fClass, output++, outputs)});
     }
   }
-  for (const std::vector<SNamed>* pass : {&first, &then})
-    for (const SNamed& named : *pass) place(items[named.fRow], named.fKnob, named.fForms);
+  for (const std::vector<SNamed>& pass : passes)
+    for (const SNamed& named : pass) place(items[named.fRow], named.fKnob, named.fName);
   return labels;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The legends printed on the panel faces, as on a hardware panel: each
-// knob, slider and button carries its parameter's short name, each
-// connector its name, in a small pixel font beside the item.
+// knob, slider and button carries its parameter's name, each connector
+// its name, in the panels' small text face beside the item.
 //
 // Places and names come from the module types' own tables (the editor's
 // type catalog): an item's place is its row's position, its size follows
 // its kind (the program's painter sizes), a control's name is its
 // parameter's. A legend goes where it touches no item, no other legend and
-// not the name strip; a name too long for any free place is shortened
-// ("Attack", "ATTA", "ATT"), and left out when even that does not fit.
+// not the name strip nor the face's edge. A name with no free place on any
+// side of its item takes its short name (LegendNames.h), and is left out
+// when even that has none: never cut mid-word.
 
 #include <QImage>
 #include <QRect>
@@ -26,13 +27,16 @@ struct SPanelLabel {
   QRect fRect;        // the text's pixels
   std::string fText;  // upper case
   QRect fItem;        // the item it names
+  std::string fName;  // the name it prints, as the table or connector has it
 };
 
 // The rectangle of every item of the type's table, in face coordinates.
 std::vector<QRect> PanelItemRects(const SModuleTypeTable& type);
 
-// The legends of the type's face; faces are `faceHeight` pixels high.
-std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight);
+// The legends of the type's face; faces are `faceHeight` pixels high. The
+// names that found no place go to `leftOut`, in full.
+std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight,
+                                           std::vector<std::string>* leftOut = nullptr);
 
 // The editor's type that wears the face `bitmapID`, or null.
 const SModuleTypeTable* TypeOfFace(uint32_t bitmapID);
@@ -41,8 +45,10 @@ const SModuleTypeTable* TypeOfFace(uint32_t bitmapID);
 // no type wears stays as it is.
 void PrintPanelLabels(QImage& face, uint32_t bitmapID);
 
-// The pixel font: capitals, digits and a few signs, 5 pixels high.
-constexpr int kLabelHeight = 5;
+// The legend face's ink: a text's inked pixels' bounds, from its pen at
+// the baseline; their width; the text drawn with its inked pixels' top-left
+// at (x, y). Drawn without smoothing, as the panels' other texts.
+QRect LabelTextBounds(const std::string& text);
 int LabelTextWidth(const std::string& text);
 void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink);
 
