@@ -686,6 +686,48 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
           if (body[1] < 4) map.keyboard[body[1]] = body[2] & 3;
         });
         break;
+      // An area's dump outside a download adds what it holds, as the
+      // editor's own patch takes it: a drop or paste sends the dumps of the
+      // new modules alone, and the area's other modules stay.
+      case id::kModuleDump: {
+        const ModuleDump in = DecodeModuleDump(body);
+        modules(in.area, [&](ModuleDump& d) {
+          for (const ModuleEntry& e : in.modules) {
+            std::erase_if(d.modules, [&](const ModuleEntry& old) { return old.id == e.id; });
+            d.modules.push_back(e);
+          }
+        });
+        break;
+      }
+      case id::kModuleParamDump: {
+        const ParamDump in = DecodeParamDump(body, fTypes);
+        params(in.area, [&](ParamDump& d) {
+          for (const auto& [module, entry] : in.modules) d.modules[module] = entry;
+        });
+        break;
+      }
+      case id::kModuleNameDump: {
+        const NameDump in = DecodeNameDump(body);
+        names(in.area, [&](NameDump& d) {
+          for (const auto& [module, name] : in.names) d.names[module] = name;
+        });
+        break;
+      }
+      case id::kModuleCustomDataDump: {
+        const CustomDump in = DecodeCustomDump(body);
+        custom(in.area, [&](CustomDump& d) {
+          for (const auto& [module, data] : in.data) d.data[module] = data;
+        });
+        break;
+      }
+      case id::kCableDump: {
+        const CableDump in = DecodeCableDump(body);
+        cables(in.area, [&](CableDump& d) {
+          for (const Cable& c : in.cables)
+            if (std::find(d.cables.begin(), d.cables.end(), c) == d.cables.end()) d.cables.push_back(c);
+        });
+        break;
+      }
       default:
         if (IsPatchDump(m)) patch.Store(body);
         break;
