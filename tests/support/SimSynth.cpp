@@ -75,6 +75,12 @@ Cable MakeCable(unsigned char color, unsigned char aModule, unsigned char aByte,
   return c;
 }
 
+// The entries of `from` in `into`, those of the same module replaced.
+template <typename Map>
+void Overwrite(Map& into, const Map& from) {
+  for (const auto& [module, value] : from) into[module] = value;
+}
+
 std::string StringAt(const Bytes& body, size_t pos) {
   std::string s;
   for (; pos < body.size() && s.size() < 16 && body[pos] != 0; ++pos) s.push_back(static_cast<char>(body[pos]));
@@ -701,23 +707,17 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
       }
       case id::kModuleParamDump: {
         const ParamDump in = DecodeParamDump(body, fTypes);
-        params(in.area, [&](ParamDump& d) {
-          for (const auto& [module, entry] : in.modules) d.modules[module] = entry;
-        });
+        params(in.area, [&](ParamDump& d) { Overwrite(d.modules, in.modules); });
         break;
       }
       case id::kModuleNameDump: {
         const NameDump in = DecodeNameDump(body);
-        names(in.area, [&](NameDump& d) {
-          for (const auto& [module, name] : in.names) d.names[module] = name;
-        });
+        names(in.area, [&](NameDump& d) { Overwrite(d.names, in.names); });
         break;
       }
       case id::kModuleCustomDataDump: {
         const CustomDump in = DecodeCustomDump(body);
-        custom(in.area, [&](CustomDump& d) {
-          for (const auto& [module, data] : in.data) d.data[module] = data;
-        });
+        custom(in.area, [&](CustomDump& d) { Overwrite(d.data, in.data); });
         break;
       }
       case id::kCableDump: {
