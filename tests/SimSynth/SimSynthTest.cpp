@@ -465,7 +465,8 @@ class SimSynthEditorTypesTest : public SimSynthTest {
 TEST_F(SimSynthEditorTypesTest, EveryTypeIsTakenKeptAndDumpedBack) {
   std::vector<unsigned char> types;
   for (unsigned t = 0; t < CModuleFactory::kTypeIdCount; ++t)
-    if (fFactory.IsTypeRegistered(static_cast<unsigned char>(t))) types.push_back(static_cast<unsigned char>(t));
+    if (fFactory.IsTypeRegistered(static_cast<unsigned char>(t)))
+      types.push_back(static_cast<unsigned char>(t));
   ASSERT_GT(types.size(), 100u);
   ASSERT_EQ(fTypes.Find(types.back())->size(), fFactory.GetParamCount(types.back()));
 
@@ -484,21 +485,25 @@ TEST_F(SimSynthEditorTypesTest, EveryTypeIsTakenKeptAndDumpedBack) {
     std::vector<Bytes> bubble;
     for (size_t i = first; i < end; ++i) {
       const unsigned char type = types[i], module = static_cast<unsigned char>(i + 1);
-      const ModuleEntry entry{type, module, static_cast<unsigned char>(i % 4), static_cast<unsigned char>(i)};
+      const ModuleEntry entry{type, module, static_cast<unsigned char>(i % 4),
+                              static_cast<unsigned char>(i)};
       const std::string name = "T" + std::to_string(type);
       bubble.push_back(Cat({id::kModuleNew, type, 1, module, entry.x, entry.y}, Str(name.c_str())));
       m.modules.push_back(entry);
       n.names[module] = name;
       ParamEntry values{type, {}};
       for (unsigned char max : *fTypes.Find(type))
-        values.values.push_back(values.values.size() % 2 ? max : static_cast<unsigned char>((max + 1) / 2));
+        values.values.push_back(values.values.size() % 2 ? max
+                                                         : static_cast<unsigned char>((max + 1) / 2));
       if (!values.values.empty()) p.modules[module] = values;
       const unsigned customBytes = fFactory.GetModuleBuilder(type)->GetModuleResourceSpec()->fCustom;
-      for (unsigned k = 0; k < customBytes; ++k) c.data[module].push_back(static_cast<unsigned char>(0x80 + k));
+      for (unsigned k = 0; k < customBytes; ++k)
+        c.data[module].push_back(static_cast<unsigned char>(0x80 + k));
     }
     // A cable from the drop's first module to its second.
     const CableDump k{1, {Cable{2, m.modules[0].id, 0, true, m.modules[1].id, 1}}};
-    for (const Bytes& dump : {Encode(k), Encode(p, fTypes), Encode(c), Encode(n)}) bubble.push_back(dump);
+    for (const Bytes& dump : {Encode(k), Encode(p, fTypes), Encode(c), Encode(n)})
+      bubble.push_back(dump);
     for (const Bytes& answer : Send(0, bubble, s)) EXPECT_EQ(Unpack(answer).payload, Bytes{id::kAck});
 
     modules.modules.insert(modules.modules.end(), m.modules.begin(), m.modules.end());
@@ -519,16 +524,15 @@ TEST_F(SimSynthEditorTypesTest, EveryTypeIsTakenKeptAndDumpedBack) {
   EXPECT_EQ(fSynth.SlotNames(0, 1), names);
   EXPECT_EQ(fSynth.SlotCustomData(0, 1), custom);
   EXPECT_EQ(fSynth.SlotCables(0, 1), cables);
-  const std::vector<Bytes> back =
-      OnlyBodies(Send(0,
-                      {{id::kModuleRequest, 1},
-                       {id::kCableRequest, 1},
-                       {id::kModuleParamRequest, 1},
-                       {id::kModuleCustomDataRequest, 1},
-                       {id::kModuleNameRequest, 1}},
-                      s));
-  EXPECT_EQ(back,
-            (std::vector<Bytes>{Encode(modules), Encode(cables), Encode(params, fTypes), Encode(custom), Encode(names)}));
+  const std::vector<Bytes> back = OnlyBodies(Send(0,
+                                                  {{id::kModuleRequest, 1},
+                                                   {id::kCableRequest, 1},
+                                                   {id::kModuleParamRequest, 1},
+                                                   {id::kModuleCustomDataRequest, 1},
+                                                   {id::kModuleNameRequest, 1}},
+                                                  s));
+  EXPECT_EQ(back, (std::vector<Bytes>{Encode(modules), Encode(cables), Encode(params, fTypes),
+                                      Encode(custom), Encode(names)}));
 }
 
 // --- The front panel ------------------------------------------------------------------
