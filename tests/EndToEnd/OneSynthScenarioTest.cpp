@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <sstream>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
@@ -180,6 +182,149 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   const size_t on = played.find("note 0 on 64\n");
   EXPECT_NE(on, std::string::npos) << played;
   EXPECT_LT(on, played.find("note 0 off 64\n")) << played;
+}
+
+// A drop from each palette tab into slot A's window, as the README has a
+// new user do. Each tab's button is the place of a type the synthesizer
+// knows only from the editor's own tables; the oscillator and the two
+// outputs land where the scenario without a synthesizer puts them, one
+// column to the right (column 0 holds slot A's own modules), the rest in
+// the columns' free rows.
+struct SPaletteDrop {
+  int fTabX;
+  SPoint fButton, fDrop;
+  int fType;
+};
+constexpr int kColumn = 256;
+// The tabs' middles along the palette's tab row, and the first and third
+// places of a tab (the second of the Ctrl tab is a gap).
+constexpr int kLfoTabX = 95, kEnvTabX = 129, kFilterTabX = 166, kMixerTabX = 206, kAudioTabX = 247, kCtrlTabX = 284,
+              kLogicTabX = 321, kSeqTabX = 358;
+constexpr SPoint kFirstButton{17, 72}, kThirdButton{48, 72};
+// The alert box has no title: it is told by its size.
+constexpr int kAlertWidth = 420, kAlertHeight = 150;
+constexpr SPaletteDrop kPaletteDrops[] = {
+    {e2e::places::kOscTab.fX, e2e::places::kOscAButton, {e2e::places::kOscDrop.fX + kColumn, e2e::places::kOscDrop.fY}, 7},
+    {e2e::places::kInOutTab.fX, e2e::places::kTwoOutputsButton,
+     {e2e::places::kOutputsDrop.fX + kColumn, e2e::places::kOutputsDrop.fY}, 4},
+    {kLfoTabX, kFirstButton, {3 * kColumn + 128, 130}, 24},
+    {kEnvTabX, kFirstButton, {3 * kColumn + 128, 300}, 20},
+    {kFilterTabX, kFirstButton, {3 * kColumn + 128, 470}, 86},
+    {kMixerTabX, kFirstButton, {3 * kColumn + 128, 640}, 19},
+    {kAudioTabX, kFirstButton, {128, 330}, 61},
+    {kCtrlTabX, kThirdButton, {128, 470}, 39},
+    {kLogicTabX, kFirstButton, {128, 620}, 36},
+    {kSeqTabX, kFirstButton, {kColumn + 128, 560}, 17},
+};
+
+// The lines of every [name] section of a patch file, the area line first.
+std::string Sections(const std::string& file, const std::string& name) {
+  std::string all;
+  const std::string open = "[" + name + "]\r\n", close = "[/" + name + "]";
+  for (size_t at = file.find(open); at != std::string::npos; at = file.find(open, at)) {
+    at += open.size();
+    const size_t end = file.find(close, at);
+    if (end == std::string::npos) break;
+    all += file.substr(at, end - at) + "|";
+    at = end;
+  }
+  return all;
+}
+
+// The module types of slot 0 in a synthesizer's state dump.
+std::set<int> SlotTypes(const std::string& state) {
+  std::set<int> types;
+  std::istringstream lines(state);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string slot, what;
+    int number = -1, area = 0, id = 0, type = 0;
+    if (fields >> slot >> number >> what >> area >> id >> type && slot == "slot" && number == 0 && what == "module")
+      types.insert(type);
+  }
+  return types;
+}
+
+TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  ASSERT_TRUE(fScenario.OpenPortOne(0, "30-port-enabled")) << fScenario.EditorOutput();
+  fScenario.Settle();
+  const size_t openedAt = fScenario.EditorOutput().size();
+  fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
+  e2e::SWindow slotA;
+  ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("31-slot-a");
+
+  const size_t editsAt = fScenario.EditorOutput().size();
+  for (const SPaletteDrop& drop : kPaletteDrops) {
+    fScenario.Click(drop.fTabX, e2e::places::kOscTab.fY);
+    Drag(drop.fButton, drop.fDrop);
+  }
+  fScenario.Snapshot("32-dropped");
+  // The oscillator's output cabled to the outputs' first input, and its
+  // pitch knob turned.
+  Drag({e2e::places::kOscOut.fX + kColumn, e2e::places::kOscOut.fY},
+       {e2e::places::kOutputsIn1.fX + kColumn, e2e::places::kOutputsIn1.fY});
+  Drag({e2e::places::kOscPitchKnob.fX + kColumn, e2e::places::kOscPitchKnob.fY},
+       {e2e::places::kOscPitchKnob.fX + kColumn + 40, e2e::places::kOscPitchKnob.fY});
+  fScenario.MoveTo(1000, 740);
+  fScenario.Settle();
+  fScenario.Snapshot("33-cabled-knob");
+
+  // Every module reached the synthesizer, with no error and the port open.
+  std::string state;
+  std::set<int> expected{43, 81};
+  for (const SPaletteDrop& drop : kPaletteDrops) expected.insert(drop.fType);
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        state = fScenario.SynthState(0);
+        return SlotTypes(state) == expected && Holds(state, "slot 0 cable 1 ");
+      },
+      10s))
+      << state << fScenario.EditorOutput().substr(editsAt);
+  const std::string edits = fScenario.EditorOutput().substr(editsAt);
+  EXPECT_FALSE(Holds(edits, "Synth reported an error")) << edits;
+  EXPECT_FALSE(Holds(edits, "Stream execute error")) << edits;
+  for (const e2e::SWindow& w : fScenario.Windows())
+    EXPECT_FALSE(w.fWidth == kAlertWidth && w.fHeight == kAlertHeight) << "an alert is up";
+
+  // What the window sent, saved; then the window closed and slot A read
+  // again into a fresh one, saved too: the two hold the same modules,
+  // cables, values, custom data and names.
+  const fs::path sent = fScenario.Home() / "sent.pch", readBack = fScenario.Home() / "read-back.pch";
+  auto saveAs = [&](const fs::path& path) {
+    fScenario.Click(e2e::places::kFileMenu.fX, e2e::places::kFileMenu.fY);
+    fScenario.Click(e2e::places::kFileSaveAs.fX, e2e::places::kFileSaveAs.fY);
+    return fScenario.AnswerFileDialog("Save the patch as", path) &&
+           e2e::WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }, 10s);
+  };
+  ASSERT_TRUE(saveAs(sent)) << fScenario.EditorOutput();
+  e2e::SWindow window;
+  ASSERT_TRUE(fScenario.FindWindow("sent", &window)) << fScenario.EditorOutput();
+  fScenario.Focus(window);
+  fScenario.Key("ctrl+w");
+  ASSERT_TRUE(fScenario.WaitGone("sent", 10s)) << "the saved slot window stayed open";
+  fScenario.Snapshot("34-closed");
+  // Slot A focused again on the toolbar (closing its window focused
+  // another), and its patch opened.
+  constexpr SPoint kSlotAButton{737, 32};
+  fScenario.Click(kSlotAButton.fX, kSlotAButton.fY);
+  fScenario.MenuItem(e2e::places::kSynthMenu, 2);
+  ASSERT_TRUE(fScenario.FindWindow("Quorvex Rack, Slot A", &window)) << fScenario.EditorOutput();
+  // Drawn once the screen is still. (The editor may show the copy of the
+  // slot's patch it keeps; the synthesizer's own state above holds every
+  // module.)
+  fScenario.Settle();
+  fScenario.Snapshot("35-read-back");
+  ASSERT_TRUE(saveAs(readBack)) << fScenario.EditorOutput();
+  const std::string before = e2e::ReadWholeFile(sent), after = e2e::ReadWholeFile(readBack);
+  for (const char* section : {"ModuleDump", "CableDump", "ParameterDump", "CustomDump", "NameDump"}) {
+    EXPECT_NE(Sections(before, section), "") << section;
+    EXPECT_EQ(Sections(after, section), Sections(before, section)) << section;
+  }
 }
 
 }  // namespace
