@@ -198,15 +198,20 @@ struct SPaletteDrop {
 constexpr int kColumn = 256;
 // The tabs' middles along the palette's tab row, and the first and third
 // places of a tab (the second of the Ctrl tab is a gap).
-constexpr int kLfoTabX = 95, kEnvTabX = 129, kFilterTabX = 166, kMixerTabX = 206, kAudioTabX = 247, kCtrlTabX = 284,
-              kLogicTabX = 321, kSeqTabX = 358;
+constexpr int kLfoTabX = 95, kEnvTabX = 129, kFilterTabX = 166, kMixerTabX = 206, kAudioTabX = 247,
+              kCtrlTabX = 284, kLogicTabX = 321, kSeqTabX = 358;
 constexpr SPoint kFirstButton{17, 72}, kThirdButton{48, 72};
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
 constexpr SPaletteDrop kPaletteDrops[] = {
-    {e2e::places::kOscTab.fX, e2e::places::kOscAButton, {e2e::places::kOscDrop.fX + kColumn, e2e::places::kOscDrop.fY}, 7},
-    {e2e::places::kInOutTab.fX, e2e::places::kTwoOutputsButton,
-     {e2e::places::kOutputsDrop.fX + kColumn, e2e::places::kOutputsDrop.fY}, 4},
+    {e2e::places::kOscTab.fX,
+     e2e::places::kOscAButton,
+     {e2e::places::kOscDrop.fX + kColumn, e2e::places::kOscDrop.fY},
+     7},
+    {e2e::places::kInOutTab.fX,
+     e2e::places::kTwoOutputsButton,
+     {e2e::places::kOutputsDrop.fX + kColumn, e2e::places::kOutputsDrop.fY},
+     4},
     {kLfoTabX, kFirstButton, {3 * kColumn + 128, 130}, 24},
     {kEnvTabX, kFirstButton, {3 * kColumn + 128, 300}, 20},
     {kFilterTabX, kFirstButton, {3 * kColumn + 128, 470}, 86},
@@ -240,7 +245,8 @@ std::set<int> SlotTypes(const std::string& state) {
     std::istringstream fields(line);
     std::string slot, what;
     int number = -1, area = 0, id = 0, type = 0;
-    if (fields >> slot >> number >> what >> area >> id >> type && slot == "slot" && number == 0 && what == "module")
+    if (fields >> slot >> number >> what >> area >> id >> type && slot == "slot" && number == 0 &&
+        what == "module")
       types.insert(type);
   }
   return types;
@@ -253,7 +259,8 @@ TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
   const size_t openedAt = fScenario.EditorOutput().size();
   fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow slotA;
-  ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA))
+      << fScenario.EditorOutput();
   ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("31-slot-a");
