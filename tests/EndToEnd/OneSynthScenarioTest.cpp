@@ -298,9 +298,10 @@ TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
   for (const e2e::SWindow& w : fScenario.Windows())
     EXPECT_FALSE(w.fWidth == kAlertWidth && w.fHeight == kAlertHeight) << "an alert is up";
 
-  // What the window sent, saved; then the window closed and slot A read
-  // again into a fresh one, saved too: the two hold the same modules,
-  // cables, values, custom data and names.
+  // What the window sent, saved. Then the editor ended and started again:
+  // it opens port 1 by the devices' names and reads slot A into a fresh
+  // window, saved too. The two hold the same modules, cables, values,
+  // custom data and names.
   const fs::path sent = fScenario.Home() / "sent.pch", readBack = fScenario.Home() / "read-back.pch";
   auto saveAs = [&](const fs::path& path) {
     fScenario.Click(e2e::places::kFileMenu.fX, e2e::places::kFileMenu.fY);
@@ -310,22 +311,29 @@ TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
   };
   ASSERT_TRUE(saveAs(sent)) << fScenario.EditorOutput();
   e2e::SWindow window;
-  ASSERT_TRUE(fScenario.FindWindow("sent", &window)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.FindWindow("sent<-->Quorvex Rack, Slot A", &window)) << fScenario.EditorOutput();
   fScenario.Focus(window);
-  fScenario.Key("ctrl+w");
-  ASSERT_TRUE(fScenario.WaitGone("sent", 10s)) << "the saved slot window stayed open";
-  fScenario.Snapshot("34-closed");
-  // Slot A focused again on the toolbar (closing its window focused
-  // another), and its patch opened.
+  fScenario.Key("ctrl+q");
+  ASSERT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
+
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  // Named once read: every slot's window leaves its "Reading..." title.
+  ASSERT_TRUE(fScenario.FindWindow("sent<-->Quorvex Rack, Slot A", &window, 30s))
+      << fScenario.EditorOutput();
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        for (const e2e::SWindow& w : fScenario.Windows())
+          if (Holds(w.fName, "Reading...")) return false;
+        return true;
+      },
+      30s));
+  // Slot A's window in front: the slot focused on the toolbar, its patch
+  // opened from the Synth menu.
   constexpr SPoint kSlotAButton{737, 32};
   fScenario.Click(kSlotAButton.fX, kSlotAButton.fY);
   fScenario.MenuItem(e2e::places::kSynthMenu, 2);
-  ASSERT_TRUE(fScenario.FindWindow("Quorvex Rack, Slot A", &window)) << fScenario.EditorOutput();
-  // Drawn once the screen is still. (The editor may show the copy of the
-  // slot's patch it keeps; the synthesizer's own state above holds every
-  // module.)
   fScenario.Settle();
-  fScenario.Snapshot("35-read-back");
+  fScenario.Snapshot("34-read-back");
   ASSERT_TRUE(saveAs(readBack)) << fScenario.EditorOutput();
   const std::string before = e2e::ReadWholeFile(sent), after = e2e::ReadWholeFile(readBack);
   for (const char* section : {"ModuleDump", "CableDump", "ParameterDump", "CustomDump", "NameDump"}) {
