@@ -236,18 +236,22 @@ std::string Sections(const std::string& file, const std::string& name) {
   return all;
 }
 
-// The module types of slot 0 in a synthesizer's state dump.
+// The lines of a synthesizer's state dump that start with `start`, without
+// it.
+std::vector<std::string> LinesAfter(const std::string& state, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(state);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(start, 0) == 0) found.push_back(line.substr(start.size()));
+  return found;
+}
+
+// The module types of slot 0's voice area in a synthesizer's state dump.
 std::set<int> SlotTypes(const std::string& state) {
   std::set<int> types;
-  std::istringstream lines(state);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string slot, what;
-    int number = -1, area = 0, id = 0, type = 0;
-    if (fields >> slot >> number >> what >> area >> id >> type && slot == "slot" && number == 0 &&
-        what == "module")
-      types.insert(type);
+  for (const std::string& line : LinesAfter(state, "slot 0 module 1 ")) {
+    int id = 0, type = 0;
+    if (std::istringstream(line) >> id >> type) types.insert(type);
   }
   return types;
 }
@@ -281,14 +285,18 @@ TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
   fScenario.Settle();
   fScenario.Snapshot("33-cabled-knob");
 
-  // Every module reached the synthesizer, with no error and the port open.
+  // Every module reached the synthesizer with no error: beside slot A's
+  // own, the ten types; the new cable beside slot A's; the oscillator (id
+  // 3, the first new one) off its middle pitch.
   std::string state;
   std::set<int> expected{43, 81};
   for (const SPaletteDrop& drop : kPaletteDrops) expected.insert(drop.fType);
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         state = fScenario.SynthState(0);
-        return SlotTypes(state) == expected && Holds(state, "slot 0 cable 1 ");
+        const std::vector<std::string> osc = LinesAfter(state, "slot 0 param 1 3 ");
+        return SlotTypes(state) == expected && LinesAfter(state, "slot 0 cable 1 ").size() == 2 &&
+               osc.size() == 1 && osc[0].rfind("64,", 0) != 0;
       },
       10s))
       << state << fScenario.EditorOutput().substr(editsAt);
