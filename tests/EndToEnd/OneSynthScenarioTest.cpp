@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <sstream>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
@@ -180,6 +182,172 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   const size_t on = played.find("note 0 on 64\n");
   EXPECT_NE(on, std::string::npos) << played;
   EXPECT_LT(on, played.find("note 0 off 64\n")) << played;
+}
+
+// A drop from each palette tab into slot A's window, as the README has a
+// new user do. Each tab's button is the place of a type the synthesizer
+// knows only from the editor's own tables; the oscillator and the two
+// outputs land where the scenario without a synthesizer puts them, one
+// column to the right (column 0 holds slot A's own modules), the rest in
+// the columns' free rows.
+struct SPaletteDrop {
+  int fTabX;
+  SPoint fButton, fDrop;
+  int fType;
+};
+constexpr int kColumn = 256;
+// The tabs' middles along the palette's tab row, and the first and third
+// places of a tab (the second of the Ctrl tab is a gap).
+constexpr int kLfoTabX = 95, kEnvTabX = 129, kFilterTabX = 166, kMixerTabX = 206, kAudioTabX = 247,
+              kCtrlTabX = 284, kLogicTabX = 321, kSeqTabX = 358;
+constexpr SPoint kFirstButton{17, 72}, kThirdButton{48, 72};
+// The alert box has no title: it is told by its size.
+constexpr int kAlertWidth = 420, kAlertHeight = 150;
+constexpr SPaletteDrop kPaletteDrops[] = {
+    {e2e::places::kOscTab.fX,
+     e2e::places::kOscAButton,
+     {e2e::places::kOscDrop.fX + kColumn, e2e::places::kOscDrop.fY},
+     7},
+    {e2e::places::kInOutTab.fX,
+     e2e::places::kTwoOutputsButton,
+     {e2e::places::kOutputsDrop.fX + kColumn, e2e::places::kOutputsDrop.fY},
+     4},
+    {kLfoTabX, kFirstButton, {3 * kColumn + 128, 130}, 24},
+    {kEnvTabX, kFirstButton, {3 * kColumn + 128, 300}, 20},
+    {kFilterTabX, kFirstButton, {3 * kColumn + 128, 470}, 86},
+    {kMixerTabX, kFirstButton, {3 * kColumn + 128, 640}, 19},
+    {kAudioTabX, kFirstButton, {128, 330}, 61},
+    {kCtrlTabX, kThirdButton, {128, 470}, 39},
+    {kLogicTabX, kFirstButton, {128, 620}, 36},
+    {kSeqTabX, kFirstButton, {kColumn + 128, 560}, 17},
+};
+
+// The lines of every [name] section of a patch file, the area line first.
+std::string Sections(const std::string& file, const std::string& name) {
+  std::string all;
+  const std::string open = "[" + name + "]\r\n", close = "[/" + name + "]";
+  for (size_t at = file.find(open); at != std::string::npos; at = file.find(open, at)) {
+    at += open.size();
+    const size_t end = file.find(close, at);
+    if (end == std::string::npos) break;
+    all += file.substr(at, end - at) + "|";
+    at = end;
+  }
+  return all;
+}
+
+// The lines of a synthesizer's state dump that start with `start`, without
+// it.
+std::vector<std::string> LinesAfter(const std::string& state, const std::string& start) {
+  std::vector<std::string> found;
+  std::istringstream lines(state);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(start, 0) == 0) found.push_back(line.substr(start.size()));
+  return found;
+}
+
+// The module types of slot 0's voice area in a synthesizer's state dump.
+std::set<int> SlotTypes(const std::string& state) {
+  std::set<int> types;
+  for (const std::string& line : LinesAfter(state, "slot 0 module 1 ")) {
+    int id = 0, type = 0;
+    if (std::istringstream(line) >> id >> type) types.insert(type);
+  }
+  return types;
+}
+
+TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  ASSERT_TRUE(fScenario.OpenPortOne(0, "30-port-enabled")) << fScenario.EditorOutput();
+  fScenario.Settle();
+  const size_t openedAt = fScenario.EditorOutput().size();
+  fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
+  e2e::SWindow slotA;
+  ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA))
+      << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("31-slot-a");
+
+  const size_t editsAt = fScenario.EditorOutput().size();
+  for (const SPaletteDrop& drop : kPaletteDrops) {
+    fScenario.Click(drop.fTabX, e2e::places::kOscTab.fY);
+    Drag(drop.fButton, drop.fDrop);
+  }
+  fScenario.Snapshot("32-dropped");
+  // The oscillator's output cabled to the outputs' first input, and its
+  // pitch knob turned.
+  Drag({e2e::places::kOscOut.fX + kColumn, e2e::places::kOscOut.fY},
+       {e2e::places::kOutputsIn1.fX + kColumn, e2e::places::kOutputsIn1.fY});
+  Drag({e2e::places::kOscPitchKnob.fX + kColumn, e2e::places::kOscPitchKnob.fY},
+       {e2e::places::kOscPitchKnob.fX + kColumn + 40, e2e::places::kOscPitchKnob.fY});
+  fScenario.MoveTo(1000, 740);
+  fScenario.Settle();
+  fScenario.Snapshot("33-cabled-knob");
+
+  // Every module reached the synthesizer with no error: beside slot A's
+  // own, the ten types; the new cable beside slot A's; the oscillator (id
+  // 3, the first new one) off its middle pitch.
+  std::string state;
+  std::set<int> expected{43, 81};
+  for (const SPaletteDrop& drop : kPaletteDrops) expected.insert(drop.fType);
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        state = fScenario.SynthState(0);
+        const std::vector<std::string> osc = LinesAfter(state, "slot 0 param 1 3 ");
+        return SlotTypes(state) == expected && LinesAfter(state, "slot 0 cable 1 ").size() == 2 &&
+               osc.size() == 1 && osc[0].rfind("64,", 0) != 0;
+      },
+      10s))
+      << state << fScenario.EditorOutput().substr(editsAt);
+  const std::string edits = fScenario.EditorOutput().substr(editsAt);
+  EXPECT_FALSE(Holds(edits, "Synth reported an error")) << edits;
+  EXPECT_FALSE(Holds(edits, "Stream execute error")) << edits;
+  for (const e2e::SWindow& w : fScenario.Windows())
+    EXPECT_FALSE(w.fWidth == kAlertWidth && w.fHeight == kAlertHeight) << "an alert is up";
+
+  // What the window sent, saved. Then the editor ended and started again:
+  // it opens port 1 by the devices' names and reads slot A into a fresh
+  // window, saved too. The two hold the same modules, cables, values,
+  // custom data and names.
+  const fs::path sent = fScenario.Home() / "sent.pch", readBack = fScenario.Home() / "read-back.pch";
+  auto saveAs = [&](const fs::path& path) {
+    fScenario.Click(e2e::places::kFileMenu.fX, e2e::places::kFileMenu.fY);
+    fScenario.Click(e2e::places::kFileSaveAs.fX, e2e::places::kFileSaveAs.fY);
+    return fScenario.AnswerFileDialog("Save the patch as", path) &&
+           e2e::WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }, 10s);
+  };
+  ASSERT_TRUE(saveAs(sent)) << fScenario.EditorOutput();
+  e2e::SWindow window;
+  ASSERT_TRUE(fScenario.FindWindow("sent<-->Quorvex Rack, Slot A", &window)) << fScenario.EditorOutput();
+  fScenario.Focus(window);
+  fScenario.Key("ctrl+q");
+  ASSERT_TRUE(fScenario.WaitEditorEnd(20s)) << fScenario.EditorOutput();
+
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  // Named once read: every slot's window leaves its "Reading..." title.
+  ASSERT_TRUE(fScenario.FindWindow("sent<-->Quorvex Rack, Slot A", &window, 30s))
+      << fScenario.EditorOutput();
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        for (const e2e::SWindow& w : fScenario.Windows())
+          if (Holds(w.fName, "Reading...")) return false;
+        return true;
+      },
+      30s));
+  // Slot A's window in front: the slot focused on the toolbar, its patch
+  // opened from the Synth menu.
+  constexpr SPoint kSlotAButton{737, 32};
+  fScenario.Click(kSlotAButton.fX, kSlotAButton.fY);
+  fScenario.MenuItem(e2e::places::kSynthMenu, 2);
+  fScenario.Settle();
+  fScenario.Snapshot("34-read-back");
+  ASSERT_TRUE(saveAs(readBack)) << fScenario.EditorOutput();
+  const std::string before = e2e::ReadWholeFile(sent), after = e2e::ReadWholeFile(readBack);
+  for (const char* section : {"ModuleDump", "CableDump", "ParameterDump", "CustomDump", "NameDump"}) {
+    EXPECT_NE(Sections(before, section), "") << section;
+    EXPECT_EQ(Sections(after, section), Sections(before, section)) << section;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <mutex>
 
 #include "MoreAPI/LoopbackBackend.h"
+#include "portable/Modules/ModuleFactory.h"
+#include "portable/Patch/PatchLoad.h"
 #include "support/SimSynth.h"
+#include "support/SimSynthEditorTypes.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -438,6 +441,98 @@ TEST_F(SimSynthSmallTest, TheSmallModelHasOneBank) {
   EXPECT_EQ(fSynth.State().SlotCount(), 1);
   EXPECT_EQ(Only(Send(0, {{id::kFlashStore, 0, 1, 0}})).payload, (Bytes{id::kFlashCommandResult, 1, 0, 0, 4}));
   EXPECT_EQ(Only(Send(0, {{id::kFlashDumpRequest, 1, 0}})).payload, (Bytes{id::kFlashDumpMarker, 4, 1, 0}));
+}
+
+// --- Every type the editor creates -------------------------------------------------
+
+// The simulator with the editor's own type tables, as the standalone program
+// runs it.
+class SimSynthEditorTypesTest : public SimSynthTest {
+ protected:
+  SimSynthEditorTypesTest() {
+    fTypes = TypesOf(fFactory);
+    fSynth.Types() = fTypes;
+  }
+  const CModuleFactory fFactory;
+};
+
+// Every type the factory knows, dropped as the editor sends a drop: the new
+// modules, then the cable, parameter, custom-data and name dumps of the new
+// modules alone. Two drops, the second beside the first: each is taken
+// without an error, adds to what the area holds, and the area is dumped
+// back as sent. Every value is away from 0 and the odd ones at their
+// largest, so a wrong width or count moves every value behind it.
+TEST_F(SimSynthEditorTypesTest, EveryTypeIsTakenKeptAndDumpedBack) {
+  std::vector<unsigned char> types;
+  for (unsigned t = 0; t < CModuleFactory::kTypeIdCount; ++t)
+    if (fFactory.IsTypeRegistered(static_cast<unsigned char>(t)))
+      types.push_back(static_cast<unsigned char>(t));
+  ASSERT_GT(types.size(), 100u);
+  ASSERT_EQ(fTypes.Find(types.back())->size(), fFactory.GetParamCount(types.back()));
+
+  const unsigned char s = fSynth.SlotSession(0);
+  ModuleDump modules{1, {}};
+  ParamDump params{1, {}};
+  NameDump names{1, {}};
+  CustomDump custom{1, {}};
+  CableDump cables{1, {}};
+  const size_t half = types.size() / 2;
+  for (const auto& [first, end] : {std::pair{size_t{0}, half}, std::pair{half, types.size()}}) {
+    ModuleDump m{1, {}};
+    ParamDump p{1, {}};
+    NameDump n{1, {}};
+    CustomDump c{1, {}};
+    std::vector<Bytes> bubble;
+    for (size_t i = first; i < end; ++i) {
+      const unsigned char type = types[i], module = static_cast<unsigned char>(i + 1);
+      const ModuleEntry entry{type, module, static_cast<unsigned char>(i % 4),
+                              static_cast<unsigned char>(i)};
+      const std::string name = "T" + std::to_string(type);
+      bubble.push_back(Cat({id::kModuleNew, type, 1, module, entry.x, entry.y}, Str(name.c_str())));
+      m.modules.push_back(entry);
+      n.names[module] = name;
+      ParamEntry values{type, {}};
+      for (unsigned char max : *fTypes.Find(type))
+        values.values.push_back(values.values.size() % 2 ? max
+                                                         : static_cast<unsigned char>((max + 1) / 2));
+      if (!values.values.empty()) p.modules[module] = values;
+      const unsigned customBytes = fFactory.GetModuleBuilder(type)->GetModuleResourceSpec()->fCustom;
+      for (unsigned k = 0; k < customBytes; ++k)
+        c.data[module].push_back(static_cast<unsigned char>(0x80 + k));
+    }
+    // A cable from the drop's first module to its second.
+    const CableDump k{1, {Cable{2, m.modules[0].id, 0, true, m.modules[1].id, 1}}};
+    for (const Bytes& dump : {Encode(k), Encode(p, fTypes), Encode(c), Encode(n)})
+      bubble.push_back(dump);
+    for (const Bytes& answer : Send(0, bubble, s)) EXPECT_EQ(Unpack(answer).payload, Bytes{id::kAck});
+
+    modules.modules.insert(modules.modules.end(), m.modules.begin(), m.modules.end());
+    params.modules.insert(p.modules.begin(), p.modules.end());
+    names.names.insert(n.names.begin(), n.names.end());
+    custom.data.insert(c.data.begin(), c.data.end());
+    cables.cables.push_back(k.cables[0]);
+  }
+  ASSERT_FALSE(custom.data.empty());
+
+  // A knob turned on the first module with parameters.
+  auto& [knobModule, knobValues] = *params.modules.begin();
+  knobValues.values[0] = 3;
+  SendRealTime(0, {id::kParamChange, 1, knobModule, 0, 3}, s);
+
+  EXPECT_EQ(fSynth.SlotModules(0, 1), modules);
+  EXPECT_EQ(fSynth.SlotParams(0, 1), params);
+  EXPECT_EQ(fSynth.SlotNames(0, 1), names);
+  EXPECT_EQ(fSynth.SlotCustomData(0, 1), custom);
+  EXPECT_EQ(fSynth.SlotCables(0, 1), cables);
+  const std::vector<Bytes> back = OnlyBodies(Send(0,
+                                                  {{id::kModuleRequest, 1},
+                                                   {id::kCableRequest, 1},
+                                                   {id::kModuleParamRequest, 1},
+                                                   {id::kModuleCustomDataRequest, 1},
+                                                   {id::kModuleNameRequest, 1}},
+                                                  s));
+  EXPECT_EQ(back, (std::vector<Bytes>{Encode(modules), Encode(cables), Encode(params, fTypes),
+                                      Encode(custom), Encode(names)}));
 }
 
 // --- The front panel ------------------------------------------------------------------

@@ -46,7 +46,9 @@
 #include <sstream>
 #include <string>
 
+#include "portable/Modules/ModuleFactory.h"
 #include "support/SimSynth.h"
+#include "support/SimSynthEditorTypes.h"
 
 // The framework's maker name, which every program defines.
 const char gRavlinCompanyName[] = "Brelin";
@@ -63,13 +65,8 @@ void OnSignal(int) { gStop = true; }
 void OnDumpSignal(int) { gDumpState = true; }
 void OnControlSignal(int) { gControl = true; }
 
-// The parameter ranges of the module types the slot patches and the
-// control file use, as the editor's type tables give them.
+// The module types of the slot patches: a constant and an amplifier.
 constexpr unsigned char kConstType = 43, kAmpType = 81;
-void AddKnownTypes(ModuleTypes& types) {
-  types.Set(kConstType, {127, 1});
-  types.Set(kAmpType, {127});
-}
 
 // A voice-area constant (id 1) at column `x` cabled to an amplifier (id 2).
 std::vector<Bytes> SmallPatch(const SimSynth& synth, unsigned char level, unsigned char x, const std::string& tag) {
@@ -420,7 +417,9 @@ int main(int argc, char** argv) {
   if (name.empty()) name = model == Model::kKeyboard ? "Quorvex" : model == Model::kRack ? "Quorvex Rack" : "Pinnet";
 
   SimSynth synth(model, seed);
-  AddKnownTypes(synth.Types());
+  // Every type the editor can create, with the parameter ranges of its own
+  // type tables: a module dropped from any palette tab is taken.
+  synth.Types() = TypesOf(CModuleFactory());
   if (slotPatches) PutSlotPatches(synth);
   for (int bank : fillBanks) {
     if (bank >= synth.State().BankCount()) return Usage("--fill-bank: no such bank on this model");

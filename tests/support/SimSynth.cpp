@@ -75,6 +75,12 @@ Cable MakeCable(unsigned char color, unsigned char aModule, unsigned char aByte,
   return c;
 }
 
+// The entries of `from` in `into`, those of the same module replaced.
+template <typename Map>
+void Overwrite(Map& into, const Map& from) {
+  for (const auto& [module, value] : from) into[module] = value;
+}
+
 std::string StringAt(const Bytes& body, size_t pos) {
   std::string s;
   for (; pos < body.size() && s.size() < 16 && body[pos] != 0; ++pos) s.push_back(static_cast<char>(body[pos]));
@@ -686,6 +692,42 @@ void SimSynth::ApplyEdit(int slot, const Bytes& body) {
           if (body[1] < 4) map.keyboard[body[1]] = body[2] & 3;
         });
         break;
+      // An area's dump outside a download adds what it holds, as the
+      // editor's own patch takes it: a drop or paste sends the dumps of the
+      // new modules alone, and the area's other modules stay.
+      case id::kModuleDump: {
+        const ModuleDump in = DecodeModuleDump(body);
+        modules(in.area, [&](ModuleDump& d) {
+          for (const ModuleEntry& e : in.modules) {
+            std::erase_if(d.modules, [&](const ModuleEntry& old) { return old.id == e.id; });
+            d.modules.push_back(e);
+          }
+        });
+        break;
+      }
+      case id::kModuleParamDump: {
+        const ParamDump in = DecodeParamDump(body, fTypes);
+        params(in.area, [&](ParamDump& d) { Overwrite(d.modules, in.modules); });
+        break;
+      }
+      case id::kModuleNameDump: {
+        const NameDump in = DecodeNameDump(body);
+        names(in.area, [&](NameDump& d) { Overwrite(d.names, in.names); });
+        break;
+      }
+      case id::kModuleCustomDataDump: {
+        const CustomDump in = DecodeCustomDump(body);
+        custom(in.area, [&](CustomDump& d) { Overwrite(d.data, in.data); });
+        break;
+      }
+      case id::kCableDump: {
+        const CableDump in = DecodeCableDump(body);
+        cables(in.area, [&](CableDump& d) {
+          for (const Cable& c : in.cables)
+            if (std::find(d.cables.begin(), d.cables.end(), c) == d.cables.end()) d.cables.push_back(c);
+        });
+        break;
+      }
       default:
         if (IsPatchDump(m)) patch.Store(body);
         break;

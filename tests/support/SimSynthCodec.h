@@ -292,7 +292,8 @@ struct FlashDataDump {
 };
 
 // Module types whose parameter dump the simulator can read: the largest
-// value of each parameter, in order. Tests register the types they use.
+// value of each parameter, in order. Tests register the types they use, or
+// take the editor's own (SimSynthEditorTypes.h).
 class ModuleTypes {
  public:
   void Set(unsigned char type, std::vector<unsigned char> maxima) { fTypes[type] = std::move(maxima); }
