@@ -70,6 +70,28 @@ class FaultScenario : public ::testing::Test {
 
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
 
+  // Every slot of the synthesizer on port 1 read into its window within
+  // `limit`: four windows tied to the synthesizer ("<-->", ", Slot X"), none
+  // still "Reading...". The names seen when not.
+  std::string AllSlotsRead(std::chrono::milliseconds limit) {
+    std::string seen;
+    const bool read = e2e::WaitUntil(
+        [&] {
+          seen.clear();
+          int slots = 0;
+          for (const e2e::SWindow& w : fScenario.Windows()) {
+            if (!Holds(w.fName, "<-->")) continue;  // no longer tied to a slot
+            seen += "\"" + w.fName + "\" ";
+            if (w.fName.rfind("Reading...", 0) == 0) return false;
+            for (const char slot : {'A', 'B', 'C', 'D'})
+              if (w.fName.ends_with(std::string(", Slot ") + slot)) ++slots;
+          }
+          return slots == 4;
+        },
+        limit);
+    return read ? std::string() : "not every slot read: " + seen;
+  }
+
   e2e::CScenario fScenario{"faults"};
   int fSynth = -1;
   fs::path fControl;
@@ -129,8 +151,17 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   StartSynth();
   const size_t reconnecting = fScenario.EditorOutput().size();
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "08-port-enabled-again")) << fScenario.EditorOutput();
-  // The new synthesizer's slot A patch comes into the editor again.
+  // The user turns to another program at once, and the editor is busy for
+  // longer than the keep-alive's 2 s: in the background it asks nothing of
+  // its own, yet it goes on reading the slots.
+  // Twice: a hold that falls while an answer is awaited ends in that answer.
+  fScenario.FocusElsewhere();
+  fScenario.HoldEditor(2500ms);
+  fScenario.HoldEditor(2500ms);
+  // The new synthesizer's slot A patch comes into the editor again, and
+  // every other slot with it.
   EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, reconnecting)) << fScenario.EditorOutput();
+  EXPECT_EQ(AllSlotsRead(10s), "") << fScenario.EditorOutput().substr(reconnecting);
   const std::string prefs =
       e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
   EXPECT_TRUE(Holds(prefs, "Quorvex Rack In")) << prefs;
