@@ -439,7 +439,8 @@ bool CScenario::OpenPortOne(int synth, const std::string& step) {
   // Nothing asks while the port is closed: only OK opens it.
   if (VersionRequests(SynthState(synth)) != before) return false;
   if (!ConfirmSetup(setup)) return false;
-  return WaitUntil([&] { return VersionRequests(SynthState(synth)) > before; }, std::chrono::seconds(20));
+  return WaitUntil([&] { return VersionRequests(SynthState(synth)) > before; },
+                   std::chrono::seconds(20));
 }
 
 bool CScenario::ClosePortOne(const std::string& step) {
