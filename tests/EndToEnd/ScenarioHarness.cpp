@@ -3,6 +3,7 @@
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
+#include "support/TempHome.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -113,16 +114,16 @@ bool CScenario::SynthFrontPanel(int index, const fs::path& controlFile, const st
   return WaitUntil([&] { return !fs::exists(controlFile); }, std::chrono::seconds(5));
 }
 
+fs::path CScenario::RuntimeFolder() const { return testsupport::MakePrivateFolder(fHome / "runtime"); }
+
 void CScenario::ExecEditor(const std::vector<std::string>& args) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   const std::string home = fHome / "home";
   fs::create_directories(home);
-  fs::create_directories(fHome / "runtime");
-  fs::permissions(fHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (fHome / "home/.config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (fHome / "home/.local/share").c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", (fHome / "runtime").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
   ::setenv("QUORVEX_TRACE", "1", 1);
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

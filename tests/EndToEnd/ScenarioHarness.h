@@ -95,6 +95,10 @@ class CScenario {
   std::vector<unsigned char> Grab(int x, int y, int width, int height);
 
   const std::filesystem::path& Home() const { return fHome; }
+  // The runtime folder (XDG_RUNTIME_DIR) of every editor this scenario
+  // starts, private and the scenario's own: the editors of a scenario meet
+  // through their instance link, never an editor the user runs beside.
+  std::filesystem::path RuntimeFolder() const;
   const std::string& Display() const { return fXvfb.Display(); }
 
   // Another start of the editor beside the running one, with the same home
