@@ -214,10 +214,14 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
   Click(upload, kUploadStart);
 
   // Killed once a few patches are on the disk.
+  // The files written whole: one being written lies aside under a hidden
+  // name until it is renamed into place.
   auto files = [&] {
     std::map<std::string, std::string> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-      found[entry.path().filename().string()] = e2e::ReadWholeFile(entry.path());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(".")) found[name] = e2e::ReadWholeFile(entry.path());
+    }
     return found;
   };
   ASSERT_TRUE(e2e::WaitUntil([&] { return files().size() >= 5; }, 30s)) << fScenario.EditorOutput();
