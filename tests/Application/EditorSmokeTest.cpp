@@ -1,5 +1,6 @@
-// Starts the real editor program offscreen with no MIDI device and an empty
-// home, asks it to quit, and requires a clean end without assertions.
+// Starts the real editor program offscreen with no MIDI device, an empty
+// home and a runtime folder of its own, asks it to quit, and requires a
+// clean end without assertions.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/TempHome.h"
 
 namespace {
 
@@ -30,11 +32,13 @@ TEST(EditorSmokeTest, StartsWithoutSynthAndQuitsOnTerm) {
   char folder[] = "/tmp/editorsmokeXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string log = std::string(folder) + "/out.txt";
+  const std::string runtime = testsupport::MakePrivateFolder(std::string(folder) + "/runtime").string();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     setenv("HOME", folder, 1);
     setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QUORVEX_TRACE", "1", 1);
     std::freopen(log.c_str(), "w", stderr);
     std::freopen(log.c_str(), "a", stdout);

@@ -1,7 +1,8 @@
 // The first start, as `make run` does it: the editor started through
 // scripts/run-editor from the build folder, with nothing in its environment
-// but the display and a home of its own (no resource folder, no trace, no
-// MIDI server). It must find its resource file by itself, stay up, show its
+// but the display, a home and a runtime folder of its own (no resource
+// folder, no trace, no MIDI server; no other editor of the user's to hand
+// over to). It must find its resource file by itself, stay up, show its
 // windows and a first patch window, and say nothing about the missing MIDI
 // system on standard error.
 
@@ -31,12 +32,14 @@ class FirstStartScenario : public ::testing::Test {
     if (fEditor > 0) testsupport::StopProcess(fEditor);
   }
 
-  // Starts scripts/run-editor on this build with only DISPLAY and HOME set.
+  // Starts scripts/run-editor on this build with only DISPLAY, HOME and
+  // XDG_RUNTIME_DIR set.
   void StartAsMakeRunDoes() {
     const fs::path home = fScenario.Home() / "first-home";
     fs::create_directories(home);
     const std::string display = "DISPLAY=" + fScenario.Display();
     const std::string homeVariable = "HOME=" + home.string();
+    const std::string runtimeVariable = "XDG_RUNTIME_DIR=" + fScenario.RuntimeFolder().string();
     fEditor = ::fork();
     ASSERT_GE(fEditor, 0);
     if (fEditor == 0) {
@@ -47,7 +50,8 @@ class FirstStartScenario : public ::testing::Test {
       if (::chdir(QUORVEX_SOURCE_DIR) != 0) ::_exit(126);
       char* const argv[] = {const_cast<char*>("/bin/bash"), const_cast<char*>("scripts/run-editor"),
                             const_cast<char*>(QUORVEX_BUILD_DIR), nullptr};
-      char* const envp[] = {const_cast<char*>(display.c_str()), const_cast<char*>(homeVariable.c_str()), nullptr};
+      char* const envp[] = {const_cast<char*>(display.c_str()), const_cast<char*>(homeVariable.c_str()),
+                            const_cast<char*>(runtimeVariable.c_str()), nullptr};
       ::execve(argv[0], argv, envp);
       ::_exit(127);
     }
@@ -74,6 +78,9 @@ TEST_F(FirstStartScenario, RunEditorStartsTheEditorWithItsResourcesAndQuietly) {
   const bool shown = e2e::WaitUntil([&] { return !Running() || fScenario.Windows().size() >= 2; }, 120s);
   ASSERT_TRUE(Running()) << "the editor ended at start:\n" << Output();
   ASSERT_TRUE(shown) << "the editor showed no window:\n" << Output();
+  // Its instance link listens in the test's runtime folder, where no editor
+  // of the user's can be found or find it.
+  EXPECT_TRUE(fs::exists(fScenario.RuntimeFolder() / "quorvex-editor.socket")) << Output();
   fScenario.Settle();
   fScenario.Snapshot("01-started");
 

@@ -3,6 +3,7 @@
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
+#include "support/TempHome.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -113,16 +114,16 @@ bool CScenario::SynthFrontPanel(int index, const fs::path& controlFile, const st
   return WaitUntil([&] { return !fs::exists(controlFile); }, std::chrono::seconds(5));
 }
 
+fs::path CScenario::RuntimeFolder() const { return testsupport::MakePrivateFolder(fHome / "runtime"); }
+
 void CScenario::ExecEditor(const std::vector<std::string>& args) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   const std::string home = fHome / "home";
   fs::create_directories(home);
-  fs::create_directories(fHome / "runtime");
-  fs::permissions(fHome / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (fHome / "home/.config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (fHome / "home/.local/share").c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", (fHome / "runtime").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
   ::setenv("QUORVEX_TRACE", "1", 1);
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -366,6 +367,27 @@ int CScenario::RunAnotherEditor(const std::vector<std::string>& args, std::chron
 
 pid_t CScenario::SynthPid(int index) const { return fSynths.at(index)->Pid(); }
 
+void CScenario::FocusElsewhere() {
+  if (fX == nullptr) return;
+  if (fElsewhere == 0) {
+    // In the screen's corner, clear of the editor's menu bar and controls.
+    fElsewhere = XCreateSimpleWindow(fX, DefaultRootWindow(fX), 1004, 748, 20, 20, 0, 0, 0);
+    XStoreName(fX, fElsewhere, "Another program");
+    XMapWindow(fX, fElsewhere);
+    XSync(fX, False);
+  }
+  XSetInputFocus(fX, fElsewhere, RevertToParent, CurrentTime);
+  XSync(fX, False);
+  // The editor takes a change of its state as settled after 150 ms.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+void CScenario::HoldEditor(std::chrono::milliseconds pause) {
+  if (fEditor <= 0 || ::kill(fEditor, SIGSTOP) != 0) return;
+  std::this_thread::sleep_for(pause);
+  ::kill(fEditor, SIGCONT);
+}
+
 bool CScenario::AnswerFileDialog(const std::string& title, const fs::path& path) {
   SWindow dialog;
   if (!FindWindow(title, &dialog)) return false;
@@ -389,19 +411,42 @@ bool CScenario::WaitGone(const std::string& title, std::chrono::milliseconds lim
   return WaitUntil([&] { return !FindWindow(title, &still, std::chrono::milliseconds(0)); }, limit);
 }
 
-bool CScenario::OpenPortOne(int synth, const std::string& step) {
-  using places::kSetupMenu;
-  const std::string before = SynthState(synth);
-  const auto asked = [&](const std::string& state) { return !Holds(state, "version-requests 0\n"); };
-  MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
-  SWindow setup;
-  if (!FindWindow("MIDI setup", &setup)) return false;
-  Click(setup.fX + places::kSetupPort1Enabled.fX, setup.fY + places::kSetupPort1Enabled.fY);
+bool CScenario::ClickPortOneEnabled(const std::string& step, SWindow* setup) {
+  MenuItem(places::kSetupMenu, 2);  // Setup, "MIDI setup..."
+  if (!FindWindow("MIDI setup", setup)) return false;
+  Click(setup->fX + places::kSetupPort1Enabled.fX, setup->fY + places::kSetupPort1Enabled.fY);
   Snapshot(step);
+  return true;
+}
+
+bool CScenario::ConfirmSetup(const SWindow& setup) {
   Click(setup.fX + places::kSetupOK.fX, setup.fY + places::kSetupOK.fY);
-  if (!WaitGone("MIDI setup")) return false;
-  if (asked(before)) return false;  // asked before the port was chosen
-  return WaitUntil([&] { return asked(SynthState(synth)); }, std::chrono::seconds(20));
+  return WaitGone("MIDI setup");
+}
+
+namespace {
+// The count of version requests in a synthesizer's state dump (-1: none).
+int VersionRequests(const std::string& state) {
+  const std::string key = "version-requests ";
+  const size_t at = state.rfind(key);
+  return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + key.size());
+}
+}  // namespace
+
+bool CScenario::OpenPortOne(int synth, const std::string& step) {
+  const int before = VersionRequests(SynthState(synth));
+  SWindow setup;
+  if (before < 0 || !ClickPortOneEnabled(step, &setup)) return false;
+  // Nothing asks while the port is closed: only OK opens it.
+  if (VersionRequests(SynthState(synth)) != before) return false;
+  if (!ConfirmSetup(setup)) return false;
+  return WaitUntil([&] { return VersionRequests(SynthState(synth)) > before; },
+                   std::chrono::seconds(20));
+}
+
+bool CScenario::ClosePortOne(const std::string& step) {
+  SWindow setup;
+  return ClickPortOneEnabled(step, &setup) && ConfirmSetup(setup);
 }
 
 }  // namespace e2e

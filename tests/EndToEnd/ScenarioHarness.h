@@ -95,6 +95,10 @@ class CScenario {
   std::vector<unsigned char> Grab(int x, int y, int width, int height);
 
   const std::filesystem::path& Home() const { return fHome; }
+  // The runtime folder (XDG_RUNTIME_DIR) of every editor this scenario
+  // starts, private and the scenario's own: the editors of a scenario meet
+  // through their instance link, never an editor the user runs beside.
+  std::filesystem::path RuntimeFolder() const;
   const std::string& Display() const { return fXvfb.Display(); }
 
   // Another start of the editor beside the running one, with the same home
@@ -103,6 +107,13 @@ class CScenario {
   int RunAnotherEditor(const std::vector<std::string>& args, std::chrono::milliseconds limit);
   // The synthesizer's process: to stop (SIGSTOP) or kill it mid-step.
   pid_t SynthPid(int index) const;
+  // Another program takes the input focus (a small window of the test's
+  // own): the editor goes to the background until a window of its own is
+  // focused again. Returns once the editor has noticed.
+  void FocusElsewhere();
+  // The editor's process held (SIGSTOP) for `pause`, then let go: its main
+  // loop busy for a while, as when it opens many windows at once.
+  void HoldEditor(std::chrono::milliseconds pause);
   // Types the full path into the file dialog named `title` and confirms;
   // true once the dialog has gone.
   bool AnswerFileDialog(const std::string& title, const std::filesystem::path& path);
@@ -113,11 +124,19 @@ class CScenario {
   bool WaitGone(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(20));
   // MIDI setup: port 1 enabled on synthesizer `synth`'s devices, found by
   // their names; a PNG `step` with the port enabled; true once the
-  // synthesizer has been asked who it is.
+  // synthesizer has been asked who it is (again, when the port was enabled
+  // on it before).
   bool OpenPortOne(int synth, const std::string& step);
+  // MIDI setup: port 1 no longer in use; a PNG `step` with the port
+  // disabled; true once the dialog has gone.
+  bool ClosePortOne(const std::string& step);
 
  private:
   std::string RunXdotool(const std::vector<std::string>& args);
+  // MIDI setup opened and port 1's "Enabled" clicked, then a PNG `step`.
+  bool ClickPortOneEnabled(const std::string& step, SWindow* setup);
+  // The MIDI setup's OK; true once the dialog has gone.
+  bool ConfirmSetup(const SWindow& setup);
   std::vector<unsigned char> GrabScreen(int* width, int* height);
   // In a forked child: the editor's environment, then the program.
   [[noreturn]] void ExecEditor(const std::vector<std::string>& args);
@@ -132,6 +151,7 @@ class CScenario {
   std::vector<std::filesystem::path> fStateFiles;
   pid_t fEditor = -1;
   int fEditorStatus = -1;
+  unsigned long fElsewhere = 0;  // the window FocusElsewhere focuses
 };
 
 }  // namespace e2e

@@ -405,3 +405,34 @@ TEST(SynthSelection, ToolbarSlotClicksLeaveNoLockBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the handshake has found the synthesizer, every slot is fetched, on
+// the first connection as on a port enabled again, even when the editor
+// goes to the background at once and the answers pause for longer than the
+// keep-alive's 2 s (its windows opening): the keep-alive waits for the user,
+// the fetching does not.
+TEST(SynthBackground, EverySlotIsFetchedWhileTheEditorIsInTheBackground) {
+  for (const bool enabledAgain : {false, true}) {
+    SCOPED_TRACE(enabledAgain ? "port enabled again" : "first connection");
+    SynthLink link(Model::kRack);
+    link.fSim.SetSlotPatch(3, "Last slot", {});
+    link.Open();
+    if (enabledAgain) {
+      ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+      link.fManager->DestroyPort(0);
+      link.Open();
+    }
+    ASSERT_TRUE(link.RunUntil([&] { return link.Active(); }));
+    link.fApplication.fActive = false;
+    link.fSim.ClearLog();
+    link.After(CSynthPort::CTimeoutManager::kSafeConnectionTimeout + 100);
+    EXPECT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+    EXPECT_EQ(link.fPatches.InSlot(*link.Synth(), 3)->fName, "Last slot");
+    // In the background nothing asks who the synthesizer is.
+    for (const simsynth::LoggedMessage& message : link.fSim.Log()) EXPECT_FALSE(message.versionRequest);
+  }
+}
+
+}  // namespace

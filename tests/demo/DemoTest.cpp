@@ -152,8 +152,7 @@ class DemoProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     fRuntime = std::make_unique<testsupport::TempDir>();
-    std::filesystem::permissions(fRuntime->Path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
+    testsupport::MakePrivateFolder(fRuntime->Path());
   }
 
   QProcessEnvironment Environment() const {

@@ -14,9 +14,9 @@ const fs::path& TestHome() {
     std::string pattern = (fs::temp_directory_path() / "quorvex-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create test home");
     fs::path dir(pattern);
-    for (const char* sub : {".config", ".cache", ".local/share", "Desktop", "runtime"})
+    for (const char* sub : {".config", ".cache", ".local/share", "Desktop"})
       fs::create_directories(dir / sub);
-    fs::permissions(dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    MakePrivateFolder(dir / "runtime");
     setenv("HOME", dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir / ".config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir / ".cache").c_str(), 1);
@@ -26,6 +26,12 @@ const fs::path& TestHome() {
     return dir;
   }();
   return home;
+}
+
+fs::path MakePrivateFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  return folder;
 }
 
 TempDir::TempDir() {

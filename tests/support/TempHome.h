@@ -9,6 +9,12 @@ namespace testsupport {
 // Creates the folder once per process and sets the environment.
 const std::filesystem::path& TestHome();
 
+// Makes `folder` (and its parents) and closes it to everyone but the user
+// (mode 0700), as a runtime folder must be; returns it. An editor started
+// by a test gets one of its own as XDG_RUNTIME_DIR: its instance link lives
+// there, so it never hands over to an editor the user runs beside.
+std::filesystem::path MakePrivateFolder(const std::filesystem::path& folder);
+
 // A fresh empty folder under the test home, removed at destruction.
 class TempDir {
  public:

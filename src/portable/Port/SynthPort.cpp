@@ -242,7 +242,15 @@ void CSynthPort::Idle() {
     case CTimeoutManager::kNone: break;
     case CTimeoutManager::kDoCleanUp: CleanDirtyData(); break;
     case CTimeoutManager::kHandShake:
-      if (CLinkApplicationABC::Get().IsActive()) SendVersionRequest();
+      if (CLinkApplicationABC::Get().IsActive()) {
+        SendVersionRequest();
+      } else if (fSynth != nullptr) {
+        // The keep-alive waits for the user, the model's stale data does
+        // not: after a pause of the answers (the editor went to the
+        // background while its windows opened) the slots would otherwise
+        // stay unread until the editor is brought to the front again.
+        CleanDirtyData();
+      }
       break;
     case CTimeoutManager::kResponseTimedOut:
       if (fStatus == kFoundOK) {
