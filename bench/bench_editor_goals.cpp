@@ -6,11 +6,11 @@
 //   idle CPU      processor time of the process over 10 s of the real main
 //                 loop, two 100-module windows and both floaters open
 //   memory        resident size with four 100-module patches open
-//   redraw        a whole 100-module, 150-cable window of 1600 x 1000
-//                 invalidated and painted, against the same scene drawn
-//                 with QPainter
-//                 (each panel an image copy, each cable an antialiased
-//                 curve between the same connectors)
+//   redraw        a whole 1600 x 1000 window of 60 modules (all in sight)
+//                 and 90 cables invalidated and painted, against the same
+//                 scene drawn with QPainter (each panel an image copy,
+//                 each cable an antialiased curve between the same
+//                 connectors)
 //   bank          framing and unframing a 99-patch bank against its time on
 //                 a 31,250-baud cable (BankFraming.h)
 //   set-up pass   one ForceSetup with every window and floater open
@@ -65,7 +65,8 @@ const char gRavlinCompanyName[] = "Brelin";
 namespace {
 
 constexpr int kModules = 100;
-constexpr int kCables = 150;
+// The redrawn window: as many modules as a 1600 x 1000 window shows whole.
+constexpr int kShownModules = 60;
 constexpr double kIdleSeconds = 10.0;
 constexpr int16_t kRedrawWidth = 1600;
 constexpr int16_t kRedrawHeight = 1000;
@@ -137,25 +138,27 @@ std::vector<SType> CableableTypes() {
   return types;
 }
 
-// The two ends of cable i: a ring from each module's first output to the
-// next one's first input, then 50 longer cables to second inputs.
-int CableFrom(int i) { return i % kModules; }
-int CableTo(int i) { return i < kModules ? (CableFrom(i) + 1) % kModules : (CableFrom(i) + 38) % kModules; }
-unsigned char CableInput(int i) { return i < kModules ? 0 : 1; }
+// A patch of n modules has n * 1.5 cables. The two ends of cable i: a ring
+// from each module's first output to the next one's first input, then
+// n / 2 longer cables to second inputs.
+int CableCount(int n) { return n * 3 / 2; }
+int CableFrom(int i, int n) { return i % n; }
+int CableTo(int i, int n) { return i < n ? (CableFrom(i, n) + 1) % n : (CableFrom(i, n) + 38) % n; }
+unsigned char CableInput(int i, int n) { return i < n ? 0 : 1; }
 
 struct SFilled {
   std::vector<CModule*> fModules;  // module i + 1 at i
   size_t fCables = 0;              // as the area holds them
 };
 
-// 100 modules in six columns and 150 cables in the poly area.
-SFilled FillPatch(CPatchView& window) {
+// n modules in six columns and their cables in the poly area.
+SFilled FillPatch(CPatchView& window, int n = kModules) {
   static const std::vector<SType> types = CableableTypes();
   SFilled filled;
   if (types.empty()) return filled;
   auto& canvas = static_cast<CPatchCanvas&>(*window.GetPatch()->GetBkg(kPoly));
   unsigned char rows[6] = {};
-  for (int i = 0; i < kModules; ++i) {
+  for (int i = 0; i < n; ++i) {
     const SType& type = types[static_cast<size_t>(i * 7) % types.size()];
     const int column = i % 6;
     filled.fModules.push_back(dynamic_cast<CModule*>(
@@ -163,14 +166,28 @@ SFilled FillPatch(CPatchView& window) {
                             rows[column], static_cast<EModuleColor>(i % 5), kABCodeNormal)));
     rows[column] = static_cast<unsigned char>(rows[column] + type.fRows);
   }
-  for (int i = 0; i < kCables; ++i)
-    canvas.PrfCableConnect(CCableSegmentSpec(CConnector(static_cast<unsigned char>(CableFrom(i) + 1), 0, true),
-                                             CConnector(static_cast<unsigned char>(CableTo(i) + 1), CableInput(i), false),
-                                             static_cast<ECableColor>(i % 6)));
+  for (int i = 0; i < CableCount(n); ++i)
+    canvas.PrfCableConnect(CCableSegmentSpec(
+        CConnector(static_cast<unsigned char>(CableFrom(i, n) + 1), 0, true),
+        CConnector(static_cast<unsigned char>(CableTo(i, n) + 1), CableInput(i, n), false),
+        static_cast<ECableColor>(i % 6)));
   window.PositionSubViews();
   CApplication::ForceSetup();
   filled.fCables = canvas.GetCableRenderer().GetCables().size();
   return filled;
+}
+
+// How many modules lie wholly inside the visible part of the poly area,
+// scrolled to its top left as a new window is.
+int ModulesShown(CPatchView& window, const SFilled& filled) {
+  const CScrollViewEx* scroll = window.GetPolyContainer().GetScrollView();
+  if (scroll == nullptr) return 0;
+  const CLocalRect visible = scroll->GetRect();
+  return static_cast<int>(
+      std::count_if(filled.fModules.begin(), filled.fModules.end(), [&](const CModule* m) {
+        return m != nullptr && m->GetRect().fRight <= visible.GetWidth() &&
+               m->GetRect().fBottom <= visible.GetHeight();
+      }));
 }
 
 // The same window's scene for QPainter: each panel an image of its size,
@@ -198,11 +215,14 @@ SQtScene QtSceneOf(CPatchView& window, const SFilled& filled) {
     panel.fill(QColor(150 + shade++ % 60, 160, 170));
     scene.fPanels.emplace_back(QPoint(r.fLeft, r.fTop), std::move(panel));
   }
-  for (int i = 0; i < kCables && filled.fModules.size() == kModules; ++i) {
-    const CModule* a = filled.fModules[static_cast<size_t>(CableFrom(i))];
-    const CModule* b = filled.fModules[static_cast<size_t>(CableTo(i))];
-    if (a == nullptr || b == nullptr || a->fOutHoleList.empty() || b->fInHoleList.size() <= CableInput(i)) continue;
-    const QPointF p = Centre(*a->fOutHoleList.front()), q = Centre(*b->fInHoleList[CableInput(i)]);
+  const int n = static_cast<int>(filled.fModules.size());
+  for (int i = 0; i < CableCount(n); ++i) {
+    const CModule* a = filled.fModules[static_cast<size_t>(CableFrom(i, n))];
+    const CModule* b = filled.fModules[static_cast<size_t>(CableTo(i, n))];
+    if (a == nullptr || b == nullptr || a->fOutHoleList.empty() ||
+        b->fInHoleList.size() <= CableInput(i, n))
+      continue;
+    const QPointF p = Centre(*a->fOutHoleList.front()), q = Centre(*b->fInHoleList[CableInput(i, n)]);
     const double sag = 20 + QLineF(p, q).length() / 4;
     QPainterPath path(p);
     path.cubicTo(p + QPointF(0, sag), q + QPointF(0, sag), q);
@@ -350,23 +370,29 @@ int main(int argc, char** argv) {
   const size_t patchesOpen = CPatchManager::gManager->GetPatchList().size();
 
   // ---- redraw, set-up pass and bank: Google Benchmark, processor time.
-  // The first window at 1600 x 1000, its scroll at the top left.
+  // A fifth window at 1600 x 1000, every module in sight.
+  CPatchView* redrawn = app->NewPatchWindow();
+  if (redrawn == nullptr) {
+    std::fprintf(stderr, "bench_editor_goals: File New opened no patch window\n");
+    return 1;
+  }
   CGlobalRect client;
-  first->GetClientRect(&client);
+  redrawn->GetClientRect(&client);
   client.SetSize(kRedrawWidth, kRedrawHeight);
   CGlobalRect frame;
-  first->ClientToFrame(&client, &frame);
-  first->Position(&frame);
-  first->Activate();
+  redrawn->ClientToFrame(&client, &frame);
+  redrawn->Position(&frame);
+  const SFilled redrawnFilled = FillPatch(*redrawn, kShownModules);
+  redrawn->Activate();
   CApplication::ForceSetup();
-  SQtScene qtScene = QtSceneOf(*first, firstFilled);
+  SQtScene qtScene = QtSceneOf(*redrawn, redrawnFilled);
   app->Command(CEditorApp::kCmdNotes);
   app->Command(CEditorApp::kCmdBrowser);
   benchmark::RegisterBenchmark("editor/full window redraw",
                                [&](benchmark::State& state) {
                                  for (auto _ : state) {
-                                   first->Invalidate();
-                                   first->ForcePaint();
+                                   redrawn->Invalidate();
+                                   redrawn->ForcePaint();
                                  }
                                })
       ->Unit(benchmark::kMillisecond)
@@ -405,7 +431,7 @@ int main(int argc, char** argv) {
   const double bank = reporter.Seconds("bank/frame and unframe");
   const double bankShare =
       bank < 0 || bankWireBytes == 0 ? -1 : bank / (static_cast<double>(bankWireBytes) / bankframing::kCableBytesPerSecond);
-  const CLocalRect inner = first->GetInnerRect();
+  const CLocalRect inner = redrawn->GetInnerRect();
   const std::string windowSize = std::to_string(inner.GetWidth()) + "x" + std::to_string(inner.GetHeight());
 
   // The splash screen stays up at least its minimum showing time and the
@@ -417,8 +443,11 @@ int main(int argc, char** argv) {
       "\nstart-up: the process's start to the first File New window drawn: %.0f ms wall time, %.0f ms "
       "processor time; the splash screen stays at least %.0f ms (%d ticks)\n",
       startup * 1e3, startupCPU * 1e3, splashMinimum * 1e3, static_cast<int>(CEditorApp::kSplashTicks));
-  std::printf("windows: %d modules and %zu cables per patch, window %s; %zu patches open for memory\n", kModules,
-              firstFilled.fCables, windowSize.c_str(), patchesOpen);
+  std::printf(
+      "windows: %d modules and %zu cables per patch, %zu patches open for memory; the redrawn window %s "
+      "has %d modules and %zu cables and shows %d of its modules whole\n",
+      kModules, firstFilled.fCables, patchesOpen, windowSize.c_str(), kShownModules,
+      redrawnFilled.fCables, ModulesShown(*redrawn, redrawnFilled));
   if (idleShare >= 0)
     std::printf("idle: %.1f s of the main loop after 1 s to settle, process CPU time / wall time\n", kIdleSeconds);
   PrintTable({
@@ -429,13 +458,13 @@ int main(int argc, char** argv) {
        idleShare < 0 ? -1 : idleShare * 100, "%"},
       {"resident memory, four 100-module patches open", "resident set size of the process", 150,
        resident / 1048576, "MB"},
-      {"full redraw, 100 modules + 150 cables", "CPU per invalidate + paint, " + windowSize, 8,
-       redraw * 1e3, "ms"},
-      {"full redraw at or below QPainter's same scene", "ours / QPainter CPU time", 1,
+      {"full redraw, 60 modules + 90 cables, all in sight", "CPU per invalidate + paint, " + windowSize,
+       8, redraw * 1e3, "ms"},
+      {"full redraw at or below half QPainter's same scene", "ours / QPainter CPU time", 0.5,
        redraw < 0 || qtRedraw <= 0 ? -1 : redraw / qtRedraw, "x", true},
       {"framing + coding a 99-patch bank", "CPU / time on a 31,250-baud cable", 0.1, bankShare * 100,
        "%"},
-      {"one ForceSetup with everything open", "CPU per pass, 4 patches + 4 floaters", 1, setup * 1e3,
+      {"one ForceSetup with everything open", "CPU per pass, 5 patches + 4 floaters", 1, setup * 1e3,
        "ms"},
   });
   // The patches are unsaved: a regular quit would ask about each one.

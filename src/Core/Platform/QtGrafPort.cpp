@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegion>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -213,14 +214,16 @@ class CRasterOps {
   // A filled box, pixel coordinates, clipped; answers what it touched.
   static void Box(CGrafPort& p, int l, int t, int r, int b, uint32_t v, bool invert) {
     const SPen pen = Pen(p, v, invert);
+    CBounds touched;
     for (const auto& c : p.fClipBoxes) {
       int l2 = std::max(l, c.l), t2 = std::max(t, c.t), r2 = std::min(r, c.r),
           b2 = std::min(b, c.b);
       if (l2 >= r2 || t2 >= b2) continue;
       unsigned char* row = Row(p, t2);
       for (int y = t2; y < b2; ++y, row += p.fRowBytes) pen.fFill(row, l2, r2, pen.fPattern);
-      p.MarkDirty(CPixelRect(l2, t2, r2 - l2, b2 - t2));
+      touched.Add(l2, t2, r2, b2);
     }
+    touched.MarkDirtyIn(p);
   }
 
   static bool InClip(const CGrafPort& p, int x, int y) {
@@ -283,6 +286,24 @@ class CRasterOps {
                  QPoint(std::max(x0, x1), std::max(y0, y1)));
     p.MarkDirty(ToPixelRect(bounds));
   }
+
+  // The bounds of the boxes a drawing touched, marked dirty once at its end
+  // (a clip of many boxes would otherwise mark each).
+  class CBounds {
+   public:
+    void Add(int l, int t, int r, int b) {
+      fL = std::min(fL, l);
+      fT = std::min(fT, t);
+      fR = std::max(fR, r);
+      fB = std::max(fB, b);
+    }
+    void MarkDirtyIn(CGrafPort& p) const {
+      if (fL < fR && fT < fB) p.MarkDirty(CPixelRect(fL, fT, fR - fL, fB - fT));
+    }
+
+   private:
+    int fL = INT_MAX, fT = INT_MAX, fR = INT_MIN, fB = INT_MIN;
+  };
 
   // --- copies
 
@@ -922,9 +943,18 @@ void CGrafPort::RecomputeClip() {
 }
 
 void CGrafPort::MarkDirty(const CPixelRect& pixelRect) {
-  QRect r = ToQRect(pixelRect).intersected(
-      QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l, fClipBounds.b - fClipBounds.t));
-  if (!r.isEmpty()) fDirty = ToPixelRect(ToQRect(fDirty).united(r));
+  // Called for every box a drawing touches: plain integers, no rectangle
+  // types in between.
+  const int l = std::max(pixelRect.Left(), fClipBounds.l), t = std::max(pixelRect.Top(), fClipBounds.t);
+  const int r = std::min(pixelRect.Right(), fClipBounds.r),
+            b = std::min(pixelRect.Bottom(), fClipBounds.b);
+  if (l >= r || t >= b) return;
+  if (fDirty.IsEmpty()) {
+    fDirty = CPixelRect(l, t, r - l, b - t);
+    return;
+  }
+  const int ul = std::min(l, fDirty.Left()), ut = std::min(t, fDirty.Top());
+  fDirty = CPixelRect(ul, ut, std::max(r, fDirty.Right()) - ul, std::max(b, fDirty.Bottom()) - ut);
 }
 
 CPixelRect CGrafPort::TakeDirtyRect() {
@@ -1128,6 +1158,7 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
   const unsigned char* const maskRows =
       mask != nullptr ? mask->GetBaseAddr() + static_cast<size_t>(my) * maskStep : nullptr;
   unsigned char* const dstBase = dst->GetBaseAddr();
+  CRasterOps::CBounds touched;
   for (const SBox& c : boxes) {
     const int l = std::max(dx, c.l), t = std::max(dy, c.t);
     const int r = std::min(dx + w, c.r), b = std::min(dy + h, c.b);
@@ -1152,8 +1183,9 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
         if (mrow != nullptr) mrow += maskStep;
       }
     }
-    dst->MarkDirty(CPixelRect(l, t, r - l, b - t));
+    touched.Add(l, t, r, b);
   }
+  touched.MarkDirtyIn(*dst);
 }
 
 namespace {
