@@ -79,7 +79,10 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 // Seconds since the kernel started this process: the program's start, its
-// libraries' loading included (good to one clock tick of the kernel).
+// libraries' loading included (good to one clock tick of the kernel). The
+// kernel counts from the fork, so a shell that execs the program in its own
+// process (its last command) gives the shell's age: a start-up longer than
+// a minute is taken as that, and not measured.
 double SecondsSinceProcessStart() {
   std::FILE* stat = std::fopen("/proc/self/stat", "r");
   if (stat == nullptr) return -1;
@@ -94,8 +97,9 @@ double SecondsSinceProcessStart() {
   if (at == nullptr || std::sscanf(at + 1, "%llu", &startTicks) != 1) return -1;
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
-         static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double seconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+                         static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return seconds < 60 ? seconds : -1;
 }
 
 double ProcessCPUSeconds() {
