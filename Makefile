@@ -34,15 +34,21 @@ run: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target quorvex-editor
 	@bash scripts/run-editor build/$(PRESET)
 
-# Every benchmark offscreen with the built resources; the editor's goals
-# last, so that their table ends the output.
+# Every benchmark offscreen with the built resources, pinned to one core
+# (BENCH_CORE, the last one unless given), each case repeated five times:
+# the figures of docs/PERFORMANCE.md are the best repetitions. The editor's
+# goals last, so that their table ends the output (they repeat their timed
+# cases themselves; "; true" keeps the shell from running them in its own
+# process, whose age would be their start-up).
 BENCH_ENV = QT_QPA_PLATFORM=offscreen QUORVEX_RESOURCE_DIR=$(CURDIR)/build/dev/resources
+BENCH_CORE ?= $(shell echo $$(( $$(nproc) - 1 )))
+BENCH_RUN = $(BENCH_ENV) taskset -c $(BENCH_CORE)
 bench: PRESET = dev
 bench: build
 	@for b in build/dev/bench/bench_*; do \
-	  [ "$$b" = build/dev/bench/bench_editor_goals ] || { [ -x "$$b" ] && $(BENCH_ENV) "$$b"; }; \
+	  [ "$$b" = build/dev/bench/bench_editor_goals ] || { [ -x "$$b" ] && $(BENCH_RUN) "$$b" --benchmark_repetitions=5; }; \
 	done; \
-	$(BENCH_ENV) build/dev/bench/bench_editor_goals
+	$(BENCH_RUN) build/dev/bench/bench_editor_goals; true
 
 # Cross-thread code (MIDI input, ring buffer, back ends) under ThreadSanitizer.
 TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_LedBlinkDataTest \

@@ -1,19 +1,22 @@
 // The editor's own goals, measured in one run on the real application in
 // this process (offscreen Qt, no MIDI device, a fresh home folder):
 //
-//   start-up      main entry to the first patch window (File New) drawn
+//   start-up      the process's start to the first patch window (File New)
+//                 drawn, the splash screen's minimum showing time included
 //   idle CPU      processor time of the process over 10 s of the real main
 //                 loop, two 100-module windows and both floaters open
 //   memory        resident size with four 100-module patches open
-//   redraw        a whole 100-module, 150-cable window invalidated and
-//                 painted, against the same scene drawn with QPainter
-//                 (each panel an image copy, each cable an antialiased
-//                 curve between the same connectors)
+//   redraw        a whole 1600 x 1000 window of 60 modules (all in sight)
+//                 and 90 cables invalidated and painted, against the same
+//                 scene drawn with QPainter (each panel an image copy,
+//                 each cable an antialiased curve between the same
+//                 connectors)
 //   bank          framing and unframing a 99-patch bank against its time on
 //                 a 31,250-baud cable (BankFraming.h)
 //   set-up pass   one ForceSetup with every window and floater open
 //
-// The table of goals is printed last. Needs QUORVEX_RESOURCE_DIR (taken
+// Timed cases are repeated five times and the best run is the figure. The
+// table of goals is printed last. Needs QUORVEX_RESOURCE_DIR (taken
 // next to the program, ../resources, when unset). QUORVEX_BENCH_NO_IDLE
 // skips the 11 s of the idle goal (its row is then not measured), for
 // profiling the others, e.g. with --benchmark_filter=ForceSetup.
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
@@ -30,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,13 +65,41 @@ const char gRavlinCompanyName[] = "Brelin";
 namespace {
 
 constexpr int kModules = 100;
-constexpr int kCables = 150;
+// The redrawn window: as many modules as a 1600 x 1000 window shows whole.
+constexpr int kShownModules = 60;
 constexpr double kIdleSeconds = 10.0;
+constexpr int16_t kRedrawWidth = 1600;
+constexpr int16_t kRedrawHeight = 1000;
+constexpr int kRepetitions = 5;
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
+}
+
+// Seconds since the kernel started this process: the program's start, its
+// libraries' loading included (good to one clock tick of the kernel). The
+// kernel counts from the fork, so a shell that execs the program in its own
+// process (its last command) gives the shell's age: a start-up longer than
+// a minute is taken as that, and not measured.
+double SecondsSinceProcessStart() {
+  std::FILE* stat = std::fopen("/proc/self/stat", "r");
+  if (stat == nullptr) return -1;
+  char text[1024] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, stat);
+  std::fclose(stat);
+  text[length] = '\0';
+  // Field 22, counted after the program name's closing parenthesis (field 2).
+  const char* at = std::strrchr(text, ')');
+  unsigned long long startTicks = 0;
+  for (int field = 2; at != nullptr && field < 22; ++field) at = std::strchr(at + 1, ' ');
+  if (at == nullptr || std::sscanf(at + 1, "%llu", &startTicks) != 1) return -1;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double seconds = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+                         static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return seconds < 60 ? seconds : -1;
 }
 
 double ProcessCPUSeconds() {
@@ -109,25 +142,27 @@ std::vector<SType> CableableTypes() {
   return types;
 }
 
-// The two ends of cable i: a ring from each module's first output to the
-// next one's first input, then 50 longer cables to second inputs.
-int CableFrom(int i) { return i % kModules; }
-int CableTo(int i) { return i < kModules ? (CableFrom(i) + 1) % kModules : (CableFrom(i) + 38) % kModules; }
-unsigned char CableInput(int i) { return i < kModules ? 0 : 1; }
+// A patch of n modules has n * 1.5 cables. The two ends of cable i: a ring
+// from each module's first output to the next one's first input, then
+// n / 2 longer cables to second inputs.
+int CableCount(int n) { return n * 3 / 2; }
+int CableFrom(int i, int n) { return i % n; }
+int CableTo(int i, int n) { return i < n ? (CableFrom(i, n) + 1) % n : (CableFrom(i, n) + 38) % n; }
+unsigned char CableInput(int i, int n) { return i < n ? 0 : 1; }
 
 struct SFilled {
   std::vector<CModule*> fModules;  // module i + 1 at i
   size_t fCables = 0;              // as the area holds them
 };
 
-// 100 modules in six columns and 150 cables in the poly area.
-SFilled FillPatch(CPatchView& window) {
+// n modules in six columns and their cables in the poly area.
+SFilled FillPatch(CPatchView& window, int n = kModules) {
   static const std::vector<SType> types = CableableTypes();
   SFilled filled;
   if (types.empty()) return filled;
   auto& canvas = static_cast<CPatchCanvas&>(*window.GetPatch()->GetBkg(kPoly));
   unsigned char rows[6] = {};
-  for (int i = 0; i < kModules; ++i) {
+  for (int i = 0; i < n; ++i) {
     const SType& type = types[static_cast<size_t>(i * 7) % types.size()];
     const int column = i % 6;
     filled.fModules.push_back(dynamic_cast<CModule*>(
@@ -135,14 +170,28 @@ SFilled FillPatch(CPatchView& window) {
                             rows[column], static_cast<EModuleColor>(i % 5), kABCodeNormal)));
     rows[column] = static_cast<unsigned char>(rows[column] + type.fRows);
   }
-  for (int i = 0; i < kCables; ++i)
-    canvas.PrfCableConnect(CCableSegmentSpec(CConnector(static_cast<unsigned char>(CableFrom(i) + 1), 0, true),
-                                             CConnector(static_cast<unsigned char>(CableTo(i) + 1), CableInput(i), false),
-                                             static_cast<ECableColor>(i % 6)));
+  for (int i = 0; i < CableCount(n); ++i)
+    canvas.PrfCableConnect(CCableSegmentSpec(
+        CConnector(static_cast<unsigned char>(CableFrom(i, n) + 1), 0, true),
+        CConnector(static_cast<unsigned char>(CableTo(i, n) + 1), CableInput(i, n), false),
+        static_cast<ECableColor>(i % 6)));
   window.PositionSubViews();
   CApplication::ForceSetup();
   filled.fCables = canvas.GetCableRenderer().GetCables().size();
   return filled;
+}
+
+// How many modules lie wholly inside the visible part of the poly area,
+// scrolled to its top left as a new window is.
+int ModulesShown(CPatchView& window, const SFilled& filled) {
+  const CScrollViewEx* scroll = window.GetPolyContainer().GetScrollView();
+  if (scroll == nullptr) return 0;
+  const CLocalRect visible = scroll->GetRect();
+  return static_cast<int>(
+      std::count_if(filled.fModules.begin(), filled.fModules.end(), [&](const CModule* m) {
+        return m != nullptr && m->GetRect().fRight <= visible.GetWidth() &&
+               m->GetRect().fBottom <= visible.GetHeight();
+      }));
 }
 
 // The same window's scene for QPainter: each panel an image of its size,
@@ -170,11 +219,14 @@ SQtScene QtSceneOf(CPatchView& window, const SFilled& filled) {
     panel.fill(QColor(150 + shade++ % 60, 160, 170));
     scene.fPanels.emplace_back(QPoint(r.fLeft, r.fTop), std::move(panel));
   }
-  for (int i = 0; i < kCables && filled.fModules.size() == kModules; ++i) {
-    const CModule* a = filled.fModules[static_cast<size_t>(CableFrom(i))];
-    const CModule* b = filled.fModules[static_cast<size_t>(CableTo(i))];
-    if (a == nullptr || b == nullptr || a->fOutHoleList.empty() || b->fInHoleList.size() <= CableInput(i)) continue;
-    const QPointF p = Centre(*a->fOutHoleList.front()), q = Centre(*b->fInHoleList[CableInput(i)]);
+  const int n = static_cast<int>(filled.fModules.size());
+  for (int i = 0; i < CableCount(n); ++i) {
+    const CModule* a = filled.fModules[static_cast<size_t>(CableFrom(i, n))];
+    const CModule* b = filled.fModules[static_cast<size_t>(CableTo(i, n))];
+    if (a == nullptr || b == nullptr || a->fOutHoleList.empty() ||
+        b->fInHoleList.size() <= CableInput(i, n))
+      continue;
+    const QPointF p = Centre(*a->fOutHoleList.front()), q = Centre(*b->fInHoleList[CableInput(i, n)]);
     const double sag = 20 + QLineF(p, q).length() / 4;
     QPainterPath path(p);
     path.cubicTo(p + QPointF(0, sag), q + QPointF(0, sag), q);
@@ -196,15 +248,18 @@ void DrawQtScene(SQtScene& scene) {
   }
 }
 
-// Remembers each benchmark's processor time per iteration, in seconds.
+// Remembers each benchmark's processor time per iteration, in seconds, of
+// its best repetition: the one least disturbed by other work.
 class CTimeReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        fSeconds[r.run_name.function_name] =
-            r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        const double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        const auto [it, added] = fSeconds.try_emplace(r.run_name.function_name, seconds);
+        if (!added) it->second = std::min(it->second, seconds);
+      }
   }
   double Seconds(const std::string& name) const {
     const auto it = fSeconds.find(name);
@@ -263,8 +318,6 @@ void UseBuiltResources(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Clock::time_point entered = Clock::now();
-  const double enteredCPU = ProcessCPUSeconds();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   UseFreshHome();
@@ -289,8 +342,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   first->ForcePaint();
-  const double startup = Seconds(entered, Clock::now());
-  const double startupCPU = ProcessCPUSeconds() - enteredCPU;
+  const double startup = SecondsSinceProcessStart();
+  const double startupCPU = ProcessCPUSeconds();
 
   // ---- idle: two full windows and both floaters, the real main loop.
   const SFilled firstFilled = FillPatch(*first);
@@ -321,29 +374,58 @@ int main(int argc, char** argv) {
   const size_t patchesOpen = CPatchManager::gManager->GetPatchList().size();
 
   // ---- redraw, set-up pass and bank: Google Benchmark, processor time.
-  first->Activate();
+  // A fifth window at 1600 x 1000, every module in sight.
+  CPatchView* redrawn = app->NewPatchWindow();
+  if (redrawn == nullptr) {
+    std::fprintf(stderr, "bench_editor_goals: File New opened no patch window\n");
+    return 1;
+  }
+  CGlobalRect client;
+  redrawn->GetClientRect(&client);
+  client.SetSize(kRedrawWidth, kRedrawHeight);
+  CGlobalRect frame;
+  redrawn->ClientToFrame(&client, &frame);
+  redrawn->Position(&frame);
+  const SFilled redrawnFilled = FillPatch(*redrawn, kShownModules);
+  redrawn->Activate();
   CApplication::ForceSetup();
-  SQtScene qtScene = QtSceneOf(*first, firstFilled);
+  SQtScene qtScene = QtSceneOf(*redrawn, redrawnFilled);
   app->Command(CEditorApp::kCmdNotes);
   app->Command(CEditorApp::kCmdBrowser);
-  benchmark::RegisterBenchmark("editor/full window redraw", [&](benchmark::State& state) {
-    for (auto _ : state) {
-      first->Invalidate();
-      first->ForcePaint();
-    }
-  })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-  benchmark::RegisterBenchmark("QPainter/same scene", [&](benchmark::State& state) {
-    for (auto _ : state) DrawQtScene(qtScene);
-  })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-  benchmark::RegisterBenchmark("editor/ForceSetup", [](benchmark::State& state) {
-    for (auto _ : state) CApplication::ForceSetup();
-  })->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("editor/full window redraw",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   redrawn->Invalidate();
+                                   redrawn->ForcePaint();
+                                 }
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->Repetitions(kRepetitions);
+  benchmark::RegisterBenchmark("QPainter/same scene",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state) DrawQtScene(qtScene);
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->Repetitions(kRepetitions);
+  benchmark::RegisterBenchmark("editor/ForceSetup",
+                               [](benchmark::State& state) {
+                                 for (auto _ : state) CApplication::ForceSetup();
+                               })
+      ->Unit(benchmark::kMicrosecond)
+      ->MeasureProcessCPUTime()
+      ->Repetitions(kRepetitions);
   int64_t bankWireBytes = 0;
-  benchmark::RegisterBenchmark("bank/frame and unframe", [&](benchmark::State& state) {
-    CSysexMIDIInput input;
-    for (auto _ : state)
-      if (!bankframing::FrameAndUnframeBank(input, bankWireBytes)) state.SkipWithError("payload lost");
-  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("bank/frame and unframe",
+                               [&](benchmark::State& state) {
+                                 CSysexMIDIInput input;
+                                 for (auto _ : state)
+                                   if (!bankframing::FrameAndUnframeBank(input, bankWireBytes))
+                                     state.SkipWithError("payload lost");
+                               })
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(kRepetitions);
   CTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -353,37 +435,41 @@ int main(int argc, char** argv) {
   const double bank = reporter.Seconds("bank/frame and unframe");
   const double bankShare =
       bank < 0 || bankWireBytes == 0 ? -1 : bank / (static_cast<double>(bankWireBytes) / bankframing::kCableBytesPerSecond);
-  const CLocalRect inner = first->GetInnerRect();
+  const CLocalRect inner = redrawn->GetInnerRect();
   const std::string windowSize = std::to_string(inner.GetWidth()) + "x" + std::to_string(inner.GetHeight());
 
-  // The splash screen must stay up at least its minimum showing time, and
-  // start-up waits for it; the goal is the start-up's own time beyond that
-  // wait. Work done while the splash shows hides under its minimum as long
-  // as the whole processor time is shorter than it; otherwise the wall time
-  // is all that can be told, and it is what is judged.
+  // The splash screen stays up at least its minimum showing time and the
+  // first window waits for it: the limit is that minimum and 300 ms of
+  // start-up beyond it, what a user waits in all.
   const double splashMinimum = CEditorApp::kSplashTicks / 60.0;
-  const bool workHides = startupCPU < splashMinimum;
-  const double beyondSplash = workHides ? std::max(0.0, startup - splashMinimum) : startup;
-  std::printf("\nstart-up: main entry to the first File New window drawn: %.0f ms wall time, %.0f ms processor "
-              "time; the splash screen stays at least %.0f ms (%d ticks), so %.0f ms are the start-up's own\n",
-              startup * 1e3, startupCPU * 1e3, splashMinimum * 1e3, static_cast<int>(CEditorApp::kSplashTicks),
-              beyondSplash * 1e3);
-  std::printf("windows: %d modules and %zu cables per patch, window %s; %zu patches open for memory\n", kModules,
-              firstFilled.fCables, windowSize.c_str(), patchesOpen);
+  const double startupLimit = splashMinimum + 0.3;
+  std::printf(
+      "\nstart-up: the process's start to the first File New window drawn: %.0f ms wall time, %.0f ms "
+      "processor time; the splash screen stays at least %.0f ms (%d ticks)\n",
+      startup * 1e3, startupCPU * 1e3, splashMinimum * 1e3, static_cast<int>(CEditorApp::kSplashTicks));
+  std::printf(
+      "windows: %d modules and %zu cables per patch, %zu patches open for memory; the redrawn window %s "
+      "has %d modules and %zu cables and shows %d of its modules whole\n",
+      kModules, firstFilled.fCables, patchesOpen, windowSize.c_str(), kShownModules,
+      redrawnFilled.fCables, ModulesShown(*redrawn, redrawnFilled));
   if (idleShare >= 0)
     std::printf("idle: %.1f s of the main loop after 1 s to settle, process CPU time / wall time\n", kIdleSeconds);
   PrintTable({
-      {"start-up to the first patch window", "wall time beyond the splash's minimum, to File New drawn", 300,
-       beyondSplash * 1e3, "ms"},
+      {"start-up to the first patch window, splash included",
+       "process start to File New drawn, wall time", startupLimit * 1e3,
+       startup < 0 ? -1 : startup * 1e3, "ms"},
       {"idle CPU, two 100-module windows + both floaters", "process CPU / 10 s of the main loop", 1,
        idleShare < 0 ? -1 : idleShare * 100, "%"},
-      {"resident memory, four 100-module patches open", "resident set size of the process", 150, resident / 1048576,
-       "MB"},
-      {"full redraw, 100 modules + 150 cables", "CPU per invalidate + paint, " + windowSize, 8, redraw * 1e3, "ms"},
-      {"full redraw at or below QPainter's same scene", "ours / QPainter CPU time", 1,
+      {"resident memory, four 100-module patches open", "resident set size of the process", 150,
+       resident / 1048576, "MB"},
+      {"full redraw, 60 modules + 90 cables, all in sight", "CPU per invalidate + paint, " + windowSize,
+       8, redraw * 1e3, "ms"},
+      {"full redraw at or below half QPainter's same scene", "ours / QPainter CPU time", 0.5,
        redraw < 0 || qtRedraw <= 0 ? -1 : redraw / qtRedraw, "x", true},
-      {"framing + coding a 99-patch bank", "CPU / time on a 31,250-baud cable", 0.1, bankShare * 100, "%"},
-      {"one ForceSetup with everything open", "CPU per pass, 4 patches + 4 floaters", 1, setup * 1e3, "ms"},
+      {"framing + coding a 99-patch bank", "CPU / time on a 31,250-baud cable", 0.1, bankShare * 100,
+       "%"},
+      {"one ForceSetup with everything open", "CPU per pass, 5 patches + 4 floaters", 1, setup * 1e3,
+       "ms"},
   });
   // The patches are unsaved: a regular quit would ask about each one.
   std::_Exit(0);

@@ -240,6 +240,7 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
       const int mx = shift, my = (shift + 1) % 3 - 1;
       const int dx = (shift * 3 + 1) % 8 - 2, dy = shift % 4 - 1;
       const QRect srcRect(sx, sy, width, 9), maskRect(mx, my, width, 9), dstRect(dx, dy, width, 9);
+      dst.TakeDirtyRect();
       if (c.fMasked)
         CGrafPort::CopyMask(&src, &mask, &dst, ToPixelRect(srcRect), ToPixelRect(maskRect),
                             ToPixelRect(dstRect));
@@ -247,6 +248,9 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
         CGrafPort::CopyBits(&src, &dst, ToPixelRect(srcRect), ToPixelRect(dstRect), c.fMode,
                             c.fRegion ? &maskRegion : nullptr);
       const std::vector<uint32_t> after = Pixels(dst);
+      // The dirty rectangle bounds every pixel the copy may write, its mask
+      // bits aside.
+      QRect touched;
       int wrong = 0;
       for (int y = 0; y < dst.GetHeight(); ++y)
         for (int x = 0; x < dst.GetWidth(); ++x) {
@@ -255,6 +259,9 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
           const int px = sx + ox, py = sy + oy, qx = mx + ox, qy = my + oy;
           bool reached = ox >= 0 && oy >= 0 && ox < width && oy < 9 && px >= 0 && py >= 0 &&
                          px < src.GetWidth() && py < src.GetHeight() && inClip[i];
+          if (reached &&
+              (!c.fMasked || (qx >= 0 && qy >= 0 && qx < mask.GetWidth() && qy < mask.GetHeight())))
+            touched |= QRect(x, y, 1, 1);
           if (reached && c.fMasked)
             reached = qx >= 0 && qy >= 0 && qx < mask.GetWidth() && qy < mask.GetHeight() &&
                       mask.GetPixelValue(qx, qy) == 1;
@@ -265,6 +272,14 @@ TEST_P(RasterCopy, EveryWidthAndOffsetMatchesTheModel) {
                           << " is 0x" << std::hex << after[i] << ", expected 0x" << expected;
         }
       if (wrong > 0) return;
+      const QRect dirty = ToQRect(dst.TakeDirtyRect());
+      if (dirty != touched && !(dirty.isEmpty() && touched.isEmpty())) {
+        ADD_FAILURE() << c.fName << " width " << width << " shift " << shift << ": dirty " << dirty.x()
+                      << "," << dirty.y() << " " << dirty.width() << "x" << dirty.height()
+                      << ", touched " << touched.x() << "," << touched.y() << " " << touched.width()
+                      << "x" << touched.height();
+        return;
+      }
     }
 }
 

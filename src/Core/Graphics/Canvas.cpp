@@ -281,14 +281,20 @@ void CABCCanvas::DrawBitmapAnd(int16_t x, int16_t y, const CABCBitmap* bitmap, i
 void CABCCanvas::DrawTransparentBitmap(int16_t x, int16_t y, const CTransparentBitmap* t,
                                        int16_t sourceX, int16_t sourceY, int16_t width,
                                        int16_t height) {
-  GRAPHIC_ASSERT(DebugSuperPortInSync());
-  if (t == nullptr || t->GetBitmap() == nullptr || t->GetMask() == nullptr) {
+  if (t == nullptr) {
     _Assert(__FILE__, __LINE__);
     return;
   }
-  const CBitmap32* bitmap = t->GetBitmap();
-  const CBitmap1* mask = t->GetMask();
-  GRAPHIC_ASSERT(bitmap->GetBitDepth() == 32);
+  DrawMaskedBitmap(x, y, t->GetBitmap(), t->GetMask(), sourceX, sourceY, width, height);
+}
+
+void CABCCanvas::DrawMaskedBitmap(int16_t x, int16_t y, const CBitmap32* bitmap, const CBitmap1* mask,
+                                  int16_t sourceX, int16_t sourceY, int16_t width, int16_t height) {
+  GRAPHIC_ASSERT(DebugSuperPortInSync());
+  if (bitmap == nullptr || mask == nullptr) {
+    _Assert(__FILE__, __LINE__);
+    return;
+  }
   GRAPHIC_ASSERT(bitmap->GetProxy()->DebugIsInSync() && mask->GetProxy()->DebugIsInSync());
   CGrafPort* port = Prepare(CRGBColor::kBlack);
   if (port == nullptr) return;

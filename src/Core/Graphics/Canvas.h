@@ -20,6 +20,7 @@
 namespace NSRavlin {
 
 class CABCBitmap;
+class CBitmap1;
 class CBitmap32;
 class CTransparentBitmap;
 class CABCBitmapSequence;
@@ -64,6 +65,10 @@ class CABCCanvas {
   void DrawTransparentBitmap(int16_t x, int16_t y, const CBitmap32* bitmap, int16_t sourceX,
                              int16_t sourceY, int16_t width, int16_t height);
   void DrawTransparentBitmap(int16_t x, int16_t y, const CBitmap32* bitmap);
+  // The part (sourceX, sourceY, width, height) of the bitmap where the same
+  // part of the mask is black, copied in place: nothing is made per draw.
+  void DrawMaskedBitmap(int16_t x, int16_t y, const CBitmap32* bitmap, const CBitmap1* mask,
+                        int16_t sourceX, int16_t sourceY, int16_t width, int16_t height);
   // The part of the bitmap so that each pixel becomes itself AND the
   // bitmap's: white leaves the canvas as it is, black blackens, other
   // colours darken. The canvas's background must be white.

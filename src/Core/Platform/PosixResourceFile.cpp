@@ -145,7 +145,18 @@ int16_t MacOpenResFile(const std::string& path, std::string* problem) {
     if (problem) *problem = "cannot open it";
     return -1;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read where the size is known (the file is read at every
+  // start-up); byte by byte from a stream that cannot tell it.
+  std::vector<unsigned char> bytes;
+  const std::streamoff size = in.seekg(0, std::ios::end) ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size >= 0 && in.seekg(0)) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  } else {
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   auto file = std::make_unique<SOpenFile>();
   file->fPath = path;
   const std::string wrong = in.bad() ? std::string("it cannot be read") : Parse(bytes, file.get());

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegion>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -213,14 +214,16 @@ class CRasterOps {
   // A filled box, pixel coordinates, clipped; answers what it touched.
   static void Box(CGrafPort& p, int l, int t, int r, int b, uint32_t v, bool invert) {
     const SPen pen = Pen(p, v, invert);
+    CBounds touched;
     for (const auto& c : p.fClipBoxes) {
       int l2 = std::max(l, c.l), t2 = std::max(t, c.t), r2 = std::min(r, c.r),
           b2 = std::min(b, c.b);
       if (l2 >= r2 || t2 >= b2) continue;
       unsigned char* row = Row(p, t2);
       for (int y = t2; y < b2; ++y, row += p.fRowBytes) pen.fFill(row, l2, r2, pen.fPattern);
-      p.MarkDirty(CPixelRect(l2, t2, r2 - l2, b2 - t2));
+      touched.Add(l2, t2, r2, b2);
     }
+    touched.MarkDirtyIn(p);
   }
 
   static bool InClip(const CGrafPort& p, int x, int y) {
@@ -284,6 +287,24 @@ class CRasterOps {
     p.MarkDirty(ToPixelRect(bounds));
   }
 
+  // The bounds of the boxes a drawing touched, marked dirty once at its end
+  // (a clip of many boxes would otherwise mark each).
+  class CBounds {
+   public:
+    void Add(int l, int t, int r, int b) {
+      fL = std::min(fL, l);
+      fT = std::min(fT, t);
+      fR = std::max(fR, r);
+      fB = std::max(fB, b);
+    }
+    void MarkDirtyIn(CGrafPort& p) const {
+      if (fL < fR && fT < fB) p.MarkDirty(CPixelRect(fL, fT, fR - fL, fB - fT));
+    }
+
+   private:
+    int fL = INT_MAX, fT = INT_MAX, fR = INT_MIN, fB = INT_MIN;
+  };
+
   // --- copies
 
   // One row of a copy: n pixels from `srow` at sx to `drow` at dx, where
@@ -292,11 +313,9 @@ class CRasterOps {
                           unsigned char* drow, int dx, int n, const unsigned char* mrow, int mx);
 
   // The row loop for a copy between these ports in this mode, chosen once
-  // per copy.
+  // per copy; a plain copy (PlainCopyBytes) needs none.
   static TRowFn RowCopier(const CGrafPort& src, const CGrafPort& dst, int16_t mode, bool masked) {
     const int sd = src.fDepth, dd = dst.fDepth;
-    if (mode == kSrcCopy && !masked && sd == dd && (sd == 32 || sd == 16 || (sd == 8 && SameColors(src, dst))))
-      return sd == 32 ? &MoveRow<4> : sd == 16 ? &MoveRow<2> : &MoveRow<1>;
     if (sd == 32 && dd == 32) {
       if (mode == kSrcCopy && masked) {
 #if defined(__x86_64__)
@@ -310,6 +329,14 @@ class CRasterOps {
     return AtDepth(sd, [&]<int SD>() {
       return AtDepth(dd, [&]<int DD>() { return Convert<SD, DD>(how, masked); });
     });
+  }
+
+  // Bytes per pixel when the copy moves the bytes as they are (same depth
+  // and colours, copy mode, no mask); 0 otherwise.
+  static int PlainCopyBytes(const CGrafPort& src, const CGrafPort& dst, int16_t mode, bool masked) {
+    const int sd = src.fDepth;
+    if (mode != kSrcCopy || masked || sd != dst.fDepth) return 0;
+    return sd == 32 || sd == 16 || (sd == 8 && SameColors(src, dst)) ? sd / 8 : 0;
   }
 
   // The rows of `src` from sy on, h of them, whole, kept aside: a copy
@@ -523,16 +550,20 @@ class CRasterOps {
     apply(row[last], tail);
   }
 
-  // Same depth and colours, copy mode, no mask: the bytes move as they are.
-  template <int kBytes>
-  static void MoveRow(const CGrafPort&, const unsigned char* srow, int sx, const CGrafPort&, unsigned char* drow,
-                      int dx, int n, const unsigned char*, int) {
-    std::memmove(drow + static_cast<size_t>(dx) * kBytes, srow + static_cast<size_t>(sx) * kBytes,
-                 static_cast<size_t>(n) * kBytes);
-  }
-
   // The first pixel whose mask bit starts a mask byte (at most n).
   static int FirstWholeMaskByte(int n, int mx) { return std::min(n, (8 - (mx & 7)) & 7); }
+
+  // Where a run of full mask bytes that starts at pixel i (at a mask byte)
+  // ends: eight bytes at a time while they are all full, then byte by byte.
+  static int FullMaskRunEnd(const unsigned char* mrow, int mx, int i, int n) {
+    int end = i + 8;
+    for (uint64_t eight; end + 64 <= n; end += 64) {
+      std::memcpy(&eight, mrow + ((mx + end) >> 3), 8);
+      if (eight != ~uint64_t{0}) break;
+    }
+    while (end + 8 <= n && mrow[(mx + end) >> 3] == 0xFF) end += 8;
+    return end;
+  }
 
   // 32-bit pixels i0 <= i < i1 one by one, where their mask bits are set.
   static void MaskedPixels32(const unsigned char* s, unsigned char* d, int i0, int i1, const unsigned char* mrow,
@@ -553,12 +584,7 @@ class CRasterOps {
       const unsigned char bits = mrow[(mx + i) >> 3];
       if (bits == 0xFF) {
         // A run of whole mask bytes set: one copy.
-        int end = i + 8;
-        for (uint64_t eight; end + 64 <= n; end += 64) {
-          std::memcpy(&eight, mrow + ((mx + end) >> 3), 8);
-          if (eight != ~uint64_t{0}) break;
-        }
-        while (end + 8 <= n && mrow[(mx + end) >> 3] == 0xFF) end += 8;
+        const int end = FullMaskRunEnd(mrow, mx, i, n);
         std::memcpy(d + 4 * i, s + 4 * i, 4 * static_cast<size_t>(end - i));
         i = end;
         continue;
@@ -594,12 +620,10 @@ class CRasterOps {
     while (i + 8 <= n) {
       const unsigned char bits = mrow[(mx + i) >> 3];
       if (bits == 0xFF) {
-        // A run of full mask bytes: stores only, the destination unread.
-        do {
-          _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
-          i += 8;
-        } while (i + 8 <= n && mrow[(mx + i) >> 3] == 0xFF);
+        // A run of full mask bytes: one copy, the destination unread.
+        const int end = FullMaskRunEnd(mrow, mx, i, n);
+        std::memcpy(d + 4 * i, s + 4 * i, 4 * static_cast<size_t>(end - i));
+        i = end;
         continue;
       }
       if (bits != 0) {
@@ -919,9 +943,18 @@ void CGrafPort::RecomputeClip() {
 }
 
 void CGrafPort::MarkDirty(const CPixelRect& pixelRect) {
-  QRect r = ToQRect(pixelRect).intersected(
-      QRect(fClipBounds.l, fClipBounds.t, fClipBounds.r - fClipBounds.l, fClipBounds.b - fClipBounds.t));
-  if (!r.isEmpty()) fDirty = ToPixelRect(ToQRect(fDirty).united(r));
+  // Called for every box a drawing touches: plain integers, no rectangle
+  // types in between.
+  const int l = std::max(pixelRect.Left(), fClipBounds.l), t = std::max(pixelRect.Top(), fClipBounds.t);
+  const int r = std::min(pixelRect.Right(), fClipBounds.r),
+            b = std::min(pixelRect.Bottom(), fClipBounds.b);
+  if (l >= r || t >= b) return;
+  if (fDirty.IsEmpty()) {
+    fDirty = CPixelRect(l, t, r - l, b - t);
+    return;
+  }
+  const int ul = std::min(l, fDirty.Left()), ut = std::min(t, fDirty.Top());
+  fDirty = CPixelRect(ul, ut, std::max(r, fDirty.Right()) - ul, std::max(b, fDirty.Bottom()) - ut);
 }
 
 CPixelRect CGrafPort::TakeDirtyRect() {
@@ -1111,29 +1144,48 @@ void CGrafPort::CopyMask(const CGrafPort* src, const CGrafPort* mask, CGrafPort*
   if (w <= 0 || h <= 0) return;
 
   const std::vector<SBox>& boxes = CRasterOps::CopyBoxes(*dst, maskRgn);
-  const CRasterOps::TRowFn copyRow = CRasterOps::RowCopier(*src, *dst, mode, mask != nullptr);
+  // Bytes that move as they are go by one memcpy a row, no call between.
+  const int plainBytes = CRasterOps::PlainCopyBytes(*src, *dst, mode, mask != nullptr);
+  const CRasterOps::TRowFn copyRow =
+      plainBytes != 0 ? nullptr : CRasterOps::RowCopier(*src, *dst, mode, mask != nullptr);
   // The same pixel memory as source and destination: read from a copy of
   // the source rows.
   const unsigned char* srcRows = src->GetBaseAddr() + static_cast<size_t>(sy) * src->fRowBytes;
   if (src == dst) srcRows = CRasterOps::SaveRows(*src, sy, h);
+  const size_t srcStep = static_cast<size_t>(src->fRowBytes),
+               dstStep = static_cast<size_t>(dst->fRowBytes);
+  const size_t maskStep = mask != nullptr ? static_cast<size_t>(mask->fRowBytes) : 0;
+  const unsigned char* const maskRows =
+      mask != nullptr ? mask->GetBaseAddr() + static_cast<size_t>(my) * maskStep : nullptr;
+  unsigned char* const dstBase = dst->GetBaseAddr();
+  CRasterOps::CBounds touched;
   for (const SBox& c : boxes) {
     const int l = std::max(dx, c.l), t = std::max(dy, c.t);
     const int r = std::min(dx + w, c.r), b = std::min(dy + h, c.b);
     if (l >= r || t >= b) continue;
-    for (int y = t; y < b; ++y) {
-      const unsigned char* srow = srcRows + static_cast<size_t>(y - dy) * src->fRowBytes;
-      unsigned char* drow = CRasterOps::Row(*dst, y);
-      // The next row's first pixels: rows lie too far apart for the
-      // processor to fetch them ahead by itself, and a masked copy reads
-      // the destination.
-      if (y + 1 < b) __builtin_prefetch(drow + dst->fRowBytes + (static_cast<size_t>(l) * dst->fDepth) / 8, 1);
+    const unsigned char* srow = srcRows + static_cast<size_t>(t - dy) * srcStep;
+    unsigned char* drow = dstBase + static_cast<size_t>(t) * dstStep;
+    if (plainBytes != 0) {
+      const size_t bytes = static_cast<size_t>(r - l) * plainBytes;
+      srow += static_cast<size_t>(sx + l - dx) * plainBytes;
+      drow += static_cast<size_t>(l) * plainBytes;
+      for (int y = t; y < b; ++y, srow += srcStep, drow += dstStep) std::memcpy(drow, srow, bytes);
+    } else {
       const unsigned char* mrow =
-          mask != nullptr ? mask->GetBaseAddr() + static_cast<size_t>(my + y - dy) * mask->fRowBytes
-                          : nullptr;
-      copyRow(*src, srow, sx + l - dx, *dst, drow, l, r - l, mrow, mx + l - dx);
+          maskRows != nullptr ? maskRows + static_cast<size_t>(t - dy) * maskStep : nullptr;
+      const size_t ahead = (static_cast<size_t>(l) * dst->fDepth) / 8;
+      for (int y = t; y < b; ++y, srow += srcStep, drow += dstStep) {
+        // The next row's first pixels: rows lie too far apart for the
+        // processor to fetch them ahead by itself, and a masked or
+        // converting copy reads the destination.
+        if (y + 1 < b) __builtin_prefetch(drow + dstStep + ahead, 1);
+        copyRow(*src, srow, sx + l - dx, *dst, drow, l, r - l, mrow, mx + l - dx);
+        if (mrow != nullptr) mrow += maskStep;
+      }
     }
-    dst->MarkDirty(CPixelRect(l, t, r - l, b - t));
+    touched.Add(l, t, r, b);
   }
+  touched.MarkDirtyIn(*dst);
 }
 
 namespace {

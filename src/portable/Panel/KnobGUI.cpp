@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "Core/Graphics/BMPUtils.h"
-#include "Core/Graphics/Bitmap.h"
 #include "Core/Foundation/Convert.h"
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/OpenResourceFile.h"
 #include "Core/Foundation/PosixResourceFile.h"
-#include "Core/Graphics/TransparentBitmap.h"
+#include "Core/Graphics/BMPUtils.h"
+#include "Core/Graphics/Bitmap.h"
 #include "Core/Interface/View.h"
 #include "portable/Panel/globalAppearance.h"
 
@@ -129,6 +128,15 @@ SColumnScan ScanFor(uint8_t state, int x, int c) {
   return {};
 }
 
+// The scan of one column so far, from the bottom row up.
+struct SColumnState {
+  SColumnScan fScan;
+  int fMaxStart = 0;
+  int fMaxEnd = 0;
+  bool fInside = false;
+};
+constexpr int kMaxSquare = 32;  // no knob frame is larger
+
 }  // namespace
 
 // ---------------------------------------------------------------- KnobGUI
@@ -155,6 +163,7 @@ void KnobGUI::DisposeBitmaps() {
 // ---------------------------------------------------------------- CABCKnobGUI
 
 CBitmap32* CABCKnobGUI::fSequence = nullptr;
+CBitmap1* CABCKnobGUI::fShownMask = nullptr;
 
 CABCKnobGUI::CABCKnobGUI(CView* view) : fView(view) {}
 
@@ -164,13 +173,21 @@ void CABCKnobGUI::InitBitmaps() {
     CBitmap32* frames = LoadKnobBitmap(200);
     delete fSequence;
     fSequence = frames;
+    delete fShownMask;
+    fShownMask = nullptr;
+    fShownMask = new CBitmap1(static_cast<int16_t>(CBigKnobGUI::kWidth),
+                              static_cast<int16_t>(CBigKnobGUI::kHeight));
   } catch (...) {
     DisposeBitmaps();
     throw;
   }
 }
 
-void CABCKnobGUI::DisposeBitmaps() { DeleteBitmap(fSequence); }
+void CABCKnobGUI::DisposeBitmaps() {
+  DeleteBitmap(fSequence);
+  delete fShownMask;
+  fShownMask = nullptr;
+}
 
 void CABCKnobGUI::DrawOnPanel(CCanvas& canvas, int16_t x, int16_t y, uint32_t bitmapID, int16_t sourceX,
                               int16_t sourceY, int16_t width, int16_t height) {
@@ -199,8 +216,7 @@ void CABCKnobGUI::DrawOnPanel(CCanvas& canvas, int16_t x, int16_t y, uint32_t bi
     }
   mask.CloseEdit(&bits);
   image->CloseRead(&pixels);
-  const CTransparentBitmap part(image, &mask, sourceX, sourceY, width, height);
-  canvas.DrawTransparentBitmap(x, y, &part);
+  canvas.DrawMaskedBitmap(x, y, image, &mask, sourceX, sourceY, width, height);
 }
 
 void CABCKnobGUI::SetValue(int value) { fValue = ClipValue(value, 0, kValueCount - 1); }
@@ -238,9 +254,10 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
     return;
   }
   const int n = size.fSquare;
-  if (fSequence == nullptr || knob == nullptr || scratchPad == nullptr ||
+  if (n > kMaxSquare || fSequence == nullptr || knob == nullptr || scratchPad == nullptr ||
       fSequence->GetWidth() < kValueCount * kFrameSize || fSequence->GetHeight() < kFrameSize ||
-      knob->GetWidth() < 6 * n || knob->GetHeight() < n) {
+      fShownMask == nullptr || fShownMask->GetWidth() < size.fWidth ||
+      fShownMask->GetHeight() < size.fHeight || knob->GetWidth() < 6 * n || knob->GetHeight() < n) {
     // Not loaded, or a bitmap smaller than its layout.
     _Assert(kAssertFile, __LINE__);
     return;
@@ -256,30 +273,49 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
   const unsigned char* frames = fSequence->OpenRead();
   const unsigned char* knobPixels = knob->OpenRead();
   unsigned char* pad = scratchPad->OpenEdit();
+  // The pad's grey background (the mask's, the sides', the arrow strip's)
+  // is left out, so the knob sits on whatever its panel shows there: the
+  // knob's rows of the shown mask are made with its pixels.
+  unsigned char* shownBits = fShownMask->OpenEdit();
+  const int32_t shownRow = fShownMask->GetRowBytes();
 
   const int faceFrame = hasGroup ? 2 + group : 1;
   const int valueX = fValue * kFrameSize + o;
   const int startX = fMorphStartValue * kFrameSize + o;
   const int endX = fMorphEndValue * kFrameSize + o;
 
-  for (int x = 0; x < n; ++x) {
-    int maxS = 0, maxE = 0;
-    bool inside = false;
-    const SColumnScan scan = hasGroup ? ScanFor(fMorphState, x, c) : SColumnScan{};
-    for (int y = n - 1; y >= 0; --y) {
-      const unsigned char* mask = PixelAt(knobPixels, knobRow, x, y);
-      const unsigned char* faceP = PixelAt(knobPixels, knobRow, faceFrame * n + x, y);
+  // Each column is scanned bottom up (its wedge edges keep a running
+  // maximum); the columns go along together, a row at a time, so that
+  // every image is read along its rows.
+  SColumnState columns[kMaxSquare];
+  for (int x = 0; x < n; ++x) columns[x].fScan = hasGroup ? ScanFor(fMorphState, x, c) : SColumnScan{};
+  const SRgb fill{255, 255, 255};
+  auto passes = [](int l, int max, bool strict) { return strict ? l > max : l >= max; };
+  for (int y = n - 1; y >= 0; --y) {
+    const unsigned char* maskRow = PixelAt(knobPixels, knobRow, 0, y);
+    const unsigned char* faceRow = PixelAt(knobPixels, knobRow, faceFrame * n, y);
+    const unsigned char* startRow = PixelAt(frames, frameRow, startX, o + y);
+    const unsigned char* endRow = PixelAt(frames, frameRow, endX, o + y);
+    const unsigned char* valueRow = PixelAt(frames, frameRow, valueX, o + y);
+    unsigned char* target =
+        pad + static_cast<ptrdiff_t>(y) * padRow + static_cast<ptrdiff_t>(size.fPadColumn) * 4;
+    uint32_t shownWord = 0;  // the row's mask bits, leftmost pixel highest
+    for (int x = 0; x < n; ++x, target += 4) {
+      const unsigned char* mask = maskRow + 4 * x;
+      const unsigned char* faceP = faceRow + 4 * x;
       const SRgb face{faceP[1], faceP[2], faceP[3]};
-      const unsigned char* startP = PixelAt(frames, frameRow, startX + x, o + y);
-      const unsigned char* endP = PixelAt(frames, frameRow, endX + x, o + y);
-      const int p = PixelAt(frames, frameRow, valueX + x, o + y)[1];
+      const unsigned char* startP = startRow + 4 * x;
+      const unsigned char* endP = endRow + 4 * x;
+      const int p = valueRow[4 * x + 1];
+      SColumnState& column = columns[x];
 
       SRgb m;  // the morph colour of this pixel; red 0 means none
       if (hasGroup) {
-        const SRgb fill{255, 255, 255};
         auto pointerOf = [&](EEdge e) { return e == EEdge::kStart ? startP : endP; };
-        auto maxOf = [&](EEdge e) -> int& { return e == EEdge::kStart ? maxS : maxE; };
-        auto passes = [](int l, int max, bool strict) { return strict ? l > max : l >= max; };
+        auto maxOf = [&](EEdge e) -> int& {
+          return e == EEdge::kStart ? column.fMaxStart : column.fMaxEnd;
+        };
+        const SColumnScan& scan = column.fScan;
         if (scan.fEntering.fPointer != EEdge::kNone) {
           const unsigned char* pointer = pointerOf(scan.fEntering.fPointer);
           int& max = maxOf(scan.fEntering.fPointer);
@@ -291,8 +327,8 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
             } else {
               m = fill;
             }
-            inside = true;
-          } else if (inside) {
+            column.fInside = true;
+          } else if (column.fInside) {
             m = fill;
           }
         }
@@ -307,11 +343,12 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
             } else {
               m = {pointer[1], pointer[2], pointer[3]};
             }
-            inside = false;
+            column.fInside = false;
           }
         }
       }
 
+      if (mask[2] == 0) shownWord |= 0x80000000u >> (size.fPadColumn + x);
       SRgb out;
       if (mask[2] != 0) {
         out = {191, 191, 191};
@@ -332,18 +369,19 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
       } else {
         out = face;
       }
-      unsigned char* target =
-          pad + static_cast<ptrdiff_t>(y) * padRow + static_cast<ptrdiff_t>(size.fPadColumn + x) * 4;
       target[0] = 0;
       target[1] = static_cast<unsigned char>(out.r);
       target[2] = static_cast<unsigned char>(out.g);
       target[3] = static_cast<unsigned char>(out.b);
     }
+    unsigned char* shownAt = shownBits + static_cast<ptrdiff_t>(y) * shownRow;
+    for (int k = 0; k < 4; ++k) shownAt[k] = static_cast<unsigned char>(shownWord >> (24 - 8 * k));
   }
 
   fSequence->CloseRead(&frames);
   knob->CloseRead(&knobPixels);
   scratchPad->CloseEdit(&pad);
+  fShownMask->CloseEdit(&shownBits);
 
   if (size.fPadColumn != 0) {
     // The medium and small pads are wider than their knob: grey sides.
@@ -376,36 +414,29 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
   }
   const bool withArrows = fFocused || fUpDownState;
   const int16_t shownHeight = static_cast<int16_t>(withArrows ? size.fHeight : n);
-  // The pad's grey background (the mask's, the sides', the arrow strip's)
-  // is left out, so the knob sits on whatever its panel shows there.
-  CBitmap1 shownMask(static_cast<int16_t>(size.fWidth), shownHeight);
-  {
-    const CABCBitmap* strip = arrowX >= 0 ? CCanvas::GetCachedBitmap(TBitmapID(size.fArrowStrip)) : nullptr;
+  // Below the knob only the arrows show, where the strip is not its
+  // background colour.
+  const CABCBitmap* strip =
+      arrowX >= 0 ? CCanvas::GetCachedBitmap(TBitmapID(size.fArrowStrip)) : nullptr;
+  if (shownHeight > n || strip != nullptr) {
     const CRGBColor arrowKey = strip != nullptr ? strip->GetTransparentColor() : CRGBColor();
-    const unsigned char* knobPixels = knob->OpenRead();
+    const int firstArrowRow = strip != nullptr ? size.fTopOfUpDown : shownHeight;
     const unsigned char* padPixels = scratchPad->OpenRead();
-    unsigned char* bits = shownMask.OpenEdit();
-    const int32_t maskRow = shownMask.GetRowBytes();
-    for (int y = 0; y < shownHeight; ++y)
-      for (int x = 0; x < size.fWidth; ++x) {
-        bool shown;
-        if (strip != nullptr && y >= size.fTopOfUpDown)
-          shown = !IsNearColour(PixelAt(padPixels, padRow, x, y), arrowKey);
-        else if (x >= size.fPadColumn && x < size.fPadColumn + n && y < n)
-          shown = PixelAt(knobPixels, knobRow, x - size.fPadColumn, y)[2] == 0;
-        else
-          shown = false;
-        unsigned char& byte = bits[y * maskRow + x / 8];
-        const auto bit = static_cast<unsigned char>(0x80 >> (x % 8));
-        byte = shown ? CBitmap1::SetBitBlack(byte, bit) : CBitmap1::SetBitWhite(byte, bit);
-      }
-    shownMask.CloseEdit(&bits);
+    unsigned char* bits = fShownMask->OpenEdit();
+    for (int y = std::min(n, firstArrowRow); y < shownHeight; ++y) {
+      unsigned char* row = bits + static_cast<ptrdiff_t>(y) * shownRow;
+      std::fill(row, row + shownRow, 0);
+      if (y < firstArrowRow) continue;
+      for (int x = 0; x < size.fWidth; ++x)
+        if (!IsNearColour(PixelAt(padPixels, padRow, x, y), arrowKey))
+          row[x / 8] = CBitmap1::SetBitBlack(row[x / 8], static_cast<unsigned char>(0x80 >> (x % 8)));
+    }
+    fShownMask->CloseEdit(&bits);
     scratchPad->CloseRead(&padPixels);
-    knob->CloseRead(&knobPixels);
   }
-  const CTransparentBitmap shown(scratchPad, &shownMask, 0, 0, static_cast<int16_t>(size.fWidth), shownHeight);
   CCanvas canvas(fView->GetCanvasSpec());
-  canvas.DrawTransparentBitmap(rect.fLeft, rect.fTop, &shown);
+  canvas.DrawMaskedBitmap(rect.fLeft, rect.fTop, scratchPad, fShownMask, 0, 0,
+                          static_cast<int16_t>(size.fWidth), shownHeight);
 }
 
 // ---------------------------------------------------------------- the three sizes

@@ -14,6 +14,7 @@
 
 namespace NSRavlin {
 class CView;
+class CBitmap1;
 class CBitmap32;
 class CCanvas;
 }  // namespace NSRavlin
@@ -60,6 +61,9 @@ class CABCKnobGUI {
   static void InitBitmaps();
   static void DisposeBitmaps();
   static NSRavlin::CBitmap32* fSequence;
+  // Which scratch-pad pixels a draw shows, remade at each draw: one for
+  // every size, as large as the largest pad, so a draw makes nothing.
+  static NSRavlin::CBitmap1* fShownMask;
 
   NSRavlin::CView* fView;
   int fValue = 0;
