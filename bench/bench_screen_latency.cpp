@@ -18,6 +18,10 @@
 //
 // Needs Xvfb and QUORVEX_RESOURCE_DIR (taken next to the program,
 // ../resources, when unset). Prints a table, median and worst of each step.
+// QUORVEX_LATENCY_ROUNDS (5) sets the rounds: the editor is started that
+// many times for the first wheel steps, and each other step is taken 10
+// times a round. QUORVEX_LATENCY_TRACE prints every screen update of every
+// step, to see what came last.
 
 #include "ScenarioHarness.h"
 #include "ScreenWatch.h"
@@ -282,9 +286,8 @@ int main(int argc, char** argv) {
         fs::canonical(fs::path(argc > 0 ? argv[0] : ".")).parent_path() / ".." / "resources";
     ::setenv("QUORVEX_RESOURCE_DIR", next.c_str(), 1);
   }
-  const int rounds = std::getenv("QUORVEX_LATENCY_ROUNDS") != nullptr
-                         ? std::atoi(std::getenv("QUORVEX_LATENCY_ROUNDS"))
-                         : 5;
+  const char* roundsText = std::getenv("QUORVEX_LATENCY_ROUNDS");
+  const int rounds = roundsText != nullptr ? std::clamp(std::atoi(roundsText), 1, 100) : 5;
   testsupport::TempDir folder;
   const fs::path patch = folder / "Latency.pch";
   const SPatchLayout layout = WritePatch(patch);
