@@ -53,7 +53,6 @@ namespace {
 constexpr int kModules = 120;
 constexpr int kCables = 150;
 constexpr int kColumns = 6;
-constexpr int kColumnWidth = 256;  // pixels of a module column
 constexpr int kRowHeight = 15;     // pixels of a module row
 constexpr double kLimitMS = 16.0;
 
@@ -107,7 +106,6 @@ std::vector<SType> CableableTypes() {
 
 struct SPatchLayout {
   SType fFirst;  // the module at column 0, row 0
-  int fContentHeight = 0;
 };
 
 // 120 modules in six columns of the voice area, a ring of cables from each
@@ -159,7 +157,6 @@ SPatchLayout WritePatch(const fs::path& path) {
     item.fYPos = static_cast<uint8_t>(rows[column]);
     modules->ModuleListPushBack(item);
     rows[column] += type.fRows;
-    layout.fContentHeight = std::max(layout.fContentHeight, rows[column] * kRowHeight);
     auto* values = new CMModuleParamDump::TParamList(type.fDefaults.begin(), type.fDefaults.end());
     params->AddParam(item.fID, values, type.fType);
     names->AddName(item.fID, "M" + std::to_string(i + 1));
