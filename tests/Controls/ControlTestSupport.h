@@ -56,8 +56,9 @@ class CTestWindow : public CABCWindow {
   }
 };
 
-// The mouse during tracking: each step is where the mouse is on one tick;
-// after the last step the button goes up where it was last.
+// The mouse during tracking: each step is where the mouse is on one tick,
+// or where it moved before the tick ended; after the last step the button
+// goes up where it was last.
 class CScriptedMouse : public CControlTrackingSource {
  public:
   CScriptedMouse() { fPrevious = CNativeControl::InstallTrackingSource(this); }
@@ -66,24 +67,31 @@ class CScriptedMouse : public CControlTrackingSource {
   CScriptedMouse& operator=(const CScriptedMouse&) = delete;
 
   void Hold(int16_t x, int16_t y, int ticks = 1) {
-    for (int i = 0; i < ticks; ++i) fSteps.emplace_back(x, y);
+    for (int i = 0; i < ticks; ++i) fSteps.push_back({CLocalPoint(x, y), true});
   }
+  void Move(int16_t x, int16_t y) { fSteps.push_back({CLocalPoint(x, y), false}); }
   void Clear() {
     fSteps.clear();
     fNext = 0;
   }
-  bool NextTick(CABCWindow*, CLocalPoint* mouse) override {
+  bool NextTick(CABCWindow*, CLocalPoint* mouse, bool* tickEnded) override {
+    *tickEnded = true;
     if (fNext >= fSteps.size()) {
-      if (!fSteps.empty()) *mouse = fSteps.back();
+      if (!fSteps.empty()) *mouse = fSteps.back().fAt;
       return false;
     }
-    *mouse = fSteps[fNext++];
+    *mouse = fSteps[fNext].fAt;
+    *tickEnded = fSteps[fNext++].fTickEnded;
     return true;
   }
 
  private:
+  struct SStep {
+    CLocalPoint fAt;
+    bool fTickEnded;
+  };
   CControlTrackingSource* fPrevious = nullptr;
-  std::vector<CLocalPoint> fSteps;
+  std::vector<SStep> fSteps;
   size_t fNext = 0;
 };
 

@@ -157,6 +157,30 @@ TEST_F(ScrollBarTest, ThumbDragRequestsPositionsAndThePassesNeverMoveItBack) {
   EXPECT_EQ(500, bar->GetNativeControl()->GetValue());
 }
 
+// A move answers at once, so that the thumb follows the hand within a
+// frame; what repeats while held still goes by ticks, however the mouse
+// moves on the arrow.
+TEST_F(ScrollBarTest, MovesBetweenTicksMoveTheThumbButRepeatNoArrow) {
+  CABCApplication::ForceSetup();
+  mouse.Move(17, 106);
+  mouse.Move(18, 105);
+  mouse.Hold(17, 105);
+  bar->Click(ClickAt(17, 105));
+  EXPECT_EQ(2u, requests.size()) << "the press and one tick";
+
+  requests.clear();
+  mouse.Clear();
+  CLocalRect up, down, track, thumb;
+  bar->GetNativeControl()->GetScrollBarGeometry(&up, &down, &track, &thumb);
+  const CLocalPoint grab = Middle(thumb);
+  mouse.Move(grab.fX, static_cast<int16_t>(grab.fY + 10));
+  mouse.Move(grab.fX, static_cast<int16_t>(grab.fY + 20));
+  bar->Click(ClickAt(grab.fX, grab.fY));
+  ASSERT_EQ(3u, requests.size());
+  EXPECT_GT(requests[2].fPos, requests[1].fPos);
+  EXPECT_GT(requests[1].fPos, requests[0].fPos);
+}
+
 TEST_F(ScrollBarTest, ReleasedOutsideTheArrowStopsRequesting) {
   CABCApplication::ForceSetup();
   mouse.Hold(17, 105);

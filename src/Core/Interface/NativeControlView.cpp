@@ -3,15 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "Core/Interface/ABCApplication.h"
+#include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/PosixUtils.h"
 #include "Core/Graphics/Canvas.h"
 #include "Core/Graphics/CanvasAttributeProxy.h"
-#include "Core/Foundation/Debug.h"
-#include "Core/Interface/DialogResource.h"
-#include "Core/Foundation/Exceptions.h"
 #include "Core/Graphics/GraphicManager.h"
+#include "Core/Interface/ABCApplication.h"
+#include "Core/Interface/DialogResource.h"
+#include "Core/Interface/EventQueue.h"
 #include "Core/Interface/PortWindow.h"
-#include "Core/Foundation/PosixUtils.h"
 
 namespace NSRavlin {
 
@@ -305,6 +306,9 @@ void CNativeControlView::MacActionProcCallback(ControlRef control, int16_t part)
     each->ForcePaint();
     each->GetNative()->PresentDrawing();
   }
+  // The step reaches the screen before the idle pass, which in a large
+  // patch would hold it back by its own length.
+  CEventQueue::GetEventSource()->Pump();
   if (gIdleDriver != nullptr) gIdleDriver();
   if (port != nullptr && CABCWindow::IsWindow(window)) port->SetBackColor(savedBack);
 }

@@ -568,6 +568,9 @@ void CApplication::MacHandleWheelEvent(EventRecord* event) {
   window->Wheel(CWheelSpec(static_cast<int16_t>(event->where.fX - client.fLeft),
                            static_cast<int16_t>(event->where.fY - client.fTop), event->fWheelX,
                            event->fWheelY, CModifierKeyStatus(static_cast<int16_t>(event->modifiers))));
+  // The content moved under the resting mouse: what it now rests on shows
+  // so with this step's drawing, not at the next idle turn (up to 50 ms on).
+  if (IsActive()) CABCWindow::AdjustMouse();
 }
 
 void CApplication::MacHandleMouseUp(EventRecord* event) {

@@ -114,10 +114,15 @@ class CTextEditRecord {
 class CControlTrackingSource {
  public:
   virtual ~CControlTrackingSource() = default;
-  // Waits one tick (about 1/60 s) and answers where the mouse is, in the
-  // window's local coordinates; false once the button has gone up (the
-  // point is then where it went up).
-  virtual bool NextTick(CABCWindow* window, CLocalPoint* mouse) = 0;
+  // A tracking begins: its first tick starts now.
+  virtual void Start() {}
+  // Waits until the current tick (about 1/60 s) ends, or less when the
+  // mouse moves or its button goes up first, and answers where the mouse
+  // is, in the window's local coordinates; false once the button has gone
+  // up (the point is then where it went up). `*tickEnded` says whether the
+  // tick ended: what repeats while the mouse is held goes by ticks, what
+  // follows the mouse goes at once.
+  virtual bool NextTick(CABCWindow* window, CLocalPoint* mouse, bool* tickEnded) = 0;
 };
 
 class CNativeControl {

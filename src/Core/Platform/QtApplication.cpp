@@ -14,11 +14,12 @@
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/Timer.h"
 #include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortApplication.h"
-#include "Core/Platform/QtMacRoman.h"
 #include "Core/Interface/QtWindow.h"
-#include "Core/Foundation/Timer.h"
+#include "Core/Platform/QtMacRoman.h"
+#include "Core/Platform/QtUserio.h"
 
 namespace NSRavlin {
 
@@ -89,12 +90,14 @@ void CQtEventSource::Pump() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // Objects Qt deletes later go now: no Qt loop of its own ever runs.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  MacForgetLiveInputState();
 }
 
 void CQtEventSource::Sleep(int32_t ms) {
   fWakeUpTimer.start(ms);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   fWakeUpTimer.stop();
+  MacForgetLiveInputState();
 }
 
 void CQtEventSource::Wake() {

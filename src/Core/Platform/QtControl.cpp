@@ -14,9 +14,10 @@
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Exceptions.h"
 #include "Core/Foundation/MacRomanTable.h"
+#include "Core/Graphics/QtFontEngine.h"
 #include "Core/Interface/NativeWindow.h"
 #include "Core/Interface/PortWindow.h"
-#include "Core/Graphics/QtFontEngine.h"
+#include "Core/Platform/QtUserio.h"
 
 namespace NSRavlin {
 
@@ -46,16 +47,35 @@ int16_t ToShort(int32_t value) {
 
 class CQtTrackingSource : public CControlTrackingSource {
  public:
-  bool NextTick(CABCWindow* window, CLocalPoint* mouse) override {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::microseconds(1000000 / 60);
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::microseconds kTick{1000000 / 60};
+
+  void Start() override { fTickEnd = Clock::now() + kTick; }
+
+  bool NextTick(CABCWindow* window, CLocalPoint* mouse, bool* tickEnded) override {
+    const bool haveGui = QGuiApplication::instance() != nullptr;
+    const QPoint from = haveGui ? QCursor::pos() : QPoint();
+    QPoint global = from;
     // Qt keeps delivering input (into the framework's queue) while we wait.
-    do {
+    // A move or the release ends the wait at once: the screen follows the
+    // hand within a frame instead of at the next tick.
+    for (;;) {
       if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
-      QThread::msleep(2);
-    } while (Clock::now() < end);
-    if (QGuiApplication::instance() != nullptr && window != nullptr) {
-      const QPoint global = QCursor::pos();
+      MacForgetLiveInputState();
+      if (haveGui) global = QCursor::pos();
+      if (!CMouse::IsStillDown() || global != from) {
+        *tickEnded = false;
+        break;
+      }
+      if (Clock::now() >= fTickEnd) {
+        *tickEnded = true;
+        // Counted from now: a slow pass never brings repeats in a burst.
+        fTickEnd = Clock::now() + kTick;
+        break;
+      }
+      QThread::msleep(1);
+    }
+    if (haveGui && window != nullptr) {
       CGlobalRect client;
       window->GetClientRect(&client);
       mouse->fX = static_cast<int16_t>(global.x() - client.fLeft);
@@ -63,6 +83,9 @@ class CQtTrackingSource : public CControlTrackingSource {
     }
     return CMouse::IsStillDown();
   }
+
+ private:
+  Clock::time_point fTickEnd;
 };
 
 CControlTrackingSource* gInstalledSource = nullptr;
@@ -583,7 +606,12 @@ int16_t CNativeControl::Track(CLocalPoint start) {
   const int32_t editAnchor = fTextEdit ? fTextEdit->GetSelStart() : 0;
 
   CLocalPoint mouse = start;
-  for (int tick = 0;; ++tick) {
+  // What repeats while held fires on the first pass and once a tick; a
+  // pass that a move or the release began follows the mouse only.
+  bool tickEnded = true;
+  int tick = 0;
+  source->Start();
+  for (;;) {
     const int16_t part = TestPart(mouse);
     int16_t hilite = part == startPart ? startPart : static_cast<int16_t>(kControlNoPart);
     bool fire = false;
@@ -601,11 +629,11 @@ int16_t CNativeControl::Track(CLocalPoint start) {
       hilite = firePart = kControlIndicatorPart;
       fire = true;
     } else if (fKind == kControlScrollBarLiveProc) {
-      fire = true;
+      fire = tickEnded;
     } else if (fKind == kControlLittleArrowsProc) {
       // An arrow fires at once, then repeats after a pause while held.
-      fire = tick == 0 || (tick >= kArrowRepeatDelayTicks &&
-                           (tick - kArrowRepeatDelayTicks) % kArrowRepeatRateTicks == 0);
+      fire = tickEnded && (tick == 0 || (tick >= kArrowRepeatDelayTicks &&
+                                         (tick - kArrowRepeatDelayTicks) % kArrowRepeatRateTicks == 0));
     }
     if (hilite != fHilite) {
       fHilite = hilite;
@@ -620,8 +648,9 @@ int16_t CNativeControl::Track(CLocalPoint start) {
       if (window->HasUpdateArea()) window->ForcePaint();
       window->GetNative()->PresentDrawing();
     }
-    if (!source->NextTick(window, &mouse)) break;
+    if (!source->NextTick(window, &mouse, &tickEnded)) break;
     if (!IsControl(this)) return kControlNoPart;
+    if (tickEnded) ++tick;
   }
   const int16_t endPart = TestPart(mouse);
   if (fHilite != kControlNoPart) {

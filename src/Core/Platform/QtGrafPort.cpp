@@ -1073,20 +1073,46 @@ void CGrafPort::ScrollRect(const CPixelRect& rect, int16_t dx, int16_t dy, CPixe
   const QRect px = local.translated(-ToQPoint(fOrigin));
   const int w = px.width(), h = px.height();
   const int bpp = fDepth;
-  // A copy of the area, so that moving in any direction is safe.
-  std::vector<uint32_t> saved(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
-    for (int x = 0; x < w; ++x) saved[static_cast<size_t>(y) * w + x] = ReadRaw(row, px.left() + x, bpp);
-  }
   const uint32_t back = ColorToPixel(fBackColor);
-  for (int y = 0; y < h; ++y) {
-    unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
-    const int sy = y - dy;
-    for (int x = 0; x < w; ++x) {
-      const int sx = x - dx;
-      const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
-      WriteRaw(row, px.left() + x, bpp, inside ? saved[static_cast<size_t>(sy) * w + sx] : back);
+  if (bpp >= 8) {
+    // Rows move whole, in the order that never reads a row already
+    // written (within one row memmove is safe either way): no copy of the
+    // area, which for a scrolled window would be megabytes taken, cleared
+    // and freed on every step.
+    const size_t bytes = static_cast<size_t>(bpp / 8);
+    const int kept = std::max(0, w - std::abs(int{dx}));
+    const int to = std::max(0, int{dx}), from = std::max(0, -int{dx});
+    for (int i = 0; i < h; ++i) {
+      const int y = dy > 0 ? h - 1 - i : i;
+      const int sy = y - dy;
+      unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
+      const bool moved = sy >= 0 && sy < h && kept > 0;
+      if (moved) {
+        const unsigned char* source = GetBaseAddr() + static_cast<size_t>(px.top() + sy) * fRowBytes;
+        std::memmove(row + (px.left() + to) * bytes, source + (px.left() + from) * bytes, kept * bytes);
+      }
+      for (int x = 0; x < w; ++x) {
+        if (moved && x == to) x += kept;
+        if (x < w) WriteRaw(row, px.left() + x, bpp, back);
+      }
+    }
+  } else {
+    // Packed pixels: a copy of the area, so that moving in any direction is
+    // safe.
+    std::vector<uint32_t> saved(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
+      for (int x = 0; x < w; ++x)
+        saved[static_cast<size_t>(y) * w + x] = ReadRaw(row, px.left() + x, bpp);
+    }
+    for (int y = 0; y < h; ++y) {
+      unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
+      const int sy = y - dy;
+      for (int x = 0; x < w; ++x) {
+        const int sx = x - dx;
+        const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+        WriteRaw(row, px.left() + x, bpp, inside ? saved[static_cast<size_t>(sy) * w + sx] : back);
+      }
     }
   }
   fDirty = ToPixelRect(ToQRect(fDirty).united(px));

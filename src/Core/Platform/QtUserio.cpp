@@ -48,7 +48,34 @@ const CCursor* IBeamCursor() {
 
 constexpr int kDefaultDoubleClickMS = 400;
 
+// What the display last said, until the next turn of the event loop.
+struct SLiveInput {
+  bool fHavePosition = false;
+  QPoint fPosition;
+  bool fHaveModifiers = false;
+  Qt::KeyboardModifiers fModifiers;
+};
+SLiveInput gLiveInput;
+
+QPoint LivePosition() {
+  if (!gLiveInput.fHavePosition) {
+    gLiveInput.fPosition = QCursor::pos();
+    gLiveInput.fHavePosition = true;
+  }
+  return gLiveInput.fPosition;
+}
+
+Qt::KeyboardModifiers LiveModifiers() {
+  if (!gLiveInput.fHaveModifiers) {
+    gLiveInput.fModifiers = QGuiApplication::queryKeyboardModifiers();
+    gLiveInput.fHaveModifiers = true;
+  }
+  return gLiveInput.fModifiers;
+}
+
 }  // namespace
+
+void MacForgetLiveInputState() { gLiveInput = SLiveInput(); }
 
 // The key code in this platform's key messages is the virtual key itself,
 // so the record is read by the key map's own reader.
@@ -66,8 +93,7 @@ uint16_t MacModifiersFromQt(Qt::KeyboardModifiers modifiers) {
 CModifierKeyStatus CModifierKeyStatus::GetCurrentStatus() {
   if (const CInputSource* source = CInputSource::Get()) return source->GetModifierKeys();
   if (!HaveGuiApplication()) return CModifierKeyStatus();
-  CModifierKeyStatus status(
-      static_cast<int16_t>(MacModifiersFromQt(QGuiApplication::queryKeyboardModifiers())));
+  CModifierKeyStatus status(static_cast<int16_t>(MacModifiersFromQt(LiveModifiers())));
   // The live state reports caps lock and AltGr up.
   status.fMacCapsLockKey = false;
   status.fMacAltGraphicsKey = false;
@@ -84,7 +110,7 @@ CMouse::CGlobalState CMouse::GetState() {
   if (const CInputSource* source = CInputSource::Get()) return source->GetMouse();
   CGlobalState state;
   if (!HaveGuiApplication()) return state;
-  QPoint position = QCursor::pos();
+  const QPoint position = LivePosition();
   state.fDownFlag = IsDown();
   state.fX = static_cast<int16_t>(position.x());
   state.fY = static_cast<int16_t>(position.y());

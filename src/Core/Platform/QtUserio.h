@@ -13,4 +13,10 @@ namespace NSRavlin {
 // modifier state.
 uint16_t MacModifiersFromQt(Qt::KeyboardModifiers modifiers);
 
+// The live mouse position and modifier keys are read from the display once
+// per turn of the event loop: each reading is a round trip to the X server,
+// and an idle pass asks for them in every view. Whatever delivers input
+// (the event wait, a tracking loop) forgets them after letting Qt run.
+void MacForgetLiveInputState();
+
 }  // namespace NSRavlin
