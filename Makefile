@@ -57,7 +57,10 @@ TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_L
   test_Port_SynthPortTest test_Port_PortManagerTest
 # The CTest names of those targets (test_Area_Name is Area.Name).
 TSAN_TESTS = $(shell echo $(TSAN_TARGETS) | sed -E 's/test_([A-Za-z]+)_/\1./g; s/ +/|/g')
+# Its resource file is written by the tools of the asan build.
 tsan: deps
+	$(call configure_if_needed,asan)
+	cmake --build --preset asan -j $(JOBS) --target quorvex-rescomp quorvex-imagegen
 	$(call configure_if_needed,tsan)
 	cmake --build --preset tsan -j $(JOBS) --target quorvex_resources $(TSAN_TARGETS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^($(TSAN_TESTS))$$'

@@ -70,6 +70,7 @@ function(quorvex_folder_library target dir)
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
+  quorvex_library_headers(${target})
 endfunction()
 
 # Each test source becomes its own executable and CTest test, so one suite
