@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <dlfcn.h>
 
+#include "Core/Platform/QtUserio.h"
 #include "Panel/PanelItemTestSupport.h"
 #include "support/Xvfb.h"
 
@@ -37,10 +38,13 @@ class CXTest {
     if (fXtst != nullptr) dlclose(fXtst);
     if (fX11 != nullptr) dlclose(fX11);
   }
-  // Moves the pointer and waits until the server has done it.
+  // Moves the pointer and waits until the server has done it; the
+  // program reads the pointer once per turn of its event loop, and a move
+  // here stands for a new turn.
   void MoveTo(int x, int y) {
     fMotion(fDisplay, 0, x, y, 0);
     fSync(fDisplay, 0);
+    MacForgetLiveInputState();
   }
 
  private:
