@@ -119,6 +119,27 @@ TEST_F(ApplicationTest, ABoostedLoopIdlesOnEveryTurnWithoutSleeping) {
   fApp->StopBoostIdle();
 }
 
+TEST_F(ApplicationTest, IdleNowFromAnotherThreadEndsTheSleepWithAnIdlePass) {
+  // A MIDI answer arrives on its own thread while the loop sleeps: the loop
+  // wakes and idles at once instead of after its sleep.
+  fApp->SetIdleRate(3000);
+  fApp->IdleNow();
+  fApp->DriveCompleteEventLoop();  // the last pass: now
+  const int idles = fApp->fIdleCount;
+  ASSERT_EQ(idles, 1);
+  std::thread answer([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fApp->IdleNow();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  fApp->DriveCompleteEventLoop();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  answer.join();
+  EXPECT_EQ(fApp->fIdleCount, idles + 1);
+  EXPECT_LT(ms, 1500);  // the sleep would have been 3 s
+}
+
 TEST_F(ApplicationTest, SleepTicksFollowTheIdleRate) {
   fApp->SetIdleRate(50);
   EXPECT_EQ(fApp->GetIdleSleepTicks(), 3u);

@@ -70,6 +70,39 @@ class FaultScenario : public ::testing::Test {
 
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
 
+  // Every slot of the synthesizer on port 1 read into its window within
+  // `limit`: four windows tied to the synthesizer ("<-->", ", Slot X"), none
+  // still "Reading...". The names seen when not.
+  std::string AllSlotsRead(std::chrono::milliseconds limit) {
+    std::string seen;
+    const bool read = e2e::WaitUntil(
+        [&] {
+          seen.clear();
+          int slots = 0;
+          for (const e2e::SWindow& w : fScenario.Windows()) {
+            if (!Holds(w.fName, "<-->")) continue;  // no longer tied to a slot
+            seen += "\"" + w.fName + "\" ";
+            if (w.fName.rfind("Reading...", 0) == 0) return false;
+            for (const char slot : {'A', 'B', 'C', 'D'})
+              if (w.fName.ends_with(std::string(", Slot ") + slot)) ++slots;
+          }
+          return slots == 4;
+        },
+        limit);
+    return read ? std::string() : "not every slot read: " + seen;
+  }
+
+  // Right after port 1 has been enabled the user turns to another program,
+  // and the editor is busy for longer than the keep-alive's 2 s (twice: a
+  // hold while an answer is awaited ends in that answer). In the background
+  // the editor asks nothing of its own, yet every slot is read within 10 s.
+  std::string AllSlotsReadInTheBackground() {
+    fScenario.FocusElsewhere();
+    fScenario.HoldEditor(2500ms);
+    fScenario.HoldEditor(2500ms);
+    return AllSlotsRead(10s);
+  }
+
   e2e::CScenario fScenario{"faults"};
   int fSynth = -1;
   fs::path fControl;
@@ -129,8 +162,10 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   StartSynth();
   const size_t reconnecting = fScenario.EditorOutput().size();
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "08-port-enabled-again")) << fScenario.EditorOutput();
-  // The new synthesizer's slot A patch comes into the editor again.
-  EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, reconnecting)) << fScenario.EditorOutput();
+  // The new synthesizer's slot A patch comes into the editor again, and
+  // every other slot with it, though the editor went to the background.
+  EXPECT_EQ(AllSlotsReadInTheBackground(), "") << fScenario.EditorOutput().substr(reconnecting);
+  EXPECT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 0s, reconnecting)) << fScenario.EditorOutput();
   const std::string prefs =
       e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");
   EXPECT_TRUE(Holds(prefs, "Quorvex Rack In")) << prefs;
@@ -140,7 +175,9 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   // Port 1 disabled and enabled again on the same synthesizer: the same.
   fScenario.Focus(fScenario.Windows().at(1));  // the editor in front again
   ASSERT_TRUE(fScenario.ClosePortOne("09a-port-disabled")) << fScenario.EditorOutput();
+  const size_t reenabling = fScenario.EditorOutput().size();
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "09b-port-enabled-once-more")) << fScenario.EditorOutput();
+  EXPECT_EQ(AllSlotsReadInTheBackground(), "") << fScenario.EditorOutput().substr(reenabling);
   fScenario.Snapshot("09c-read-once-more");
 
   // The local patch saved: the oscillator and its turned knob are in it.

@@ -20,15 +20,7 @@ using namespace e2e::places;
 // Empty canvas far from the modules: nothing there shows a hover hint.
 constexpr SPoint kAwayFromPanels{1000, 740};
 
-// The palette's other tabs, and buttons on them.
-constexpr SPoint kLfoTab{96, 53};
-constexpr SPoint kEnvTab{130, 53};
-constexpr SPoint kFilterTab{166, 53};
-constexpr SPoint kMixerTab{206, 53};
-constexpr SPoint kAudioTab{247, 53};
-constexpr SPoint kCtrlTab{285, 53};
-constexpr SPoint kLogicTab{321, 53};
-constexpr SPoint kSeqTab{358, 53};
+// Buttons on the palette's tabs.
 constexpr SPoint kOscBButton{64, 72};      // on the Osc tab
 constexpr SPoint kAdsrButton{18, 72};      // on the Env tab
 constexpr SPoint kFilterEButton{118, 72};  // on the Filter tab

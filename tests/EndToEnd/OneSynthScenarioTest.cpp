@@ -196,10 +196,8 @@ struct SPaletteDrop {
   int fType;
 };
 constexpr int kColumn = 256;
-// The tabs' middles along the palette's tab row, and the first and third
-// places of a tab (the second of the Ctrl tab is a gap).
-constexpr int kLfoTabX = 95, kEnvTabX = 129, kFilterTabX = 166, kMixerTabX = 206, kAudioTabX = 247,
-              kCtrlTabX = 284, kLogicTabX = 321, kSeqTabX = 358;
+// The first and third places of a tab (the second of the Ctrl tab is a
+// gap).
 constexpr SPoint kFirstButton{17, 72}, kThirdButton{48, 72};
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
@@ -212,14 +210,14 @@ constexpr SPaletteDrop kPaletteDrops[] = {
      e2e::places::kTwoOutputsButton,
      {e2e::places::kOutputsDrop.fX + kColumn, e2e::places::kOutputsDrop.fY},
      4},
-    {kLfoTabX, kFirstButton, {3 * kColumn + 128, 130}, 24},
-    {kEnvTabX, kFirstButton, {3 * kColumn + 128, 300}, 20},
-    {kFilterTabX, kFirstButton, {3 * kColumn + 128, 470}, 86},
-    {kMixerTabX, kFirstButton, {3 * kColumn + 128, 640}, 19},
-    {kAudioTabX, kFirstButton, {128, 330}, 61},
-    {kCtrlTabX, kThirdButton, {128, 470}, 39},
-    {kLogicTabX, kFirstButton, {128, 620}, 36},
-    {kSeqTabX, kFirstButton, {kColumn + 128, 560}, 17},
+    {e2e::places::kLfoTab.fX, kFirstButton, {3 * kColumn + 128, 130}, 24},
+    {e2e::places::kEnvTab.fX, kFirstButton, {3 * kColumn + 128, 300}, 20},
+    {e2e::places::kFilterTab.fX, kFirstButton, {3 * kColumn + 128, 470}, 86},
+    {e2e::places::kMixerTab.fX, kFirstButton, {3 * kColumn + 128, 640}, 19},
+    {e2e::places::kAudioTab.fX, kFirstButton, {128, 330}, 61},
+    {e2e::places::kCtrlTab.fX, kThirdButton, {128, 470}, 39},
+    {e2e::places::kLogicTab.fX, kFirstButton, {128, 620}, 36},
+    {e2e::places::kSeqTab.fX, kFirstButton, {kColumn + 128, 560}, 17},
 };
 
 // The lines of every [name] section of a patch file, the area line first.

@@ -12,8 +12,17 @@ inline constexpr SPoint kFileMenu{154, 8};
 inline constexpr SPoint kFileSaveAs{196, 119};
 inline constexpr SPoint kEditMenu{190, 8};
 inline constexpr SPoint kEditRedo{218, 51};
+// The palette's tabs, along its tab row.
 inline constexpr SPoint kInOutTab{24, 53};
 inline constexpr SPoint kOscTab{63, 53};
+inline constexpr SPoint kLfoTab{96, 53};
+inline constexpr SPoint kEnvTab{130, 53};
+inline constexpr SPoint kFilterTab{166, 53};
+inline constexpr SPoint kMixerTab{206, 53};
+inline constexpr SPoint kAudioTab{247, 53};
+inline constexpr SPoint kCtrlTab{285, 53};
+inline constexpr SPoint kLogicTab{321, 53};
+inline constexpr SPoint kSeqTab{358, 53};
 // The toolbar's patch name field.
 inline constexpr SPoint kToolbarPatchName{88, 32};
 inline constexpr SPoint kOscAButton{41, 72};         // on the Osc tab

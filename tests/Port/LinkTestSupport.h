@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,8 +38,10 @@ class StandInApplication : public CLinkApplicationABC {
   void ForceSetup() override { ++fForceSetupCount; }
   void ShowAlert(const std::string& script) override { fAlerts.push_back(script); }
   NSRavlin::CRavlinFileVersion GetVersion() const override { return NSRavlin::CRavlinFileVersion(2, 3, 4); }
+  void IdleNow() override { ++fIdleNowCount; }  // from the receive thread
 
   bool fActive = true;
+  std::atomic<int> fIdleNowCount{0};
   int fForceSetupCount = 0;
   std::vector<std::string> fAlerts;
 };

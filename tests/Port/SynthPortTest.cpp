@@ -518,6 +518,29 @@ TEST_F(SynthPortTest, BlinkDataIsDecodedOnTheMIDIThreadOnlyForTheSlotsOfTheModel
   EXPECT_FALSE(fPort->fLedBlinkData[0].IsChanged());
 }
 
+TEST_F(SynthPortTest, AMessageForTheMainThreadMakesItsIdlePassDueAtOnce) {
+  // The answer of a request is taken at once, not an idle period later;
+  // what the receive thread drops or decodes itself wakes nothing.
+  Connect(ScriptedPeer::VersionAnswer(2, 30, 2));
+  const struct {
+    const char* what;
+    Bytes message;
+    int idlePasses;
+  } cases[] = {
+      {"our version answer", ScriptedPeer::VersionAnswer(2, 30, 2), 1},
+      {"another maker's version answer", {0xF0, 0x34, 0x00, 0x06, 0x01, 2, 30, 1, 2, 3, 0xF7}, 0},
+      {"an answer to a request", ScriptedPeer::Reply({0x7F}, true), 1},
+      {"a message the synthesizer starts", ScriptedPeer::Reply({0x11, 0x22}, false), 1},
+      {"LED blink data", Blink(0, {38, 5, 1}), 0},
+      {"another maker's message", {0xF0, 0x34, 0x01, 0x06, 0x11, 0xF7}, 0},
+  };
+  for (const auto& c : cases) {
+    fApplication.fIdleNowCount = 0;
+    fPeer->Send(c.message);
+    EXPECT_EQ(fApplication.fIdleNowCount, c.idlePasses) << c.what;
+  }
+}
+
 TEST_F(SynthPortTest, BlinkDataKeepsComingWhileTheModelComesAndGoes) {
   // The peer's thread is the receive thread: it alone writes into the port,
   // one burst per turn of the main thread, which meanwhile takes the

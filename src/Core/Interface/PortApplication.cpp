@@ -252,8 +252,8 @@ void CApplication::FlushBitmap(TBitmapID bitmapID) {
 bool CApplication::TakeIdleTurn() {
   const int32_t now = CTimer::GetSystemMS();
   // Clock values wrap: compared by difference.
-  if (!IsIdleBoosted() && static_cast<int32_t>(now - fPreviousIdleMS) <= GetIdleRate()) return false;
-  fPreviousIdleMS = now;
+  if (!IsIdleBoosted() && static_cast<int32_t>(now - fPreviousIdleMS.load()) <= GetIdleRate()) return false;
+  fPreviousIdleMS.store(now);
   return true;
 }
 

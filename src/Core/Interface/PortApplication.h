@@ -20,6 +20,7 @@
 // A program provides APPMain (see below); the framework's main builds the
 // start-up record and calls it. Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -135,7 +136,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // Asserts that the count does not go below 0.
   void StopBoostIdle() override;
   bool IsIdleBoosted() const { return fBoostIdleRefCount > 0; }
-  // The next idle pass is due at once; wakes the event wait.
+  // The next idle pass is due at once; wakes the event wait. Any thread may
+  // call it: a MIDI answer asks for the pass that handles it.
   void IdleNow();
 
   // The update cycle over all windows.
@@ -270,7 +272,7 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   uint32_t fSelectAllMenuCommandID = 0;
   int16_t fBoostIdleRefCount = 0;
   std::vector<CExitTask*> fExitTaskList;
-  int32_t fPreviousIdleMS = 0;
+  std::atomic<int32_t> fPreviousIdleMS{0};
   int32_t fIdleRate = 0;
   ERunState fRunState = kInitializing;
   bool fActiveFlag = true;

@@ -16,6 +16,11 @@ class CFrameworkLinkApplication : public CLinkApplicationABC {
   }
   void ForceSetup() override { NSRavlin::CApplication::ForceSetup(); }
   void ShowAlert(const std::string& script) override { NSRavlin::CAlertBox::DoDefaultAlert(script.c_str()); }
+  void IdleNow() override {
+    if (!NSRavlin::CLowLevelApplication::IsCreated()) return;
+    if (auto* application = dynamic_cast<NSRavlin::CApplication*>(NSRavlin::CLowLevelApplication::Get()))
+      application->IdleNow();
+  }
   NSRavlin::CRavlinFileVersion GetVersion() const override {
     if (!NSRavlin::CLowLevelApplication::IsCreated()) return NSRavlin::CRavlinFileVersion();
     return NSRavlin::CLowLevelApplication::Get()->GetVersion();

@@ -20,6 +20,9 @@ class CLinkApplicationABC {
   // Shows the alert script at once, not deferred.
   virtual void ShowAlert(const std::string& script) = 0;
   virtual NSRavlin::CRavlinFileVersion GetVersion() const = 0;
+  // Any thread: the next idle pass is due at once, so that a synthesizer's
+  // answer is handled as it comes rather than up to an idle period later.
+  virtual void IdleNow() {}
 
   // The installed application, else the framework's.
   static CLinkApplicationABC& Get();

@@ -205,12 +205,26 @@ CFlashDumper* CSynthPort::GetFlashDumper() const {
 
 void CSynthPort::InterruptHandleSysex(NSRavlin::CMIDIInput*, int32_t, const unsigned char* sysex, int32_t size) {
   InterruptAddSysexFragment(sysex, size);
+  // A slot is read one request at a time, each sent once the last answer
+  // has been handled: an answer left waiting for the next idle period would
+  // double the time of every read.
+  if (fKeptMessage) {
+    fKeptMessage = false;
+    CLinkApplicationABC::Get().IdleNow();
+  }
 }
 
 bool CSynthPort::InterruptKeepSysex(const CSysexReference& message) {
-  if (IsVersionMessage(message)) return IsOurVersionAnswer(message);
+  if (IsVersionMessage(message)) {
+    if (!IsOurVersionAnswer(message)) return false;
+    fKeptMessage = true;
+    return true;
+  }
   if (!IsQuorvexSysex(message)) return false;
-  if (!IsBlinkData(message)) return true;
+  if (!IsBlinkData(message)) {
+    fKeptMessage = true;
+    return true;
+  }
   const int slotCount = fSynthSlotCount.load(std::memory_order_acquire);
   if (slotCount > 0 && InterruptIsCheckSumOK(message)) {
     CLedBlinkData::InterruptDecode(message, fLedBlinkData, slotCount);

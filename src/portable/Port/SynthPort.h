@@ -219,6 +219,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
 
   std::atomic<bool> fFatalErrorFlag{false};
   bool fSendRefused = false;  // the MIDI system refused a send (main thread)
+  bool fKeptMessage = false;  // a message was queued for the main thread (MIDI thread)
   EStatus fStatus = kLooking;
   uint16_t fChecksumErrorCount = 0;
   CSynthModelABC* fSynth = nullptr;
