@@ -17,6 +17,7 @@
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Graphics/GraphicManager.h"
 #include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/InputSource.h"
 #include "Core/Foundation/PosixUtils.h"
 #include "Core/Platform/QtApplication.h"
 #include "Core/Interface/QtWindow.h"
@@ -370,6 +371,45 @@ TEST_F(ApplicationTest, AMouseUpOutsideEveryWindowStillEndsTheCapture) {
   Settle();
   EXPECT_EQ(window->fDrops, 1);
   delete view;
+}
+
+// A view that counts the mouse coming to rest on it and leaving.
+class CHoverView : public CView {
+ public:
+  using CView::CView;
+  void MouseEntered() override { ++fEntered; }
+  void MouseExited() override { ++fExited; }
+  int fEntered = 0, fExited = 0;
+};
+
+TEST_F(ApplicationTest, TheReleaseShowsAtOnceWhatTheMouseLeftAndNowRestsOn) {
+  CRecordingWindow* window = OpenWindow("w", 0, 0, 100, 100);
+  auto* left = new CHoverView(window->GetRootView());
+  auto* right = new CHoverView(window->GetRootView());
+  const CLocalRect leftRect(0, 0, 50, 50), rightRect(50, 0, 100, 50);
+  left->Position(&leftRect);
+  right->Position(&rightRect);
+  CScriptedInput mouse;
+  mouse.MoveTo(10, 10);
+  Settle();
+  ASSERT_EQ(left->fEntered, 1);
+  // A drag holds the mouse and carries it over to the other view.
+  auto* holder = new CReleaseView(window->GetRootView());
+  ASSERT_TRUE(holder->BeginMouseCapture());
+  mouse.Press();
+  mouse.MoveTo(70, 10);
+  mouse.Release();
+  EventRecord up;
+  up.what = kMouseUp;
+  up.where = CGlobalPoint(70, 10);
+  const int idles = fApp->fIdleCount;
+  fApp->MacHandleNativeEvent(&up);
+  EXPECT_EQ(fApp->fIdleCount, idles);  // no idle pass needed
+  EXPECT_EQ(left->fExited, 1);
+  EXPECT_EQ(right->fEntered, 1);
+  delete holder;
+  delete right;
+  delete left;
 }
 
 class CThrowingWindow : public CRecordingWindow {

@@ -8,6 +8,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
@@ -18,6 +22,7 @@
 
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/QtControl.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Interface/View.h"
 #include "Core/Platform/QtApplication.h"
@@ -362,6 +367,137 @@ TEST_F(QtWindowTest, ToolTipsShowInQtsTipBox) {
   system.ShowToolTip(CGlobalPoint(150, 150), "show/hide cables");
   EXPECT_EQ(QToolTip::text(), QStringLiteral("show/hide cables"));
   system.HideToolTip();  // Qt fades it out by itself
+}
+
+// The scroll bar as the style paints it whole: the track, its frame, the
+// arrows and the thumb over them, each piece raised or pressed.
+QImage StyledScrollBar(const CNativeControl& bar) {
+  QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+  const CLocalRect bounds = bar.GetBounds();
+  CLocalRect up, down, track, thumb;
+  bar.GetScrollBarGeometry(&up, &down, &track, &thumb);
+  const auto local = [&](const CLocalRect& r) {
+    return QRect(r.fLeft - bounds.fLeft, r.fTop - bounds.fTop, r.GetWidth(), r.GetHeight());
+  };
+  QImage image(bounds.GetWidth(), bounds.GetHeight(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  const QPalette palette = style->standardPalette();
+  painter.fillRect(image.rect(), palette.color(QPalette::Window).darker(108));
+  painter.setPen(palette.color(QPalette::Mid));
+  painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+  const auto piece = [&](const CLocalRect& r, int16_t part, QStyle::PrimitiveElement arrow) {
+    QStyleOption option;
+    option.rect = local(r);
+    option.state = bar.IsActive() ? QStyle::State_Enabled | QStyle::State_Active : QStyle::State_None;
+    option.state |= bar.GetHilite() == part ? QStyle::State_Sunken : QStyle::State_Raised;
+    option.palette = palette;
+    option.palette.setCurrentColorGroup(bar.IsActive() ? QPalette::Active : QPalette::Disabled);
+    style->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
+    if (arrow == QStyle::PE_CustomBase) return;
+    option.rect = option.rect.adjusted(3, 3, -3, -3);
+    style->drawPrimitive(arrow, &option, &painter);
+  };
+  const bool vertical = bar.IsVerticalBar();
+  piece(up, kControlUpButtonPart,
+        vertical ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowLeft);
+  piece(down, kControlDownButtonPart,
+        vertical ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight);
+  if (!thumb.IsEmpty() && bar.IsActive()) piece(thumb, kControlIndicatorPart, QStyle::PE_CustomBase);
+  painter.end();
+  delete style;
+  return image;
+}
+
+// The first pixel where the bar drawn into the port differs from the
+// style's painting, as "x,y", or empty.
+std::string ScrollBarDifference(const CNativeControl& bar, const CGrafPort& port) {
+  const QImage expected = StyledScrollBar(bar);
+  const CLocalRect bounds = bar.GetBounds();
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x)
+      if (port.GetPixelRGB(bounds.fLeft + x, bounds.fTop + y) != (expected.pixel(x, y) & 0xFFFFFF))
+        return std::to_string(x) + "," + std::to_string(y);
+  return {};
+}
+
+// A press that goes up at once, where it went down.
+class CClickSource : public CControlTrackingSource {
+ public:
+  bool NextTick(CABCWindow*, CLocalPoint*, bool* tickEnded) override {
+    *tickEnded = false;
+    return false;
+  }
+};
+
+// Drawn pieces are kept and copied again: the bar must look as the style
+// paints it in every state and place, the first time and every time after.
+TEST_F(QtWindowTest, AScrollBarLooksAsTheStylePaintsItWhole) {
+  auto* window = new CDocumentWindow(CDocumentWindow::kFixedSizeDocument, "Bars");
+  const CGlobalRect frame(0, 0, 300, 300);
+  window->PrimeAtPos(&frame);
+  CGrafPort* port = window->MacGetGrafPort();
+  struct SCase {
+    const char* fWhat;
+    CLocalRect fBounds;
+    int16_t fValue;
+    int32_t fViewSize;
+    bool fActive;
+    int16_t fPressed;  // the part held down while the bar is drawn
+  } const cases[] = {
+      {"vertical, thumb at the top", {10, 10, 25, 250}, 0, 50, true, kControlNoPart},
+      {"the same thumb further down", {10, 10, 25, 250}, 60, 50, true, kControlNoPart},
+      {"at the bottom", {10, 10, 25, 250}, 100, 50, true, kControlNoPart},
+      {"a fixed thumb", {10, 10, 25, 250}, 30, 0, true, kControlNoPart},
+      {"the up arrow held", {10, 10, 25, 250}, 30, 50, true, kControlUpButtonPart},
+      {"the down arrow held", {10, 10, 25, 250}, 30, 50, true, kControlDownButtonPart},
+      {"the thumb held", {10, 10, 25, 250}, 30, 50, true, kControlIndicatorPart},
+      {"inactive: no thumb, dim arrows", {10, 10, 25, 250}, 30, 50, false, kControlNoPart},
+      {"another bar of the same width", {40, 20, 55, 200}, 30, 50, true, kControlNoPart},
+      {"a square fixed thumb across a vertical bar", {60, 20, 76, 200}, 30, 0, true, kControlNoPart},
+      {"the same square along a horizontal bar: framed on its other edges",
+       {30, 230, 280, 246},
+       30,
+       0,
+       true,
+       kControlNoPart},
+      {"horizontal", {30, 270, 280, 285}, 40, 20, true, kControlNoPart},
+      {"horizontal, right arrow held", {30, 270, 280, 285}, 40, 20, true, kControlDownButtonPart},
+  };
+  CClickSource clicks;
+  CControlTrackingSource* saved = CNativeControl::InstallTrackingSource(&clicks);
+  for (const SCase& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      CNativeControl bar(window, c.fBounds, "", 0, 0, 100, kControlScrollBarLiveProc, nullptr);
+      bar.SetViewSize(c.fViewSize);
+      bar.SetValue(c.fValue);
+      if (!c.fActive) bar.Deactivate();
+      port->EraseRect(port->GetPortRect());
+      if (c.fPressed == kControlNoPart) {
+        bar.Draw(port);
+        EXPECT_EQ(ScrollBarDifference(bar, *port), "") << c.fWhat << ", round " << round;
+        continue;
+      }
+      // Drawn while held: the tracking's first pass calls the action.
+      static std::string* gDifference;
+      static CGrafPort* gPort;
+      std::string difference = "not drawn";
+      gDifference = &difference;
+      gPort = port;
+      bar.SetAction([](CNativeControl* control, int16_t) {
+        control->Draw(gPort);
+        *gDifference = ScrollBarDifference(*control, *gPort);
+      });
+      CLocalRect up, down, track, thumb;
+      bar.GetScrollBarGeometry(&up, &down, &track, &thumb);
+      const CLocalRect& part = c.fPressed == kControlUpButtonPart     ? up
+                               : c.fPressed == kControlDownButtonPart ? down
+                                                                      : thumb;
+      bar.Track(CLocalPoint(static_cast<int16_t>((part.fLeft + part.fRight) / 2),
+                            static_cast<int16_t>((part.fTop + part.fBottom) / 2)));
+      EXPECT_EQ(difference, "") << c.fWhat << ", round " << round;
+    }
+  }
+  CNativeControl::InstallTrackingSource(saved);
 }
 
 // A frameless bar that is never the active window, as the application's

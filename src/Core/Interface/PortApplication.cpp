@@ -590,6 +590,10 @@ void CApplication::MacHandleMouseUp(EventRecord* event) {
                            CModifierKeyStatus(static_cast<int16_t>(event->modifiers))));
   }
   CABCWindow::ReleaseMouseButton();
+  // What held the mouse let it go: the view it now rests on, and the one it
+  // left while held, show so with the release's drawing, not at the next
+  // idle turn (up to 50 ms on).
+  if (IsActive()) CABCWindow::AdjustMouse();
 }
 
 void CApplication::MacHandleKeyEvent(EventRecord* event) {

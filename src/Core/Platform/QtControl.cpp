@@ -54,7 +54,13 @@ class CQtTrackingSource : public CControlTrackingSource {
 
   bool NextTick(CABCWindow* window, CLocalPoint* mouse, bool* tickEnded) override {
     const bool haveGui = QGuiApplication::instance() != nullptr;
-    const QPoint from = haveGui ? QCursor::pos() : QPoint();
+    CGlobalRect client;
+    if (window != nullptr) window->GetClientRect(&client);
+    // Moved from where the caller last saw the mouse: a move that came
+    // while the caller drew is one too.
+    const QPoint from = window != nullptr ? QPoint(client.fLeft + mouse->fX, client.fTop + mouse->fY)
+                        : haveGui         ? QCursor::pos()
+                                          : QPoint();
     QPoint global = from;
     // Qt keeps delivering input (into the framework's queue) while we wait.
     // A move or the release ends the wait at once: the screen follows the
@@ -76,8 +82,6 @@ class CQtTrackingSource : public CControlTrackingSource {
       QThread::msleep(1);
     }
     if (haveGui && window != nullptr) {
-      CGlobalRect client;
-      window->GetClientRect(&client);
       mouse->fX = static_cast<int16_t>(global.x() - client.fLeft);
       mouse->fY = static_cast<int16_t>(global.y() - client.fTop);
     }

@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "Core/Interface/QtControl.h"
@@ -111,6 +113,31 @@ int16_t CentredBaseline(CGrafPort* port, const CLocalRect& rect) {
   return static_cast<int16_t>(rect.fTop + (rect.GetHeight() - height) / 2 + info.ascent);
 }
 
+// The image's pixels as a 32-bit port of its size.
+std::unique_ptr<CGrafPort> PortOfImage(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  auto pixels = std::make_unique<CGrafPort>(static_cast<int16_t>(w), static_cast<int16_t>(h), 32);
+  unsigned char* base = pixels->GetBaseAddr();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    unsigned char* out = base + static_cast<size_t>(y) * pixels->GetRowBytes();
+    for (int x = 0; x < w; ++x) {
+      out[4 * x] = 0;
+      out[4 * x + 1] = static_cast<unsigned char>(qRed(row[x]));
+      out[4 * x + 2] = static_cast<unsigned char>(qGreen(row[x]));
+      out[4 * x + 3] = static_cast<unsigned char>(qBlue(row[x]));
+    }
+  }
+  return pixels;
+}
+
+// Copies a port made by PortOfImage into `port` at `area`, through the
+// port's clip.
+void CopyIntoPort(const CGrafPort& pixels, CGrafPort* port, const CLocalRect& area) {
+  CGrafPort::CopyBits(&pixels, port, CPixelRect(0, 0, pixels.GetWidth(), pixels.GetHeight()),
+                      CPixelRect::FromRect(area), kSrcCopy, nullptr);
+}
+
 // An image the size of `area`, filled with the back colour, that the style
 // paints into and that is then copied into the port.
 class CStyleCanvas {
@@ -126,21 +153,7 @@ class CStyleCanvas {
   }
   void CopyToPort() {
     if (fArea.IsEmpty()) return;
-    const int w = fImage.width(), h = fImage.height();
-    CGrafPort pixels(static_cast<int16_t>(w), static_cast<int16_t>(h), 32);
-    unsigned char* base = pixels.GetBaseAddr();
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(fImage.constScanLine(y));
-      unsigned char* out = base + static_cast<size_t>(y) * pixels.GetRowBytes();
-      for (int x = 0; x < w; ++x) {
-        out[4 * x] = 0;
-        out[4 * x + 1] = static_cast<unsigned char>(qRed(row[x]));
-        out[4 * x + 2] = static_cast<unsigned char>(qGreen(row[x]));
-        out[4 * x + 3] = static_cast<unsigned char>(qBlue(row[x]));
-      }
-    }
-    CGrafPort::CopyBits(&pixels, fPort, CPixelRect(0, 0, w, h), CPixelRect::FromRect(fArea), kSrcCopy,
-                        nullptr);
+    CopyIntoPort(*PortOfImage(fImage), fPort, fArea);
   }
 
  private:
@@ -306,6 +319,70 @@ void DrawBevelPiece(QStyle* style, QPainter& painter, const CNativeControl& cont
   }
 }
 
+// A scroll bar's track colour and frame colour.
+QColor TrackColor(const QPalette& palette) { return palette.color(QPalette::Window).darker(108); }
+QColor FrameColor(const QPalette& palette) { return palette.color(QPalette::Mid); }
+
+// The style draws a tall bar slowly (its rasterizer hands every long list
+// of spans to worker threads), and every scroll step draws the bar at
+// least once. So the bar's arrows and thumb are drawn by the style once
+// for each size and state, over the track and the stretch of the bar's
+// frame that lies under them, and copied from then on; the track and the
+// frame are plain fills.
+class CScrollBarPieces {
+ public:
+  struct SKey {
+    int16_t fWidth, fHeight;
+    QStyle::PrimitiveElement fArrow;  // PE_CustomBase for the thumb
+    bool fPressed, fActive;
+    uint8_t fFrameEdges;  // which of the piece's edges the bar's frame runs along
+    auto operator<=>(const SKey&) const = default;
+  };
+
+  static const CGrafPort& Get(QStyle* style, const CNativeControl& control, const CLocalRect& bounds,
+                              const CLocalRect& piece, bool pressed, QStyle::PrimitiveElement arrow) {
+    const auto edges = static_cast<uint8_t>(
+        (piece.fLeft == bounds.fLeft ? 1 : 0) | (piece.fTop == bounds.fTop ? 2 : 0) |
+        (piece.fRight == bounds.fRight ? 4 : 0) | (piece.fBottom == bounds.fBottom ? 8 : 0));
+    const SKey key{piece.GetWidth(), piece.GetHeight(), arrow, pressed, control.IsActive(), edges};
+    auto& cache = Cache();
+    auto found = cache.find(key);
+    if (found != cache.end()) return *found->second;
+    // Sizes change with the window and the content: the cache stays small.
+    if (cache.size() >= kMaxPieces) cache.clear();
+    return *cache.emplace(key, Draw(style, control, bounds, piece, pressed, arrow)).first->second;
+  }
+
+ private:
+  static constexpr size_t kMaxPieces = 64;
+
+  static std::map<SKey, std::unique_ptr<CGrafPort>>& Cache() {
+    static std::map<SKey, std::unique_ptr<CGrafPort>> cache;
+    return cache;
+  }
+
+  static std::unique_ptr<CGrafPort> Draw(QStyle* style, const CNativeControl& control,
+                                         const CLocalRect& bounds, const CLocalRect& piece, bool pressed,
+                                         QStyle::PrimitiveElement arrow) {
+    const QPalette palette = style->standardPalette();
+    QImage image(std::max<int>(1, piece.GetWidth()), std::max<int>(1, piece.GetHeight()),
+                 QImage::Format_RGB32);
+    image.fill(TrackColor(palette));
+    QPainter painter(&image);
+    // The frame's lines along the piece's edges, pixel for pixel as the
+    // bar's own frame lies under it.
+    const int w = image.width(), h = image.height();
+    if (piece.fLeft == bounds.fLeft) painter.fillRect(0, 0, 1, h, FrameColor(palette));
+    if (piece.fTop == bounds.fTop) painter.fillRect(0, 0, w, 1, FrameColor(palette));
+    if (piece.fRight == bounds.fRight) painter.fillRect(w - 1, 0, 1, h, FrameColor(palette));
+    if (piece.fBottom == bounds.fBottom) painter.fillRect(0, h - 1, w, 1, FrameColor(palette));
+    DrawBevelPiece(style, painter, control, QRect(0, 0, piece.GetWidth(), piece.GetHeight()), pressed,
+                   arrow);
+    painter.end();
+    return PortOfImage(image);
+  }
+};
+
 void DrawScrollBar(CNativeControl& control, CGrafPort* port) {
   const CLocalRect bounds = control.GetBounds();
   CLocalRect up, down, track, thumb;
@@ -313,21 +390,19 @@ void DrawScrollBar(CNativeControl& control, CGrafPort* port) {
   const bool vertical = control.IsVerticalBar();
   const int16_t hilite = control.GetHilite();
   if (QStyle* style = Style()) {
-    CStyleCanvas canvas(port, bounds);
-    QPainter painter(&canvas.Image());
     const QPalette palette = style->standardPalette();
-    painter.fillRect(canvas.Local(bounds), palette.color(QPalette::Window).darker(108));
-    painter.setPen(palette.color(QPalette::Mid));
-    painter.drawRect(canvas.Local(bounds).adjusted(0, 0, -1, -1));
-    DrawBevelPiece(style, painter, control, canvas.Local(up), hilite == kControlUpButtonPart,
-                   vertical ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowLeft);
-    DrawBevelPiece(style, painter, control, canvas.Local(down), hilite == kControlDownButtonPart,
-                   vertical ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight);
+    PortFill(port, bounds, FromQColor(TrackColor(palette)));
+    PortFrame(port, bounds, FromQColor(FrameColor(palette)));
+    const auto copyPiece = [&](const CLocalRect& piece, bool pressed, QStyle::PrimitiveElement arrow) {
+      if (piece.IsEmpty()) return;
+      CopyIntoPort(CScrollBarPieces::Get(style, control, bounds, piece, pressed, arrow), port, piece);
+    };
+    copyPiece(up, hilite == kControlUpButtonPart,
+              vertical ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowLeft);
+    copyPiece(down, hilite == kControlDownButtonPart,
+              vertical ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight);
     if (!thumb.IsEmpty() && control.IsActive())
-      DrawBevelPiece(style, painter, control, canvas.Local(thumb), hilite == kControlIndicatorPart,
-                     QStyle::PE_CustomBase);
-    painter.end();
-    canvas.CopyToPort();
+      copyPiece(thumb, hilite == kControlIndicatorPart, QStyle::PE_CustomBase);
   } else {
     PortFill(port, bounds, RGBColor{0xDDDD, 0xDDDD, 0xDDDD});
     PortFrame(port, bounds, kTextColor);
