@@ -1,9 +1,11 @@
 # Precompiled standard headers for the libraries, in the builds that start
-# from an empty compiler cache (the sanitizer and fuzz presets CI runs): they
+# from an empty compiler cache (the sanitizer presets CI runs): they
 # take about a sixth of a library source's compile time there. The set is
 # compiled once per build folder and every folder library reuses it, so all
-# of them are compiled position-independent with the same flags. (The tests
-# gain nothing from it: their time goes into code generation.)
+# of them are compiled position-independent with the same flags. The tests
+# get a set of their own, with GoogleTest, under clang only: GCC's
+# precompiled GoogleTest is some hundred megabytes and loading it costs what
+# it saves; clang's is a fifth of that and halves a test source's parsing.
 option(QUORVEX_PRECOMPILED_HEADERS "Precompile the standard headers of the libraries" OFF)
 
 if(QUORVEX_PRECOMPILED_HEADERS)
@@ -36,4 +38,23 @@ function(quorvex_library_headers target)
     target_precompile_headers(quorvex_library_headers PRIVATE ${QUORVEX_LIBRARY_HEADERS})
   endif()
   target_precompile_headers(${target} REUSE_FROM quorvex_library_headers)
+endfunction()
+
+# The tests' set, compiled in the tests' folder with their options; every
+# test program of quorvex_test_folder reuses it.
+set(QUORVEX_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${QUORVEX_LIBRARY_HEADERS})
+
+function(quorvex_test_headers target)
+  if(NOT QUORVEX_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(NOT TARGET quorvex_test_headers)
+    set(_source ${PROJECT_BINARY_DIR}/quorvex_test_headers.cpp)
+    file(CONFIGURE OUTPUT ${_source} CONTENT "// only the precompiled headers\n")
+    add_library(quorvex_test_headers OBJECT ${_source})
+    # The include folders and definitions of a test program.
+    target_link_libraries(quorvex_test_headers PRIVATE quorvex_test_support)
+    target_precompile_headers(quorvex_test_headers PRIVATE ${QUORVEX_TEST_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM quorvex_test_headers)
 endfunction()
