@@ -68,9 +68,11 @@ tsan: deps
 # Coverage-guided fuzzing (clang, libFuzzer): every target in fuzz/ for
 # FUZZ_SECONDS each, starting from its seeds in fuzz/corpus/<target>.
 FUZZ_SECONDS ?= 60
+# They are built in the asan build folder: its libraries carry the fuzzer's
+# coverage hooks.
 fuzz: deps
-	$(call configure_if_needed,fuzz)
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	$(call configure_if_needed,asan)
+	cmake --build --preset asan -j $(JOBS) --target fuzz_targets
 	@bash fuzz/run-targets $(FUZZ_SECONDS)
 
 clean:

@@ -84,6 +84,7 @@ function(quorvex_test_folder dir)
     set(_exe test_${_area}_${_name})
     add_executable(${_exe} ${_src})
     target_link_libraries(${_exe} PRIVATE quorvex_test_support ${ARG_LIBS})
+    quorvex_test_headers(${_exe})
     add_test(NAME ${_area}.${_name} COMMAND ${_exe})
     set_tests_properties(${_area}.${_name} PROPERTIES
       TIMEOUT 300

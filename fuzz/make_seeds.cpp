@@ -5,7 +5,7 @@
 // 2.10 files), resource files, dialog layouts, small images, cursors and
 // icons, patch lists, handed-over documents, folder items and raw MIDI.
 // Run by hand when a reader's format changes:
-//   build/fuzz/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
+//   build/asan/fuzz/bin/fuzz_make_seeds fuzz/corpus [compiled test resource file]
 
 #include <stdlib.h>
 

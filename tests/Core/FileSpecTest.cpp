@@ -270,7 +270,10 @@ TEST(FileSpecList, DeepCopies) {
   EXPECT_EQ(copy.CountObjects(), 2u);
   EXPECT_NE(*copy.GetStartIterator(), *list.GetStartIterator());
   EXPECT_TRUE((*copy.GetStartIterator())->IsEqual(*list.GetStartIterator()));
-  copy = copy;
+  // Assigning a list to itself, through a second name so that the
+  // compiler does not reject the statement.
+  CFileSpecList& same = copy;
+  copy = same;
   EXPECT_EQ(copy.CountObjects(), 2u);
   list.DeleteAll();
   EXPECT_TRUE(list.IsEmpty());

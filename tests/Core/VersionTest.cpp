@@ -142,7 +142,8 @@ TEST(VersionTest, Texts) {
 
 TEST(VersionTest, UnknownFormatOrStageIsReported) {
   testsupport::AssertionRecorder rec;
-  EXPECT_EQ(Text(CVersion(1, 2), static_cast<CVersion::EStringFormat>(99)), "");
+  // 15: no format, yet a value the format type can hold (99 could not).
+  EXPECT_EQ(Text(CVersion(1, 2), static_cast<CVersion::EStringFormat>(15)), "");
   EXPECT_EQ(rec.Count(), 1);
   EXPECT_EQ(Text(CVersion(1, 2, 0, 1, static_cast<CVersion::EStage>(9))), "1.2");
   EXPECT_EQ(rec.Count(), 2);

@@ -107,7 +107,8 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   const moltest::SKindSample& sample = GetParam();
   const std::unique_ptr<CMolecule> molecule = Sample(sample);
   ASSERT_NE(nullptr, molecule);
-  EXPECT_EQ(sample.fType, std::type_index(typeid(*molecule)));
+  const CMolecule& made = *molecule;
+  EXPECT_EQ(sample.fType, std::type_index(typeid(made)));
 
   // Writing: the id first, the declared message kind and coding.
   moltest::SWritten written;

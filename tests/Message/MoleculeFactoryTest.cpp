@@ -34,7 +34,8 @@ TEST(MoleculeFactoryTest, RegisteredIdsGiveTheirDestinationAndAnEmptyMoleculeOfT
     EXPECT_EQ(moltest::FindSample(id)->fDestination, factory.GetDestination(static_cast<unsigned char>(id)));
     std::unique_ptr<CMolecule> molecule(factory.CreateMoleculeFromID(static_cast<unsigned char>(id)));
     ASSERT_NE(nullptr, molecule);
-    EXPECT_EQ(moltest::FindSample(id)->fType, std::type_index(typeid(*molecule)));
+    const CMolecule& made = *molecule;
+    EXPECT_EQ(moltest::FindSample(id)->fType, std::type_index(typeid(made)));
     EXPECT_TRUE(assertions.None());
   }
   EXPECT_EQ(29, registered);

@@ -107,7 +107,9 @@ TEST_F(SlaveOscPanel, SlaveCAndSlaveDBuildIdenticalPanels) {
   for (size_t i = 0; i < tc.GetItemCount(); ++i) {
     const NSRavlin::CLocalRect a = tc.GetItem(i)->GetRect();
     const NSRavlin::CLocalRect b = td.GetItem(i)->GetRect();
-    EXPECT_EQ(typeid(*tc.GetItem(i)), typeid(*td.GetItem(i))) << i;
+    const auto& itemC = *tc.GetItem(i);
+    const auto& itemD = *td.GetItem(i);
+    EXPECT_EQ(typeid(itemC), typeid(itemD)) << i;
     EXPECT_TRUE(a.fLeft == b.fLeft && a.fTop == b.fTop && a.fRight == b.fRight && a.fBottom == b.fBottom) << i;
   }
   for (unsigned char p = 0; p < c.GetParamCount(); ++p)

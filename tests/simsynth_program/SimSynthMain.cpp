@@ -50,8 +50,10 @@
 #include "support/SimSynth.h"
 #include "support/SimSynthEditorTypes.h"
 
-// The framework's maker name, which every program defines.
-const char gRavlinCompanyName[] = "Brelin";
+// The framework's maker name, which every program defines (extern: without
+// the framework's header a const array would stay local to this file, and
+// the framework would see its empty stand-in).
+extern const char gRavlinCompanyName[] = "Brelin";
 
 namespace {
 

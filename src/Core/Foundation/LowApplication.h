@@ -11,8 +11,8 @@
 #include "Core/Foundation/Version.h"
 
 // The company that makes the application; the application defines it ("Brelin"
-// in the editor). The framework's own empty definition is weak, so it only
-// stands in where no application is linked (tests, tools).
+// in the editor). The framework declares it weak, so that a program without
+// it (a tool) still links.
 extern const char gRavlinCompanyName[];
 
 namespace NSRavlin {

@@ -8,8 +8,10 @@
 #include "Core/Foundation/OpenResourceFile.h"
 #include "Core/Foundation/PortString.h"
 
-// Stands in only where no application defines the company's name.
-__attribute__((weak)) extern const char gRavlinCompanyName[] = "";
+// Weak: a program that defines no company's name (a tool) still links, and
+// Get() reports it. Not a weak empty definition: some compilers read that
+// as a constant and never see the application's own.
+__attribute__((weak)) extern const char gRavlinCompanyName[];
 
 namespace NSRavlin {
 
@@ -47,7 +49,7 @@ void CLowLevelApplication::Idle() {}
 
 CLowLevelApplication* CLowLevelApplication::Get() {
   if (!gCurrent) _Assert("PortLowApplication", 49);
-  if (!gRavlinCompanyName[0]) _Assert("PortLowApplication", 53);
+  if (gRavlinCompanyName == nullptr || !gRavlinCompanyName[0]) _Assert("PortLowApplication", 53);
   return gCurrent;
 }
 
