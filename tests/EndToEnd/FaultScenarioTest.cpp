@@ -193,6 +193,9 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
 }
 
 TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
+  // The bank must still be on its way when the synthesizer is killed: the
+  // slow link spreads its transfer over seconds.
+  ASSERT_EQ(fScenario.StartJack(testsupport::JackServer::kSlowPeriod), "");
   StartSynth({"--fill-bank", "0"});
   const std::string atStart = fScenario.SynthState(fSynth);
   ASSERT_TRUE(Holds(atStart, "flash 0 0 Fill 0-01\n")) << atStart;

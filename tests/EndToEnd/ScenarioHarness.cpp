@@ -70,9 +70,10 @@ std::string CScenario::StartDisplay() {
   return fX != nullptr ? std::string() : "cannot open the display";
 }
 
-std::string CScenario::StartJack() {
+std::string CScenario::StartJack(int periodFrames) {
+  fJack.reset();  // a server started before goes first
   fJack = std::make_unique<testsupport::JackServer>("quorvex-e2e");
-  return fJack->Start(fHome / "jack-output.txt");
+  return fJack->Start(fHome / "jack-output.txt", periodFrames);
 }
 
 std::string CScenario::StartDisplayAndJack() {

@@ -48,7 +48,7 @@ class CScenario {
 
   // Empty on success, else why the scenario cannot run here.
   std::string StartDisplay();
-  std::string StartJack();
+  std::string StartJack(int periodFrames = testsupport::JackServer::kQuickPeriod);
   // Both, for the scenarios with synthesizers.
   std::string StartDisplayAndJack();
   // A simulated synthesizer on JACK with its state file; returns its index.

@@ -66,7 +66,7 @@ JackServer::JackServer(const std::string& prefix) : fName(prefix + "-" + std::to
 
 JackServer::~JackServer() { Stop(); }
 
-std::string JackServer::Start(const std::filesystem::path& logFile) {
+std::string JackServer::Start(const std::filesystem::path& logFile, int periodFrames) {
   const std::string jackd = FindProgram("jackd");
   if (jackd.empty()) return "jackd is not installed";
   ForgetDeadServers();
@@ -79,13 +79,13 @@ std::string JackServer::Start(const std::filesystem::path& logFile) {
       ::dup2(fileno(log), STDERR_FILENO);
     }
     ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    // MIDI crosses the server once a period each way, and the editor reads a
-    // slot one request at a time: at 4096 frames (85 ms) reading four slots
-    // took over 10 s, at 1024 frames (21 ms) it takes a few. The long client
-    // time-out keeps slow (sanitized) clients from being dropped by the
-    // server for missing a cycle.
+    // The editor reads a slot one request at a time: at 4096 frames reading
+    // four slots took over 10 s, at 1024 frames it takes a few. The long
+    // client time-out keeps slow (sanitized) clients from being dropped by
+    // the server for missing a cycle.
+    const std::string period = std::to_string(periodFrames);
     ::execl(jackd.c_str(), "jackd", "--no-realtime", "-t", "5000", "-n", fName.c_str(), "-d", "dummy", "-r", "48000",
-            "-p", "1024", static_cast<char*>(nullptr));
+            "-p", period.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Clients in this process find the server by its name.

@@ -24,9 +24,13 @@ class JackServer {
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
 
+  // MIDI crosses the server once a period each way (frames at 48 kHz).
+  static constexpr int kQuickPeriod = 1024;  // 21 ms
+  static constexpr int kSlowPeriod = 4096;   // 85 ms: a transfer spread over seconds
+
   // Empty on success, else why the server could not run; its output goes
   // to `logFile`.
-  std::string Start(const std::filesystem::path& logFile);
+  std::string Start(const std::filesystem::path& logFile, int periodFrames = kQuickPeriod);
   void Stop();
   const std::string& Name() const { return fName; }
 
