@@ -71,7 +71,8 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   ASSERT_GE(fScenario.Windows().size(), 2u);
 
   // MIDI setup: port 1 on the synthesizer's devices, found by name; the
-  // handshake follows.
+  // handshake follows, and the editor reads every slot from then on.
+  const size_t connectedAt = fScenario.EditorOutput().size();
   ASSERT_TRUE(fScenario.OpenPortOne(0, "03-port-enabled")) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("04-port-open");
@@ -85,8 +86,8 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
   fScenario.Settle();
   fScenario.Snapshot("05-connected");
 
-  // Slot A's patch downloads into its window: modules, parameters, cable.
-  const size_t openedAt = fScenario.EditorOutput().size();
+  // Slot A's patch downloads into its window: modules, parameters, cable
+  // (on a quick link it may be read before the window opens).
   fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow slotA;
   ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
@@ -95,9 +96,9 @@ TEST_F(OneSynthScenario, SynthFoundByNameFollowedBothWays) {
 
   // The whole download: names, parameters and the cable come after the
   // modules. The panels' place is still and drawn, not the bare grid.
-  ASSERT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, openedAt)) << fScenario.EditorOutput();
-  ASSERT_TRUE(fScenario.WaitForOutput("HandleModuleParamDump()", 20s, openedAt)) << fScenario.EditorOutput();
-  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("ModuleNameDump()", 20s, connectedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("HandleModuleParamDump()", 20s, connectedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, connectedAt)) << fScenario.EditorOutput();
   std::vector<unsigned char> panels;
   ASSERT_TRUE(e2e::WaitUntil(
       [&] {
@@ -256,14 +257,14 @@ std::set<int> SlotTypes(const std::string& state) {
 
 TEST_F(OneSynthScenario, AModuleFromEveryPaletteTabTakenByTheSynthAndReadBack) {
   ASSERT_EQ(fScenario.StartEditor(), "");
+  const size_t connectedAt = fScenario.EditorOutput().size();  // slot A may be read before its window opens
   ASSERT_TRUE(fScenario.OpenPortOne(0, "30-port-enabled")) << fScenario.EditorOutput();
   fScenario.Settle();
-  const size_t openedAt = fScenario.EditorOutput().size();
   fScenario.MenuItem(e2e::places::kSynthMenu, 2);  // Synth, "Open the slot's patch"
   e2e::SWindow slotA;
   ASSERT_TRUE(fScenario.FindWindow("Slot A<-->Quorvex Rack, Slot A", &slotA))
       << fScenario.EditorOutput();
-  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, openedAt)) << fScenario.EditorOutput();
+  ASSERT_TRUE(fScenario.WaitForOutput("CableDump()", 20s, connectedAt)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("31-slot-a");
 
