@@ -6,20 +6,23 @@
 
 namespace {
 
+// The framework's application object, if one runs.
+NSRavlin::CApplication* FrameworkApplication() {
+  if (!NSRavlin::CLowLevelApplication::IsCreated()) return nullptr;
+  return dynamic_cast<NSRavlin::CApplication*>(NSRavlin::CLowLevelApplication::Get());
+}
+
 class CFrameworkLinkApplication : public CLinkApplicationABC {
  public:
   bool IsActive() const override {
     // Without an application object nothing stands in the user's way.
-    if (!NSRavlin::CLowLevelApplication::IsCreated()) return true;
-    auto* application = dynamic_cast<NSRavlin::CApplication*>(NSRavlin::CLowLevelApplication::Get());
+    NSRavlin::CApplication* application = FrameworkApplication();
     return application == nullptr || application->IsActive();
   }
   void ForceSetup() override { NSRavlin::CApplication::ForceSetup(); }
   void ShowAlert(const std::string& script) override { NSRavlin::CAlertBox::DoDefaultAlert(script.c_str()); }
   void IdleNow() override {
-    if (!NSRavlin::CLowLevelApplication::IsCreated()) return;
-    if (auto* application = dynamic_cast<NSRavlin::CApplication*>(NSRavlin::CLowLevelApplication::Get()))
-      application->IdleNow();
+    if (NSRavlin::CApplication* application = FrameworkApplication()) application->IdleNow();
   }
   NSRavlin::CRavlinFileVersion GetVersion() const override {
     if (!NSRavlin::CLowLevelApplication::IsCreated()) return NSRavlin::CRavlinFileVersion();
