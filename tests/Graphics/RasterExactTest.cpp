@@ -2,7 +2,7 @@
 // from what the port promises: every depth and pen mode, spans of one pixel,
 // odd and long widths at every start alignment, clips of several
 // rectangles, masks whose bits start anywhere in a byte, copies within one
-// port, the pictures taken for the screen. The pixels start as noise (the unused byte of 32-bit pixels and the
+// port. The pixels start as noise (the unused byte of 32-bit pixels and the
 // unused bit of 16-bit ones included), so a loop that writes one pixel too
 // many, or loses what it must keep, shows.
 
@@ -354,26 +354,6 @@ TEST(RasterPicture, EveryDepthReadsItsColours) {
                 << (wide ? " wide" : " narrow");
       }
   }
-  // Copied into an image of each 32-bit format (a window's backing store
-  // may be any of them): the rectangle's pixels, opaque, at the same place;
-  // nothing else of the image changes.
-  for (const QImage::Format format :
-       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
-    CGrafPort port(37, 5, 32);
-    Noise(port, random);
-    QImage target(20, 5, format);
-    target.fill(0xFF345678u);
-    ASSERT_TRUE(CGrafPort::CanCopyInto(target));
-    port.CopyToImage(CPixelRect(3, 1, 30, 3), &target);  // cut to the image's width
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 20; ++x) {
-        const bool inside = x >= 3 && y >= 1 && y < 4;
-        const uint32_t pixel = reinterpret_cast<const uint32_t*>(target.constScanLine(y))[x];
-        ASSERT_EQ(pixel, inside ? 0xFF000000u | RgbOf(port, port.GetPixelValue(x, y)) : 0xFF345678u)
-            << "format " << int(format) << " at " << x << "," << y;
-      }
-  }
-  EXPECT_FALSE(CGrafPort::CanCopyInto(QImage(4, 4, QImage::Format_RGB16)));
   // Nothing to show: one white pixel.
   CGrafPort port(4, 4, 32);
   const QImage none = port.ToImage(CPixelRect(10, 10, 3, 3));

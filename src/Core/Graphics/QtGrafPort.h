@@ -191,14 +191,10 @@ class CGrafPort {
   QImage ToImage(const CPixelRect& pixelRect) const;
   QImage ToImage() const;
   // Writes the pixels of `pixelRect` (limited to the port) into the 32-bit
-  // `image` at the same place, without a new image: a window's screen copy
-  // or backing store is kept up to date this way. The pixels are opaque,
-  // so Format_RGB32, Format_ARGB32 and Format_ARGB32_Premultiplied take
-  // the same bytes. The part that would fall outside the image is left
-  // out.
+  // `image` (Format_RGB32) at the same place, without a new image: a
+  // window's screen copy is kept up to date this way. The part that would
+  // fall outside the image is left out.
   void CopyToImage(const CPixelRect& pixelRect, QImage* image) const;
-  // Whether CopyToImage writes into `image`: one of those formats.
-  static bool CanCopyInto(const QImage& image);
 
   // The pixel loops use the processor's 32-byte instructions where it has
   // them; with false, the loops every processor has (tests compare both).

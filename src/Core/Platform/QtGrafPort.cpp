@@ -1242,14 +1242,8 @@ QImage CGrafPort::ToImage(const CPixelRect& pixelRect) const {
   return image;
 }
 
-bool CGrafPort::CanCopyInto(const QImage& image) {
-  const QImage::Format format = image.format();
-  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-         format == QImage::Format_ARGB32_Premultiplied;
-}
-
 void CGrafPort::CopyToImage(const CPixelRect& pixelRect, QImage* image) const {
-  if (image == nullptr || !CanCopyInto(*image)) {
+  if (image == nullptr || image->format() != QImage::Format_RGB32) {
     _Assert(__FILE__, __LINE__);
     return;
   }

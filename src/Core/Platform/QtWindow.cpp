@@ -168,14 +168,14 @@ class CQtWindowWidget : public QWidget {
   }
 
   // The pixels the painter draws into when they are the window's own
-  // backing store at the same place, in a 32-bit format: the buffer
+  // backing store at the same place and format as the buffer: the buffer
   // is then converted straight into them, without an image between (a
   // scroll step repaints megabytes). Null otherwise.
   static QImage* BackingImage(QPainter& painter) {
     QPaintEngine* engine = painter.paintEngine();
     if (engine == nullptr || engine->type() != QPaintEngine::Raster) return nullptr;
     auto* image = dynamic_cast<QImage*>(engine->paintDevice());
-    if (image == nullptr || !CGrafPort::CanCopyInto(*image) || !image->isDetached() ||
+    if (image == nullptr || image->format() != QImage::Format_RGB32 || !image->isDetached() ||
         image->devicePixelRatio() != 1.0 || painter.deviceTransform().type() != QTransform::TxNone)
       return nullptr;
     return image;
