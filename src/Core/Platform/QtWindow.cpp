@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QStyle>
 #include <QToolTip>
@@ -147,17 +146,12 @@ class CQtWindowWidget : public QWidget {
     QPainter painter(this);
     const CGrafPort* port = fOwner->GetPort();
     const QRect pixels = port != nullptr ? QRect(0, 0, port->GetWidth(), port->GetHeight()) : QRect();
-    QImage* target = BackingImage(painter);
-    // Otherwise one screen image per window, made again only when the
-    // buffer's size changes; only the areas being painted are converted
-    // into it, then drawn.
-    if (target == nullptr && fScreen.size() != pixels.size())
-      fScreen = QImage(pixels.size(), QImage::Format_RGB32);
+    // One screen image per window, made again only when the buffer's size
+    // changes; only the areas being painted are converted into it.
+    if (fScreen.size() != pixels.size()) fScreen = QImage(pixels.size(), QImage::Format_RGB32);
     for (const QRect& area : event->region()) {
       const QRect drawn = area & pixels;
-      if (drawn.isValid() && target != nullptr) {
-        port->CopyToImage(ToPixelRect(drawn), target);
-      } else if (drawn.isValid()) {
+      if (drawn.isValid()) {
         port->CopyToImage(ToPixelRect(drawn), &fScreen);
         painter.drawImage(drawn.topLeft(), fScreen, drawn);
       }
@@ -165,20 +159,6 @@ class CQtWindowWidget : public QWidget {
       for (const QRect& rest : QRegion(area).subtracted(QRegion(drawn)))
         painter.fillRect(rest, Qt::white);
     }
-  }
-
-  // The pixels the painter draws into when they are the window's own
-  // backing store at the same place and format as the buffer: the buffer
-  // is then converted straight into them, without an image between (a
-  // scroll step repaints megabytes). Null otherwise.
-  static QImage* BackingImage(QPainter& painter) {
-    QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return nullptr;
-    auto* image = dynamic_cast<QImage*>(engine->paintDevice());
-    if (image == nullptr || image->format() != QImage::Format_RGB32 || !image->isDetached() ||
-        image->devicePixelRatio() != 1.0 || painter.deviceTransform().type() != QTransform::TxNone)
-      return nullptr;
-    return image;
   }
 
   void mousePressEvent(QMouseEvent* event) override { PostMouseDown(event); }
