@@ -328,7 +328,8 @@ int main(int argc, char** argv) {
   const int steps = 10 * rounds;
   const int overX = session.X(kOverArea), overY = session.Y(kOverArea);
   // Five down, five up: every notch moves the content.
-  for (int i = 0; i < (Wanted("wheel") ? steps : 0); ++i) wheel.Add(session.Click(overX, overY, (i / 5) % 2 == 0 ? 5 : 4));
+  for (int i = 0; i < (Wanted("wheel") ? steps : 0); ++i)
+    wheel.Add(session.Click(overX, overY, (i / 5) % 2 == 0 ? 5 : 4));
 
   // Down, then up as many: the content ends where it began.
   const int barX = session.X(kBarX);
@@ -336,7 +337,8 @@ int main(int argc, char** argv) {
     arrow.Add(session.Click(barX, session.Y(i < steps / 2 ? kDownArrowY : kUpArrowY)));
   for (int i = 0; i < (Wanted("page") ? steps : 0); ++i)
     page.Add(session.Click(barX, session.Y(i % 2 == 0 ? kPageDownY : kPageUpY)));
-  for (int i = 0; i < (Wanted("thumb") ? rounds : 0); ++i) session.Drag(barX, session.Y(kThumbY), 0, 8, 5, &thumb);
+  for (int i = 0; i < (Wanted("thumb") ? rounds : 0); ++i)
+    session.Drag(barX, session.Y(kThumbY), 0, 8, 5, &thumb);
   session.fScenario.Snapshot("latency-scrolled");
 
   // A knob of module 1, to the right and back.
@@ -345,7 +347,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < (Wanted("knob") ? rounds : 0); ++i) session.Drag(knobX, knobY, 4, 0, 5, &knob);
   // Module 1 down a row each step and back, dropped where it was.
   const int gripX = session.X(kModuleGrip), gripY = session.Y(kModuleGripY);
-  for (int i = 0; i < (Wanted("drag") ? rounds : 0); ++i) session.Drag(gripX, gripY, 0, kRowHeight, 4, &drag, &drop);
+  for (int i = 0; i < (Wanted("drag") ? rounds : 0); ++i)
+    session.Drag(gripX, gripY, 0, kRowHeight, 4, &drag, &drop);
   session.fScenario.Snapshot("latency-dragged");
   PrintTable({wheel, arrow, page, thumb, firstWheel, drag, knob, drop});
   return 0;
