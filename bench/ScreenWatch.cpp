@@ -73,7 +73,10 @@ double CScreenWatch::Step(const std::function<void()>& send, int quietMS, int li
   ReadUpdates(0);  // what came before belongs to no step
   fStepStart = Clock::now();
   const Clock::time_point start = fStepStart;
-  if (fTrace) std::fprintf(stderr, "step\n");
+  // The monotonic clock's time too, to match the step with a system trace.
+  if (fTrace)
+    std::fprintf(stderr, "step at %.6f s\n",
+                 std::chrono::duration<double>(start.time_since_epoch()).count());
   send();
   Flush();
   double lastMS = -1;

@@ -21,7 +21,9 @@
 // QUORVEX_LATENCY_ROUNDS (5) sets the rounds: the editor is started that
 // many times for the first wheel steps, and each other step is taken 10
 // times a round. QUORVEX_LATENCY_TRACE prints every screen update of every
-// step, to see what came last.
+// step, to see what came last. QUORVEX_LATENCY_STEPS (all) takes only the
+// named steps, a list of wheel, arrow, page, thumb, first, knob and drag
+// (drag steps and drops), to profile one of them alone.
 
 #include "ScenarioHarness.h"
 #include "ScreenWatch.h"
@@ -201,6 +203,7 @@ void PrintTable(const std::vector<SRow>& rows) {
   std::printf("%-34s %6s %10s %10s %8s  %s\n", "Step", "steps", "median ms", "worst ms", "limit",
               "result");
   for (const SRow& row : rows) {
+    if (row.fSteps.empty() && row.fMissed == 0) continue;  // not taken this run
     const bool pass = !row.fSteps.empty() && row.fMissed == 0 && row.Worst() < kLimitMS;
     std::printf("%-34s %6zu %10.2f %10.2f %8.0f  %s", row.fName.c_str(), row.fSteps.size(), row.Median(),
                 row.Worst(), kLimitMS, pass ? "pass" : "FAIL");
@@ -275,6 +278,14 @@ constexpr int kPageUpY = 30;     // the track above the thumb moved down a page
 constexpr int kModuleGrip = 45;  // a bare spot of module 1's panel, across
 constexpr int kModuleGripY = 5;
 
+// Whether the step of that name is to be taken this run.
+bool Wanted(const char* name) {
+  const char* steps = std::getenv("QUORVEX_LATENCY_STEPS");
+  if (steps == nullptr || *steps == '\0') return true;
+  const std::string list = std::string(",") + steps + ",";
+  return list.find(std::string(",") + name + ",") != std::string::npos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,7 +309,7 @@ int main(int argc, char** argv) {
       knob("knob step"), drop("drop");
 
   // The first notches after each opening, the editor started anew.
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < (Wanted("first") ? rounds : 0); ++round) {
     SSession session(patch);
     if (!session.fWhy.empty()) {
       std::fprintf(stderr, "bench_screen_latency: %s\n", session.fWhy.c_str());
@@ -317,24 +328,27 @@ int main(int argc, char** argv) {
   const int steps = 10 * rounds;
   const int overX = session.X(kOverArea), overY = session.Y(kOverArea);
   // Five down, five up: every notch moves the content.
-  for (int i = 0; i < steps; ++i) wheel.Add(session.Click(overX, overY, (i / 5) % 2 == 0 ? 5 : 4));
+  for (int i = 0; i < (Wanted("wheel") ? steps : 0); ++i)
+    wheel.Add(session.Click(overX, overY, (i / 5) % 2 == 0 ? 5 : 4));
 
   // Down, then up as many: the content ends where it began.
   const int barX = session.X(kBarX);
-  for (int i = 0; i < steps; ++i)
+  for (int i = 0; i < (Wanted("arrow") ? steps : 0); ++i)
     arrow.Add(session.Click(barX, session.Y(i < steps / 2 ? kDownArrowY : kUpArrowY)));
-  for (int i = 0; i < steps; ++i)
+  for (int i = 0; i < (Wanted("page") ? steps : 0); ++i)
     page.Add(session.Click(barX, session.Y(i % 2 == 0 ? kPageDownY : kPageUpY)));
-  for (int i = 0; i < rounds; ++i) session.Drag(barX, session.Y(kThumbY), 0, 8, 5, &thumb);
+  for (int i = 0; i < (Wanted("thumb") ? rounds : 0); ++i)
+    session.Drag(barX, session.Y(kThumbY), 0, 8, 5, &thumb);
   session.fScenario.Snapshot("latency-scrolled");
 
   // A knob of module 1, to the right and back.
   const SType& first = layout.fFirst;
   const int knobX = session.X(first.fKnobX + 8), knobY = session.Y(first.fKnobY + 8);
-  for (int i = 0; i < rounds; ++i) session.Drag(knobX, knobY, 4, 0, 5, &knob);
+  for (int i = 0; i < (Wanted("knob") ? rounds : 0); ++i) session.Drag(knobX, knobY, 4, 0, 5, &knob);
   // Module 1 down a row each step and back, dropped where it was.
   const int gripX = session.X(kModuleGrip), gripY = session.Y(kModuleGripY);
-  for (int i = 0; i < rounds; ++i) session.Drag(gripX, gripY, 0, kRowHeight, 4, &drag, &drop);
+  for (int i = 0; i < (Wanted("drag") ? rounds : 0); ++i)
+    session.Drag(gripX, gripY, 0, kRowHeight, 4, &drag, &drop);
   session.fScenario.Snapshot("latency-dragged");
   PrintTable({wheel, arrow, page, thumb, firstWheel, drag, knob, drop});
   return 0;

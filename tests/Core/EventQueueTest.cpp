@@ -9,6 +9,7 @@
 
 #include "Core/Interface/EventQueue.h"
 #include "Core/Interface/HeadlessWindow.h"
+#include "Core/Interface/InputSource.h"
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Foundation/Timer.h"
 #include "ShellTestSupport.h"
@@ -18,6 +19,22 @@ using namespace NSRavlin;
 namespace {
 
 const auto* const gQt = ::testing::AddGlobalTestEnvironment(new shelltest::QtEnvironment);
+
+// A still mouse and keyboard that count how often they are read.
+struct SCountingInput : CInputSource {
+  SCountingInput() : fPrevious(CInputSource::Set(this)) {}
+  ~SCountingInput() override { CInputSource::Set(fPrevious); }
+  CMouse::CGlobalState GetMouse() const override {
+    ++fReads;
+    return CMouse::CGlobalState();
+  }
+  CModifierKeyStatus GetModifierKeys() const override {
+    ++fReads;
+    return CModifierKeyStatus();
+  }
+  CInputSource* fPrevious;
+  mutable int fReads = 0;
+};
 
 class EventQueueTest : public ::testing::Test {
  protected:
@@ -142,7 +159,13 @@ TEST_F(EventQueueTest, UpdateEventsForShownWindowsWithPendingAreas) {
   shown->PrimeAtPos(&frame);
   ASSERT_TRUE(shown->HasUpdateArea());
   EXPECT_FALSE(CEventQueue::WaitNextEvent(EventMaskBit(kMouseDown), &event, 0));  // not asked for
-  ASSERT_TRUE(CEventQueue::WaitNextEvent(EventMaskBit(kUpdateEvent), &event, 0));
+  {
+    // An update carries no input state: the live mouse and keys are a
+    // round trip to the display each, and none may come before a repaint.
+    SCountingInput input;
+    ASSERT_TRUE(CEventQueue::WaitNextEvent(EventMaskBit(kUpdateEvent), &event, 0));
+    EXPECT_EQ(input.fReads, 0);
+  }
   EXPECT_EQ(event.what, kUpdateEvent);
   EXPECT_EQ(event.fWindow, shown->GetNative());
   // Posted events come before updates.

@@ -2,6 +2,8 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <memory>
 
@@ -370,4 +372,54 @@ TEST_F(MouseTest, CurrentModifiersAreUpWithoutKeys) {
   EXPECT_FALSE(now.IsShiftKeyDown());
   EXPECT_FALSE(now.IsCapsLockKeyDown());
   EXPECT_FALSE(now.MacIsAltGraphicsKeyDown());
+}
+
+// A mouse event carries the pointer and the modifier keys: the turn after
+// it reads them from the event, not from the display, and only that turn;
+// a key event since leaves the keys to the display. The last mouse event's
+// place is kept across turns, for the tracking wait.
+TEST_F(MouseTest, MouseEventsSeedOneTurnOfTheLiveState) {
+  MacWatchInputEvents(true);
+  QObject target;
+  QPoint last;
+  EXPECT_FALSE(MacLastMouseEventPosition(&last));
+  const QPoint display = QCursor::pos();
+  const QPoint place = display + QPoint(37, 21);  // not where the display has the pointer
+  auto send = [&](QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, QPointF(1, 1), QPointF(place), Qt::NoButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(&target, &event);
+  };
+  struct SCase {
+    const char* what;
+    bool keyAfter;
+    bool shiftSeen;
+  } cases[] = {{"a move with shift", false, true}, {"a move, then a key", true, false}};
+  for (const SCase& c : cases) {
+    send(QEvent::MouseMove, Qt::ShiftModifier);
+    if (c.keyAfter) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+      QCoreApplication::sendEvent(&target, &key);
+    }
+    MacForgetLiveInputState();
+    const CMouse::CGlobalState state = CMouse::GetState();
+    EXPECT_EQ(QPoint(state.fX, state.fY), place) << c.what;
+    // The offscreen display holds no modifier down.
+    EXPECT_EQ(CModifierKeyStatus::GetCurrentStatus().IsShiftKeyDown(), c.shiftSeen) << c.what;
+    ASSERT_TRUE(MacLastMouseEventPosition(&last));
+    EXPECT_EQ(last, place) << c.what;
+    // The turn after, with no event, asks the display again.
+    MacForgetLiveInputState();
+    const CMouse::CGlobalState next = CMouse::GetState();
+    EXPECT_EQ(QPoint(next.fX, next.fY), display) << c.what;
+    EXPECT_FALSE(CModifierKeyStatus::GetCurrentStatus().IsShiftKeyDown()) << c.what;
+    ASSERT_TRUE(MacLastMouseEventPosition(&last));
+    EXPECT_EQ(last, place) << c.what;
+  }
+  MacWatchInputEvents(false);
+  MacForgetLiveInputState();
+  send(QEvent::MouseMove, Qt::NoModifier);  // no longer watched
+  MacForgetLiveInputState();
+  EXPECT_FALSE(MacLastMouseEventPosition(&last));
+  const CMouse::CGlobalState unwatched = CMouse::GetState();
+  EXPECT_EQ(QPoint(unwatched.fX, unwatched.fY), display);
 }

@@ -22,6 +22,12 @@ TEST(ScrollRect, MovesThePixelsAndFillsWhatIsUncovered) {
     std::mt19937 random(depth);
     CGrafPort port(37, 16, depth);
     const int bytes = depth / 8;
+    // A back colour of its own, so that the fill is told from the noise.
+    port.SetBackColor(RGBColor{0x1200, 0xA400, 0x5600});
+    CGrafPort erased(1, 1, depth);
+    erased.SetBackColor(RGBColor{0x1200, 0xA400, 0x5600});
+    erased.EraseRect(CPixelRect(0, 0, 1, 1));
+    const std::vector<unsigned char> backColour(erased.GetBaseAddr(), erased.GetBaseAddr() + bytes);
     for (const auto& move : moves) {
       const int dx = move[0], dy = move[1];
       unsigned char* base = port.GetBaseAddr();
@@ -34,7 +40,6 @@ TEST(ScrollRect, MovesThePixelsAndFillsWhatIsUncovered) {
       };
       port.ScrollRect(CPixelRect(kLeft, kTop, kWidth, kHeight), static_cast<int16_t>(dx),
                       static_cast<int16_t>(dy), nullptr);
-      std::vector<unsigned char> back;
       for (int y = 0; y < port.GetHeight(); ++y)
         for (int x = 0; x < port.GetWidth(); ++x) {
           const bool inside = x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
@@ -46,9 +51,8 @@ TEST(ScrollRect, MovesThePixelsAndFillsWhatIsUncovered) {
           } else if (fromInside) {
             ASSERT_EQ(at(before.data(), sx, sy), at(base, x, y)) << int(depth) << " " << dx << "," << dy;
           } else {
-            // Every uncovered pixel has the back colour: all the same.
-            if (back.empty()) back = at(base, x, y);
-            ASSERT_EQ(back, at(base, x, y)) << int(depth) << " " << dx << "," << dy;
+            // Every uncovered pixel has the back colour, as erasing gives it.
+            ASSERT_EQ(backColour, at(base, x, y)) << int(depth) << " " << dx << "," << dy;
           }
         }
     }

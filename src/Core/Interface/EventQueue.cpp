@@ -114,8 +114,11 @@ bool FindUpdate(EventRecord* event) {
     if (native == nullptr || !native->IsShown()) continue;
     CABCWindow* window = CABCWindow::FromNative(native);
     if (window == nullptr || !window->HasUpdateArea()) continue;
+    // Stamped with the time only: nothing reads the mouse or the keys of an
+    // update, and asking the display for them put two round trips to the
+    // X server before every repaint.
     *event = EventRecord();
-    FillCurrentState(event);
+    event->when = CTimer::GetSystemTick();
     event->what = kUpdateEvent;
     event->fWindow = native;
     return true;

@@ -115,6 +115,7 @@ void MacInstallQtPlatform() {
   gPlatform = std::make_unique<SQtPlatform>();
   gPlatform->fPreviousSource = CEventQueue::SetEventSource(&gPlatform->fEventSource);
   gPlatform->fPreviousWindowSystem = CWindowSystem::Install(&gPlatform->fWindowSystem);
+  MacWatchInputEvents(true);
 
   // Foreground and background. Without a display nothing is ever in the
   // background.
@@ -144,6 +145,7 @@ void MacRemoveQtPlatform() {
   QObject::disconnect(gPlatform->fSessionConnection);
   CEventQueue::SetEventSource(gPlatform->fPreviousSource);
   CWindowSystem::Install(gPlatform->fPreviousWindowSystem);
+  MacWatchInputEvents(false);
   gPlatform.reset();
 }
 

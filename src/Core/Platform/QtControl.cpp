@@ -64,16 +64,23 @@ class CQtTrackingSource : public CControlTrackingSource {
     QPoint global = from;
     // Qt keeps delivering input (into the framework's queue) while we wait.
     // A move or the release ends the wait at once: the screen follows the
-    // hand within a frame instead of at the next tick.
+    // hand within a frame instead of at the next tick. While the button is
+    // held the pointer is grabbed, so every move comes as an event with its
+    // place: the display is asked only once a tick, not every millisecond
+    // (each asking is a round trip that a busy server can make long).
     for (;;) {
       if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
       MacForgetLiveInputState();
-      if (haveGui) global = QCursor::pos();
+      const bool tickOver = Clock::now() >= fTickEnd;
+      if (haveGui && tickOver)
+        global = QCursor::pos();
+      else if (haveGui)
+        MacLastMouseEventPosition(&global);
       if (!CMouse::IsStillDown() || global != from) {
         *tickEnded = false;
         break;
       }
-      if (Clock::now() >= fTickEnd) {
+      if (tickOver) {
         *tickEnded = true;
         // Counted from now: a slow pass never brings repeats in a burst.
         fTickEnd = Clock::now() + kTick;

@@ -1079,21 +1079,24 @@ void CGrafPort::ScrollRect(const CPixelRect& rect, int16_t dx, int16_t dy, CPixe
     // written (within one row memmove is safe either way): no copy of the
     // area, which for a scrolled window would be megabytes taken, cleared
     // and freed on every step.
+    // What is uncovered takes the back colour by the fill loops: a page
+    // step uncovers almost the whole area.
     const size_t bytes = static_cast<size_t>(bpp / 8);
     const int kept = std::max(0, w - std::abs(int{dx}));
     const int to = std::max(0, int{dx}), from = std::max(0, -int{dx});
+    const CRasterOps::SPen pen = CRasterOps::Pen(*this, back, false);
+    const int left = px.left(), right = px.left() + w;
     for (int i = 0; i < h; ++i) {
       const int y = dy > 0 ? h - 1 - i : i;
       const int sy = y - dy;
       unsigned char* row = GetBaseAddr() + static_cast<size_t>(px.top() + y) * fRowBytes;
-      const bool moved = sy >= 0 && sy < h && kept > 0;
-      if (moved) {
+      if (sy >= 0 && sy < h && kept > 0) {
         const unsigned char* source = GetBaseAddr() + static_cast<size_t>(px.top() + sy) * fRowBytes;
-        std::memmove(row + (px.left() + to) * bytes, source + (px.left() + from) * bytes, kept * bytes);
-      }
-      for (int x = 0; x < w; ++x) {
-        if (moved && x == to) x += kept;
-        if (x < w) WriteRaw(row, px.left() + x, bpp, back);
+        std::memmove(row + (left + to) * bytes, source + (left + from) * bytes, kept * bytes);
+        pen.fFill(row, left, left + to, pen.fPattern);
+        pen.fFill(row, left + to + kept, right, pen.fPattern);
+      } else {
+        pen.fFill(row, left, right, pen.fPattern);
       }
     }
   } else {

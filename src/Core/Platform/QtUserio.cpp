@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Interface/InputSource.h"
@@ -56,6 +57,44 @@ struct SLiveInput {
   Qt::KeyboardModifiers fModifiers;
 };
 SLiveInput gLiveInput;
+// What the mouse events delivered since the live state was last forgotten
+// said: the next turn starts from it instead of asking the display.
+SLiveInput gNotedInput;
+// Where the last mouse event delivered said the pointer was, kept across
+// turns.
+bool gHaveLastMouseEvent = false;
+QPoint gLastMouseEventPosition;
+
+// Notes the pointer and modifier keys every mouse event carries, and that a
+// key event may have changed the modifiers, whichever object it goes to.
+class CInputNoter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: {
+        const auto* pointer = static_cast<const QSinglePointEvent*>(event);
+        gNotedInput.fHavePosition = true;
+        gNotedInput.fPosition = pointer->globalPosition().toPoint();
+        gNotedInput.fHaveModifiers = true;
+        gNotedInput.fModifiers = pointer->modifiers();
+        gHaveLastMouseEvent = true;
+        gLastMouseEventPosition = gNotedInput.fPosition;
+        break;
+      }
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        gNotedInput.fHaveModifiers = false;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QPoint LivePosition() {
   if (!gLiveInput.fHavePosition) {
@@ -75,7 +114,31 @@ Qt::KeyboardModifiers LiveModifiers() {
 
 }  // namespace
 
-void MacForgetLiveInputState() { gLiveInput = SLiveInput(); }
+void MacForgetLiveInputState() {
+  gLiveInput = gNotedInput;
+  gNotedInput = SLiveInput();
+}
+
+bool MacLastMouseEventPosition(QPoint* global) {
+  if (!gHaveLastMouseEvent) return false;
+  *global = gLastMouseEventPosition;
+  return true;
+}
+
+void MacWatchInputEvents(bool watch) {
+  static CInputNoter* noter = nullptr;
+  if (QCoreApplication::instance() == nullptr) return;
+  if (watch && noter == nullptr) {
+    noter = new CInputNoter;
+    QCoreApplication::instance()->installEventFilter(noter);
+  } else if (!watch && noter != nullptr) {
+    QCoreApplication::instance()->removeEventFilter(noter);
+    delete noter;
+    noter = nullptr;
+  }
+  gNotedInput = SLiveInput();
+  gHaveLastMouseEvent = false;
+}
 
 // The key code in this platform's key messages is the virtual key itself,
 // so the record is read by the key map's own reader.
