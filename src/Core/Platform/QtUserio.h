@@ -5,9 +5,9 @@
 
 #include <QtCore/qnamespace.h>
 
-class QPoint;
-
 #include <cstdint>
+
+class QPoint;
 
 namespace NSRavlin {
 
