@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestResources.h"
+#include "support/TraceRecorder.h"
 
 namespace {
 
@@ -410,6 +412,7 @@ TEST_F(SynthPortTest, ErrorAnswersAndUnknownMoleculesStopThePort) {
   for (const auto& c : cases) {
     Reopen();
     Connect();
+    testsupport::TraceRecorder trace;
     SendCleaner();
     fPeer->Send(ScriptedPeer::Reply(c.fPayload, true));
     fPeer->Send(ScriptedPeer::Reply({0x05}, false));  // flushed with the ring
@@ -419,6 +422,12 @@ TEST_F(SynthPortTest, ErrorAnswersAndUnknownMoleculesStopThePort) {
     EXPECT_TRUE(fPort->IsInErrorMode());
     EXPECT_FALSE(fPort->HasSynth());
     EXPECT_FALSE(fPort->IsMessageAvailable());
+    // "Internal error" says nothing of its cause: the trace does.
+    if (c.fStatus == CSynthPort::kOutOfMemory) {
+      EXPECT_NE(std::find(trace.Lines().begin(), trace.Lines().end(),
+                          "CSynthPort: handling a message failed: Unregistered molecule"),
+                trace.Lines().end());
+    }
   }
   EXPECT_EQ(fPort->GetInfoString(), "Internal error");
 }

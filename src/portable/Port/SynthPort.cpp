@@ -26,6 +26,18 @@ std::string CSynthPort::kUnknownModelString;
 
 namespace {
 
+// Called inside a catch-all: an "Internal error" alert says nothing of its
+// cause, the trace does.
+void TraceCaught(const char* where) {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    _Trace("CSynthPort: %s failed: %s", where, error.what());
+  } catch (...) {
+    _Trace("CSynthPort: %s failed", where);
+  }
+}
+
 CSynthPort::TSynthModelCreator& Creator() {
   static CSynthPort::TSynthModelCreator creator;
   return creator;
@@ -245,7 +257,10 @@ bool CSynthPort::IsBufferEmptyBitSet(const CRawSysex* message) {
 // ---------------------------------------------------------------- idle
 
 void CSynthPort::Idle() {
-  if (fFatalErrorFlag.exchange(false)) MajorError(kOutOfMemory, std::string());
+  if (fFatalErrorFlag.exchange(false)) {
+    _Trace("CSynthPort: a send or the MIDI input failed");
+    MajorError(kOutOfMemory, std::string());
+  }
   if (fSendRefused) {
     fSendRefused = false;
     MajorError(kTimeOut, Utils::GetResourceString(kSendRefusedText));
@@ -293,6 +308,7 @@ void CSynthPort::HandleRecievedData() {
       message.reset();
       MajorError(kSynthException, error.GetErrorDescription());
     } catch (...) {
+      TraceCaught("handling a message");
       message.reset();
       MajorError(kOutOfMemory, std::string());
     }
@@ -377,6 +393,7 @@ void CSynthPort::CheckVersionMessage(const CSysexReference& message) {
     try {
       StartUsingPort();
     } catch (...) {
+      TraceCaught("starting the synth model");
       MajorError(kOutOfMemory, std::string());
     }
   } else {
@@ -444,6 +461,7 @@ void CSynthPort::CleanDirtyData() {
       fSynth->CleanDirtyData();
     }
   } catch (...) {
+    TraceCaught("asking for stale data");
     MajorError(kOutOfMemory, std::string());
   }
 }
@@ -456,6 +474,7 @@ bool CSynthPort::ReSendBubble() {
   try {
     sent = fSynth->ReSendBubble();
   } catch (...) {
+    TraceCaught("sending again");
     fOutData.fWaitingForData = waiting;
     MajorError(kOutOfMemory, std::string());
     return false;
