@@ -26,18 +26,6 @@ std::string CSynthPort::kUnknownModelString;
 
 namespace {
 
-// Called inside a catch-all: an "Internal error" alert says nothing of its
-// cause, the trace does.
-void TraceCaught(const char* where) {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    _Trace("CSynthPort: %s failed: %s", where, error.what());
-  } catch (...) {
-    _Trace("CSynthPort: %s failed", where);
-  }
-}
-
 CSynthPort::TSynthModelCreator& Creator() {
   static CSynthPort::TSynthModelCreator creator;
   return creator;
@@ -252,6 +240,16 @@ bool CSynthPort::IsBufferEmptyBitSet(const CRawSysex* message) {
     return false;
   }
   return message->GetSize() > kPosChannel && (message->GetBinary()[kPosChannel] & kSysexBufferEmptyFlag) != 0;
+}
+
+void CSynthPort::TraceCaught(const char* what) {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    _Trace("CSynthPort: %s failed: %s", what, error.what());
+  } catch (...) {
+    _Trace("CSynthPort: %s failed", what);
+  }
 }
 
 // ---------------------------------------------------------------- idle

@@ -182,6 +182,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
 
   // Only sets a flag: the port stops at its next Idle, outside the caller.
   void FatalExceptionHandler() { fFatalErrorFlag.store(true); }
+  // Called inside a catch-all: an "Internal error" alert says nothing of
+  // its cause, the trace does (what failed and the exception's text).
+  static void TraceCaught(const char* what);
 
   // Flag 0x08 of a received message: the answer is complete.
   static bool IsBufferEmptyBitSet(const CRawSysex* message);

@@ -189,13 +189,10 @@ void CSynth::MakeVoidSession(CBubble& bubble) {
 
 // Sending fails otherwise only on broken bubbles or memory: the port is
 // stopped at its next idle pass, outside the caller.
-#define CATCH_SEND_FAILURE                                \
-  catch (const std::exception& error) {                   \
-    _Trace("CSynth: sending failed: %s", error.what());   \
-    fPort->FatalExceptionHandler();                       \
-  }                                                       \
-  catch (...) {                                           \
-    fPort->FatalExceptionHandler();                       \
+#define CATCH_SEND_FAILURE               \
+  catch (...) {                          \
+    CSynthPort::TraceCaught("sending");  \
+    fPort->FatalExceptionHandler();      \
   }
 
 // A user bubble the protocol cannot carry is refused by the bubble port
