@@ -1,12 +1,16 @@
 // The legends the image generator prints on the panel faces, checked
-// against the panels the program builds from the same type tables: every
-// legend lies on the face, a pixel clear of its edge, of every item the
-// built panel holds, of the name strip and of the other legends; it prints
-// whole words or the table's short names; the names left out are known.
+// against the panels the program builds from the same type tables: the
+// generator sees every item where the panel builds it; every legend lies on
+// the face, a pixel clear of its edge, of every item the built panel holds,
+// of the name strip and of the other legends, nearer its own item than any
+// other; no legend repeats its button's caption; connectors are spelt
+// alike; legends print whole words or the table's short names; the names
+// left out are known.
 
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -25,7 +29,9 @@ using namespace NSRavlin;
 namespace {
 
 // The built panel's items, in face coordinates: a panel's rectangle starts
-// at (-1, -1) and its face at the panel's (3, 3).
+// at (-1, -1) and its face at the panel's (3, 3). The items draw clipped to
+// their rectangles (the group view clips each sub-view), so these hold
+// every caption and read-out text as the panel draws it.
 std::vector<QRect> BuiltItemRects(const CModule& module) {
   std::vector<QRect> rects;
   const CLocalRect panel = module.GetRect();
@@ -34,6 +40,80 @@ std::vector<QRect> BuiltItemRects(const CModule& module) {
     rects.emplace_back(r.fLeft - panel.fLeft - 3, r.fTop - panel.fTop - 3, r.GetWidth(), r.GetHeight());
   }
   return rects;
+}
+
+std::vector<QRect> BuiltItemRects(const SModuleTypeTable& type) {
+  CModuleTypeDescriptor descriptor(type);
+  std::unique_ptr<CModule> module(descriptor.BuildNewModule());
+  return module != nullptr ? BuiltItemRects(*module) : std::vector<QRect>{};
+}
+
+int FaceHeight(const SModuleTypeTable& type) { return type.fPanelHight * 15 - 6; }
+
+// The blank pixels between two rectangles across and down, squared: how
+// near a reader sees them.
+int Distance2(const QRect& a, const QRect& b) {
+  const int dx = std::max(0, std::max(a.left(), b.left()) - std::min(a.right(), b.right()) - 1);
+  const int dy = std::max(0, std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom()) - 1);
+  return dx * dx + dy * dy;
+}
+
+std::string Upper(const std::string& text) {
+  std::string upper;
+  for (char c : text)
+    if (c != ' ') upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// The captions a control shows on its own face: a check button's, each of
+// a radio group's.
+std::vector<std::string> Captions(const SPanelItemRow& row) {
+  std::vector<std::string> captions;
+  std::string caption;
+  for (const char* c = row.fCaption; *c != 0; ++c) {
+    if (*c == ',') {
+      captions.push_back(Upper(caption));
+      caption.clear();
+    } else {
+      caption += *c;
+    }
+  }
+  captions.push_back(Upper(caption));
+  return captions;
+}
+
+// The items a legend names: a control with the read-outs that show its
+// value (their first dependency), or a connector alone.
+std::set<size_t> NamedItems(const SModuleTypeTable& type, size_t row) {
+  std::set<size_t> items{row};
+  if (type.fItems[row].fClass > EPanelItemClass::kVerticalBitmapRadioButton) return items;
+  int param = 0;
+  for (size_t i = 0; i < row; ++i) param += type.fItems[i].fClass <= EPanelItemClass::kVerticalBitmapRadioButton;
+  for (size_t i = 0; i < type.fItems.size(); ++i) {
+    const SPanelItemRow& item = type.fItems[i];
+    if (item.fClass >= EPanelItemClass::kDefaultText && item.fClass <= EPanelItemClass::kSlaveLfoText &&
+        !item.fDeps.empty() && item.fDeps[0] == param)
+      items.insert(i);
+  }
+  return items;
+}
+
+bool IsConnector(EPanelItemClass kind) {
+  return kind >= EPanelItemClass::kAudioInHole && kind <= EPanelItemClass::kSlaveOutHole;
+}
+
+// A connector's legend: "IN" or "OUT" alone, or with its number joined
+// ("IN2"), "MASTER" or "SLAVE".
+bool IsConnectorSpelling(const std::string& text) {
+  if (text == "MASTER" || text == "SLAVE") return true;
+  for (const std::string stem : {"IN", "OUT"}) {
+    if (text.rfind(stem, 0) != 0) continue;
+    const std::string number = text.substr(stem.size());
+    if (number.empty()) return true;
+    if (number[0] != '0' && std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      return true;
+  }
+  return false;
 }
 
 // A legend's words: each a whole word of the name it prints, or a whole
@@ -61,59 +141,95 @@ bool IsWholeWordsOf(const std::string& label, const std::string& name, std::stri
   return true;
 }
 
-// How many names each type leaves out: where no side of an item has room
-// even for the short name (the step rows of the sequencers, the knob rows
-// of the mixers and banks). A new omission fails here, with its names; a
-// count falls when a panel makes room.
+// The generator places legends by the item sizes it knows; the panel the
+// program builds from the same table must have its items at the same
+// rectangles, one for one, or a legend could sit on an item.
+TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
+  ctltest::EnsureApplication();
+  int types = 0;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    ++types;
+    const std::vector<QRect> built = BuiltItemRects(*type);
+    const std::vector<QRect> assumed = imagegen::PanelItemRects(*type);
+    ASSERT_EQ(built.size(), assumed.size()) << type->fDefName;
+    for (size_t i = 0; i < built.size(); ++i)
+      EXPECT_EQ(built[i], assumed[i]) << type->fDefName << " " << type->fItems[i].fMember;
+  }
+  EXPECT_EQ(109, types);
+}
+
+// How many names each type leaves out: where no side of an item has a
+// place for even the short name that is nearer its item than any other
+// (the step rows of the sequencers, the knob and input rows of the mixers).
+// A new omission fails here, with its names; a count falls when a panel
+// makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1-4Switch", 1},    {"2to1Fade", 1},     {"4-1Switch", 2},   {"AD-Env", 2},      {"ADSR-Env", 3},
-    {"AHD-Env", 5},      {"Clip", 1},         {"ClkDiv", 2},      {"ClkDivFix", 2},   {"Compressor", 7},
-    {"ControlMixer", 7}, {"CtrlSeq", 17},     {"Delay", 1},       {"Digitizer", 4},   {"DrumSynth", 7},
-    {"EqMid", 2},        {"EqShelving", 2},   {"EventSeq", 36},   {"Expander", 8},    {"Filter Bank", 6},
-    {"FilterA", 1},      {"FilterB", 1},      {"FilterC", 1},     {"FilterD", 1},     {"FilterE", 6},
-    {"FilterF", 4},      {"FormantOsc", 4},   {"KeyQuant", 10},   {"KeybSplit", 1},   {"LFOA", 3},
-    {"LFOB", 3},         {"LFOC", 2},         {"LFOSlvA", 3},     {"LFOSlvB", 1},     {"LFOSlvC", 1},
-    {"LFOSlvD", 1},      {"LFOSlvE", 1},      {"LogicProc", 1},   {"MasterOsc", 4},   {"Mixer", 9},
-    {"Mod-Env", 6},      {"Multi-Env", 7},    {"NoteDetect", 2},  {"NoteQuant", 2},   {"NoteScaler", 1},
-    {"NoteSeqA", 24},    {"NoteSeqB", 23},    {"NoteVelScal", 5}, {"OscA", 5},        {"OscB", 4},
-    {"OscC", 3},         {"OscSineBank", 16}, {"OscSlvA", 4},     {"OscSlvB", 3},     {"OscSlvE", 1},
-    {"OscSlvFM", 3},     {"Overdrive", 1},    {"PartialGen", 1},  {"PatternGen", 1},  {"PercOsc", 2},
-    {"Phaser", 6},       {"PortamentoA", 1},  {"PortamentoB", 1}, {"RandomGen", 1},   {"RingMod", 1},
-    {"RndStepGen", 1},   {"Smooth", 1},       {"SpectralOsc", 8}, {"VocalFilter", 3}, {"Vocoder", 15},
-    {"WaveWrap", 1},
+    {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 1},
+    {"4-1 Switch", 2}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 2},
+    {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
+    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 4}, {"Control sequencer", 18},
+    {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
+    {"Event sequencer", 35}, {"Expander", 4}, {"Filter C, 12dB static multimode filter", 1},
+    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
+    {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 5},
+    {"Hi and lo shelving eq", 2}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
+    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 4}, {"Multistage Envelope", 6},
+    {"Note and Vel Scaler", 2}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 22},
+    {"Note sequencer B", 21}, {"OSC A", 5}, {"OSC B", 4}, {"OSC C", 3}, {"OSC Sine Bank", 15},
+    {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
+    {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 3}, {"Percussion OSC", 3},
+    {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
+    {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
+    {"Spectral Osc", 8}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 15}, {"Wave Wrapper", 3},
 };
 
-TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndOtherLegends) {
+// Every legend of every type's panel, against the panel the program builds:
+// on the face, off the name strip, a pixel clear of every item (captions
+// and read-outs included) and of every other legend, nearer its own item
+// than any other; no legend repeats its button's caption, and connectors
+// are spelt alike.
+TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   ctltest::EnsureApplication();
   int types = 0, legends = 0;
   std::map<std::string, std::vector<std::string>> leftOut;
   for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
     ++types;
-    CModuleTypeDescriptor descriptor(*type);
-    std::unique_ptr<CModule> module(descriptor.BuildNewModule());
-    ASSERT_NE(nullptr, module) << type->fDefName;
-    const int faceHeight = type->fPanelHight * 15 - 6;
-    const QRect face(0, 0, 250, faceHeight);
-    std::vector<QRect> items = BuiltItemRects(*module);
-    for (const QRect& item : imagegen::PanelItemRects(*type)) items.push_back(item);
+    const QRect face(0, 0, 250, FaceHeight(*type));
+    const std::vector<QRect> items = BuiltItemRects(*type);
+    ASSERT_EQ(items.size(), type->fItems.size()) << type->fDefName;
     std::vector<std::string> missing;
-    const std::vector<imagegen::SPanelLabel> labels =
-        imagegen::LayOutPanelLabels(*type, faceHeight, &missing);
-    for (const std::string& name : missing) leftOut[type->fDefName].push_back(name);
+    const std::vector<imagegen::SPanelLabel> labels = imagegen::LayOutPanelLabels(*type, face.height(), &missing);
+    for (const std::string& name : missing) leftOut[type->fHintText].push_back(name);
     legends += int(labels.size());
     for (size_t i = 0; i < labels.size(); ++i) {
-      const QRect r = labels[i].fRect;
+      const imagegen::SPanelLabel& label = labels[i];
+      const QRect r = label.fRect;
+      const std::string what = std::string(type->fDefName) + " \"" + label.fText + "\"";
+      ASSERT_LT(label.fRow, items.size()) << what;
+      const SPanelItemRow& row = type->fItems[label.fRow];
+      EXPECT_EQ(items[label.fRow], label.fItem) << what;
       // A pixel of the face between a legend and anything else.
       const QRect around = r.adjusted(-1, -1, 1, 1);
-      const std::string what = std::string(type->fDefName) + " \"" + labels[i].fText + "\"";
       EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
-      EXPECT_EQ(imagegen::LabelTextBounds(labels[i].fText).size(), r.size()) << what;
-      for (const QRect& item : items)
-        EXPECT_FALSE(around.intersects(item)) << what << " touches an item";
+      EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
+      const std::set<size_t> named = NamedItems(*type, label.fRow);
+      int nearest = Distance2(r, items[label.fRow]);
+      for (size_t k : named) nearest = std::min(nearest, Distance2(r, items[k]));
+      for (size_t k = 0; k < items.size(); ++k) {
+        EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
+        if (named.count(k) == 0) {
+          EXPECT_LT(nearest, Distance2(r, items[k]))
+              << what << " is as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
+        }
+      }
       for (size_t j = i + 1; j < labels.size(); ++j)
-        EXPECT_FALSE(around.intersects(labels[j].fRect))
-            << what << " touches \"" << labels[j].fText << "\"";
+        EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
+      for (const std::string& caption : Captions(row))
+        EXPECT_NE(caption, Upper(label.fText)) << what << " repeats its button's caption";
+      if (IsConnector(row.fClass)) EXPECT_TRUE(IsConnectorSpelling(label.fText)) << what;
+      else EXPECT_FALSE(IsConnectorSpelling(label.fText)) << what << " names a control like a connector";
     }
   }
   EXPECT_EQ(109, types);
@@ -124,11 +240,9 @@ TEST(PanelLabels, EveryLegendIsOnTheFaceClearOfItemsAndOtherLegends) {
     const auto known = kLeftOut.find(type);
     std::string list;
     for (const std::string& name : names) list += " \"" + name + "\"";
-    EXPECT_LE(int(names.size()), known != kLeftOut.end() ? known->second : 0)
-        << type << " leaves out" << list;
+    EXPECT_LE(int(names.size()), known != kLeftOut.end() ? known->second : 0) << type << " leaves out" << list;
   }
-  for (const auto& [type, count] : kLeftOut)
-    EXPECT_EQ(count, counts[type]) << type << " places more now";
+  for (const auto& [type, count] : kLeftOut) EXPECT_EQ(count, counts[type]) << type << " places more now";
 }
 
 // Every legend prints whole words of its item's name or of the table.
@@ -165,24 +279,45 @@ TEST(PanelLabels, NamesTakeTheirWholeWordsThenTheirShortNames) {
 }
 
 // Names come from the tables: the ADSR envelope's controls carry their
-// parameter names, its jacks IN and OUT names. Its decay and sustain knobs
-// sit between read-outs and knobs with no room for a legend (see kLeftOut).
+// parameter names, in one of the names' forms, its jacks their numbers.
+// Its decay and release knobs sit between read-outs and knobs with no room
+// for a legend (see kLeftOut).
 TEST(PanelLabels, NamesComeFromTheTypeTable) {
   ctltest::EnsureApplication();
   const SModuleTypeTable* adsr = imagegen::TypeOfFace(442);
   ASSERT_NE(nullptr, adsr);
   EXPECT_EQ(20, adsr->fType);
-  std::vector<std::string> texts;
-  for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*adsr, adsr->fPanelHight * 15 - 6))
-    texts.push_back(label.fText);
-  auto has = [&](const std::string& prefix) {
-    for (const std::string& t : texts)
-      if (t.rfind(prefix, 0) == 0) return true;
-    return false;
-  };
-  for (const char* name : {"ATTACK TYPE", "ATTACK", "RELEASE", "INVERT", "IN 2", "OUT 1"})
-    EXPECT_TRUE(has(name)) << name;
+  std::map<std::string, std::string> printed;
+  for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*adsr, FaceHeight(*adsr))) {
+    const std::vector<std::string> forms = imagegen::LegendForms(label.fName);
+    EXPECT_NE(forms.end(), std::find(forms.begin(), forms.end(), label.fText)) << label.fName;
+    printed[label.fName] = label.fText;
+  }
+  const std::map<std::string, std::string> expected = {
+      {"Atk type", "ATTACK TYPE"}, {"Attack", "ATK"}, {"Sustain", "SUS"}, {"Invert", "INVERT"},
+      {"IN1", "IN1"},  {"IN2", "IN2"}, {"OUT1", "OUT1"}, {"OUT2", "OUT2"}};
+  for (const auto& [name, text] : expected) EXPECT_EQ(text, printed[name]) << name;
   EXPECT_EQ(nullptr, imagegen::TypeOfFace(478));  // a face no type wears
+}
+
+// A button whose caption says its name carries no legend repeating it: the
+// LFO's "Mono", the mixer's "-6dB"; one whose caption is short for its
+// name keeps its legend (the filter's "GC", gain compensation).
+TEST(PanelLabels, AButtonShowingItsNameCarriesNoLegend) {
+  ctltest::EnsureApplication();
+  const struct {
+    uint32_t fFace;
+    const char* fName;
+    bool fLabelled;
+  } kCases[] = {{461, "Mono", false}, {475, "-6dB", false}, {402, "Gain comp", true}};
+  for (const auto& c : kCases) {
+    const SModuleTypeTable* type = imagegen::TypeOfFace(c.fFace);
+    ASSERT_NE(nullptr, type) << c.fFace;
+    bool labelled = false;
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type)))
+      labelled = labelled || label.fName == c.fName;
+    EXPECT_EQ(c.fLabelled, labelled) << type->fDefName << " " << c.fName;
+  }
 }
 
 // The legends are in the panels' small text face, readable at 1:1: capitals

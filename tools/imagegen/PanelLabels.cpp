@@ -3,6 +3,8 @@
 #include <QSize>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "Core/Graphics/QtFontEngine.h"
 #include "LegendNames.h"
@@ -24,7 +26,6 @@ namespace {
 // The panels' small texts' face (the small buttons', the knob floater's),
 // at the size whose capitals are six pixels high.
 constexpr int16_t kLegendSize = 8;
-constexpr int kLegendSpacingX = 5, kLegendSpacingY = 1;
 const NSRavlin::CFontFace& LegendFace() {
   return *NSRavlin::CFontFace::Get(NSRavlin::CFontFace::FontNumberOf("Arial"), 0, kLegendSize);
 }
@@ -124,6 +125,8 @@ bool IsControl(EPanelItemClass kind) { return kind <= kVerticalBitmapRadioButton
 bool IsInput(EPanelItemClass kind) { return kind >= kAudioInHole && kind <= kSlaveInHole; }
 bool IsOutput(EPanelItemClass kind) { return kind >= kAudioOutHole && kind <= kSlaveOutHole; }
 bool IsKnob(EPanelItemClass kind) { return kind <= kIndicatorKnob; }
+// A read-out shows the value of its first dependency.
+bool IsReadOut(EPanelItemClass kind) { return kind >= kDefaultText && kind <= kSlaveLfoText; }
 
 // The panel's (x, y) is (x - 3, y - 3) on its face.
 constexpr int kFrame = 3;
@@ -135,13 +138,21 @@ QRect FaceRect(const SPanelItemRow& row) {
 // The name strip, 83 x 12 at the panel's (1, 1).
 const QRect kNameStrip(0, 0, 82, 11);
 
-// Inputs and outputs by number: "IN" alone, "IN 1", "IN 2" ... of several;
-// a slave input takes its master, a slave output feeds slaves.
+// Inputs and outputs by number, spelt alike on every panel: "IN" alone,
+// "IN1", "IN2" ... of several; a slave input takes its master, a slave
+// output feeds slaves.
 std::string ConnectorName(EPanelItemClass kind, int number, int count) {
   if (kind == kSlaveInHole) return "MASTER";
   if (kind == kSlaveOutHole) return "SLAVE";
   const std::string stem = IsInput(kind) ? "IN" : "OUT";
-  return count > 1 ? stem + " " + std::to_string(number + 1) : stem;
+  return count > 1 ? stem + std::to_string(number + 1) : stem;
+}
+
+std::string Squeezed(const std::string& text) {
+  std::string squeezed;
+  for (char c : text)
+    if (c != ' ') squeezed += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return squeezed;
 }
 
 }  // namespace
@@ -194,90 +205,338 @@ std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
   return rects;
 }
 
+namespace {
+
+// Legends side by side keep more than a blank apart, so they never read as
+// one; one above the other, two clear rows at least.
+constexpr int kApartX = 5, kApartY = 2;
+// Two legends stand at least twice as far apart as each from its own item,
+// and two pixels more, so that two never read as one legend of two lines.
+constexpr double kLegendSeparation = 2.0;
+// What a candidate's shortcomings cost, against one another: a shorter
+// form, a place by the control's read-out rather than the control, a less
+// usual side, a gap other than two pixels, a slide off the item's middle,
+// another item nearly as near as its own.
+constexpr int kShorterFormCost = 100, kReadOutCost = 120;
+// Leaving a legend out costs more where the item shows no name of its own:
+// a knob's or a connector's legend is all that names it, a button shows
+// its caption or icon.
+constexpr int kLeftOutCost = 1000, kCaptionedLeftOutCost = 400;
+
+// The squared distance between two rectangles, as a reader sees how near
+// they are: the blank pixels between them across and down.
+int GapSquared(const QRect& a, const QRect& b) {
+  const int dx = std::max({0, a.left() - b.right() - 1, b.left() - a.right() - 1});
+  const int dy = std::max({0, a.top() - b.bottom() - 1, b.top() - a.bottom() - 1});
+  return dx * dx + dy * dy;
+}
+
+struct SCandidate {
+  QRect fRect;
+  size_t fForm;
+  int fCost;
+  double fOwnGap;  // to the nearest of its own items
+};
+
+// Whether two legends may stand at `a` and `b` together.
+bool Clash(const SCandidate& a, const SCandidate& b) {
+  if (a.fRect.adjusted(-kApartX, -kApartY, kApartX, kApartY).intersects(b.fRect)) return true;
+  return std::sqrt(double(GapSquared(a.fRect, b.fRect))) < 2 * std::max(a.fOwnGap, b.fOwnGap) + kLegendSeparation;
+}
+
+// An item that carries a legend, and the places its legend may take.
+struct SNamedItem {
+  size_t fRow;
+  QRect fItem;
+  std::string fName;
+  std::vector<std::string> fForms;
+  std::vector<SCandidate> fCandidates;  // cheapest first
+  int fLeftOutCost;
+};
+
+// The panel's items and its face, as the places of legends see them.
+class CLegendGround {
+ public:
+  CLegendGround(std::vector<QRect> items, int faceHeight) : fItems(std::move(items)), fFace(0, 0, 250, faceHeight) {}
+
+  // The places for the legend of the items `own` (a control and the
+  // read-outs that show its value, or a connector): on the face and off
+  // the name strip, a pixel clear of every item, and nearer its own items
+  // than any other. Below, left, right, above each of them; slid along it
+  // as far as the legend still faces its middle; two pixels from it, else
+  // one or three. A knob's legend beside it lines up with its round body,
+  // not its arrows. A button's legend keeps two pixels from its frame, or
+  // it would read as run into it.
+  std::vector<SCandidate> Candidates(const std::vector<size_t>& own, EPanelItemClass kind,
+                                     const std::vector<std::string>& forms) const {
+    const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
+    std::vector<SCandidate> candidates;
+    for (size_t form = 0; form < forms.size(); ++form) {
+      const QRect bounds = LabelTextBounds(forms[form]);
+      const int w = bounds.width(), h = bounds.height();
+      for (size_t member = 0; member < own.size(); ++member) {
+        const QRect& item = fItems[own[member]];
+        const int baseCost = int(form) * kShorterFormCost + (member > 0 ? kReadOutCost : 0);
+        const int bodyHeight = knob && member == 0 ? std::min(item.height(), item.width()) : item.height();
+        const int centreX = item.left() + (item.width() - w) / 2, slideX = (std::max(w, item.width()) + 1) / 2;
+        const int middleY = item.top() + (bodyHeight - h) / 2, slideY = (std::max(h, bodyHeight) + 1) / 2;
+        for (int gap = button ? 2 : 1; gap <= 3; ++gap) {
+          const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
+          auto add = [&](int x, int y, int sideCost, int slide) {
+            SCandidate c{QRect(x, y, w, h), form, 0, 0};
+            const int ambiguity = Ambiguity(own, c);
+            if (ambiguity >= 0) {
+              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity;
+              candidates.push_back(c);
+            }
+          };
+          for (int d = -slideX; d <= slideX; ++d) {
+            add(centreX + d, item.bottom() + 1 + gap, 0, std::abs(d));
+            add(centreX + d, item.top() - gap - h, 6, std::abs(d));
+          }
+          for (int d = -slideY; d <= slideY; ++d) {
+            add(item.left() - gap - w, middleY + d, 3, std::abs(d));
+            add(item.right() + 1 + gap, middleY + d, 3, std::abs(d));
+          }
+        }
+      }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const SCandidate& a, const SCandidate& b) { return a.fCost < b.fCost; });
+    return candidates;
+  }
+
+ private:
+  // -1 where a legend at `c` may not stand; else what it costs that another
+  // item comes near: the nearer, the more, so each legend reads as its own
+  // items'. Sets the candidate's gap to its own items.
+  int Ambiguity(const std::vector<size_t>& own, SCandidate& c) const {
+    const QRect& r = c.fRect;
+    if (!fFace.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
+    const QRect around = r.adjusted(-1, -1, 1, 1);
+    int ownGap = GapSquared(r, fItems[own.front()]);
+    for (size_t i : own) ownGap = std::min(ownGap, GapSquared(r, fItems[i]));
+    c.fOwnGap = std::sqrt(double(ownGap));
+    int cost = 0;
+    for (size_t i = 0; i < fItems.size(); ++i) {
+      if (around.intersects(fItems[i])) return -1;
+      if (std::find(own.begin(), own.end(), i) != own.end()) continue;
+      const int gap = GapSquared(r, fItems[i]);
+      if (gap <= ownGap) return -1;
+      // Four pixels more than its own gap read as clearly apart.
+      const int margin = int(std::sqrt(double(gap)) - c.fOwnGap);
+      cost = std::max(cost, std::max(0, 4 - margin) * 4);
+    }
+    return cost;
+  }
+
+  std::vector<QRect> fItems;
+  QRect fFace;
+};
+
+// Whether a button's own caption says what its legend would: then the
+// legend is left off, the caption names the button.
+bool RepeatsCaption(const SPanelItemRow& row, const std::vector<std::string>& forms) {
+  if (row.fClass != kCheckButton) return false;
+  const std::string caption = Squeezed(row.fCaption);
+  return std::any_of(forms.begin(), forms.end(), [&](const std::string& form) { return Squeezed(form) == caption; });
+}
+
+// Chooses one place for each legend, or none where no place is left.
+class CLegendPlacer {
+ public:
+  explicit CLegendPlacer(std::vector<SNamedItem> named) : fNamed(std::move(named)), fChosen(fNamed.size(), kNone) {}
+
+  // First the legend with the fewest places left, to the place that costs
+  // it and the legends still open the least; then each legend left out
+  // takes a place that one or two others make room for by moving; then
+  // each legend moves to a cheaper place where one is free.
+  void Place() {
+    PlaceGreedily();
+    // Each room made leaves out less than before, so this ends.
+    while (MakeRoom()) {}
+    for (int pass = 0; pass < 4 && Improve(); ++pass) {}
+  }
+
+  std::vector<SPanelLabel> Labels() const {
+    std::vector<SPanelLabel> labels;
+    for (size_t i = 0; i < fNamed.size(); ++i)
+      if (fChosen[i] != kNone) {
+        const SNamedItem& n = fNamed[i];
+        const SCandidate& c = n.fCandidates[fChosen[i]];
+        labels.push_back({c.fRect, n.fForms[c.fForm], n.fItem, n.fName, n.fRow});
+      }
+    return labels;
+  }
+
+  std::vector<std::string> LeftOut() const {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < fNamed.size(); ++i)
+      if (fChosen[i] == kNone) names.push_back(fNamed[i].fForms.front());
+    return names;
+  }
+
+ private:
+  static constexpr size_t kNone = SIZE_MAX;
+
+  // Whether `c` clashes with no placed legend but those of `skip`.
+  bool IsFree(const SCandidate& c, const std::vector<size_t>& skip) const {
+    for (size_t i = 0; i < fNamed.size(); ++i)
+      if (fChosen[i] != kNone && std::find(skip.begin(), skip.end(), i) == skip.end() &&
+          Clash(c, fNamed[i].fCandidates[fChosen[i]]))
+        return false;
+    return true;
+  }
+
+  void PlaceGreedily() {
+    std::vector<std::vector<size_t>> open(fNamed.size());
+    std::vector<size_t> waiting;
+    for (size_t i = 0; i < fNamed.size(); ++i) {
+      for (size_t c = 0; c < fNamed[i].fCandidates.size(); ++c) open[i].push_back(c);
+      waiting.push_back(i);
+    }
+    while (!waiting.empty()) {
+      const auto next = std::min_element(waiting.begin(), waiting.end(),
+                                         [&](size_t a, size_t b) { return open[a].size() < open[b].size(); });
+      const size_t who = *next;
+      waiting.erase(next);
+      if (open[who].empty()) continue;
+      size_t best = kNone;
+      int bestCost = 0;
+      for (size_t c : open[who]) {
+        const SCandidate& candidate = fNamed[who].fCandidates[c];
+        if (best != kNone && candidate.fCost >= bestCost) break;  // cheapest first
+        const int cost = candidate.fCost + CostToOthers(candidate, waiting, open);
+        if (best == kNone || cost < bestCost) {
+          best = c;
+          bestCost = cost;
+        }
+      }
+      fChosen[who] = best;
+      const SCandidate& chosen = fNamed[who].fCandidates[best];
+      for (size_t other : waiting)
+        std::erase_if(open[other], [&](size_t c) { return Clash(fNamed[other].fCandidates[c], chosen); });
+    }
+  }
+
+  // What placing `chosen` costs the legends still waiting: one left without
+  // a place as much as leaving it out, one pushed to a shorter form as much
+  // as that form.
+  int CostToOthers(const SCandidate& chosen, const std::vector<size_t>& waiting,
+                   const std::vector<std::vector<size_t>>& open) const {
+    int cost = 0;
+    for (size_t other : waiting) {
+      if (open[other].empty()) continue;
+      const std::vector<SCandidate>& candidates = fNamed[other].fCandidates;
+      const size_t bestForm = candidates[open[other].front()].fForm;
+      bool any = false, sameForm = false;
+      for (size_t c : open[other])
+        if (!Clash(candidates[c], chosen)) {
+          any = true;
+          sameForm = sameForm || candidates[c].fForm == bestForm;
+          if (sameForm) break;
+        }
+      if (!any) cost += fNamed[other].fLeftOutCost;
+      else if (!sameForm) cost += kShorterFormCost;
+    }
+    return cost;
+  }
+
+  // One legend left out takes a place whose one or two clashing legends
+  // move elsewhere, or are left out where that costs less; true when one
+  // did.
+  bool MakeRoom() {
+    for (size_t who = 0; who < fNamed.size(); ++who) {
+      if (fChosen[who] != kNone) continue;
+      for (size_t c = 0; c < fNamed[who].fCandidates.size(); ++c) {
+        const SCandidate& wanted = fNamed[who].fCandidates[c];
+        std::vector<size_t> clashing;
+        for (size_t i = 0; i < fNamed.size() && clashing.size() <= 2; ++i)
+          if (fChosen[i] != kNone && Clash(wanted, fNamed[i].fCandidates[fChosen[i]])) clashing.push_back(i);
+        if (clashing.size() > 2) continue;
+        const std::vector<size_t> before = fChosen;
+        fChosen[who] = c;
+        for (size_t moved : clashing) fChosen[moved] = kNone;
+        int lost = 0;
+        for (size_t moved : clashing) {
+          const std::vector<SCandidate>& candidates = fNamed[moved].fCandidates;
+          size_t to = 0;
+          while (to < candidates.size() && !IsFree(candidates[to], {moved})) ++to;
+          if (to < candidates.size()) fChosen[moved] = to;
+          else lost += fNamed[moved].fLeftOutCost;
+        }
+        if (lost < fNamed[who].fLeftOutCost) return true;
+        fChosen = before;
+      }
+    }
+    return false;
+  }
+
+  // Each placed legend moves to its cheapest free place; true when one moved.
+  bool Improve() {
+    bool moved = false;
+    for (size_t who = 0; who < fNamed.size(); ++who) {
+      if (fChosen[who] == kNone) continue;
+      for (size_t c = 0; c < fChosen[who]; ++c)
+        if (IsFree(fNamed[who].fCandidates[c], {who})) {
+          fChosen[who] = c;
+          moved = true;
+          break;
+        }
+    }
+    return moved;
+  }
+
+  std::vector<SNamedItem> fNamed;
+  std::vector<size_t> fChosen;  // the place of each legend, or kNone
+};
+
+}  // namespace
+
 std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight,
                                            std::vector<std::string>* leftOut) {
   const std::vector<QRect> items = PanelItemRects(type);
-  const QRect face(0, 0, 250, faceHeight);
-  std::vector<SPanelLabel> labels;
-  // Whether a legend there stays on the face, off the name strip and a
-  // pixel clear of every item and the face's edge.
-  auto isFree = [&](const QRect& r) {
-    if (!face.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return false;
-    const QRect around = r.adjusted(-1, -1, 1, 1);
-    for (const QRect& item : items)
-      if (around.intersects(item)) return false;
-    // Legends side by side keep more than a blank apart, so they never read
-    // as one; one above the other, a clear row.
-    const QRect apart = r.adjusted(-kLegendSpacingX, -kLegendSpacingY, kLegendSpacingX, kLegendSpacingY);
-    for (const SPanelLabel& label : labels)
-      if (apart.intersects(label.fRect)) return false;
-    return true;
-  };
-  // Below, left, right, above: centred on the item, else slid along it as
-  // far as the legend still faces the item's middle; two pixels from the
-  // item, else one. A knob's legend beside it lines up with its round body,
-  // not its arrows.
-  auto place = [&](const QRect& item, bool knob, const std::string& name) {
-    const std::vector<std::string> forms = LegendForms(name);
-    const int bodyHeight = knob ? std::min(item.height(), item.width()) : item.height();
-    for (const std::string& text : forms) {
-      const QRect bounds = LabelTextBounds(text);
-      const int w = bounds.width(), h = bounds.height();
-      const int centreX = item.left() + (item.width() - w) / 2,
-                slideX = (std::max(w, item.width()) + 1) / 2;
-      const int middleY = item.top() + (bodyHeight - h) / 2, slideY = (std::max(h, bodyHeight) + 1) / 2;
-      for (int gap = 2; gap >= 1; --gap) {
-        std::vector<QRect> candidates;
-        for (int d = 0; d <= slideX; ++d)
-          for (int x : {centreX - d, centreX + d})
-            candidates.emplace_back(x, item.bottom() + 1 + gap, w, h);
-        for (int left : {item.left() - gap - w, item.right() + 1 + gap})
-          for (int d = 0; d <= slideY; ++d)
-            for (int y : {middleY - d, middleY + d}) candidates.emplace_back(left, y, w, h);
-        for (int d = 0; d <= slideX; ++d)
-          for (int x : {centreX - d, centreX + d})
-            candidates.emplace_back(x, item.top() - gap - h, w, h);
-        for (const QRect& at : candidates)
-          if (isFree(at)) {
-            labels.push_back({at, text, item, name});
-            return;
-          }
-      }
-    }
-    if (leftOut != nullptr) leftOut->push_back(forms.front());
-  };
+  const CLegendGround ground(items, faceHeight);
   int inputs = 0, outputs = 0;
   for (const SPanelItemRow& row : type.fItems) {
     if (IsInput(row.fClass)) ++inputs;
     if (IsOutput(row.fClass)) ++outputs;
   }
-  // Knobs first, so every knob is named where any side has room; then the
-  // outputs, which sit on the panel's right edge with room on their left
-  // only; then the other controls and the inputs.
-  struct SNamed {
-    size_t fRow;
-    bool fKnob;
-    std::string fName;
-  };
-  std::vector<SNamed> passes[3];
+  // Each control carries its parameter's name, by the control or by the
+  // read-outs that show its value; each connector its number.
+  std::vector<SNamedItem> named;
   int param = 0, input = 0, output = 0;
   for (size_t i = 0; i < type.fItems.size(); ++i) {
     const SPanelItemRow& row = type.fItems[i];
+    std::string name;
+    std::vector<std::string> forms;
+    std::vector<size_t> own{i};
     if (IsControl(row.fClass)) {
       if (size_t(param) < type.fParams.size()) {
-        const bool knob = IsKnob(row.fClass);
-        passes[knob ? 0 : 2].push_back({i, knob, type.fParams[size_t(param)].fName});
+        name = type.fParams[size_t(param)].fName;
+        forms = LegendForms(name);
       }
+      for (size_t k = 0; k < type.fItems.size(); ++k)
+        if (IsReadOut(type.fItems[k].fClass) && !type.fItems[k].fDeps.empty() && type.fItems[k].fDeps[0] == param)
+          own.push_back(k);
       ++param;
     } else if (IsInput(row.fClass)) {
-      passes[2].push_back({i, false, ConnectorName(row.fClass, input++, inputs)});
+      name = ConnectorName(row.fClass, input++, inputs);
+      forms = {name};
     } else if (IsOutput(row.fClass)) {
-      passes[1].push_back({i, false, ConnectorName(row.fClass, output++, outputs)});
+      name = ConnectorName(row.fClass, output++, outputs);
+      forms = {name};
     }
+    if (forms.empty() || RepeatsCaption(row, forms)) continue;
+    const bool captioned = row.fClass >= kCheckButton && row.fClass <= kVerticalBitmapRadioButton;
+    named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms),
+                     captioned ? kCaptionedLeftOutCost : kLeftOutCost});
   }
-  for (const std::vector<SNamed>& pass : passes)
-    for (const SNamed& named : pass) place(items[named.fRow], named.fKnob, named.fName);
-  return labels;
+  CLegendPlacer placer(std::move(named));
+  placer.Place();
+  if (leftOut != nullptr)
+    for (const std::string& name : placer.LeftOut()) leftOut->push_back(name);
+  return placer.Labels();
 }
 
 const SModuleTypeTable* TypeOfFace(uint32_t bitmapID) {

@@ -6,13 +6,16 @@
 // Places and names come from the module types' own tables (the editor's
 // type catalog): an item's place is its row's position, its size follows
 // its kind (the program's painter sizes), a control's name is its
-// parameter's. A legend goes where it touches no item, no other legend and
-// not the name strip nor the face's edge. A name with no free place on any
-// side of its item takes its short name (LegendNames.h), and is left out
-// when even that has none: never cut mid-word.
+// parameter's, a connector's its number ("IN2", "OUT"). A button whose
+// caption already says its name carries no legend. A legend goes beside
+// its item, nearer to it than to any other item, a pixel clear of every
+// item and of the face's edge, off the name strip and apart from the other
+// legends. A name with no such place takes its short name (LegendNames.h),
+// and is left out when even that has none: never cut mid-word.
 
 #include <QImage>
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ struct SPanelLabel {
   std::string fText;  // upper case
   QRect fItem;        // the item it names
   std::string fName;  // the name it prints, as the table or connector has it
+  size_t fRow;        // the item's row in the type's table
 };
 
 // The rectangle of every item of the type's table, in face coordinates.

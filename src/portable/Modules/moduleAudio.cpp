@@ -42,5 +42,6 @@ const SModuleTypeTable kAudioType = {
     .fLoad = {17, 0, 2, 0, 1, 1, 18, 0, 0, 0, 19},
     .fParams = {},
     .fEditOrder = {},
+    .fItems = kAudioItems,
     .fBuildModule = BuildPanel<CModuleAudio>,
 };

@@ -32,5 +32,6 @@ const SModuleTypeTable kPolyinType = {
     .fLoad = {18, 0, 2, 0, 2, 1, 19, 0, 0, 0, 23},
     .fParams = kPolyinParams,
     .fEditOrder = kPolyinEditOrder,
+    .fItems = kPolyinItems,
     .fBuildModule = BuildPanel<CModulePolyin>,
 };
