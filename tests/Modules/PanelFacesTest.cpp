@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -176,6 +177,38 @@ TEST_F(PanelFaces, KnobsSitOnThePanelFace) {
     }
     EXPECT_GT(knobs, 2) << c.face;
   }
+}
+
+// Every item of every type draws inside its own rectangle, its button
+// captions and read-out texts included: on a panel filled with one colour,
+// every pixel outside the items, the frame and the name strip keeps that
+// colour. The legends, laid out clear of the item rectangles, are thus
+// clear of all the panel draws over its face.
+TEST_F(PanelFaces, EveryItemDrawsInsideItsRectangle) {
+  const Rgb fill{0xFF, 0x00, 0x00};
+  int types = 0;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    ++types;
+    CModule& module = Add(type->fBitmapID, 4, 4);
+    module.SetColor(kModuleColorRed);
+    Paint();
+    const CLocalRect panel = module.GetRect();
+    std::vector<CLocalRect> items;
+    for (uint16_t i = 0; i < module.CountSubViews(); ++i) items.push_back(module.GetSubView(i)->GetRect());
+    int stray = 0;
+    for (int y = panel.fTop + 3; y < panel.fBottom - 3; ++y)
+      for (int x = panel.fLeft + 3; x < panel.fRight - 3; ++x) {
+        if (x <= panel.fLeft + 84 && y <= panel.fTop + 13) continue;  // the name strip
+        const bool inItem = std::any_of(items.begin(), items.end(), [&](const CLocalRect& r) {
+          return x >= r.fLeft && x < r.fRight && y >= r.fTop && y < r.fBottom;
+        });
+        if (!inItem && !(At(x, y) == fill)) ++stray;
+      }
+    EXPECT_EQ(0, stray) << type->fDefName << " draws outside its items";
+    modules.pop_back();
+    descriptors.pop_back();
+  }
+  EXPECT_EQ(109, types);
 }
 
 // The palette's icon strip: one icon per registered type, no two alike.

@@ -165,23 +165,23 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // makes room.
 const std::map<std::string, int> kLeftOut = {
     {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 1},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 2},
+    {"4-1 Switch", 2}, {"8 inputs mixer", 9}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 2},
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 4}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
     {"Event sequencer", 35}, {"Expander", 4}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
-    {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 5},
+    {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
     {"Hi and lo shelving eq", 2}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
-    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 4}, {"Multistage Envelope", 6},
+    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
     {"Note and Vel Scaler", 2}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 22},
-    {"Note sequencer B", 21}, {"OSC A", 5}, {"OSC B", 4}, {"OSC C", 3}, {"OSC Sine Bank", 15},
+    {"Note sequencer B", 21}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
     {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
     {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 3}, {"Percussion OSC", 3},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
-    {"Spectral Osc", 8}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 15}, {"Wave Wrapper", 3},
+    {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 15}, {"Wave Wrapper", 3},
 };
 
 // Every legend of every type's panel, against the panel the program builds:

@@ -23,6 +23,7 @@ constexpr SLegendWord kWords[] = {
     {"PULSE WDTH", "PULSE WIDTH", "PW"},
     {"PULSE W", "PULSE WIDTH", "PW"},
     {"FINE T", "FINE TUNE", "FINE"},
+    {"FREQ FINE", "FREQ FINE", "FINE"},
     {"C FREQ", "CENTER FREQ", "CTR FREQ"},
     {"MA", "MOD", "MOD"},  // a modulation input's amount
     {"FRQ", "FREQ", "FREQ"},
