@@ -2,8 +2,8 @@
 // against the panels the program builds from the same type tables: the
 // generator sees every item where the panel builds it; every legend lies on
 // the face, a pixel clear of its edge, of every item the built panel holds,
-// of the name strip and of the other legends, nearer its own item than any
-// other; no legend repeats its button's caption; connectors are spelt
+// of the name strip and of the other legends, a pixel nearer its own item
+// than any other; no legend repeats its button's caption; connectors are spelt
 // alike; legends print whole words or the table's short names; the names
 // left out are known.
 
@@ -12,6 +12,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -165,17 +166,17 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // makes room.
 const std::map<std::string, int> kLeftOut = {
     {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 1},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 9}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 2},
+    {"4-1 Switch", 2}, {"8 inputs mixer", 9}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 4}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 35}, {"Expander", 4}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 35}, {"Expander", 5}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
     {"Hi and lo shelving eq", 2}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
-    {"Note and Vel Scaler", 2}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 22},
+    {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
     {"Note sequencer B", 21}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
     {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
     {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 3}, {"Percussion OSC", 3},
@@ -186,8 +187,8 @@ const std::map<std::string, int> kLeftOut = {
 
 // Every legend of every type's panel, against the panel the program builds:
 // on the face, off the name strip, a pixel clear of every item (captions
-// and read-outs included) and of every other legend, nearer its own item
-// than any other; no legend repeats its button's caption, and connectors
+// and read-outs included) and of every other legend, a pixel nearer its own
+// item than any other; no legend repeats its button's caption, and connectors
 // are spelt alike.
 TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   ctltest::EnsureApplication();
@@ -214,14 +215,16 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
+      // Nearer its own items than any other by a pixel at least, so that
+      // a reader can tell which one it names.
       const std::set<size_t> named = NamedItems(*type, label.fRow);
       int nearest = Distance2(r, items[label.fRow]);
       for (size_t k : named) nearest = std::min(nearest, Distance2(r, items[k]));
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) == 0) {
-          EXPECT_LT(nearest, Distance2(r, items[k]))
-              << what << " is as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
+          EXPECT_GE(std::sqrt(double(Distance2(r, items[k]))), std::sqrt(double(nearest)) + 1)
+              << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
         }
       }
       for (size_t j = i + 1; j < labels.size(); ++j)

@@ -218,6 +218,8 @@ constexpr double kLegendSeparation = 2.0;
 // usual side, a gap other than two pixels, a slide off the item's middle,
 // another item nearly as near as its own.
 constexpr int kShorterFormCost = 100, kReadOutCost = 120;
+// A legend is this many pixels nearer its own item than any other.
+constexpr double kNearer = 1.0;
 // Leaving a legend out costs more where the item shows no name of its own:
 // a knob's or a connector's legend is all that names it, a button shows
 // its caption or icon.
@@ -321,11 +323,11 @@ class CLegendGround {
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
       if (std::find(own.begin(), own.end(), i) != own.end()) continue;
-      const int gap = GapSquared(r, fItems[i]);
-      if (gap <= ownGap) return -1;
-      // Four pixels more than its own gap read as clearly apart.
-      const int margin = int(std::sqrt(double(gap)) - c.fOwnGap);
-      cost = std::max(cost, std::max(0, 4 - margin) * 4);
+      // A pixel nearer its own item at least, or a reader could not tell
+      // which one it names; six pixels read as clearly apart.
+      const double margin = std::sqrt(double(GapSquared(r, fItems[i]))) - c.fOwnGap;
+      if (margin < kNearer) return -1;
+      cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
   }
