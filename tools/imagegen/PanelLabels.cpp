@@ -220,10 +220,10 @@ constexpr double kLegendSeparation = 2.0;
 constexpr int kShorterFormCost = 100, kReadOutCost = 120;
 // A legend is this many pixels nearer its own item than any other.
 constexpr double kNearer = 1.0;
-// Leaving a legend out costs more where the item shows no name of its own:
-// a knob's or a connector's legend is all that names it, a button shows
-// its caption or icon.
-constexpr int kLeftOutCost = 1000, kCaptionedLeftOutCost = 400;
+// Leaving a legend out costs the more, the less else names its item: a
+// connector's legend is all that does; a knob's name shows in the knob
+// floater as it turns; a button shows its caption or icon too.
+constexpr int kConnectorLeftOutCost = 1000, kControlLeftOutCost = 700, kButtonLeftOutCost = 400;
 
 // The squared distance between two rectangles, as a reader sees how near
 // they are: the blank pixels between them across and down.
@@ -530,9 +530,10 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
       forms = {name};
     }
     if (forms.empty() || RepeatsCaption(row, forms)) continue;
-    const bool captioned = row.fClass >= kCheckButton && row.fClass <= kVerticalBitmapRadioButton;
-    named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms),
-                     captioned ? kCaptionedLeftOutCost : kLeftOutCost});
+    const int leftOutCost = !IsControl(row.fClass) ? kConnectorLeftOutCost
+                            : row.fClass >= kCheckButton ? kButtonLeftOutCost
+                                                         : kControlLeftOutCost;
+    named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost});
   }
   CLegendPlacer placer(std::move(named));
   placer.Place();
