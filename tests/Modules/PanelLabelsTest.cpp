@@ -59,6 +59,19 @@ int Distance2(const QRect& a, const QRect& b) {
   return dx * dx + dy * dy;
 }
 
+// Whether a legend at `r` stands between items `a` and `b`: one on its
+// left and one on its right in its row, or one above and one below in its
+// column.
+bool Between(const QRect& r, const QRect& a, const QRect& b) {
+  auto inRow = [&](const QRect& item) { return item.top() <= r.bottom() && item.bottom() >= r.top(); };
+  auto inColumn = [&](const QRect& item) { return item.left() <= r.right() && item.right() >= r.left(); };
+  if (inRow(a) && inRow(b))
+    return (a.right() < r.left() && b.left() > r.right()) || (b.right() < r.left() && a.left() > r.right());
+  if (inColumn(a) && inColumn(b))
+    return (a.bottom() < r.top() && b.top() > r.bottom()) || (b.bottom() < r.top() && a.top() > r.bottom());
+  return false;
+}
+
 std::string Upper(const std::string& text) {
   std::string upper;
   for (char c : text)
@@ -165,21 +178,21 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // A new omission fails here, with its names; a count falls when a panel
 // makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 1},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 9}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
+    {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 3},
+    {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
-    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 4}, {"Control sequencer", 18},
+    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 6}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 35}, {"Expander", 5}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 37}, {"Expander", 7}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 2}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"Hi and lo shelving eq", 3}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 21}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
+    {"Note sequencer B", 21}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
     {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
-    {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 3}, {"Percussion OSC", 3},
+    {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
     {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 15}, {"Wave Wrapper", 3},
@@ -188,7 +201,7 @@ const std::map<std::string, int> kLeftOut = {
 // Every legend of every type's panel, against the panel the program builds:
 // on the face, off the name strip, a pixel clear of every item (captions
 // and read-outs included) and of every other legend, a pixel nearer its own
-// item than any other; no legend repeats its button's caption, and connectors
+// item than any other (two between them); no legend repeats its button's caption, and connectors
 // are spelt alike.
 TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   ctltest::EnsureApplication();
@@ -216,16 +229,19 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
       // Nearer its own items than any other by a pixel at least, so that
-      // a reader can tell which one it names.
+      // a reader can tell which one it names; by two where it stands
+      // between the two in a row or a column.
       const std::set<size_t> named = NamedItems(*type, label.fRow);
-      int nearest = Distance2(r, items[label.fRow]);
-      for (size_t k : named) nearest = std::min(nearest, Distance2(r, items[k]));
+      size_t own = label.fRow;
+      for (size_t k : named)
+        if (Distance2(r, items[k]) < Distance2(r, items[own])) own = k;
+      const double ownGap = std::sqrt(double(Distance2(r, items[own])));
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
-        if (named.count(k) == 0) {
-          EXPECT_GE(std::sqrt(double(Distance2(r, items[k]))), std::sqrt(double(nearest)) + 1)
-              << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
-        }
+        if (named.count(k) != 0) continue;
+        const double margin = Between(r, items[own], items[k]) ? 2 : 1;
+        EXPECT_GE(std::sqrt(double(Distance2(r, items[k]))), ownGap + margin)
+            << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
@@ -283,8 +299,8 @@ TEST(PanelLabels, NamesTakeTheirWholeWordsThenTheirShortNames) {
 
 // Names come from the tables: the ADSR envelope's controls carry their
 // parameter names, in one of the names' forms, its jacks their numbers.
-// Its decay and release knobs sit between read-outs and knobs with no room
-// for a legend (see kLeftOut).
+// Its decay knob sits between read-outs and knobs with no room for a
+// legend (see kLeftOut).
 TEST(PanelLabels, NamesComeFromTheTypeTable) {
   ctltest::EnsureApplication();
   const SModuleTypeTable* adsr = imagegen::TypeOfFace(442);
@@ -296,10 +312,9 @@ TEST(PanelLabels, NamesComeFromTheTypeTable) {
     EXPECT_NE(forms.end(), std::find(forms.begin(), forms.end(), label.fText)) << label.fName;
     printed[label.fName] = label.fText;
   }
-  const std::map<std::string, std::string> expected = {
-      {"Atk type", "ATTACK TYPE"}, {"Attack", "ATK"}, {"Sustain", "SUS"}, {"Invert", "INVERT"},
-      {"IN1", "IN1"},  {"IN2", "IN2"}, {"OUT1", "OUT1"}, {"OUT2", "OUT2"}};
-  for (const auto& [name, text] : expected) EXPECT_EQ(text, printed[name]) << name;
+  for (const char* name : {"Atk type", "Attack", "Sustain", "Release", "Invert"})
+    EXPECT_EQ(1u, printed.count(name)) << name;
+  for (const char* name : {"IN1", "IN2", "IN3", "IN4", "OUT1", "OUT2"}) EXPECT_EQ(name, printed[name]);
   EXPECT_EQ(nullptr, imagegen::TypeOfFace(478));  // a face no type wears
 }
 

@@ -218,8 +218,9 @@ constexpr double kLegendSeparation = 2.0;
 // usual side, a gap other than two pixels, a slide off the item's middle,
 // another item nearly as near as its own.
 constexpr int kShorterFormCost = 100, kReadOutCost = 120;
-// A legend is this many pixels nearer its own item than any other.
-constexpr double kNearer = 1.0;
+// A legend is this many pixels nearer its own item than any other; and
+// this many where it stands between the two.
+constexpr double kNearer = 1.0, kNearerBetween = 2.0;
 // Leaving a legend out costs the more, the less else names its item: a
 // connector's legend is all that does; a knob's name shows in the knob
 // floater as it turns; a button shows its caption or icon too.
@@ -231,6 +232,31 @@ int GapSquared(const QRect& a, const QRect& b) {
   const int dx = std::max({0, a.left() - b.right() - 1, b.left() - a.right() - 1});
   const int dy = std::max({0, a.top() - b.bottom() - 1, b.top() - a.bottom() - 1});
   return dx * dx + dy * dy;
+}
+
+// Where an item lies from a legend: beside it in its row, or above or
+// below it in its column; or neither.
+enum class ESide { kNone, kLeft, kRight, kAbove, kBelow };
+
+ESide SideOf(const QRect& item, const QRect& legend) {
+  const bool row = item.top() <= legend.bottom() && item.bottom() >= legend.top();
+  const bool column = item.left() <= legend.right() && item.right() >= legend.left();
+  if (row && item.right() < legend.left()) return ESide::kLeft;
+  if (row && item.left() > legend.right()) return ESide::kRight;
+  if (column && item.bottom() < legend.top()) return ESide::kAbove;
+  if (column && item.top() > legend.bottom()) return ESide::kBelow;
+  return ESide::kNone;
+}
+
+ESide Opposite(ESide side) {
+  switch (side) {
+    case ESide::kLeft: return ESide::kRight;
+    case ESide::kRight: return ESide::kLeft;
+    case ESide::kAbove: return ESide::kBelow;
+    case ESide::kBelow: return ESide::kAbove;
+    case ESide::kNone: break;
+  }
+  return ESide::kNone;
 }
 
 struct SCandidate {
@@ -267,8 +293,8 @@ class CLegendGround {
   // than any other. Below, left, right, above each of them; slid along it
   // as far as the legend still faces its middle; two pixels from it, else
   // one or three. A knob's legend beside it lines up with its round body,
-  // not its arrows. A button's legend keeps two pixels from its frame, or
-  // it would read as run into it.
+  // not its arrows. A legend keeps two pixels from a button's or a
+  // read-out's frame, or it would read as run into it.
   std::vector<SCandidate> Candidates(const std::vector<size_t>& own, EPanelItemClass kind,
                                      const std::vector<std::string>& forms) const {
     const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
@@ -282,7 +308,7 @@ class CLegendGround {
         const int bodyHeight = knob && member == 0 ? std::min(item.height(), item.width()) : item.height();
         const int centreX = item.left() + (item.width() - w) / 2, slideX = (std::max(w, item.width()) + 1) / 2;
         const int middleY = item.top() + (bodyHeight - h) / 2, slideY = (std::max(h, bodyHeight) + 1) / 2;
-        for (int gap = button ? 2 : 1; gap <= 3; ++gap) {
+        for (int gap = button || member > 0 ? 2 : 1; gap <= 3; ++gap) {
           const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
           auto add = [&](int x, int y, int sideCost, int slide) {
             SCandidate c{QRect(x, y, w, h), form, 0, 0};
@@ -316,17 +342,21 @@ class CLegendGround {
     const QRect& r = c.fRect;
     if (!fFace.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
     const QRect around = r.adjusted(-1, -1, 1, 1);
-    int ownGap = GapSquared(r, fItems[own.front()]);
-    for (size_t i : own) ownGap = std::min(ownGap, GapSquared(r, fItems[i]));
-    c.fOwnGap = std::sqrt(double(ownGap));
+    size_t nearest = own.front();
+    for (size_t i : own)
+      if (GapSquared(r, fItems[i]) < GapSquared(r, fItems[nearest])) nearest = i;
+    c.fOwnGap = std::sqrt(double(GapSquared(r, fItems[nearest])));
+    const ESide ownSide = SideOf(fItems[nearest], r);
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
       if (std::find(own.begin(), own.end(), i) != own.end()) continue;
       // A pixel nearer its own item at least, or a reader could not tell
-      // which one it names; six pixels read as clearly apart.
+      // which one it names; more where the legend stands between the two,
+      // in a row or a column with both; six pixels read as clearly apart.
       const double margin = std::sqrt(double(GapSquared(r, fItems[i]))) - c.fOwnGap;
-      if (margin < kNearer) return -1;
+      const bool between = ownSide != ESide::kNone && SideOf(fItems[i], r) == Opposite(ownSide);
+      if (margin < (between ? kNearerBetween : kNearer)) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
