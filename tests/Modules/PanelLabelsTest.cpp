@@ -180,13 +180,13 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 const std::map<std::string, int> kLeftOut = {
     {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 3},
     {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
-    {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
-    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 6}, {"Control sequencer", 18},
+    {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 4},
+    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 7}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 37}, {"Expander", 7}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 37}, {"Expander", 8}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 3}, {"Key quantizer", 12}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
@@ -195,7 +195,7 @@ const std::map<std::string, int> kLeftOut = {
     {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
-    {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 15}, {"Wave Wrapper", 3},
+    {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 16}, {"Wave Wrapper", 3},
 };
 
 // Every legend of every type's panel, against the panel the program builds:
@@ -245,8 +245,11 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
-      for (const std::string& caption : Captions(row))
+      const std::vector<std::string> words = imagegen::LegendNameWords(label.fText);
+      for (const std::string& caption : Captions(row)) {
         EXPECT_NE(caption, Upper(label.fText)) << what << " repeats its button's caption";
+        EXPECT_NE(caption, Upper(words.back())) << what << " ends in its button's caption";
+      }
       if (IsConnector(row.fClass)) EXPECT_TRUE(IsConnectorSpelling(label.fText)) << what;
       else EXPECT_FALSE(IsConnectorSpelling(label.fText)) << what << " names a control like a connector";
     }
@@ -287,9 +290,11 @@ TEST(PanelLabels, NamesTakeTheirWholeWordsThenTheirShortNames) {
       {"Pulse wdth", {"PULSE WIDTH", "PW"}},
       {"Pulse w MA", {"PULSE WIDTH MOD", "PW MOD"}},
       {"FM amount", {"FM AMOUNT", "FM AMT"}},
-      {"Level 3", {"LEVEL 3", "LEV 3", "LEV3"}},
+      {"Level 3", {"LEVEL 3", "LEV3"}},
+      {"Note Bb", {"NOTE Bb"}},
       {"Slope", {"SLOPE", "SLP"}},
       {"Freq MA 1", {"FREQ MOD 1", "FREQ MOD1"}},
+      {"Freq fine", {"FREQ FINE", "FINE"}},
       {"In:Level", {"IN LEVEL", "IN LEV"}},
       {"Mute", {"MUTE"}},
       {"IN 2", {"IN 2", "IN2"}},
@@ -319,15 +324,16 @@ TEST(PanelLabels, NamesComeFromTheTypeTable) {
 }
 
 // A button whose caption says its name carries no legend repeating it: the
-// LFO's "Mono", the mixer's "-6dB"; one whose caption is short for its
-// name keeps its legend (the filter's "GC", gain compensation).
+// LFO's "Mono", the mixer's "-6dB", the key quantizer's "Bb" (its "Note
+// Bb"); one whose caption is short for its name keeps its legend (the
+// filter's "GC", gain compensation).
 TEST(PanelLabels, AButtonShowingItsNameCarriesNoLegend) {
   ctltest::EnsureApplication();
   const struct {
     uint32_t fFace;
     const char* fName;
     bool fLabelled;
-  } kCases[] = {{461, "Mono", false}, {475, "-6dB", false}, {402, "Gain comp", true}};
+  } kCases[] = {{461, "Mono", false}, {475, "-6dB", false}, {492, "Note Bb", false}, {402, "Gain comp", true}};
   for (const auto& c : kCases) {
     const SModuleTypeTable* type = imagegen::TypeOfFace(c.fFace);
     ASSERT_NE(nullptr, type) << c.fFace;

@@ -90,6 +90,13 @@ std::string Joined(const std::vector<std::string>& words, bool joinNumber) {
   return text;
 }
 
+// A flat note's name ("Bb") keeps its small b: upper case it would read as
+// another note.
+bool IsFlatNote(const std::string& word) {
+  return word.size() == 2 && std::toupper(static_cast<unsigned char>(word[0])) >= 'A' &&
+         std::toupper(static_cast<unsigned char>(word[0])) <= 'G' && word[1] == 'b';
+}
+
 }  // namespace
 
 std::span<const SLegendWord> LegendWords() { return kWords; }
@@ -97,15 +104,19 @@ std::span<const SLegendWord> LegendWords() { return kWords; }
 std::vector<std::string> LegendNameWords(const std::string& name) {
   std::vector<std::string> words;
   std::string word;
+  auto close = [&] {
+    if (word.empty()) return;
+    if (IsFlatNote(word)) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    else
+      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    words.push_back(word);
+    word.clear();
+  };
   for (char c : name) {
-    if (c == ' ' || c == ':') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    if (c == ' ' || c == ':') close();
+    else word += c;
   }
-  if (!word.empty()) words.push_back(word);
+  close();
   return words;
 }
 
@@ -129,7 +140,7 @@ std::vector<std::string> LegendForms(const std::string& name) {
     i += found != nullptr ? length : 1;
   }
   std::vector<std::string> forms;
-  for (const std::string& form : {Joined(whole, false), Joined(brief, false), Joined(brief, true)})
+  for (const std::string& form : {Joined(whole, false), Joined(brief, true)})
     if (!form.empty() && std::find(forms.begin(), forms.end(), form) == forms.end())
       forms.push_back(form);
   return forms;

@@ -23,11 +23,12 @@ struct SLegendWord {
 std::span<const SLegendWord> LegendWords();
 
 // A name's legends, longest first: its words in full, then in their short
-// names with a closing number joined to its word ("LEV1"). Upper case,
-// without repeats.
+// names with a closing number joined to its word ("LEV1"), so that a short
+// form is spelt alike wherever it stands. Upper case, without repeats.
 std::vector<std::string> LegendForms(const std::string& name);
 
-// The name's words: split at blanks and colons, upper case.
+// The name's words: split at blanks and colons, upper case but for a flat
+// note's small b ("Bb").
 std::vector<std::string> LegendNameWords(const std::string& name);
 
 }  // namespace imagegen

@@ -280,6 +280,7 @@ struct SNamedItem {
   std::vector<std::string> fForms;
   std::vector<SCandidate> fCandidates;  // cheapest first
   int fLeftOutCost;
+  std::string fFamily;  // see FamilyOf
 };
 
 // The panel's items and its face, as the places of legends see them.
@@ -366,12 +367,27 @@ class CLegendGround {
   QRect fFace;
 };
 
-// Whether a button's own caption says what its legend would: then the
-// legend is left off, the caption names the button.
-bool RepeatsCaption(const SPanelItemRow& row, const std::vector<std::string>& forms) {
-  if (row.fClass != kCheckButton) return false;
+// The forms of a button's legend that would say what its own caption says:
+// the whole legend, or the word that closes it ("Bb" of "NOTE Bb", "MON"
+// of "SC MON"). The caption names the button; a legend only adds to it.
+void DropCaptionRepeats(const SPanelItemRow& row, std::vector<std::string>& forms) {
+  if (row.fClass != kCheckButton) return;
   const std::string caption = Squeezed(row.fCaption);
-  return std::any_of(forms.begin(), forms.end(), [&](const std::string& form) { return Squeezed(form) == caption; });
+  std::erase_if(forms, [&](const std::string& form) {
+    const std::vector<std::string> words = LegendNameWords(form);
+    return Squeezed(form) == caption || (!words.empty() && Squeezed(words.back()) == caption);
+  });
+}
+
+// The names of a row of like items differ only in their closing number
+// ("Level 1", "Level 2"): their stem, or empty for a name of no number.
+std::string FamilyOf(const std::string& name) {
+  std::vector<std::string> words = LegendNameWords(name);
+  if (words.size() < 2 || words.back().find_first_not_of("0123456789") != std::string::npos) return {};
+  words.pop_back();
+  std::string stem;
+  for (const std::string& word : words) stem += word + " ";
+  return stem;
 }
 
 // Chooses one place for each legend, or none where no place is left.
@@ -382,12 +398,14 @@ class CLegendPlacer {
   // First the legend with the fewest places left, to the place that costs
   // it and the legends still open the least; then each legend left out
   // takes a place that one or two others make room for by moving; then
-  // each legend moves to a cheaper place where one is free.
+  // each legend moves to a cheaper place where one is free; last, a row of
+  // like items takes one form where it can.
   void Place() {
     PlaceGreedily();
     // Each room made leaves out less than before, so this ends.
     while (MakeRoom()) {}
     for (int pass = 0; pass < 4 && Improve(); ++pass) {}
+    Unify();
   }
 
   std::vector<SPanelLabel> Labels() const {
@@ -519,6 +537,26 @@ class CLegendPlacer {
     return moved;
   }
 
+  // The legends of one family print the same form, the shortest any of
+  // them had to take ("LEV1" beside "LEV2", not "LEVEL 2"), where each has
+  // a free place for it; the others keep theirs.
+  void Unify() {
+    for (size_t who = 0; who < fNamed.size(); ++who) {
+      if (fChosen[who] == kNone || fNamed[who].fFamily.empty()) continue;
+      size_t form = 0;
+      for (size_t i = 0; i < fNamed.size(); ++i)
+        if (fChosen[i] != kNone && fNamed[i].fFamily == fNamed[who].fFamily)
+          form = std::max(form, fNamed[i].fCandidates[fChosen[i]].fForm);
+      const std::vector<SCandidate>& candidates = fNamed[who].fCandidates;
+      if (candidates[fChosen[who]].fForm == form) continue;
+      for (size_t c = 0; c < candidates.size(); ++c)
+        if (candidates[c].fForm == form && IsFree(candidates[c], {who})) {
+          fChosen[who] = c;
+          break;
+        }
+    }
+  }
+
   std::vector<SNamedItem> fNamed;
   std::vector<size_t> fChosen;  // the place of each legend, or kNone
 };
@@ -559,11 +597,13 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
       name = ConnectorName(row.fClass, output++, outputs);
       forms = {name};
     }
-    if (forms.empty() || RepeatsCaption(row, forms)) continue;
+    DropCaptionRepeats(row, forms);
+    if (forms.empty()) continue;
     const int leftOutCost = !IsControl(row.fClass) ? kConnectorLeftOutCost
                             : row.fClass >= kCheckButton ? kButtonLeftOutCost
                                                          : kControlLeftOutCost;
-    named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost});
+    named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost,
+                     IsControl(row.fClass) ? FamilyOf(name) : std::string()});
   }
   CLegendPlacer placer(std::move(named));
   placer.Place();
