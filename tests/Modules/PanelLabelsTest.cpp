@@ -112,6 +112,11 @@ std::set<size_t> NamedItems(const SModuleTypeTable& type, size_t row) {
   return items;
 }
 
+bool IsNamed(EPanelItemClass kind) {
+  return kind <= EPanelItemClass::kSlaveOutHole ||
+         (kind >= EPanelItemClass::kDefaultText && kind <= EPanelItemClass::kSlaveLfoText);
+}
+
 bool IsConnector(EPanelItemClass kind) {
   return kind >= EPanelItemClass::kAudioInHole && kind <= EPanelItemClass::kSlaveOutHole;
 }
@@ -181,9 +186,9 @@ const std::map<std::string, int> kLeftOut = {
     {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 3},
     {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 4},
-    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 7}, {"Control sequencer", 18},
+    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 37}, {"Expander", 8}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 37}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
     {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
@@ -230,7 +235,8 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
       // Nearer its own items than any other by a pixel at least, so that
       // a reader can tell which one it names; by two where it stands
-      // between the two in a row or a column.
+      // between the two in a row or a column and the other has a name of
+      // its own to be taken for (a control, a connector or a read-out).
       const std::set<size_t> named = NamedItems(*type, label.fRow);
       size_t own = label.fRow;
       for (size_t k : named)
@@ -239,7 +245,7 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) != 0) continue;
-        const double margin = Between(r, items[own], items[k]) ? 2 : 1;
+        const double margin = IsNamed(type->fItems[k].fClass) && Between(r, items[own], items[k]) ? 2 : 1;
         EXPECT_GE(std::sqrt(double(Distance2(r, items[k]))), ownGap + margin)
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
       }

@@ -286,7 +286,10 @@ struct SNamedItem {
 // The panel's items and its face, as the places of legends see them.
 class CLegendGround {
  public:
-  CLegendGround(std::vector<QRect> items, int faceHeight) : fItems(std::move(items)), fFace(0, 0, 250, faceHeight) {}
+  // `named`: whether each item carries a legend of its own or shows a
+  // control's value (controls, connectors, read-outs), not a display.
+  CLegendGround(std::vector<QRect> items, std::vector<bool> named, int faceHeight)
+      : fItems(std::move(items)), fNamed(std::move(named)), fFace(0, 0, 250, faceHeight) {}
 
   // The places for the legend of the items `own` (a control and the
   // read-outs that show its value, or a connector): on the face and off
@@ -354,9 +357,10 @@ class CLegendGround {
       if (std::find(own.begin(), own.end(), i) != own.end()) continue;
       // A pixel nearer its own item at least, or a reader could not tell
       // which one it names; more where the legend stands between the two,
-      // in a row or a column with both; six pixels read as clearly apart.
+      // in a row or a column with both, and the other has a name of its
+      // own to be taken for; six pixels read as clearly apart.
       const double margin = std::sqrt(double(GapSquared(r, fItems[i]))) - c.fOwnGap;
-      const bool between = ownSide != ESide::kNone && SideOf(fItems[i], r) == Opposite(ownSide);
+      const bool between = fNamed[i] && ownSide != ESide::kNone && SideOf(fItems[i], r) == Opposite(ownSide);
       if (margin < (between ? kNearerBetween : kNearer)) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
@@ -364,6 +368,7 @@ class CLegendGround {
   }
 
   std::vector<QRect> fItems;
+  std::vector<bool> fNamed;
   QRect fFace;
 };
 
@@ -566,7 +571,10 @@ class CLegendPlacer {
 std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight,
                                            std::vector<std::string>* leftOut) {
   const std::vector<QRect> items = PanelItemRects(type);
-  const CLegendGround ground(items, faceHeight);
+  std::vector<bool> namedItems;
+  for (const SPanelItemRow& row : type.fItems)
+    namedItems.push_back(IsControl(row.fClass) || IsInput(row.fClass) || IsOutput(row.fClass) || IsReadOut(row.fClass));
+  const CLegendGround ground(items, namedItems, faceHeight);
   int inputs = 0, outputs = 0;
   for (const SPanelItemRow& row : type.fItems) {
     if (IsInput(row.fClass)) ++inputs;
