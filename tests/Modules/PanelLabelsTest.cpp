@@ -59,6 +59,16 @@ int Distance2(const QRect& a, const QRect& b) {
   return dx * dx + dy * dy;
 }
 
+// How far a reader sees a legend at `r` from an item: from its rectangle,
+// or for a knob with a centre indicator from the lamp above it or its body
+// below, whichever is nearer (beside the lamp the rectangle is bare face).
+double SeenDistance(const QRect& r, EPanelItemClass kind, const QRect& item) {
+  if (kind != EPanelItemClass::kIndicatorKnob) return std::sqrt(double(Distance2(r, item)));
+  const int left = CPnlIndicatorKnob::kIndicatorLeft, top = CPnlIndicatorKnob::kIndicatorHeight;
+  const QRect lamp(item.left() + left, item.top(), item.width() - 2 * left, top);
+  return std::sqrt(double(std::min(Distance2(r, lamp), Distance2(r, item.adjusted(0, top, 0, 0)))));
+}
+
 // Whether a legend at `r` stands between items `a` and `b`: one on its
 // left and one on its right in its row, or one above and one below in its
 // column.
@@ -191,12 +201,12 @@ const std::map<std::string, int> kLeftOut = {
     {"Event sequencer", 37}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 3},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
     {"Note sequencer B", 21}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
-    {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
+    {"OSC Slave A", 3}, {"OSC Slave B", 2}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
     {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
@@ -233,20 +243,20 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
-      // Nearer its own items than any other by a pixel at least, so that
-      // a reader can tell which one it names; by two where it stands
+      // Nearer its own items than any other as a reader sees them, by a
+      // pixel at least, so that a reader can tell which one it names; by two where it stands
       // between the two in a row or a column and the other has a name of
       // its own to be taken for (a control, a connector or a read-out).
       const std::set<size_t> named = NamedItems(*type, label.fRow);
+      auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
       size_t own = label.fRow;
       for (size_t k : named)
-        if (Distance2(r, items[k]) < Distance2(r, items[own])) own = k;
-      const double ownGap = std::sqrt(double(Distance2(r, items[own])));
+        if (seen(k) < seen(own)) own = k;
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) != 0) continue;
         const double margin = IsNamed(type->fItems[k].fClass) && Between(r, items[own], items[k]) ? 2 : 1;
-        EXPECT_GE(std::sqrt(double(Distance2(r, items[k]))), ownGap + margin)
+        EXPECT_GE(seen(k), seen(own) + margin)
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
       }
       for (size_t j = i + 1; j < labels.size(); ++j)

@@ -234,6 +234,16 @@ int GapSquared(const QRect& a, const QRect& b) {
   return dx * dx + dy * dy;
 }
 
+// The parts of an item a reader sees, where its rectangle holds more: a
+// knob with a centre indicator shows the lamp above its body, and nothing
+// beside the lamp.
+std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item) {
+  if (kind != kIndicatorKnob) return {item};
+  const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
+  return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight),
+          item.adjusted(0, CPnlIndicatorKnob::kIndicatorHeight, 0, 0)};
+}
+
 // Where an item lies from a legend: beside it in its row, or above or
 // below it in its column; or neither.
 enum class ESide { kNone, kLeft, kRight, kAbove, kBelow };
@@ -286,10 +296,14 @@ struct SNamedItem {
 // The panel's items and its face, as the places of legends see them.
 class CLegendGround {
  public:
-  // `named`: whether each item carries a legend of its own or shows a
-  // control's value (controls, connectors, read-outs), not a display.
-  CLegendGround(std::vector<QRect> items, std::vector<bool> named, int faceHeight)
-      : fItems(std::move(items)), fNamed(std::move(named)), fFace(0, 0, 250, faceHeight) {}
+  CLegendGround(const SModuleTypeTable& type, int faceHeight)
+      : fItems(PanelItemRects(type)), fFace(0, 0, 250, faceHeight) {
+    for (size_t i = 0; i < type.fItems.size(); ++i) {
+      const EPanelItemClass kind = type.fItems[i].fClass;
+      fNamed.push_back(IsControl(kind) || IsInput(kind) || IsOutput(kind) || IsReadOut(kind));
+      fShapes.push_back(VisibleParts(kind, fItems[i]));
+    }
+  }
 
   // The places for the legend of the items `own` (a control and the
   // read-outs that show its value, or a connector): on the face and off
@@ -348,8 +362,8 @@ class CLegendGround {
     const QRect around = r.adjusted(-1, -1, 1, 1);
     size_t nearest = own.front();
     for (size_t i : own)
-      if (GapSquared(r, fItems[i]) < GapSquared(r, fItems[nearest])) nearest = i;
-    c.fOwnGap = std::sqrt(double(GapSquared(r, fItems[nearest])));
+      if (SeenGap(r, i) < SeenGap(r, nearest)) nearest = i;
+    c.fOwnGap = SeenGap(r, nearest);
     const ESide ownSide = SideOf(fItems[nearest], r);
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
@@ -359,7 +373,7 @@ class CLegendGround {
       // which one it names; more where the legend stands between the two,
       // in a row or a column with both, and the other has a name of its
       // own to be taken for; six pixels read as clearly apart.
-      const double margin = std::sqrt(double(GapSquared(r, fItems[i]))) - c.fOwnGap;
+      const double margin = SeenGap(r, i) - c.fOwnGap;
       const bool between = fNamed[i] && ownSide != ESide::kNone && SideOf(fItems[i], r) == Opposite(ownSide);
       if (margin < (between ? kNearerBetween : kNearer)) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
@@ -367,8 +381,17 @@ class CLegendGround {
     return cost;
   }
 
+  // How far a legend at `r` is seen from item `i`: from the nearest of the
+  // parts it shows.
+  double SeenGap(const QRect& r, size_t i) const {
+    int gap = GapSquared(r, fShapes[i].front());
+    for (const QRect& part : fShapes[i]) gap = std::min(gap, GapSquared(r, part));
+    return std::sqrt(double(gap));
+  }
+
   std::vector<QRect> fItems;
-  std::vector<bool> fNamed;
+  std::vector<bool> fNamed;  // controls, connectors, read-outs: the items a legend could be taken for
+  std::vector<std::vector<QRect>> fShapes;  // see VisibleParts
   QRect fFace;
 };
 
@@ -571,10 +594,7 @@ class CLegendPlacer {
 std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int faceHeight,
                                            std::vector<std::string>* leftOut) {
   const std::vector<QRect> items = PanelItemRects(type);
-  std::vector<bool> namedItems;
-  for (const SPanelItemRow& row : type.fItems)
-    namedItems.push_back(IsControl(row.fClass) || IsInput(row.fClass) || IsOutput(row.fClass) || IsReadOut(row.fClass));
-  const CLegendGround ground(items, namedItems, faceHeight);
+  const CLegendGround ground(type, faceHeight);
   int inputs = 0, outputs = 0;
   for (const SPanelItemRow& row : type.fItems) {
     if (IsInput(row.fClass)) ++inputs;
