@@ -208,7 +208,7 @@ std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
 namespace {
 
 // Legends side by side keep more than a blank apart, so they never read as
-// one; one above the other, two clear rows at least.
+// one; one above the other, a legend's height nearly.
 constexpr int kApartX = 5, kApartY = 5;
 // Two legends stand at least twice as far apart as each from its own item,
 // and two pixels more, so that two never read as one legend of two lines.
