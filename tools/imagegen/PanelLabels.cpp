@@ -221,10 +221,10 @@ constexpr int kShorterFormCost = 100, kReadOutCost = 120;
 // A legend is this many pixels nearer its own item than any other; and
 // this many where it stands between the two.
 constexpr double kNearer = 1.0, kNearerBetween = 2.0;
-// Leaving a legend out costs the more, the less else names its item: a
-// connector's legend is all that does; a knob's name shows in the knob
-// floater as it turns; a button shows its caption or icon too.
-constexpr int kConnectorLeftOutCost = 1000, kControlLeftOutCost = 700, kButtonLeftOutCost = 400;
+// Leaving a legend out costs less where the item names itself: a button
+// shows its caption or icon; a knob's or a connector's legend is all that
+// tells it on the panel.
+constexpr int kLeftOutCost = 1000, kButtonLeftOutCost = 400;
 
 // The squared distance between two rectangles, as a reader sees how near
 // they are: the blank pixels between them across and down.
@@ -627,9 +627,8 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     }
     DropCaptionRepeats(row, forms);
     if (forms.empty()) continue;
-    const int leftOutCost = !IsControl(row.fClass) ? kConnectorLeftOutCost
-                            : row.fClass >= kCheckButton ? kButtonLeftOutCost
-                                                         : kControlLeftOutCost;
+    const bool button = row.fClass >= kCheckButton && row.fClass <= kVerticalBitmapRadioButton;
+    const int leftOutCost = button ? kButtonLeftOutCost : kLeftOutCost;
     named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost,
                      IsControl(row.fClass) ? FamilyOf(name) : std::string()});
   }
