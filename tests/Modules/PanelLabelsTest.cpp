@@ -2,10 +2,10 @@
 // against the panels the program builds from the same type tables: the
 // generator sees every item where the panel builds it; every legend lies on
 // the face, a pixel clear of its edge, of every item the built panel holds,
-// of the name strip and of the other legends, a pixel nearer its own item
-// than any other; no legend repeats its button's caption; connectors are spelt
-// alike; legends print whole words or the table's short names; the names
-// left out are known.
+// of the name strip and of the other legends, clearly nearer its own item
+// than any other; no legend repeats its button's caption; connectors are
+// spelt alike; legends print whole words or the table's short names; the
+// names left out are known.
 
 #include <gtest/gtest.h>
 
@@ -67,19 +67,6 @@ double SeenDistance(const QRect& r, EPanelItemClass kind, const QRect& item) {
   const int left = CPnlIndicatorKnob::kIndicatorLeft, top = CPnlIndicatorKnob::kIndicatorHeight;
   const QRect lamp(item.left() + left, item.top(), item.width() - 2 * left, top);
   return std::sqrt(double(std::min(Distance2(r, lamp), Distance2(r, item.adjusted(0, top, 0, 0)))));
-}
-
-// Whether a legend at `r` stands between items `a` and `b`: one on its
-// left and one on its right in its row, or one above and one below in its
-// column.
-bool Between(const QRect& r, const QRect& a, const QRect& b) {
-  auto inRow = [&](const QRect& item) { return item.top() <= r.bottom() && item.bottom() >= r.top(); };
-  auto inColumn = [&](const QRect& item) { return item.left() <= r.right() && item.right() >= r.left(); };
-  if (inRow(a) && inRow(b))
-    return (a.right() < r.left() && b.left() > r.right()) || (b.right() < r.left() && a.left() > r.right());
-  if (inColumn(a) && inColumn(b))
-    return (a.bottom() < r.top() && b.top() > r.bottom()) || (b.bottom() < r.top() && a.top() > r.bottom());
-  return false;
 }
 
 std::string Upper(const std::string& text) {
@@ -194,30 +181,30 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // makes room.
 const std::map<std::string, int> kLeftOut = {
     {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 3},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 7}, {"ADSR envelope", 1},
+    {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 8}, {"ADSR envelope", 1},
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 4},
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 37}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 38}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 2}, {"LFO B", 3},
+    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 2}, {"LFO A", 3}, {"LFO B", 4},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
-    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 6},
+    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 7},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 21}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
-    {"OSC Slave A", 3}, {"OSC Slave B", 2}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 1},
-    {"Osc Slave FM", 1}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
+    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
+    {"OSC Slave A", 4}, {"OSC Slave B", 3}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 2},
+    {"Osc Slave FM", 3}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
-    {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 16}, {"Wave Wrapper", 3},
+    {"Spectral Osc", 8}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 16}, {"Wave Wrapper", 3},
 };
 
 // Every legend of every type's panel, against the panel the program builds:
 // on the face, off the name strip, a pixel clear of every item (captions
-// and read-outs included) and of every other legend, a pixel nearer its own
-// item than any other (two between them); no legend repeats its button's caption, and connectors
-// are spelt alike.
+// and read-outs included) and of every other legend, clearly nearer its own
+// item than any other; no legend repeats its button's caption, and
+// connectors are spelt alike.
 TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   ctltest::EnsureApplication();
   int types = 0, legends = 0;
@@ -243,10 +230,10 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
-      // Nearer its own items than any other as a reader sees them, by a
-      // pixel at least, so that a reader can tell which one it names; by two where it stands
-      // between the two in a row or a column and the other has a name of
-      // its own to be taken for (a control, a connector or a read-out).
+      // Nearer its own items than any other as a reader sees them, so that
+      // a reader can tell which one it names: by two pixels than an item
+      // with a name of its own to be taken for (a control, a connector, a
+      // read-out), by one than a display.
       const std::set<size_t> named = NamedItems(*type, label.fRow);
       auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
       size_t own = label.fRow;
@@ -255,7 +242,7 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) != 0) continue;
-        const double margin = IsNamed(type->fItems[k].fClass) && Between(r, items[own], items[k]) ? 2 : 1;
+        const double margin = IsNamed(type->fItems[k].fClass) ? 2 : 1;
         EXPECT_GE(seen(k), seen(own) + margin)
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
       }

@@ -218,9 +218,10 @@ constexpr double kLegendSeparation = 2.0;
 // usual side, a gap other than two pixels, a slide off the item's middle,
 // another item nearly as near as its own.
 constexpr int kShorterFormCost = 100, kReadOutCost = 120;
-// A legend is this many pixels nearer its own item than any other; and
-// this many where it stands between the two.
-constexpr double kNearer = 1.0, kNearerBetween = 2.0;
+// A legend is this many pixels nearer its own item than any other item it
+// could be taken for (a control, a connector, a read-out), and this many
+// nearer than a display (a graph, an LED, a meter).
+constexpr double kNearerNamed = 2.0, kNearer = 1.0;
 // Leaving a legend out costs less where the item names itself: a button
 // shows its caption or icon; a knob's or a connector's legend is all that
 // tells it on the panel.
@@ -242,31 +243,6 @@ std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item) {
   const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
   return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight),
           item.adjusted(0, CPnlIndicatorKnob::kIndicatorHeight, 0, 0)};
-}
-
-// Where an item lies from a legend: beside it in its row, or above or
-// below it in its column; or neither.
-enum class ESide { kNone, kLeft, kRight, kAbove, kBelow };
-
-ESide SideOf(const QRect& item, const QRect& legend) {
-  const bool row = item.top() <= legend.bottom() && item.bottom() >= legend.top();
-  const bool column = item.left() <= legend.right() && item.right() >= legend.left();
-  if (row && item.right() < legend.left()) return ESide::kLeft;
-  if (row && item.left() > legend.right()) return ESide::kRight;
-  if (column && item.bottom() < legend.top()) return ESide::kAbove;
-  if (column && item.top() > legend.bottom()) return ESide::kBelow;
-  return ESide::kNone;
-}
-
-ESide Opposite(ESide side) {
-  switch (side) {
-    case ESide::kLeft: return ESide::kRight;
-    case ESide::kRight: return ESide::kLeft;
-    case ESide::kAbove: return ESide::kBelow;
-    case ESide::kBelow: return ESide::kAbove;
-    case ESide::kNone: break;
-  }
-  return ESide::kNone;
 }
 
 struct SCandidate {
@@ -364,18 +340,14 @@ class CLegendGround {
     for (size_t i : own)
       if (SeenGap(r, i) < SeenGap(r, nearest)) nearest = i;
     c.fOwnGap = SeenGap(r, nearest);
-    const ESide ownSide = SideOf(fItems[nearest], r);
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
       if (std::find(own.begin(), own.end(), i) != own.end()) continue;
-      // A pixel nearer its own item at least, or a reader could not tell
-      // which one it names; more where the legend stands between the two,
-      // in a row or a column with both, and the other has a name of its
-      // own to be taken for; six pixels read as clearly apart.
+      // Nearer its own item, or a reader could not tell which one it
+      // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
-      const bool between = fNamed[i] && ownSide != ESide::kNone && SideOf(fItems[i], r) == Opposite(ownSide);
-      if (margin < (between ? kNearerBetween : kNearer)) return -1;
+      if (margin < (fNamed[i] ? kNearerNamed : kNearer)) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
@@ -390,7 +362,7 @@ class CLegendGround {
   }
 
   std::vector<QRect> fItems;
-  std::vector<bool> fNamed;  // controls, connectors, read-outs: the items a legend could be taken for
+  std::vector<bool> fNamed;  // controls, connectors, read-outs: items a legend could be taken for
   std::vector<std::vector<QRect>> fShapes;  // see VisibleParts
   QRect fFace;
 };

@@ -8,10 +8,11 @@
 // its kind (the program's painter sizes), a control's name is its
 // parameter's, a connector's its number ("IN2", "OUT"). A button's legend
 // never says what its caption says. A legend goes beside its item (or
-// beside the read-out that shows a control's value), a pixel nearer to it
-// than to any other item as a reader sees them, two where it stands
-// between two; a pixel clear of every item and of the face's edge, off the
-// name strip, and apart from the other legends. A name with no such place
+// beside the read-out that shows a control's value), nearer to it than to
+// any other item as a reader sees them: two pixels nearer than to another
+// control, connector or read-out, one than to a display; a pixel clear of
+// every item and of the face's edge, off the name strip, and apart from
+// the other legends. A name with no such place
 // takes its short name (LegendNames.h), and is left out when even that has
 // none: never cut mid-word.
 
