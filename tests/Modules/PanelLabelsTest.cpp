@@ -69,6 +69,20 @@ double SeenDistance(const QRect& r, EPanelItemClass kind, const QRect& item) {
   return std::sqrt(double(std::min(Distance2(r, lamp), Distance2(r, item.adjusted(0, top, 0, 0)))));
 }
 
+// Whether a legend at `r` stands over the middles of two items side by
+// side below it (or above it, or beside it on one side): it would read as
+// either's.
+bool OverBoth(const QRect& r, const QRect& a, const QRect& b) {
+  const QPoint middle = b.center();
+  const bool sideBySide = b.top() <= a.bottom() && b.bottom() >= a.top();
+  const bool stacked = b.left() <= a.right() && b.right() >= a.left();
+  const bool below = a.top() > r.bottom() && b.top() > r.bottom(), above = a.bottom() < r.top() && b.bottom() < r.top();
+  const bool right = a.left() > r.right() && b.left() > r.right(), left = a.right() < r.left() && b.right() < r.left();
+  if (sideBySide && (below || above)) return middle.x() >= r.left() && middle.x() <= r.right();
+  if (stacked && (right || left)) return middle.y() >= r.top() && middle.y() <= r.bottom();
+  return false;
+}
+
 std::string Upper(const std::string& text) {
   std::string upper;
   for (char c : text)
@@ -186,15 +200,15 @@ const std::map<std::string, int> kLeftOut = {
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
     {"Event sequencer", 38}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
-    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
+    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 8},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
     {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 2}, {"LFO A", 3}, {"LFO B", 4},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 7},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 15},
+    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 15},
     {"OSC Slave A", 4}, {"OSC Slave B", 3}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 2},
-    {"Osc Slave FM", 3}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 3},
+    {"Osc Slave FM", 3}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 4},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
     {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
     {"Spectral Osc", 8}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 16}, {"Wave Wrapper", 3},
@@ -233,7 +247,8 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       // Nearer its own items than any other as a reader sees them, so that
       // a reader can tell which one it names: by two pixels than an item
       // with a name of its own to be taken for (a control, a connector, a
-      // read-out), by one than a display.
+      // read-out), by one than a display; and not over two such items
+      // side by side.
       const std::set<size_t> named = NamedItems(*type, label.fRow);
       auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
       size_t own = label.fRow;
@@ -242,9 +257,12 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       for (size_t k = 0; k < items.size(); ++k) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) != 0) continue;
-        const double margin = IsNamed(type->fItems[k].fClass) ? 2 : 1;
-        EXPECT_GE(seen(k), seen(own) + margin)
+        const bool nameable = IsNamed(type->fItems[k].fClass);
+        EXPECT_GE(seen(k), seen(own) + (nameable ? 2 : 1))
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
+        if (nameable)
+          EXPECT_FALSE(OverBoth(r, items[own], items[k]))
+              << what << " stands over " << type->fItems[k].fMember << " as over its " << row.fMember;
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
@@ -335,15 +353,18 @@ TEST(PanelLabels, AButtonShowingItsNameCarriesNoLegend) {
   const struct {
     uint32_t fFace;
     const char* fName;
-    bool fLabelled;
+    bool fWanted;  // placed, or left out for want of room
   } kCases[] = {{461, "Mono", false}, {475, "-6dB", false}, {492, "Note Bb", false}, {402, "Gain comp", true}};
   for (const auto& c : kCases) {
     const SModuleTypeTable* type = imagegen::TypeOfFace(c.fFace);
     ASSERT_NE(nullptr, type) << c.fFace;
-    bool labelled = false;
-    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type)))
-      labelled = labelled || label.fName == c.fName;
-    EXPECT_EQ(c.fLabelled, labelled) << type->fDefName << " " << c.fName;
+    std::vector<std::string> leftOut;
+    bool wanted = false;
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type), &leftOut))
+      wanted = wanted || label.fName == c.fName;
+    const std::string whole = imagegen::LegendForms(c.fName).front();
+    wanted = wanted || std::find(leftOut.begin(), leftOut.end(), whole) != leftOut.end();
+    EXPECT_EQ(c.fWanted, wanted) << type->fDefName << " " << c.fName;
   }
 }
 

@@ -245,6 +245,20 @@ std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item) {
           item.adjusted(0, CPnlIndicatorKnob::kIndicatorHeight, 0, 0)};
 }
 
+// Whether a legend at `r` stands over (or under, or beside) the middles of
+// both `own` and `other`, side by side on the same side of it: a reader
+// could read it as either's.
+bool FacesBoth(const QRect& r, const QRect& own, const QRect& other) {
+  auto spans = [](int from, int to, int at) { return from <= at && at <= to; };
+  const bool rows = other.top() <= own.bottom() && other.bottom() >= own.top();
+  const bool columns = other.left() <= own.right() && other.right() >= own.left();
+  if (rows && ((own.top() > r.bottom() && other.top() > r.bottom()) || (own.bottom() < r.top() && other.bottom() < r.top())))
+    return spans(r.left(), r.right(), other.center().x());
+  if (columns && ((own.left() > r.right() && other.left() > r.right()) || (own.right() < r.left() && other.right() < r.left())))
+    return spans(r.top(), r.bottom(), other.center().y());
+  return false;
+}
+
 struct SCandidate {
   QRect fRect;
   size_t fForm;
@@ -348,6 +362,7 @@ class CLegendGround {
       // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
       if (margin < (fNamed[i] ? kNearerNamed : kNearer)) return -1;
+      if (fNamed[i] && FacesBoth(r, fItems[nearest], fItems[i])) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
