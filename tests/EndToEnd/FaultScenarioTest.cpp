@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -110,7 +111,7 @@ class FaultScenario : public ::testing::Test {
 
   // The lines of the synthesizer's state about slot `slot`'s modules and
   // cables in the voice and common areas, as "module A ID TYPE X Y" and
-  // "cable A FM FC OUT TM TC", sorted.
+  // "cable A M C OUT M C OUT" (its two ends in order), sorted.
   static std::vector<std::string> SlotFromState(const std::string& state, int slot) {
     std::vector<std::string> lines;
     std::istringstream in(state);
@@ -124,7 +125,7 @@ class FaultScenario : public ::testing::Test {
       if (kind == "module" && fields >> area >> a >> b >> c >> d) {
         lines.push_back(Line("module", {area, a, b, c, d}));
       } else if (kind == "cable" && fields >> area >> a >> b >> c >> d >> e >> f) {
-        lines.push_back(Line("cable", {area, b, c, d, e, f}));  // the colour is the editor's own
+        lines.push_back(Cable(area, {b, c, d}, {e, f, 0}));  // the colour is the editor's own
       }
     }
     std::sort(lines.begin(), lines.end());
@@ -158,12 +159,17 @@ class FaultScenario : public ::testing::Test {
       const auto a = static_cast<unsigned>(area);
       if (section == "[ModuleDump]" && numbers.size() >= 4) {
         lines.push_back(Line("module", {a, numbers[0], numbers[1], numbers[2], numbers[3]}));
-      } else if (section == "[CableDump]" && numbers.size() >= 6) {
-        lines.push_back(Line("cable", {a, numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}));
+      } else if (section == "[CableDump]" && numbers.size() >= 7) {
+        // A segment joins two connectors, either written first.
+        lines.push_back(Cable(a, {numbers[1], numbers[2], numbers[3]}, {numbers[4], numbers[5], numbers[6]}));
       }
     }
     std::sort(lines.begin(), lines.end());
     return lines;
+  }
+  static std::string Cable(unsigned area, std::array<unsigned, 3> one, std::array<unsigned, 3> other) {
+    if (other < one) std::swap(one, other);
+    return Line("cable", {area, one[0], one[1], one[2], other[0], other[1], other[2]});
   }
   static std::string Line(const std::string& kind, std::initializer_list<unsigned> numbers) {
     std::string line = kind;
