@@ -153,6 +153,28 @@ TEST_F(PatchFileOperationsTest, AFileWithLineEndsOfLfAloneOpensAsThePatch) {
   EXPECT_EQ(opened.GetNotesString(), "Line one\rLine two\r");
 }
 
+// Save as of a name typed without ".pch" writes the file with it, which
+// the patch then keeps as its own: the next Save asks nothing.
+TEST_F(PatchFileOperationsTest, SaveAsAddsTheExtensionTheNextSaveKeeps) {
+  CPatch& source = Prepared();
+  filetest::CScriptedChooser chooser;
+  chooser.fAnswer.fConfirmed = true;
+  chooser.fAnswer.fPath = (fDir / "mypatch").string();
+  ASSERT_TRUE(PatchFileOperations::SavePatchAs(source));
+  EXPECT_FALSE(fs::exists(fDir / "mypatch"));
+  ASSERT_TRUE(fs::exists(fDir / "mypatch.pch"));
+  EXPECT_EQ(source.GetFlashName(), "mypatch");
+  const std::string written = filetest::Content(fDir / "mypatch.pch");
+
+  chooser.fAnswer = NSRavlin::SFileDialogAnswer();
+  chooser.fRequest = NSRavlin::SFileDialogRequest();
+  source.SetEdited();
+  ASSERT_TRUE(PatchFileOperations::SavePatch(source));
+  EXPECT_TRUE(chooser.fRequest.fFilters.empty()) << "saved to its file without a dialog";
+  EXPECT_EQ(filetest::Content(fDir / "mypatch.pch"), written);
+  EXPECT_EQ(filetest::CountItems(fDir.Path()), 1u);
+}
+
 // Save as asks in the folder of the patch's own file, where the user keeps
 // it; a patch without one, in the folder last used.
 TEST_F(PatchFileOperationsTest, SaveAsOpensInThePatchsFolderElseTheLastFolderUsed) {
