@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -347,6 +353,61 @@ TEST_F(FileDialogsTest, ChooserAnswerThatIsNoPathIsAnError) {
   CFileType* type = nullptr;
   EXPECT_THROW(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr), XBase);
   EXPECT_EQ(nullptr, spec);
+}
+
+// The platform's dialogs over Qt, answered by a script that acts on
+// whichever of them is up: Qt's file dialog names the types as every
+// dialog does and leaves the replace question to the save dialog, which
+// asks it about the name with the extension.
+TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
+  EnsureApplication();
+  testsupport::TempDir dir;
+  std::ofstream(dir / "Bass.pch") << "x";
+  const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
+  std::vector<QStringList> filters;
+  std::vector<bool> qtAsksToReplace;
+  std::vector<QString> questions;
+  std::vector<QString> typed = {"Bass", "Bass 2"};
+  int fired = 0;
+  QTimer script;
+  script.setInterval(0);
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++fired > 200) {  // a script that went wrong must not hang the test
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      filters.push_back(dialog->nameFilters());
+      if (dialog->acceptMode() == QFileDialog::AcceptSave)
+        qtAsksToReplace.push_back(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+      if (dialog->acceptMode() == QFileDialog::AcceptOpen || typed.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(typed.front());
+      typed.erase(typed.begin());
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions.push_back(box->text());
+      box->button(QMessageBox::No)->click();
+    }
+  });
+  script.start();
+
+  CFileSpec* spec = nullptr;
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogOneFilterType(static_cast<const CABCWindow*>(nullptr), "Open", kPatch,
+                                                          &spec, &start));
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(static_cast<const CABCWindow*>(nullptr), "Save", "Untitled",
+                                                       kPatch, &spec, &start));
+  script.stop();
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  EXPECT_EQ(CFileSpec::MacFromPath((dir / "Bass 2.pch").string()).MacGetPath(), spec->MacGetPath());
+  ASSERT_EQ(3u, filters.size()) << "open, save, save again after the \"no\"";
+  for (const QStringList& offered : filters) EXPECT_EQ(QStringList{"Patch (*.pch)"}, offered);
+  EXPECT_EQ((std::vector<bool>{false, false}), qtAsksToReplace);
+  ASSERT_EQ(1u, questions.size());
+  EXPECT_TRUE(questions.front().startsWith("Bass.pch already exists.")) << questions.front().toStdString();
 }
 
 }  // namespace
