@@ -85,7 +85,8 @@ inline double Stretched(const TInk& a, const TInk& b) {
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kColumns; ++x)
         if (ink[y][x] != 0)
-          for (int r = 0; r < kRows; ++r) c[x][r] += std::exp(-(r - y) * (r - y) / (2 * kSigma * kSigma));
+          for (int r = 0; r < kRows; ++r)
+            c[x][r] += std::exp(-(r - y) * (r - y) / (2 * kSigma * kSigma));
     return c;
   };
   const TColumns ca = columns(a), cb = columns(b);
