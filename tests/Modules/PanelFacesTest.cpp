@@ -268,7 +268,7 @@ TEST(IconLikeness, AMovedOrStretchedFigureIsTheSameFigure) {
     for (int y = 1; y <= 9; ++y) ink[y + shiftDown][rise] = ink[y + shiftDown][fall] = 1;
     return ink;
   };
-  EXPECT_EQ(0, iconlikeness::OutOfFocus(gate(3, 6, 0), gate(3, 6, 0)));
+  EXPECT_DOUBLE_EQ(0.0, iconlikeness::OutOfFocus(gate(3, 6, 0), gate(3, 6, 0)));
   EXPECT_LT(iconlikeness::OutOfFocus(gate(3, 6, 0), gate(4, 7, 1)), kApartInATab);
   EXPECT_LT(iconlikeness::Stretched(gate(1, 4, 0), gate(6, 10, 0)), kKindredStretchedApart);
   // A gate and a flat line are other figures.
