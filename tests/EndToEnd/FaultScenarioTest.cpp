@@ -34,6 +34,10 @@ constexpr SPoint kUploadExit{405, 228};
 // The patch name, or the result once the transfer has ended.
 constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kUploadResultH = 16;
 
+// Reading every slot after a hold of the editor: the reads themselves, and
+// twice the 5 s answer time for an answer lost during the hold.
+constexpr auto kSlotReadLimit = 30s;
+
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
 
@@ -100,13 +104,16 @@ class FaultScenario : public ::testing::Test {
   // and the editor is busy for longer than the keep-alive's 2 s (twice,
   // with a pass of the editor between: a hold while an answer is awaited
   // ends in that answer). In the background the editor asks nothing of its
-  // own, yet every slot is read within 10 s.
+  // own, yet every slot is read. An answer that comes while the editor
+  // stands still is lost in the JACK server (nothing reads the editor's
+  // port then): it costs the answer time, and the re-send then waits out
+  // its own deadline for the lost copy, hence the long limit.
   std::string AllSlotsReadInTheBackground() {
     fScenario.FocusElsewhere();
     fScenario.HoldEditor(2500ms);
     std::this_thread::sleep_for(200ms);  // the editor runs between the holds
     fScenario.HoldEditor(2500ms);
-    return AllSlotsRead(10s);
+    return AllSlotsRead(kSlotReadLimit);
   }
 
   // The lines of the synthesizer's state about slot `slot`'s modules and
@@ -265,7 +272,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
     const size_t holding = fScenario.EditorOutput().size();
     ASSERT_TRUE(fScenario.OpenPortOne(fSynth, step + "-port-enabled")) << fScenario.EditorOutput();
     fScenario.HoldEditor(6000ms);
-    EXPECT_EQ(AllSlotsRead(20s), "") << round << fScenario.EditorOutput().substr(holding);
+    EXPECT_EQ(AllSlotsRead(kSlotReadLimit), "") << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(FindAlert(&alert, 0ms)) << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "Major error"))
         << round << fScenario.EditorOutput().substr(holding);
