@@ -57,6 +57,7 @@
 #include "portable/Panel/PanelHole.h"
 #include "portable/Patch/Patch.h"
 #include "portable/Patch/PatchManager.h"
+#include "support/TempHome.h"
 
 using namespace NSRavlin;
 
@@ -298,14 +299,21 @@ void PrintTable(const std::vector<SRow>& rows) {
   std::fflush(stdout);
 }
 
-// A fresh home, so that no preferences of the user's are read or written.
-void UseFreshHome() {
-  char folder[] = "/tmp/bench_editor_goalsXXXXXX";
-  if (mkdtemp(folder) == nullptr) return;
-  setenv("HOME", folder, 1);
-  setenv("XDG_CONFIG_HOME", (std::string(folder) + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (std::string(folder) + "/.local/share").c_str(), 1);
-}
+// A fresh home with a runtime folder of its own, as the tests give the
+// editor: no preferences of the user's are read or written, and no editor
+// the user runs is handed the start. Removed at the end (before a quick
+// exit, by Remove).
+class CFreshHome {
+ public:
+  CFreshHome() { testsupport::TestHome(); }
+  ~CFreshHome() { Remove(); }
+  static void Remove() {
+    std::error_code ignored;
+    std::filesystem::remove_all(testsupport::TestHome(), ignored);
+  }
+  CFreshHome(const CFreshHome&) = delete;
+  CFreshHome& operator=(const CFreshHome&) = delete;
+};
 
 void UseBuiltResources(const char* program) {
   if (std::getenv("QUORVEX_RESOURCE_DIR") != nullptr) return;
@@ -320,7 +328,7 @@ void UseBuiltResources(const char* program) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  UseFreshHome();
+  const CFreshHome home;
   UseBuiltResources(argv[0]);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -472,5 +480,6 @@ int main(int argc, char** argv) {
        "ms"},
   });
   // The patches are unsaved: a regular quit would ask about each one.
+  CFreshHome::Remove();
   std::_Exit(0);
 }

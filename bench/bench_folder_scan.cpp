@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Core/Foundation/PortFile.h"
+#include "support/TempHome.h"
 
 using namespace NSRavlin;
 namespace fs = std::filesystem;
@@ -24,9 +25,7 @@ namespace {
 class CFolderOfFiles {
  public:
   explicit CFolderOfFiles(int count) {
-    std::string pattern = (fs::temp_directory_path() / "bench_folder_scan.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    fPath = pattern;
+    fPath = testsupport::MakeTempFolder("bench_folder_scan");
     for (int i = 0; i < count; ++i) {
       const int fd = ::open((fPath / ("Patch " + std::to_string(i) + ".pch")).c_str(), O_CREAT | O_WRONLY, 0644);
       if (fd < 0) std::abort();

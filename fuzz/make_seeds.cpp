@@ -159,8 +159,19 @@ void TextSeeds() {
   }
 }
 
+// A patch file seed and its twin ("-lf") whose line ends another program
+// changed to LF alone on the way, which the reader takes as the same file.
+void PutWithLfTwin(const std::string& target, const std::string& name, const std::string& text) {
+  Put(target, name, {}, Text(text));
+  std::string lineFeeds = text;
+  for (size_t at = lineFeeds.find("\r\n"); at != std::string::npos; at = lineFeeds.find("\r\n", at))
+    lineFeeds.erase(at, 1);
+  Put(target, name + "-lf", {}, Text(lineFeeds));
+}
+
 // Complete dumps as the writer saves them; 2.10 files, for the patch file
-// target whole and for the converter's target after their version line.
+// target whole and for the converter's target after their version line;
+// each also with line ends of LF alone.
 void PatchFileSeeds() {
   const fs::path folder = fs::temp_directory_path() / "quorvex-patch-seeds";
   fs::create_directories(folder);
@@ -173,7 +184,7 @@ void PatchFileSeeds() {
     patchfiletest::SContainer container;
     patchfiletest::FillCompleteDump(container.fBubble, d.fModules, d.fValues, d.fCables);
     container.fNotes = d.fRichNotes ? patchfiletest::RichNotes() : "short\rnotes";
-    Put("patch_file", d.fName, {}, Text(patchfiletest::SaveTo(folder / "seed.pch", container)));
+    PutWithLfTwin("patch_file", d.fName, patchfiletest::SaveTo(folder / "seed.pch", container));
   }
   // Shapes the reader refuses: a whole file cut inside the common area's
   // names, and inside its notes.
@@ -183,8 +194,8 @@ void PatchFileSeeds() {
     container.fNotes = "short\rnotes";
     const std::string whole = patchfiletest::SaveTo(folder / "seed.pch", container);
     const size_t names = whole.rfind("[NameDump]");
-    Put("patch_file", "cut-in-names", {}, Text(whole.substr(0, whole.find("\r\n", names + 16) + 2)));
-    Put("patch_file", "cut-in-notes", {}, Text(whole.substr(0, whole.find("short") + 7)));
+    PutWithLfTwin("patch_file", "cut-in-names", whole.substr(0, whole.find("\r\n", names + 16) + 2));
+    PutWithLfTwin("patch_file", "cut-in-notes", whole.substr(0, whole.find("short") + 7));
   }
   // Just under the bound, but more than it as written again: every notes
   // line then gets its "!".
@@ -194,7 +205,7 @@ void PatchFileSeeds() {
     Put("patch_file", "grows-past-the-bound", {}, Text(text));
   }
   fs::remove_all(folder);
-  Put("patch_file", "hand-written", {}, Text(kPatchText));
+  PutWithLfTwin("patch_file", "hand-written", kPatchText);
 
   const std::string head = std::string("[Header]\r\n") + CPatchFilePort::kVersion210Start + "\r\n";
   const auto module = [](int number, int type, const std::string& more) {
@@ -223,8 +234,8 @@ void PatchFileSeeds() {
       {"cut-notes", module(1, 2, "") + "[Notes]\r\nCount=3\r\nL0=one\r\nL1=two\r\n"},
       {"stray-lines", "stray line\r\n[Whatever]\r\nA=1\r\n[Module x]\r\nType=1\r\n" + module(1, 2, "")}};
   for (const auto& [name, body] : older) {
-    Put("patch_file", std::string("v210-") + name, {}, Text(head + body));
-    Put("patch_file_210", name, {}, Text(body));
+    PutWithLfTwin("patch_file", std::string("v210-") + name, head + body);
+    PutWithLfTwin("patch_file_210", name, body);
   }
 }
 

@@ -29,15 +29,15 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(EditorSmokeTest, StartsWithoutSynthAndQuitsOnTerm) {
-  char folder[] = "/tmp/editorsmokeXXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string log = std::string(folder) + "/out.txt";
-  const std::string runtime = testsupport::MakePrivateFolder(std::string(folder) + "/runtime").string();
+  const testsupport::TempDir home;
+  const std::string folder = home.Path().string();
+  const std::string log = (home / "out.txt").string();
+  const std::string runtime = testsupport::MakePrivateFolder(home / "runtime").string();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setenv("HOME", folder, 1);
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("HOME", folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QUORVEX_TRACE", "1", 1);
     std::freopen(log.c_str(), "w", stderr);

@@ -405,9 +405,8 @@ TEST_F(WorkspaceNavigatorTest, FileOrDanglingLinkCannotBeEntered) {
 // Root reads every folder: the check then runs as the unprivileged user in
 // a child, in a folder tree that user can reach.
 TEST_F(WorkspaceNavigatorTest, UnreadableFolderIsAFileError) {
-  char pattern[] = "/tmp/quorvex-unreadable-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const fs::path base = pattern;
+  // Not in the test home, which only its owner may enter.
+  const fs::path base = testsupport::MakeTempFolder("quorvex-unreadable");
   fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   fs::create_directory(base / "open");
@@ -433,22 +432,29 @@ TEST_F(WorkspaceNavigatorTest, UnreadableFolderIsAFileError) {
       return 2;
     }
   };
+  // A temporary folder (TMPDIR) closed to other users leaves the
+  // unprivileged user nothing to try.
+  constexpr int kUnreachable = 6;
+  int result = 0;
   if (geteuid() != 0) {
-    EXPECT_EQ(0, attempt());
+    result = attempt();
   } else {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      if (access(base.c_str(), X_OK) != 0) _exit(kUnreachable);
       _exit(attempt());
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    result = WEXITSTATUS(status);
   }
   fs::permissions(base / "locked", fs::perms::owner_all);
   fs::remove_all(base);
+  if (result == kUnreachable) GTEST_SKIP() << "the unprivileged user cannot reach " << base;
+  EXPECT_EQ(0, result);
 }
 
 // The environment of one test, put back afterwards.

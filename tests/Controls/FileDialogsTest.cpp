@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Controls/ControlTestSupport.h"
 #include "Core/Foundation/Exceptions.h"
@@ -19,15 +27,23 @@ using namespace ctltest;
 namespace {
 
 // Answers every dialog with a scripted path or a cancel, and keeps what it
-// was asked.
+// was asked. Asked whether to replace a file, it answers fReplace; a "no"
+// makes its next answer fAnswerAfterNo (a cancel unless set), as a user
+// would choose anew.
 class CStandInChooser : public CFileDialogChooser {
  public:
   CStandInChooser() { fPrevious = Install(this); }
   ~CStandInChooser() override { Install(fPrevious); }
   SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
     fRequest = request;
+    fRequests.push_back(request);
     ++fCount;
     return fAnswer;
+  }
+  bool ConfirmReplace(const SFileDialogRequest&, const std::string& path) override {
+    fReplaceAsked.push_back(path);
+    if (!fReplace) fAnswer = fAnswerAfterNo;
+    return fReplace;
   }
   void Choose(const std::string& path, int16_t filter = -1) {
     fAnswer.fConfirmed = true;
@@ -37,8 +53,12 @@ class CStandInChooser : public CFileDialogChooser {
   void Cancel() { fAnswer = SFileDialogAnswer(); }
 
   SFileDialogRequest fRequest;
+  std::vector<SFileDialogRequest> fRequests;
   SFileDialogAnswer fAnswer;
   int fCount = 0;
+  bool fReplace = true;
+  SFileDialogAnswer fAnswerAfterNo;
+  std::vector<std::string> fReplaceAsked;
 
  private:
   CFileDialogChooser* fPrevious = nullptr;
@@ -56,6 +76,8 @@ class FileDialogsTest : public ::testing::Test {
     std::ofstream(dir / "Notes.txt") << "x";
   }
   std::string PathOf(const char* name) const { return (dir / name).string(); }
+  // The same path as a spec names it (the folder with links resolved).
+  std::string SpecPathOf(const char* name) const { return CFileSpec::MacFromPath(PathOf(name)).MacGetPath(); }
 
   testsupport::TempDir dir;
   CUserFileTypeList types;
@@ -191,6 +213,117 @@ TEST_F(FileDialogsTest, WithoutAFolderADialogStartsWhereTheLastFileWasChosen) {
   EXPECT_EQ(folder(dir.Path()), chooser.fRequest.fInitialDirectory);
 }
 
+// Files are matched to their type by extension: a name typed without the
+// chosen type's extension gets it, once; one that ends in it (letter case
+// aside) is kept as typed.
+TEST_F(FileDialogsTest, SaveAddsTheChosenTypesExtensionToANameWithoutIt) {
+  const struct {
+    const char* fTyped;
+    int16_t fChosenType;  // in the pop-up: 0 patch, 1 patch list
+    const char* fWritten;
+  } cases[] = {
+      {"mypatch", 0, "mypatch.pch"},
+      {"mypatch.pch", 0, "mypatch.pch"},
+      {"Loud.PCH", 0, "Loud.PCH"},
+      {"Lead 2.0", 0, "Lead 2.0.pch"},  // a dot in a name is no extension of the type
+      {"Bank1", 1, "Bank1.pchList"},
+      {"Bank1.pchList", 1, "Bank1.pchList"},
+      {"Bank1.pch", 1, "Bank1.pch.pchList"},
+      {"Pad.pchList", 0, "Pad.pchList.pch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fTyped);
+    chooser.Choose(PathOf(c.fTyped), c.fChosenType);
+    CFileSpec* spec = nullptr;
+    CFileType* type = nullptr;
+    ASSERT_TRUE(CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, "Save as", "Untitled", types, kPatch, &spec,
+                                                           &type, nullptr));
+    std::unique_ptr<CFileSpec> specOwner(spec);
+    std::unique_ptr<CFileType> typeOwner(type);
+    EXPECT_EQ(SpecPathOf(c.fWritten), spec->MacGetPath());
+    char name[kMaxSpecNameLength + 1];
+    spec->GetFileNameWithExtension(name);
+    EXPECT_TRUE(type->IsEqual(name, "")) << "the file written is one of the type returned";
+  }
+  // The one-type form, as Save as of a patch and the bank's list ask.
+  chooser.Choose(PathOf("Untitled"));
+  CFileSpec* spec = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Patch Bank file", "Bank1", kPatchList, &spec,
+                                                       nullptr));
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  EXPECT_EQ(SpecPathOf("Untitled.pchList"), spec->MacGetPath());
+  EXPECT_TRUE(chooser.fReplaceAsked.empty()) << "no file of either name exists";
+}
+
+// The file that would be replaced is the one with the extension: the user
+// is asked about that one, whatever else of the typed name exists.
+TEST_F(FileDialogsTest, SaveAsksBeforeReplacingTheFileWithTheExtension) {
+  std::ofstream(dir / "Lead") << "not a patch";
+  CFileSpec* spec = nullptr;
+  auto save = [&] {
+    delete spec;
+    spec = nullptr;
+    return CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "Untitled", kPatch, &spec, nullptr);
+  };
+  chooser.Choose(PathOf("Lead"));
+  ASSERT_TRUE(save());
+  EXPECT_EQ(SpecPathOf("Lead.pch"), spec->MacGetPath());
+  EXPECT_TRUE(chooser.fReplaceAsked.empty()) << "\"Lead\" is not the file written";
+
+  for (const char* typed : {"Bass", "Bass.pch"}) {
+    SCOPED_TRACE(typed);
+    chooser.fReplaceAsked.clear();
+    chooser.fReplace = true;
+    chooser.Choose(PathOf(typed));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(SpecPathOf("Bass.pch"), spec->MacGetPath());
+    EXPECT_EQ(std::vector<std::string>{PathOf("Bass.pch")}, chooser.fReplaceAsked) << "asked once";
+  }
+
+  // "No": the dialog comes back in that folder with the name as typed; the
+  // user then picks another name.
+  const CDirSpec elsewhere = CDirSpec::MacFromPath(std::filesystem::temp_directory_path().string());
+  chooser.fReplaceAsked.clear();
+  chooser.fRequests.clear();
+  chooser.fReplace = false;
+  chooser.Choose(PathOf("Bass"));
+  chooser.fAnswerAfterNo.fConfirmed = true;
+  chooser.fAnswerAfterNo.fPath = PathOf("Bass 2");
+  delete spec;
+  spec = nullptr;
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "Untitled", kPatch, &spec, &elsewhere));
+  EXPECT_EQ(SpecPathOf("Bass 2.pch"), spec->MacGetPath());
+  ASSERT_EQ(2u, chooser.fRequests.size());
+  EXPECT_EQ("Untitled", chooser.fRequests[0].fTemplateName);
+  EXPECT_EQ("Bass", chooser.fRequests[1].fTemplateName);
+  EXPECT_EQ(CDirSpec::MacFromPath(dir.Path().string()).MacGetPath(), chooser.fRequests[1].fInitialDirectory);
+
+  // "No", then a cancel: nothing is chosen.
+  chooser.Choose(PathOf("Bass"));
+  chooser.fAnswerAfterNo = SFileDialogAnswer();
+  EXPECT_FALSE(save());
+  EXPECT_EQ(nullptr, spec);
+}
+
+// Every dialog names a type the same way: its name, then its patterns.
+TEST_F(FileDialogsTest, DialogsNameEveryTypeWithItsPatterns) {
+  chooser.Cancel();
+  CFileSpec* spec = nullptr;
+  CFileType* type = nullptr;
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogOneFilterType(owner, "Open", kPatch, &spec, nullptr));
+  EXPECT_EQ("Patch (*.pch)", chooser.fRequest.OpenFilterText());
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr));
+  EXPECT_EQ("Patch, Patch list (*.pch *.pchList)", chooser.fRequest.OpenFilterText());
+  EXPECT_FALSE(CSaveFileDialog::DoSaveDialogSomeFileTypes(owner, "Save as", "x", types, kPatch, &spec, &type,
+                                                          nullptr));
+  ASSERT_EQ(2u, chooser.fRequest.fFilters.size());
+  EXPECT_EQ("Patch (*.pch)", chooser.fRequest.fFilters[0].Text());
+  EXPECT_EQ("Patch list (*.pchList)", chooser.fRequest.fFilters[1].Text());
+  const CFileType jpeg("JPEG Bitmap", ".jpeg;.jpg", "JPEG");
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogOneFilterType(owner, "Open", jpeg, &spec, nullptr));
+  EXPECT_EQ("JPEG Bitmap (*.jpeg *.jpg)", chooser.fRequest.OpenFilterText());
+}
+
 TEST_F(FileDialogsTest, SaveMisuseIsReported) {
   chooser.Cancel();
   CFileSpec* spec = nullptr;
@@ -220,6 +353,61 @@ TEST_F(FileDialogsTest, ChooserAnswerThatIsNoPathIsAnError) {
   CFileType* type = nullptr;
   EXPECT_THROW(COpenFileDialog::DoOpenDialogSomeFileTypes(owner, "Open", types, &type, &spec, nullptr), XBase);
   EXPECT_EQ(nullptr, spec);
+}
+
+// The platform's dialogs over Qt, answered by a script that acts on
+// whichever of them is up: Qt's file dialog names the types as every
+// dialog does and leaves the replace question to the save dialog, which
+// asks it about the name with the extension.
+TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
+  EnsureApplication();
+  testsupport::TempDir dir;
+  std::ofstream(dir / "Bass.pch") << "x";
+  const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
+  std::vector<QStringList> filters;
+  std::vector<bool> qtAsksToReplace;
+  std::vector<QString> questions;
+  std::vector<QString> typed = {"Bass", "Bass 2"};
+  int fired = 0;
+  QTimer script;
+  script.setInterval(0);
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++fired > 200) {  // a script that went wrong must not hang the test
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      filters.push_back(dialog->nameFilters());
+      if (dialog->acceptMode() == QFileDialog::AcceptSave)
+        qtAsksToReplace.push_back(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+      if (dialog->acceptMode() == QFileDialog::AcceptOpen || typed.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(typed.front());
+      typed.erase(typed.begin());
+      static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions.push_back(box->text());
+      box->button(QMessageBox::No)->click();
+    }
+  });
+  script.start();
+
+  CFileSpec* spec = nullptr;
+  EXPECT_FALSE(COpenFileDialog::DoOpenDialogOneFilterType(static_cast<const CABCWindow*>(nullptr), "Open", kPatch,
+                                                          &spec, &start));
+  ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(static_cast<const CABCWindow*>(nullptr), "Save", "Untitled",
+                                                       kPatch, &spec, &start));
+  script.stop();
+  std::unique_ptr<CFileSpec> specOwner(spec);
+  EXPECT_EQ(CFileSpec::MacFromPath((dir / "Bass 2.pch").string()).MacGetPath(), spec->MacGetPath());
+  ASSERT_EQ(3u, filters.size()) << "open, save, save again after the \"no\"";
+  for (const QStringList& offered : filters) EXPECT_EQ(QStringList{"Patch (*.pch)"}, offered);
+  EXPECT_EQ((std::vector<bool>{false, false}), qtAsksToReplace);
+  ASSERT_EQ(1u, questions.size());
+  EXPECT_TRUE(questions.front().startsWith("Bass.pch already exists.")) << questions.front().toStdString();
 }
 
 }  // namespace

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Foundation/Exceptions.h"
@@ -23,8 +21,10 @@
 #include "Core/Interface/QtWindow.h"
 #include "Core/Foundation/Timer.h"
 #include "ShellTestSupport.h"
+#include "SleepWatch.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 
 using namespace NSRavlin;
 using shelltest::CRecordingApplication;
@@ -79,13 +79,17 @@ class ApplicationTest : public ::testing::Test {
 // --- idle
 
 TEST_F(ApplicationTest, IdleRunsOnlyWhenMoreThanTheRateHasPassed) {
+  testsupport::TestClock clock;
   fApp->SetIdleRate(50);
   fApp->IdleNow();
   fApp->DriveIdle();
   EXPECT_EQ(fApp->fIdleCount, 1);
   fApp->DriveIdle();  // at once: not yet
   EXPECT_EQ(fApp->fIdleCount, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  clock.AdvanceMS(50);  // the rate itself: not yet
+  fApp->DriveIdle();
+  EXPECT_EQ(fApp->fIdleCount, 1);
+  clock.AdvanceMS(1);
   fApp->DriveIdle();
   EXPECT_EQ(fApp->fIdleCount, 2);
   fApp->IdleNow();  // due again at once
@@ -110,35 +114,28 @@ TEST_F(ApplicationTest, BoostsAreCountedAndRemoveTheRate) {
 }
 
 TEST_F(ApplicationTest, ABoostedLoopIdlesOnEveryTurnWithoutSleeping) {
+  fApp->SetIdleRate(shelltest::kAnHourMS);
   fApp->StartBoostIdle();
-  const auto start = std::chrono::steady_clock::now();
+  shelltest::CSleepWatch watch;
   for (int i = 0; i < 5; ++i) fApp->DriveCompleteEventLoop();
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(fApp->fIdleCount, 5);
-  EXPECT_LT(ms, 150);
+  EXPECT_EQ(watch.Sleeps(), 0);
   fApp->StopBoostIdle();
 }
 
 TEST_F(ApplicationTest, IdleNowFromAnotherThreadEndsTheSleepWithAnIdlePass) {
   // A MIDI answer arrives on its own thread while the loop sleeps: the loop
-  // wakes and idles at once instead of after its sleep.
-  fApp->SetIdleRate(3000);
+  // wakes and idles at once instead of after its sleep, here an hour (the
+  // watch fails the test if only its watchdog ended the sleep).
+  fApp->SetIdleRate(shelltest::kAnHourMS);
   fApp->IdleNow();
   fApp->DriveCompleteEventLoop();  // the last pass: now
   const int idles = fApp->fIdleCount;
   ASSERT_EQ(idles, 1);
-  std::thread answer([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    fApp->IdleNow();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  fApp->DriveCompleteEventLoop();
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  answer.join();
+  shelltest::CSleepWatch watch;
+  EXPECT_TRUE(watch.WakeOnceAsleep([this] { fApp->DriveCompleteEventLoop(); }, [this] { fApp->IdleNow(); }))
+      << "the loop never slept";
   EXPECT_EQ(fApp->fIdleCount, idles + 1);
-  EXPECT_LT(ms, 1500);  // the sleep would have been 3 s
 }
 
 TEST_F(ApplicationTest, SleepTicksFollowTheIdleRate) {

@@ -13,6 +13,7 @@
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Foundation/Timer.h"
 #include "ShellTestSupport.h"
+#include "SleepWatch.h"
 
 using namespace NSRavlin;
 
@@ -116,37 +117,61 @@ TEST_F(EventQueueTest, ModalMaskLeavesHighLevelEventsQueued) {
 }
 
 TEST_F(EventQueueTest, TheWaitSleepsForItsTicks) {
+  shelltest::CSleepWatch watch;
   EventRecord event;
   bool got = true;
   const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 6); });
   EXPECT_FALSE(got);
   EXPECT_EQ(event.what, kNullEvent);
   EXPECT_GE(ms, 95);  // 6 ticks: 100 ms
-  EXPECT_LT(ms, 2000);
+  // Never asked to sleep past them (how long the machine took to come back
+  // is its own business).
+  EXPECT_GE(watch.Sleeps(), 1);
+  EXPECT_LE(watch.LongestSleepMS(), 100);
 }
 
 TEST_F(EventQueueTest, AnEventEndsTheWaitAtOnce) {
+  shelltest::CSleepWatch watch;
   Post(kKeyDown, 7);
   EventRecord event;
-  bool got = false;
-  const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 600); });
-  EXPECT_TRUE(got);
+  EXPECT_TRUE(CEventQueue::WaitNextEvent(kEveryEventMask, &event, shelltest::kAnHourOfTicks));
   EXPECT_EQ(event.message, 7u);
-  EXPECT_LT(ms, 1000);
+  EXPECT_EQ(watch.Sleeps(), 0);
 }
 
-TEST_F(EventQueueTest, WakeFromAnotherThreadEndsTheSleep) {
-  std::thread waker([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    CEventQueue::Wake();
-  });
+// A wake-up from another thread, before the wait or while it sleeps: the
+// wait asks for an hour, so coming back at all shows the wake-up ended it
+// (the watch fails the test if only its watchdog did).
+struct SWakeCase {
+  const char* fName;
+  bool fWhileAsleep;
+};
+
+void PrintTo(const SWakeCase& row, std::ostream* out) { *out << row.fName; }
+
+class EventQueueWakeTest : public EventQueueTest, public ::testing::WithParamInterface<SWakeCase> {};
+
+TEST_P(EventQueueWakeTest, AWakeFromAnotherThreadEndsTheWait) {
+  shelltest::CSleepWatch watch;
   EventRecord event;
+  event.what = kKeyDown;
   bool got = true;
-  const int64_t ms = MillisecondsOf([&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, 600); });
-  waker.join();
+  auto wait = [&] { got = CEventQueue::WaitNextEvent(kEveryEventMask, &event, shelltest::kAnHourOfTicks); };
+  auto wake = [] { CEventQueue::Wake(); };
+  if (GetParam().fWhileAsleep) {
+    EXPECT_TRUE(watch.WakeOnceAsleep(wait, wake)) << "the wait never slept";
+  } else {
+    std::thread(wake).join();
+    wait();
+    EXPECT_EQ(watch.Sleeps(), 0) << "the wait slept although a wake-up came first";
+  }
   EXPECT_FALSE(got);
-  EXPECT_LT(ms, 5000);  // not the ten seconds asked for
+  EXPECT_EQ(event.what, kNullEvent);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EventQueueWakeTest,
+                         ::testing::Values(SWakeCase{"BeforeTheWait", false}, SWakeCase{"WhileItSleeps", true}),
+                         [](const ::testing::TestParamInfo<SWakeCase>& info) { return info.param.fName; });
 
 TEST_F(EventQueueTest, UpdateEventsForShownWindowsWithPendingAreas) {
   auto* hidden = new shelltest::CRecordingWindow("hidden");

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
@@ -29,6 +33,10 @@ constexpr SPoint kUploadStart{315, 228};
 constexpr SPoint kUploadExit{405, 228};
 // The patch name, or the result once the transfer has ended.
 constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kUploadResultH = 16;
+
+// Reading every slot after a hold of the editor: the reads themselves, and
+// twice the 5 s answer time for an answer lost during the hold.
+constexpr auto kSlotReadLimit = 30s;
 
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
@@ -93,14 +101,87 @@ class FaultScenario : public ::testing::Test {
   }
 
   // Right after port 1 has been enabled the user turns to another program,
-  // and the editor is busy for longer than the keep-alive's 2 s (twice: a
-  // hold while an answer is awaited ends in that answer). In the background
-  // the editor asks nothing of its own, yet every slot is read within 10 s.
+  // and the editor is busy for longer than the keep-alive's 2 s (twice,
+  // with a pass of the editor between: a hold while an answer is awaited
+  // ends in that answer). In the background the editor asks nothing of its
+  // own, yet every slot is read. An answer that comes while the editor
+  // stands still is lost in the JACK server (nothing reads the editor's
+  // port then): it costs the answer time, and the re-send then waits out
+  // its own deadline for the lost copy, hence the long limit.
   std::string AllSlotsReadInTheBackground() {
     fScenario.FocusElsewhere();
     fScenario.HoldEditor(2500ms);
+    std::this_thread::sleep_for(200ms);  // the editor runs between the holds
     fScenario.HoldEditor(2500ms);
-    return AllSlotsRead(10s);
+    return AllSlotsRead(kSlotReadLimit);
+  }
+
+  // The lines of the synthesizer's state about slot `slot`'s modules and
+  // cables in the voice and common areas, as "module A ID TYPE X Y" and
+  // "cable A M C OUT M C OUT" (its two ends in order), sorted.
+  static std::vector<std::string> SlotFromState(const std::string& state, int slot) {
+    std::vector<std::string> lines;
+    std::istringstream in(state);
+    const std::string prefix = "slot " + std::to_string(slot) + " ";
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      std::istringstream fields(line.substr(prefix.size()));
+      std::string kind;
+      fields >> kind;
+      unsigned area = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+      if (kind == "module" && fields >> area >> a >> b >> c >> d) {
+        lines.push_back(Line("module", {area, a, b, c, d}));
+      } else if (kind == "cable" && fields >> area >> a >> b >> c >> d >> e >> f) {
+        lines.push_back(Cable(area, {b, c, d}, {e, f, 0}));  // the colour is the editor's own
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  // The same lines from a saved patch file's module and cable dumps.
+  static std::vector<std::string> SlotFromFile(const std::string& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(file);
+    std::string section;
+    int area = -1;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line == "[ModuleDump]" || line == "[CableDump]") {
+        section = line;
+        area = -1;
+        continue;
+      }
+      if (line.rfind("[/", 0) == 0) {
+        section.clear();
+        continue;
+      }
+      if (section.empty()) continue;
+      std::istringstream fields(line);
+      std::vector<unsigned> numbers;
+      for (unsigned n = 0; fields >> n;) numbers.push_back(n);
+      if (area < 0) {
+        if (!numbers.empty()) area = static_cast<int>(numbers[0]);
+        continue;
+      }
+      const auto a = static_cast<unsigned>(area);
+      if (section == "[ModuleDump]" && numbers.size() >= 4) {
+        lines.push_back(Line("module", {a, numbers[0], numbers[1], numbers[2], numbers[3]}));
+      } else if (section == "[CableDump]" && numbers.size() >= 7) {
+        // A segment joins two connectors, either written first.
+        lines.push_back(Cable(a, {numbers[1], numbers[2], numbers[3]}, {numbers[4], numbers[5], numbers[6]}));
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  static std::string Cable(unsigned area, std::array<unsigned, 3> one, std::array<unsigned, 3> other) {
+    if (other < one) std::swap(one, other);
+    return Line("cable", {area, one[0], one[1], one[2], other[0], other[1], other[2]});
+  }
+  static std::string Line(const std::string& kind, std::initializer_list<unsigned> numbers) {
+    std::string line = kind;
+    for (unsigned n : numbers) line += " " + std::to_string(n);
+    return line;
   }
 
   e2e::CScenario fScenario{"faults"};
@@ -179,6 +260,33 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "09b-port-enabled-once-more")) << fScenario.EditorOutput();
   EXPECT_EQ(AllSlotsReadInTheBackground(), "") << fScenario.EditorOutput().substr(reenabling);
   fScenario.Snapshot("09c-read-once-more");
+
+  // The editor stopped for 6 s while it reads the slots (a suspended
+  // machine, a debugger): longer than the answer time. When it runs again
+  // the answers are still on their way; each is taken for its own request,
+  // and nothing is said. Three times.
+  for (int round = 1; round <= 3; ++round) {
+    const std::string step = "09d-held-" + std::to_string(round);
+    fScenario.Focus(fScenario.Windows().at(1));
+    ASSERT_TRUE(fScenario.ClosePortOne(step + "-port-disabled")) << fScenario.EditorOutput();
+    const size_t holding = fScenario.EditorOutput().size();
+    ASSERT_TRUE(fScenario.OpenPortOne(fSynth, step + "-port-enabled")) << fScenario.EditorOutput();
+    fScenario.HoldEditor(6000ms);
+    EXPECT_EQ(AllSlotsRead(kSlotReadLimit), "") << round << fScenario.EditorOutput().substr(holding);
+    EXPECT_FALSE(FindAlert(&alert, 0ms)) << round << fScenario.EditorOutput().substr(holding);
+    EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "Major error"))
+        << round << fScenario.EditorOutput().substr(holding);
+    fScenario.Snapshot(step + "-read");
+  }
+  // Slot A as the editor holds it is the synthesizer's own.
+  const fs::path slotA = fScenario.Home() / "slot-a.pch";
+  FocusTitled(", Slot A");
+  fScenario.Key("ctrl+s");
+  ASSERT_TRUE(fScenario.AnswerFileDialog("Save the patch as", slotA)) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(slotA) && fs::file_size(slotA) > 0; }, 10s));
+  const std::vector<std::string> held = SlotFromFile(e2e::ReadWholeFile(slotA));
+  EXPECT_FALSE(held.empty());
+  EXPECT_EQ(held, SlotFromState(fScenario.SynthState(fSynth), 0));
 
   // The local patch saved: the oscillator and its turned knob are in it.
   const fs::path saved = fScenario.Home() / "kept.pch";

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
 #include <sstream>
 
 #include "ScenarioHarness.h"
@@ -16,15 +14,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 using namespace e2e::places;
-
-// Empty canvas far from the modules: nothing there shows a hover hint.
-constexpr SPoint kAwayFromPanels{1000, 740};
-
-// Buttons on the palette's tabs.
-constexpr SPoint kOscBButton{64, 72};      // on the Osc tab
-constexpr SPoint kAdsrButton{18, 72};      // on the Env tab
-constexpr SPoint kFilterEButton{118, 72};  // on the Filter tab
-constexpr SPoint kMixerButton{18, 72};     // on the Mixer tab
 
 // The lines of the first [name] section of a patch file, without their
 // line ends; its first line is the area.
@@ -71,17 +60,6 @@ class NoSynthScenario : public ::testing::Test {
   void Click(SPoint p) { fScenario.Click(p.fX, p.fY); }
   void Drag(SPoint from, SPoint to) { fScenario.Drag(from.fX, from.fY, to.fX, to.fY); }
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
-
-  // A part of the screen at 1:1, and where such a picture is written.
-  QImage Cut(int x, int y, int width, int height) {
-    const std::vector<unsigned char> pixels = fScenario.Grab(x, y, width, height);
-    if (pixels.empty()) return {};
-    return QImage(pixels.data(), width, height, width * 4, QImage::Format_RGB32).copy();
-  }
-  static QString OutputPath(const std::string& what) {
-    return QString::fromStdString(std::string(QUORVEX_E2E_OUTPUT_DIR) + "/e2e-nosynth-screen-" + what +
-                                  ".png");
-  }
 
   // The editor's own top window: keys go there.
   void FocusTop() { fScenario.Focus(fScenario.Windows().back()); }
@@ -240,55 +218,6 @@ TEST_F(NoSynthScenario, FileNewFromTheMenuTakesPaletteDragsAndTheWheelScrolls) {
   for (int i = 0; i < 6; ++i) fScenario.Click(kOverCanvas.fX, kOverCanvas.fY, 4);
   fScenario.Snapshot("25-wheel-up");
   EXPECT_EQ(area(), top) << "the wheel did not scroll back to the top";
-}
-
-// Panels and palette as a musician first sees them at 1:1: the two big
-// oscillators, the 24 dB filter, the ADSR envelope and the small mixer on
-// their legended faces, then the palette's tabs one by one. The pictures
-// are for a person to look at (copies are kept in tests/EndToEnd/screens).
-TEST_F(NoSynthScenario, PanelsAndPaletteReadAtOneToOne) {
-  struct SDrop {
-    SPoint fTab, fButton, fAt;
-  };
-  const SDrop kDrops[] = {
-      {kOscTab, kOscAButton, {128, 130}},        // OscA, column 0
-      {kOscTab, kOscBButton, {384, 130}},        // OscB, column 1
-      {kFilterTab, kFilterEButton, {640, 130}},  // FilterE, column 2
-      {kEnvTab, kAdsrButton, {128, 250}},        // ADSR, column 0
-      {kMixerTab, kMixerButton, {384, 230}},     // 3-input mixer, column 1
-  };
-  ASSERT_EQ(fScenario.StartEditor(), "");
-  const std::vector<e2e::SWindow> atStart = fScenario.Windows();
-  ASSERT_GE(atStart.size(), 2u);
-  fScenario.Focus(atStart[1]);
-  fScenario.Key("ctrl+n");
-  e2e::SWindow patchWindow;
-  ASSERT_TRUE(fScenario.FindWindow("NoName", &patchWindow)) << "File New made no patch window";
-  for (const SDrop& drop : kDrops) {
-    Click(drop.fTab);
-    Drag(drop.fButton, drop.fAt);
-  }
-  fScenario.MoveTo(kAwayFromPanels.fX, kAwayFromPanels.fY);
-  fScenario.Settle();
-  // At 1:1, cut to what they show: the panels, and the palette's ten tabs
-  // one below the other.
-  const QImage panels = Cut(0, 86, 770, 196);
-  ASSERT_FALSE(panels.isNull());
-  ASSERT_TRUE(panels.save(OutputPath("panels")));
-  constexpr int kStripTop = 44, kStripHeight = 42, kStripWidth = 440;
-  QImage palette(kStripWidth, 10 * kStripHeight, QImage::Format_RGB32);
-  QPainter painter(&palette);
-  int row = 0;
-  for (const SPoint& tab : {kInOutTab, kOscTab, kLfoTab, kEnvTab, kFilterTab, kMixerTab, kAudioTab,
-                            kCtrlTab, kLogicTab, kSeqTab}) {
-    Click(tab);
-    fScenario.MoveTo(kAwayFromPanels.fX, kAwayFromPanels.fY);
-    fScenario.Settle();
-    painter.drawImage(0, kStripHeight * row++, Cut(0, kStripTop, kStripWidth, kStripHeight));
-  }
-  painter.end();
-  ASSERT_TRUE(palette.save(OutputPath("palette")));
-  // The scenario stops the editor, unsaved.
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ inline constexpr SPoint kOutputsDrop{450, 150};
 inline constexpr SPoint kOscOut{244, 181};
 inline constexpr SPoint kOutputsIn1{435, 161};
 inline constexpr SPoint kOscPitchKnob{82, 142};
+// Empty canvas far from the modules: nothing there shows a hover hint.
+inline constexpr SPoint kAwayFromPanels{1000, 740};
 // The oscillator's frequency display, and a point on the cable's sag.
 inline constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH = 15;
 // Between the two connectors, where the cable hangs whatever its sag.

@@ -274,13 +274,24 @@ TEST(TextFileGetLine, Lines) {
   const std::vector<SCase> cases = {
       {" abc\r\ndef", {"abc", "def"}},
       {"  abc\r\n", {" abc"}},                 // one space only
-      {"a\nb\nc\r\nd\r\n", {"a\nb\nc", "d"}},  // an LF alone ends no line
+      // Line ends changed by another program: an LF alone ends a line too.
+      {"a\nb\nc\r\nd\r\n", {"a", "b", "c", "d"}},
+      {"\n\n", {"", ""}},
+      {"\n", {""}},
+      {" abc\ndef", {"abc", "def"}},
+      {"a\n\r\nb\n", {"a", "", "b"}},
       {"\r\n\r\n", {"", ""}},
+      // A CR alone ends a line; an LF right after a CR belongs to it.
       {"x\ry\r\n", {"x", "y"}},
+      {"x\r\r\ny", {"x", "", "y"}},
+      {"x\n\ry", {"x", "", "y"}},
+      {"abc\r", {"abc"}},
+      {"abc\n", {"abc"}},
       {"abc ", {"abc "}},
       {"", {}},
       {std::string(499, 'a') + "\r\n" + std::string(500, 'b') + "\r\nc", {std::string(499, 'a'), std::string(500, 'b'), "c"}},
       {longLine + "\r\n[Next]\r\n", {longLine, "[Next]"}},
+      {longLine + "\n[Next]", {longLine, "[Next]"}},
   };
   for (const SCase& c : cases) {
     CFileManager2 text;
@@ -306,11 +317,33 @@ TEST(TextFileGetLine, ALongLineLosesNoLaterSection) {
 }
 
 TEST(TextFileGetLine, AsIsKeepsALeadingSpace) {
+  for (const char* lineEnd : {"\r\n", "\n"}) {
+    CFileManager2 text;
+    Load(text, std::string(" port a ") + lineEnd + "b");
+    std::string line;
+    ASSERT_TRUE(text.GetLineAsIs(line));
+    EXPECT_EQ(line, " port a ");
+    ASSERT_TRUE(text.GetLineAsIs(line));
+    EXPECT_EQ(line, "b");
+  }
+}
+
+// Sections are found and closed on lines ended by LF alone as on CR LF.
+TEST(TextFileGetLine, SectionsOfLinesEndedByLfAlone) {
   CFileManager2 text;
-  Load(text, " port a \r\n");
+  Load(text, "Version=1\n[A]\n1 2 \n[/A]\n[B]\n!note\n[/B]\n");
+  ASSERT_TRUE(text.FindMarker("A"));
+  EXPECT_EQ(text.GetLong() + text.GetLong(), 3);
+  EXPECT_TRUE(text.IsEndMarker("A"));
+  std::string marker;
+  ASSERT_TRUE(text.GetNextMarker(marker));
+  EXPECT_EQ(marker, "[B]");
   std::string line;
-  ASSERT_TRUE(text.GetLineAsIs(line));
-  EXPECT_EQ(line, " port a ");
+  ASSERT_TRUE(text.GetLine(line));
+  EXPECT_EQ(line, "!note");
+  EXPECT_TRUE(text.IsEndMarker("B"));
+  EXPECT_FALSE(text.FindMarker("A")) << "searches never look back";
+  EXPECT_FALSE(text.IsFailed());
 }
 
 // Each case reads one number from the text: the value, or the failed state.

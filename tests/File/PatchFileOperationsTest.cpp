@@ -111,9 +111,6 @@ TEST_F(PatchFileOperationsTest, ARefusedFileIsToldWhatIsWrongWithIt) {
   CPatch& source = Prepared();
   PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Good.pch"));
   const std::string good = filetest::Content(fDir / "Good.pch");
-  std::string lineFeeds;
-  for (const char c : good)
-    if (c != '\r') lineFeeds += c;
   // Empty notes lines: 2 bytes each read, 3 ("!" CR LF) written.
   std::string large = good;
   std::string emptyLines;
@@ -126,7 +123,6 @@ TEST_F(PatchFileOperationsTest, ARefusedFileIsToldWhatIsWrongWithIt) {
     std::string fBytes;
     std::string fTold;
   } cases[] = {
-      {"line ends of LF alone", lineFeeds, CPatchFilePort::kCorruptText},
       {"larger than the bound when saved again", large, CPatchFilePort::kTooLargeToOpenText},
   };
   for (const auto& c : cases) {
@@ -137,6 +133,46 @@ TEST_F(PatchFileOperationsTest, ARefusedFileIsToldWhatIsWrongWithIt) {
     EXPECT_EQ(fApp.fAlerts, std::vector<std::string>{"500128007:" + c.fTold});
     EXPECT_TRUE(fApp.fViews.empty());
   }
+}
+
+// A file whose line ends another program changed to LF alone (a text
+// editor, a version control checkout, a mail) is still the user's patch.
+TEST_F(PatchFileOperationsTest, AFileWithLineEndsOfLfAloneOpensAsThePatch) {
+  CPatch& source = Prepared();
+  PatchFileOperations::SaveToFile(source, patchfiletest::SpecOf(fDir / "Good.pch"));
+  std::string lineFeeds;
+  for (const char c : filetest::Content(fDir / "Good.pch"))
+    if (c != '\r') lineFeeds += c;
+  filetest::WriteFixture(fDir / "Mailed.pch", lineFeeds);
+  PatchFileOperations::CreateLocalPatchFromFile(patchfiletest::SpecOf(fDir / "Mailed.pch"));
+  EXPECT_TRUE(fApp.fAlerts.empty());
+  ASSERT_EQ(fManager.GetPatchList().size(), 2u);
+  const CPatch& opened = *fManager.GetPatchList().back();
+  EXPECT_EQ(opened.GetPatchHeader().GetBendRange(), 7);
+  EXPECT_EQ(opened.GetPatchHeader().GetVoiceCount(), 5);
+  EXPECT_EQ(opened.GetNotesString(), "Line one\rLine two\r");
+}
+
+// Save as of a name typed without ".pch" writes the file with it, which
+// the patch then keeps as its own: the next Save asks nothing.
+TEST_F(PatchFileOperationsTest, SaveAsAddsTheExtensionTheNextSaveKeeps) {
+  CPatch& source = Prepared();
+  filetest::CScriptedChooser chooser;
+  chooser.fAnswer.fConfirmed = true;
+  chooser.fAnswer.fPath = (fDir / "mypatch").string();
+  ASSERT_TRUE(PatchFileOperations::SavePatchAs(source));
+  EXPECT_FALSE(fs::exists(fDir / "mypatch"));
+  ASSERT_TRUE(fs::exists(fDir / "mypatch.pch"));
+  EXPECT_EQ(source.GetFlashName(), "mypatch");
+  const std::string written = filetest::Content(fDir / "mypatch.pch");
+
+  chooser.fAnswer = NSRavlin::SFileDialogAnswer();
+  chooser.fRequest = NSRavlin::SFileDialogRequest();
+  source.SetEdited();
+  ASSERT_TRUE(PatchFileOperations::SavePatch(source));
+  EXPECT_TRUE(chooser.fRequest.fFilters.empty()) << "saved to its file without a dialog";
+  EXPECT_EQ(filetest::Content(fDir / "mypatch.pch"), written);
+  EXPECT_EQ(filetest::CountItems(fDir.Path()), 1u);
 }
 
 // Save as asks in the folder of the patch's own file, where the user keeps

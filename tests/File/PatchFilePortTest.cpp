@@ -295,12 +295,11 @@ TEST(PatchFileRead, Versions) {
   ExpectLoadError(withVersion("Version=Zelk Quorvex patch 3.0 and a much longer tail of text"), XFileBase::kMajorAbort,
                   std::string("File format is not supported:  3.0 and a much longer tail of text. Convert in editor V2.10")
                       .substr(0, 64));
-  // Line ends turned into LF alone run every line into the version line:
-  // a damaged file, not one of another version.
+  // Line ends turned into LF alone leave the version line as it was.
   std::string lineFeeds;
-  for (const char c : std::string(kEmptyPatchFile))
+  for (const char c : withVersion("Version=Zelk Quorvex patch 3.01"))
     if (c != '\r') lineFeeds += c;
-  ExpectLoadError(lineFeeds, XFileBase::kParsingCorrupt, "File Corrupt");
+  ExpectLoadError(lineFeeds, XFileBase::kMajorAbort, "File format is not supported:  3.01. Convert in editor V2.10");
   ExpectLoadError("[Header]\r\n0 1 2\r\n", XFileBase::kMajorAbort, "File format is not a known Quorvex file");
   ExpectLoadError("", XFileBase::kMajorAbort, "File format or Alias is not a Quorvex file!");
 }

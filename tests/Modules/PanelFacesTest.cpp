@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,9 +18,9 @@
 #include <vector>
 
 #include "Core/Graphics/BMPUtils.h"
-#include "Core/Graphics/BitmapDest.h"
 #include "Core/Foundation/OpenResourceFile.h"
 #include "Core/Foundation/PosixResourceFile.h"
+#include "Modules/IconLikeness.h"
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/Modules/Graphs.h"
 #include "portable/Modules/Module.h"
@@ -32,14 +33,6 @@ using namespace NSRavlin;
 using namespace paneltest;
 
 namespace {
-
-class CFacesApplication : public CPainterTestApplication {
- public:
-  CABCBitmap* GetBitmap(const CBitmapDest* dest, TBitmapID id) override {
-    static const CBitmapDest screen;
-    return CPainterTestApplication::GetBitmap(dest != nullptr ? dest : &screen, id);
-  }
-};
 
 const SModuleTypeTable& TypeWithFace(uint32_t bitmapID) {
   for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes)
@@ -56,7 +49,7 @@ class PanelFaces : public ::testing::Test {
   void SetUp() override {
     ctltest::EnsureApplication();
     if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
-    app = std::make_unique<CFacesApplication>();
+    app = std::make_unique<CScreenPainterApplication>();
     KnobGUI::InitBitmaps();
     ButtonGUI::InitBitmaps();
     Graph::InitBitmaps();
@@ -97,7 +90,7 @@ class PanelFaces : public ::testing::Test {
   }
   Rgb At(int x, int y) { return WindowPixel(*window, x, y); }
 
-  std::unique_ptr<CFacesApplication> app;
+  std::unique_ptr<CScreenPainterApplication> app;
   std::unique_ptr<ctltest::CTestWindow> window;
   std::unique_ptr<CSolidColorGroupView> ground;
   std::unique_ptr<CRecordingArea> area;
@@ -211,11 +204,63 @@ TEST_F(PanelFaces, EveryItemDrawsInsideItsRectangle) {
   EXPECT_EQ(109, types);
 }
 
-// The palette's icon strip: one icon per registered type, no two alike.
-TEST_F(PanelFaces, EveryTypeHasAnIconOfItsOwn) {
+// Around each connector the panel's own face shows, on tinted faces with
+// inputs and outputs of every signal kind: the round inputs leave out what
+// lies outside their ring, the outputs their cut corners, and the window
+// holds the face image's pixel there, never a grey square.
+TEST_F(PanelFaces, ConnectorsSitOnThePanelFace) {
+  struct Case {
+    uint32_t face;
+    int x, y;  // the panel's top-left on the window
+  } cases[] = {{442, 4, 4}, {405, 270, 4}, {409, 4, 90}, {420, 270, 100}, {445, 4, 140}};
+  for (const Case& c : cases) Add(c.face, c.x, c.y);
+  Paint();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const auto* face = dynamic_cast<const CBitmap32*>(CCanvas::GetCachedBitmap(TBitmapID(c.face)));
+    ASSERT_NE(nullptr, face);
+    std::vector<std::pair<CPnlHole*, bool>> holes;
+    for (CPnlHole* hole : modules[i]->fInHoleList) holes.emplace_back(hole, false);
+    for (CPnlHole* hole : modules[i]->fOutHoleList) holes.emplace_back(hole, true);
+    EXPECT_GE(holes.size(), 2u) << c.face;
+    for (const auto& [hole, output] : holes) {
+      const CLocalRect r = hole->GetRect();
+      int outside = 0;
+      for (int dy = 0; dy < 13; ++dy)
+        for (int dx = 0; dx < 13; ++dx) {
+          const int ax = std::abs(dx - 6), ay = std::abs(dy - 6);
+          if (output ? ax + ay < 11 : std::hypot(ax, ay) <= 6.4) continue;
+          ++outside;
+          const int x = r.fLeft + dx, y = r.fTop + dy;
+          EXPECT_EQ(Get(*face, x - c.x - 3, y - c.y - 3), At(x, y))
+              << "face " << c.face << (output ? " output" : " input") << " at " << r.fLeft - c.x << ", "
+              << r.fTop - c.y << " pixel " << dx << ", " << dy;
+        }
+      EXPECT_EQ(output ? 12 : 40, outside);
+      EXPECT_NE(Get(*face, r.fLeft - c.x + 3, r.fTop - c.y + 3), At(r.fLeft + 6, r.fTop + 6))
+          << "face " << c.face << ": no connector drawn";
+    }
+  }
+}
+
+// The palette's icon strip from the resource file.
+std::unique_ptr<CBitmap32> IconStrip() {
   COpenResourceFile resources(MacGetApplicationResFile());
   std::unique_ptr<CMedia> media(resources.Read("RVTB", 264));
-  std::unique_ptr<CBitmap32> strip(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  return std::unique_ptr<CBitmap32>(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+}
+
+// The drawing of type t's icon: its black ink, not the category's colour.
+iconlikeness::TInk InkOf(const CBitmap32& strip, int t) {
+  return iconlikeness::InkOf(16 * (t % 10), 15 * (t / 10), [&](int x, int y) {
+    const Rgb p = Get(strip, x, y);
+    return p.r + p.g + p.b < 240;
+  });
+}
+
+// The palette's icon strip: one icon per registered type, no two alike.
+TEST_F(PanelFaces, EveryTypeHasAnIconOfItsOwn) {
+  const std::unique_ptr<CBitmap32> strip = IconStrip();
   ASSERT_NE(nullptr, strip);
   std::map<std::vector<int>, int> seen;
   std::vector<int> types;
@@ -240,13 +285,38 @@ TEST_F(PanelFaces, EveryTypeHasAnIconOfItsOwn) {
   sheet.save(QString::fromStdString((std::filesystem::current_path() / "palette-icons.png").string()));
 }
 
+// Any two icons of a tab lie this far apart out of focus.
+constexpr double kApartInATab = 0.2;
+// Types of a tab that do kindred jobs, which a musician tells apart by the
+// icon alone, lie this far apart out of focus and stretched.
+constexpr double kKindredApart = 0.3, kKindredStretchedApart = 0.35;
+
+// The measures see through what does not make another figure: a drawing
+// moved by a pixel, a pulse early or late, short or long.
+TEST(IconLikeness, AMovedOrStretchedFigureIsTheSameFigure) {
+  using iconlikeness::TInk;
+  auto gate = [](int rise, int fall, int shiftDown) {
+    TInk ink{};
+    for (int x = 0; x < iconlikeness::kColumns; ++x) ink[(x >= rise && x < fall ? 1 : 9) + shiftDown][x] = 1;
+    for (int y = 1; y <= 9; ++y) ink[y + shiftDown][rise] = ink[y + shiftDown][fall] = 1;
+    return ink;
+  };
+  EXPECT_DOUBLE_EQ(0.0, iconlikeness::OutOfFocus(gate(3, 6, 0), gate(3, 6, 0)));
+  EXPECT_LT(iconlikeness::OutOfFocus(gate(3, 6, 0), gate(4, 7, 1)), kApartInATab);
+  EXPECT_LT(iconlikeness::Stretched(gate(1, 4, 0), gate(6, 10, 0)), kKindredStretchedApart);
+  // A gate and a flat line are other figures.
+  TInk line{};
+  for (int x = 0; x < iconlikeness::kColumns; ++x) line[5][x] = 1;
+  EXPECT_GT(iconlikeness::OutOfFocus(gate(3, 6, 0), line), kKindredApart);
+  EXPECT_GT(iconlikeness::Stretched(gate(3, 6, 0), line), kKindredStretchedApart);
+}
+
 // Within a palette tab every icon tells itself apart at 1:1: any two differ
-// in enough pixels to be a different drawing, not a speck or a tag.
+// in enough pixels to be a different drawing, not a speck or a tag, and
+// stay apart when seen a little out of focus.
 TEST_F(PanelFaces, IconsOfATabDifferInTheirDrawing) {
   constexpr int kEnoughPixels = 12;
-  COpenResourceFile resources(MacGetApplicationResFile());
-  std::unique_ptr<CMedia> media(resources.Read("RVTB", 264));
-  std::unique_ptr<CBitmap32> strip(CBMPUtils::UnpackBMPTo32Bit(media.get()));
+  const std::unique_ptr<CBitmap32> strip = IconStrip();
   ASSERT_NE(nullptr, strip);
   auto differing = [&](int a, int b) {
     int count = 0;
@@ -265,11 +335,46 @@ TEST_F(PanelFaces, IconsOfATabDifferInTheirDrawing) {
     for (unsigned char t : category.fPlaces)
       if (t != ModulePalette::kGap) types.push_back(t);
     for (size_t i = 0; i < types.size(); ++i)
-      for (size_t j = i + 1; j < types.size(); ++j)
+      for (size_t j = i + 1; j < types.size(); ++j) {
         EXPECT_GE(differing(types[i], types[j]), kEnoughPixels)
             << category.fName << ": types " << types[i] << " and " << types[j] << " look alike";
+        EXPECT_GE(iconlikeness::OutOfFocus(InkOf(*strip, types[i]), InkOf(*strip, types[j])), kApartInATab)
+            << category.fName << ": types " << types[i] << " and " << types[j] << " blur into one";
+      }
   }
   EXPECT_EQ(10, tabs);
+}
+
+// Types of one tab that do kindred jobs wear figures of their own, not one
+// figure moved, bent or stretched: the envelopes, the dynamics and the
+// distortions, the edge and gate delays, the clock dividers, equalisers
+// beside filters, the spectral oscillators, random steps beside patterns,
+// the mixers and faders, the note scaler and quantizer, the sequencers.
+TEST_F(PanelFaces, KindredTypesWearFiguresOfTheirOwn) {
+  struct SPair {
+    int a, b;
+    const char* what;
+  };
+  const SPair kPairs[] = {
+      {20, 23, "ADSR, ADSR with modulation"},   {20, 52, "ADSR, multistage"},
+      {23, 52, "ADSR with modulation, multistage"},
+      {21, 105, "compressor, expander"},         {61, 118, "clip, digitizer"},
+      {62, 53, "overdrive, sample and hold"},    {62, 117, "overdrive, ring modulator"},
+      {53, 117, "sample and hold, ring modulator"},
+      {36, 64, "positive and negative edge delay"}, {38, 37, "pulse, logic delay"},
+      {69, 77, "clock dividers"},                {51, 103, "filter E, parametric equaliser"},
+      {87, 104, "filter B, shelving equaliser"}, {11, 13, "slave oscillators C and E"},
+      {107, 106, "spectral oscillator, sine bank"}, {34, 99, "random steps, clocked pattern"},
+      {19, 114, "3-input mixer, 2-to-1 fader"},  {72, 75, "note scaler, note quantizer"},
+      {17, 90, "event sequencer, note sequencer B"},
+  };
+  const std::unique_ptr<CBitmap32> strip = IconStrip();
+  ASSERT_NE(nullptr, strip);
+  for (const SPair& pair : kPairs) {
+    const iconlikeness::TInk a = InkOf(*strip, pair.a), b = InkOf(*strip, pair.b);
+    EXPECT_GE(iconlikeness::OutOfFocus(a, b), kKindredApart) << pair.what;
+    EXPECT_GE(iconlikeness::Stretched(a, b), kKindredStretchedApart) << pair.what;
+  }
 }
 
 // Panels to look at: the lilac envelopes, a beige filter, an oscillator, a

@@ -1,6 +1,7 @@
 // Device names over RtMidi: stable across replugging, and the editor's
 // own ports kept out of the lists.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "Core/Foundation/Exceptions.h"
 #include "MoreAPI/RtMidiBackend.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -50,8 +52,13 @@ TEST(RtMidiNames, OwnClientsAreRecognisedAlsoWhenJackNumbersThem) {
 // the C libraries under RtMidi are caught as well.
 std::string StandardErrorOf(const std::function<void()>& body) {
   std::fflush(stderr);
-  char path[] = "/tmp/quorvex-rtmidi-stderr-XXXXXX";
-  const int file = ::mkstemp(path);
+  const testsupport::TempDir folder;
+  const std::string path = (folder / "stderr.txt").string();
+  const int file = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  if (file < 0) {
+    ADD_FAILURE() << "cannot make " << path;
+    return {};
+  }
   const int saved = ::dup(STDERR_FILENO);
   ::dup2(file, STDERR_FILENO);
   body();
@@ -60,9 +67,7 @@ std::string StandardErrorOf(const std::function<void()>& body) {
   ::close(saved);
   ::close(file);
   std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ::unlink(path);
-  return text;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST(RtMidiQuiet, StartingWithoutAnyMIDIDeviceSaysNothingOnStandardError) {

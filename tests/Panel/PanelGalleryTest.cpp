@@ -9,7 +9,6 @@
 
 #include "Panel/PanelItemTestSupport.h"
 #include "portable/Panel/TextViewUI.h"
-#include "Core/Graphics/BitmapDest.h"
 #include "portable/Panel/globalAppearance.h"
 
 using namespace NSRavlin;
@@ -27,16 +26,6 @@ class CGalleryInfo : public CPnlInfoTextABC {
   std::string fText;
 };
 
-// Framework images decode for a 32-bit screen, as the editor's own
-// application does.
-class CGalleryApplication : public CPainterTestApplication {
- public:
-  CABCBitmap* GetBitmap(const CBitmapDest* dest, TBitmapID id) override {
-    static const CBitmapDest screen;
-    return CPainterTestApplication::GetBitmap(dest != nullptr ? dest : &screen, id);
-  }
-};
-
 // Places a panel at (x, y) in the window, `rows` high.
 void Place(CPanel& panel, int x, int y, int rows) {
   panel.SetQuantHeight(static_cast<unsigned char>(rows));
@@ -47,7 +36,7 @@ void Place(CPanel& panel, int x, int y, int rows) {
 TEST(PanelGallery, EveryItemAndStateOnPanels) {
   ctltest::EnsureApplication();
   if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
-  CGalleryApplication app;
+  CScreenPainterApplication app;
   KnobGUI::InitBitmaps();
   ButtonGUI::InitBitmaps();
   {

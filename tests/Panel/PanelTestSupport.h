@@ -20,6 +20,7 @@
 #include "Core/Graphics/BMPUtils.h"
 #include "Core/Graphics/Bitmap.h"
 #include "Core/Graphics/BitmapCache.h"
+#include "Core/Graphics/BitmapDest.h"
 #include "Core/Foundation/Media.h"
 #include "Core/Foundation/OpenResourceFile.h"
 #include "Core/Foundation/PosixResourceFile.h"
@@ -102,6 +103,16 @@ class CPainterTestApplication : public ctltest::CTestApplication {
   }
 
   CBitmapCache fCache;
+};
+
+// The resource file's framework images decoded for a 32-bit screen, as the
+// editor's own application does: for pictures of panels as they show.
+class CScreenPainterApplication : public CPainterTestApplication {
+ public:
+  CABCBitmap* GetBitmap(const CBitmapDest* dest, TBitmapID id) override {
+    static const CBitmapDest screen;
+    return CPainterTestApplication::GetBitmap(dest != nullptr ? dest : &screen, id);
+  }
 };
 
 // --- synthetic images in the painters' layouts

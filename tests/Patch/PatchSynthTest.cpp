@@ -320,3 +320,57 @@ TEST_F(PatchSynthTest, AModuleAndCableAddedOnTheFrontPanelReachThePatch) {
 }
 
 }  // namespace
+
+// Every slot holds modules and a cable; the answer to one module request
+// leaves 5.5 s late, after the editor has asked again, so two answers come
+// for that request. The second is dropped: no later request takes it for
+// its own, no module is added twice, no alert, and every slot's patch ends
+// equal to the synthesizer's.
+TEST_F(PatchSynthTest, ALateModuleAnswerIsTakenOnceAndEverySlotEqualsTheSynth) {
+  using namespace simsynth;
+  CTwoParamLayout layout;
+  CModuleParamLayoutInterface::gLayout = &layout;
+  fLink->fSim.Types().Set(3, {127, 127});
+  for (int slot = 0; slot < 4; ++slot) {
+    const auto s = static_cast<unsigned char>(slot);
+    fLink->fSim.SetSlotPatch(
+        slot, "Slot " + std::to_string(slot),
+        {Encode(ModuleDump{1, {{3, 1, s, 0}, {3, 2, 0, static_cast<unsigned char>(s + 2)}}}),
+         Encode(ParamDump{1, {{1, ParamEntry{3, {s, 1}}}, {2, ParamEntry{3, {64, s}}}}}, fLink->fSim.Types()),
+         Encode(NameDump{1, {{1, "First"}, {2, "Second"}}}),
+         Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})});
+  }
+  FaultRule& late = fLink->fSim.Faults().Add(Fault::kLate).ForId(id::kModuleRequest).Delay(5500).Once();
+  fApp.fAlerts.clear();
+
+  // The clock runs in steps of a busy editor's idle passes, so that the
+  // late copy comes while the slots are still being read.
+  auto done = [&] { return (Settled() && fLink->fSim.PendingAnswers() == 0) || !fLink->fApplication.fAlerts.empty(); };
+  for (int i = 0; i < 600 && !done(); ++i) fLink->After(99);
+  for (int i = 0; i < 20; ++i) fLink->After(99);  // what the last answer may still bring
+  EXPECT_EQ(late.times, 0) << "the fault never struck";
+  EXPECT_TRUE(fLink->fApplication.fAlerts.empty());
+  EXPECT_TRUE(fApp.fAlerts.empty());
+  ASSERT_TRUE(fLink->Active());
+  ASSERT_TRUE(Settled());
+
+  for (int slot = 0; slot < 4; ++slot) {
+    CPatch* patch = InSlot(slot);
+    ASSERT_NE(patch, nullptr) << slot;
+    CPatchData& data = patch->GetBkg(kPoly)->GetModuleList();
+    const ModuleDump modules = fLink->fSim.SlotModules(slot, 1);
+    ASSERT_EQ(data.size(), modules.modules.size()) << slot;
+    for (const ModuleEntry& entry : modules.modules) {
+      const CPatchModuleABC* module = data.GetModule(entry.id);
+      ASSERT_NE(module, nullptr) << slot;
+      EXPECT_EQ(module->GetType(), entry.type) << slot;
+      EXPECT_EQ(module->fX, entry.x) << slot;
+      EXPECT_EQ(module->fY, entry.y) << slot;
+    }
+    const CableDump cables = fLink->fSim.SlotCables(slot, 1);
+    EXPECT_EQ(data.GetNoOfCableSegments(), cables.cables.size()) << slot;
+    for (const Cable& cable : cables.cables)
+      EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(cable.toModule, cable.toConnector, false)))) << slot;
+  }
+  CModuleParamLayoutInterface::gLayout = nullptr;
+}

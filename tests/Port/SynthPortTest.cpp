@@ -67,8 +67,21 @@ class SynthPortTest : public testing::Test {
     fPeer->Send(answer);
     fPort->Idle();
   }
-  // Lets the time pass, then one idle pass.
+  // Lets the time pass with the editor running: an idle pass at least every
+  // second (a longer gap is a pause of the editor, not the synthesizer's
+  // silence), the last one at the end.
   void IdleAfter(uint32_t ms) {
+    constexpr uint32_t kStep = CSynthPort::CTimeoutManager::kLongestRunningGap;
+    for (; ms > kStep; ms -= kStep) {
+      fClock.AdvanceMS(kStep);
+      fPort->Idle();
+    }
+    fClock.AdvanceMS(ms);
+    fPort->Idle();
+  }
+  // The editor stood still (stopped, suspended, starved) for `ms`, then
+  // runs one idle pass.
+  void IdleAfterPause(uint32_t ms) {
     fClock.AdvanceMS(ms);
     fPort->Idle();
   }
@@ -223,12 +236,13 @@ TEST_F(SynthPortTest, KeepAliveAfterTwoSecondsWithoutAnAnswer) {
   StandInModel* model = fModel;
   IdleAfter(1);
   EXPECT_EQ(model->fCleanCount, 1);
-  IdleAfter(kKeepAlive - 1);  // 2000 ms since the answer: still clean-up
-  EXPECT_EQ(model->fCleanCount, 2);
+  IdleAfter(kKeepAlive - 1);  // 2000 ms since the answer: still clean-up, a pass each
+  const int cleans = model->fCleanCount;
+  EXPECT_GT(cleans, 1);
   EXPECT_TRUE(fPeer->TakeMessages().empty());
   IdleAfter(1);
   EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
-  EXPECT_EQ(model->fCleanCount, 2);
+  EXPECT_EQ(model->fCleanCount, cleans);
 
   // The same synthesizer answers: nothing changes.
   const int setups = fApplication.fForceSetupCount;
@@ -390,6 +404,187 @@ TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
     EXPECT_EQ(fPort->GetInfoString(), "Too many check sum errors");
     EXPECT_TRUE(assertions.None());
   }
+}
+
+// ------------------------------------------------------------ every answer paired with its request
+
+// The payload of a message the editor sent.
+Bytes PayloadOf(const Bytes& sent) { return Bytes(sent.begin() + 5, sent.end() - 2); }
+
+TEST_F(SynthPortTest, AReSentRequestTakesOneAnswerAndTheNextRequestWaitsForTheOtherCopy) {
+  const Bytes first = ScriptedPeer::Reply({0x06, 0x01}, true);
+  const Bytes copy = ScriptedPeer::Reply({0x06, 0x01}, true);
+  struct {
+    const char* what;
+    int answersAfterReSend;  // copies that arrive after the re-send
+  } cases[] = {
+      {"both answers come: the second ends the wait", 2},
+      {"only the re-send's answer comes: its deadline ends the wait", 1},
+  };
+  for (const auto& c : cases) {
+    Reopen();
+    Connect();
+    SendCleaner({0x11, 0x22});
+    IdleAfter(kAnswerTimeOut + 1);  // the answer is late: sent again
+    ASSERT_EQ(fPeer->TakeMessages().size(), 1u) << c.what;
+    fModel->fCleanerPayload = {0x33};  // the next request, ready to go
+
+    fPeer->Send(first);
+    IdleAfter(1);
+    EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{first}) << c.what;
+    IdleAfter(100);
+    EXPECT_TRUE(fPeer->TakeMessages().empty()) << c.what << ": the other copy is still owed";
+    EXPECT_TRUE(fPort->fOutData.fWaitingForData) << c.what;
+
+    testsupport::TraceRecorder trace;
+    if (c.answersAfterReSend == 2) {
+      fPeer->Send(copy);
+      IdleAfter(1);
+      EXPECT_EQ(fModel->fRequested.size(), 1u) << c.what << ": the copy is dropped";
+      EXPECT_TRUE(std::any_of(trace.Lines().begin(), trace.Lines().end(),
+                              [](const std::string& line) { return line.find("dropped") != std::string::npos; }))
+          << c.what << ": and the trace says so";
+    } else {
+      IdleAfter(kAnswerTimeOut - 200);  // 4,901 ms since the re-send
+      EXPECT_TRUE(fPort->fOutData.fWaitingForData) << c.what;
+      EXPECT_TRUE(fPeer->TakeMessages().empty()) << c.what;
+      IdleAfter(200);
+      EXPECT_FALSE(fPort->fOutData.fWaitingForData) << c.what;
+      // The last answer is over 2 s old by now: the keep-alive goes first.
+      IdleAfter(1);
+      ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()}) << c.what;
+      fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+      IdleAfter(1);
+      IdleAfter(1);
+    }
+    const std::vector<Bytes> next = fPeer->TakeMessages();
+    ASSERT_EQ(next.size(), 1u) << c.what;
+    EXPECT_EQ(PayloadOf(next[0]), Bytes{0x33}) << c.what;
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << c.what;
+
+    // No failure was counted: the next request may be sent again three
+    // times before the port gives up.
+    for (int retry = 1; retry <= CSynthPort::kErrorRetry; ++retry) IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << c.what;
+    IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut) << c.what;
+  }
+}
+
+TEST_F(SynthPortTest, APauseOfTheEditorIsNotTheSynthsSilence) {
+  // The editor stops for 5.5 s right after sending: when it runs again the
+  // answer is still on its way. Nothing is sent again, nothing is closed,
+  // and the answer is delivered once.
+  enum class EKind { kCleaner, kUser, kKeepAlive };
+  for (EKind kind : {EKind::kCleaner, EKind::kUser, EKind::kKeepAlive}) {
+    Reopen();
+    Connect();
+    StandInModel* model = fModel;
+    Bytes answer = ScriptedPeer::Reply({0x7F}, true);
+    switch (kind) {
+      case EKind::kCleaner: SendCleaner(); break;
+      case EKind::kUser:
+        model->SendUser({0x21});
+        ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+        break;
+      case EKind::kKeepAlive:
+        IdleAfter(kKeepAlive + 1);
+        ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+        answer = ScriptedPeer::VersionAnswer(2, 30);
+        break;
+    }
+    IdleAfterPause(5500);
+    IdleAfterPause(5500);  // and once more: pauses do not add up either
+    EXPECT_TRUE(fPeer->TakeMessages().empty()) << int(kind);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << int(kind);
+    fPeer->Send(answer);
+    IdleAfter(1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << int(kind);
+    EXPECT_EQ(fModel, model) << int(kind);
+    EXPECT_FALSE(fPort->fOutData.fWaitingForData) << int(kind);
+    EXPECT_EQ(model->fRequested.size(), kind == EKind::kKeepAlive ? 0u : 1u) << int(kind);
+    EXPECT_EQ(model->fReSendCount, 0) << int(kind);
+  }
+
+  // A synthesizer that truly stopped answering is found out within 5 s of
+  // the editor's running time, pauses or not.
+  Reopen();
+  Connect();
+  fModel->SendUser({0x21});
+  IdleAfterPause(5500);
+  IdleAfter(kAnswerTimeOut - 100);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  IdleAfter(200);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+}
+
+TEST_F(SynthPortTest, AnAnswerOfAnotherKindDoesNotEndTheWait) {
+  // A late version answer while a cleaner request is out.
+  Connect();
+  SendCleaner();
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+
+  // A late answer while the keep-alive is out is no version answer.
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::Reply({0x06}, true));
+  IdleAfter(1);
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fModel->fRequested.size(), 1u);
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+}
+
+TEST_F(SynthPortTest, ASpoiltMessageTheSynthSentOnItsOwnDoesNotSendTheRequestAgain) {
+  Connect();
+  SendCleaner({0x11});
+  fPeer->Send(ScriptedPeer::Reply({0x05, 0x01}, false, Check::kWrong));
+  IdleAfter(1);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  EXPECT_EQ(fModel->fReSendCount, 0);
+  const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+
+  // A link that spoils everything still stops: the fourth spoilt message in
+  // a row.
+  for (int i = 0; i <= CSynthPort::kErrorRetry; ++i) fPeer->Send(ScriptedPeer::Reply({0x05}, false, Check::kWrong));
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kCheckSumError);
+}
+
+TEST_F(SynthPortTest, ASpoiltAnswerAfterAReSendIsOneOfTheCopies) {
+  // Sent, sent again after the time-out, the first answer spoilt: the
+  // request goes a third time, and two more copies may still come, of which
+  // the first good one is delivered.
+  Connect();
+  SendCleaner({0x11});
+  IdleAfter(kAnswerTimeOut + 1);
+  ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+  fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
+  IdleAfter(1);
+  ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+  const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
 }
 
 // ------------------------------------------------------------ the synthesizer's answers

@@ -1,8 +1,9 @@
 // The patch file readers on damaged files: mutations, cuts, long lines and
-// huge counts in valid version 3.0 and 2.10 files. Reading ends with the
-// fifteen dumps or with one of the documented file errors, the file
-// closed, the container untouched, without a hang and without allocating
-// much more than the file's own size.
+// huge counts in valid version 3.0 and 2.10 files, with their line ends as
+// written or changed to LF alone. Reading ends with the fifteen dumps or
+// with one of the documented file errors, the file closed, the container
+// untouched, without a hang and without allocating much more than the
+// file's own size.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,11 @@ void FuzzReader(uint64_t seed, std::string (*valid)(fuzz::CRandom&)) {
   std::string base = valid(random);
   int read = 0;
   for (uint32_t i = 0; i < 1200; ++i) {
-    if (i % 40 == 0) base = valid(random);
+    if (i % 40 == 0) {
+      base = valid(random);
+      // Every other file with its line ends changed on the way.
+      if (i % 80 == 40) base = fuzz::WithLfLineEnds(base);
+    }
     const std::string text = fuzz::DamagedText(base, random, 1100000);
     filetest::WriteFixture(path, text);
     const std::string what = "iteration " + std::to_string(i);

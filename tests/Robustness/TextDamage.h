@@ -51,4 +51,12 @@ inline std::string DamagedText(const std::string& valid, CRandom& random, uint32
   return text;
 }
 
+// The text as another program may leave it: every CR LF turned into an LF.
+inline std::string WithLfLineEnds(const std::string& text) {
+  std::string changed;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) changed += text[i];
+  return changed;
+}
+
 }  // namespace fuzz

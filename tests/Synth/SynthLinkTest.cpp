@@ -427,7 +427,8 @@ TEST(SynthBackground, EverySlotIsFetchedWhileTheEditorIsInTheBackground) {
     ASSERT_TRUE(link.RunUntil([&] { return link.Active(); }));
     link.fApplication.fActive = false;
     link.fSim.ClearLog();
-    link.After(CSynthPort::CTimeoutManager::kSafeConnectionTimeout + 100);
+    // Past the keep-alive time, with the editor running its idle passes.
+    for (int32_t ms = 0; ms <= CSynthPort::CTimeoutManager::kSafeConnectionTimeout; ms += 100) link.After(100);
     EXPECT_TRUE(link.RunUntil([&] { return link.Settled(); }));
     EXPECT_EQ(link.fPatches.InSlot(*link.Synth(), 3)->fName, "Last slot");
     // In the background nothing asks who the synthesizer is.

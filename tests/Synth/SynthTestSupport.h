@@ -237,7 +237,9 @@ class SynthLink {
     }
     return StandInPatchLink::Clean(*synth);
   }
-  // Time passes without a step in between (a time-out), then one step.
+  // Time passes without a step in between, then one step. Up to a second
+  // counts towards the answer time; a longer gap is a pause of the editor
+  // that does not.
   void After(uint32_t ms) {
     fClock.AdvanceMS(ms);
     Step();

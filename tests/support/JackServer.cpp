@@ -82,9 +82,10 @@ std::string JackServer::Start(const std::filesystem::path& logFile, int periodFr
     // The editor reads a slot one request at a time: at 4096 frames reading
     // four slots took over 10 s, at 1024 frames it takes a few. The long
     // client time-out keeps slow (sanitized) clients from being dropped by
-    // the server for missing a cycle.
+    // the server for missing a cycle, and outlasts the scenarios' holds of
+    // the editor (up to 6 s stopped).
     const std::string period = std::to_string(periodFrames);
-    ::execl(jackd.c_str(), "jackd", "--no-realtime", "-t", "5000", "-n", fName.c_str(), "-d", "dummy", "-r", "48000",
+    ::execl(jackd.c_str(), "jackd", "--no-realtime", "-t", "15000", "-n", fName.c_str(), "-d", "dummy", "-r", "48000",
             "-p", period.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }

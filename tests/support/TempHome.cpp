@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 
 namespace testsupport {
@@ -11,9 +12,7 @@ namespace fs = std::filesystem;
 
 const fs::path& TestHome() {
   static const fs::path home = [] {
-    std::string pattern = (fs::temp_directory_path() / "quorvex-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create test home");
-    fs::path dir(pattern);
+    const fs::path dir = MakeTempFolder("quorvex-test");
     for (const char* sub : {".config", ".cache", ".local/share", "Desktop"})
       fs::create_directories(dir / sub);
     MakePrivateFolder(dir / "runtime");
@@ -26,6 +25,13 @@ const fs::path& TestHome() {
     return dir;
   }();
   return home;
+}
+
+fs::path MakeTempFolder(const std::string& prefix) {
+  // temp_directory_path reads TMPDIR.
+  std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a folder like " + pattern);
+  return pattern;
 }
 
 fs::path MakePrivateFolder(const fs::path& folder) {

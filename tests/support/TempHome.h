@@ -3,11 +3,18 @@
 // never read or write the user's own settings.
 
 #include <filesystem>
+#include <string>
 
 namespace testsupport {
 
 // Creates the folder once per process and sets the environment.
 const std::filesystem::path& TestHome();
+
+// A fresh folder <prefix>-XXXXXX of its own in the system's temporary
+// folder (TMPDIR when set), mode 0700; throws when it cannot be made. For
+// what must not lie in the test home: the home itself, or a tree another
+// user must reach.
+std::filesystem::path MakeTempFolder(const std::string& prefix);
 
 // Makes `folder` (and its parents) and closes it to everyone but the user
 // (mode 0700), as a runtime folder must be; returns it. An editor started

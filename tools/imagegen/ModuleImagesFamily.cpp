@@ -113,6 +113,7 @@ double FrequencyModulated(double t) { return 0.5 + 0.5 * std::sin(2 * kPi * (2 *
 
 // A triangle of two cycles: at icon size one cycle reads as a sine.
 double DoubleTriangle(double t) { return Triangle(std::fmod(2 * t, 1.0)); }
+double DoubleSine(double t) { return Sine(std::fmod(2 * t, 1.0)); }
 
 // Held levels, one per equal stretch.
 TCurve Steps(std::vector<double> levels) {
@@ -159,6 +160,8 @@ double Shelf(double t) { return 0.3 + 0.4 / (1 + std::exp(-(t - 0.5) * 14)); }
 double Follower(double t) { return 0.1 + 0.7 * std::sin(kPi * t) + 0.05 * std::sin(2 * kPi * 12 * t); }
 double Smoothed(double t) { return t < 0.3 ? 0.2 : 0.8 - 0.6 * std::exp(-(t - 0.3) * 10); }
 double Flat(double) { return 0.6; }
+double Flat15(double) { return 0.15; }
+double Flat85(double) { return 0.85; }
 
 const TCurve kAdsr = Segments({{0, 0}, {0.2, 1}, {0.4, 0.6}, {0.75, 0.6}, {1, 0}});
 const TCurve kAd = Segments({{0, 0}, {0.25, 1}, {1, 0}});
@@ -306,13 +309,19 @@ const QRgb kIconInk = qRgb(0, 0, 0);
 constexpr int kIconCellRows = 9;
 constexpr int kIconRows = 7;
 
+// Where column x of `box` lies on a curve's stretch, and the row of a
+// curve's value there.
+double TimeAt(const QRect& box, int x) { return box.width() > 1 ? double(x) / (box.width() - 1) : 0; }
+int RowOf(const QRect& box, double value) {
+  return box.top() + int(std::lround((1 - std::clamp(value, 0.0, 1.0)) * (box.height() - 1)));
+}
+
 // One pixel per column across `box`, joined by vertical runs so steep
 // stretches (a saw's drop, a square's edge) have no gaps.
 void Plot(QImage& image, const QRect& box, const TCurve& curve) {
   int last = -1;
   for (int x = 0; x < box.width(); ++x) {
-    const double t = box.width() > 1 ? double(x) / (box.width() - 1) : 0;
-    const int y = box.top() + int(std::lround((1 - std::clamp(curve(t), 0.0, 1.0)) * (box.height() - 1)));
+    const int y = RowOf(box, curve(TimeAt(box, x)));
     if (last < 0) last = y;
     const int from = y > last ? last + 1 : y, to = y < last ? last - 1 : y;
     for (int yy = std::min(from, to); yy <= std::max(from, to); ++yy) image.setPixel(box.left() + x, yy, kIconInk);
@@ -465,8 +474,9 @@ QImage ButtonIcons(const SButtonIcons& spec) {
 // type t at column t % 10 and row t / 10. A type's icon is what it does in
 // its category's colour: the curve of its kind (a waveform, an envelope, a
 // filter slope ...) or a small drawing (its jacks, its signal flow, a
-// keyboard). Within a tab no two icons are alike: slaves wear the master's
-// wave below a slave jack, and types of one curve are drawn apart.
+// keyboard). Within a tab no two icons are alike, also seen a little out
+// of focus: slaves wear the master's wave beside a slave jack, and types
+// of one kind of curve get figures of their own.
 constexpr int kIconColumns = 10, kIconWidth = 16, kIconHeight = 15, kIconTypes = 128;
 
 QColor CategoryColour(size_t category) {
@@ -518,12 +528,13 @@ TIconArt Overlaid(std::vector<TCurve> curves) {
   };
 }
 
-// A slave: a filled jack at the top left, its wave in the rows below.
+// A slave: its wave over the whole box, a filled jack in the top left
+// corner.
 TIconArt Slave(TCurve wave) {
   return [wave = std::move(wave)](QImage& icon, const QRect& box) {
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) icon.setPixel(box.left() + x, box.top() + y, kIconInk);
-    Plot(icon, QRect(box.left(), box.top() + 3, box.width(), box.height() - 3), wave);
+      for (int x = 0; x < 2; ++x) icon.setPixel(box.left() + x, box.top() + y, kIconInk);
+    Plot(icon, QRect(box.left() + 2, box.top() + 2, box.width() - 2, box.height() - 2), wave);
   };
 }
 
@@ -554,6 +565,42 @@ TCurve Gate(double from, double to) {
   return Segments({{0, 0}, {from, 0}, {from, 1}, {to, 1}, {to, 0}, {1, 0}});
 }
 
+// A curve drawn in every other column: a reference beside a solid one.
+TIconArt Dotted(TCurve curve) {
+  return [curve = std::move(curve)](QImage& icon, const QRect& box) {
+    for (int x = 0; x < box.width(); x += 2)
+      icon.setPixel(box.left() + x, RowOf(box, curve(TimeAt(box, x))), kIconInk);
+  };
+}
+
+// Drawings one over the other.
+TIconArt Both(TIconArt first, TIconArt second) {
+  return [first = std::move(first), second = std::move(second)](QImage& icon, const QRect& box) {
+    first(icon, box);
+    second(icon, box);
+  };
+}
+
+// One drawing in the rows from `top`, `rows` high.
+TIconArt InRows(int top, int rows, TIconArt draw) {
+  return [=, draw = std::move(draw)](QImage& icon, const QRect& box) {
+    draw(icon, QRect(box.left(), box.top() + top, box.width(), rows));
+  };
+}
+
+// Samples of a wave: a stem from the zero line to the wave's value in
+// every other column.
+TIconArt Samples(TCurve wave) {
+  return [wave = std::move(wave)](QImage& icon, const QRect& box) {
+    const int zero = box.top() + box.height() / 2;
+    for (int x = 0; x < box.width(); x += 2) {
+      const int y = RowOf(box, wave(TimeAt(box, x)));
+      for (int yy = std::min(y, zero); yy <= std::max(y, zero); ++yy)
+        icon.setPixel(box.left() + x, yy, kIconInk);
+    }
+  };
+}
+
 struct SPaletteArt {
   unsigned char fType;
   TIconArt fDraw;
@@ -564,24 +611,25 @@ struct SPaletteArt {
 const SPaletteArt kPaletteArt[] = {
     // In/Out: keyboards, the MIDI socket, jacks by number.
     {1, Keyboard()},
-    {63, Art({"..#....#..", "..#....#..", "##########", "#.##.##..#", "#.##.##..#", "#..#..#..#", "#..#..#..#",
-              "#..#..#..#", "##########"})},
+    {63, Art({"...####...", "....##....", "....##....", "", "##########", "#.##.##..#", "#.##.##..#", "#..#..#..#",
+              "##########"})},
     {65, Art({"...####...", ".##....##.", "#..#..#..#", "#........#", "#.#....#.#", "#........#", ".##.##.##.",
               "...####..."})},
     {5, Art({"", "", "...####...", "...#..#...", "...#..#...", "...####..."})},
     {4, Art({"", "", "####..####", "#..#..#..#", "#..#..#..#", "####..####"})},
-    {3, Art({"####..####", "#..#..#..#", "#..#..#..#", "####..####", "", "####..####", "#..#..#..#", "#..#..#..#",
-             "####..####"})},
-    // Osc: the master feeds slaves; slaves wear their wave below a jack.
+    {3, Art({"", ".###..###.", ".#.#..#.#.", ".###..###.", "", ".###..###.", ".#.#..#.#.", ".###..###."})},
+    // Osc: the master feeds slaves; slaves wear their wave beside a jack.
     {97, Art({".....#####", "....#.....", "####......", "####.#####", "####......", "....#.....", ".....#####"})},
     {96, Curve(Formants)},
-    {106, Bars({1, 0.75, 0.55, 0.4, 0.3})},
-    {107, Bars({0.3, 0.5, 0.7, 0.85, 1})},
+    // The sine bank adds sines of several pitches; the spectral oscillator
+    // tilts a row of partials.
+    {106, Stacked({Sine, DoubleSine})},
+    {107, Both(Bars({1, 0.8, 0.6, 0.45, 0.3}), Curve(Segments({{0, 1}, {1, 0.15}})))},
     {14, Slave(Saw)},
     {10, Slave(Sine)},
     {11, Slave(DoubleTriangle)},
     {12, Slave(Square)},
-    {13, Slave(FallingSaw)},
+    {13, Slave([](double t) { return 1 - t; })},
     {85, Slave(FrequencyModulated)},
     {58, Curve([](double t) { return 0.5 + 0.5 * std::exp(-2 * t) * std::sin(2 * kPi * 2 * t); })},
     // LFO: slaves as the oscillators'; random sources of their own steps.
@@ -590,29 +638,53 @@ const SPaletteArt kPaletteArt[] = {
     {25, Curve(DoubleTriangle)},
     {28, Slave(DoubleTriangle)},
     {29, Slave(Square)},
-    {30, Slave(FallingSaw)},
+    {30, Slave([](double t) { return 1 - t; })},
     {33, Curve(Steps({0.2, 0.9, 0.5, 0.05}))},
+    // Random steps come from a die; the pattern generator repeats its steps.
+    {34, Art({"###...###", "###...###", "###...###", "...###...", "...###...", "...###...", "###...###",
+              "###...###", "###...###"})},
+    {99, Stacked({Steps({0.1, 0.9, 0.5}), Steps({0.1, 0.9, 0.5})})},
+    {68, Curve(SquareCycles(2))},
+    {35, Curve(Segments({{0, 0}, {0.1, 0}, {0.1, 1}, {0.25, 1}, {0.25, 0}, {0.45, 0}, {0.45, 1}, {0.52, 1},
+                         {0.52, 0}, {0.7, 0}, {0.7, 1}, {0.9, 1}, {0.9, 0}, {1, 0}}))},
     {110, Curve([](double t) { return 0.5 + 0.3 * std::sin(2 * kPi * 1.3 * t) + 0.2 * std::sin(2 * kPi * 3.7 * t + 1); })},
-    // Env: the modulation envelope bends where the ADSR runs straight; the
-    // AD and AHD envelopes decay in a curve.
+    // Env: the AD and AHD envelopes decay in a curve.
     {84, Curve([](double t) { return t < 0.1 ? t / 0.1 : std::exp(-(t - 0.1) * 5); })},
     {46, Curve([](double t) { return t < 0.1 ? t / 0.1 : t < 0.5 ? 1.0 : std::exp(-(t - 0.5) * 8); })},
-    {23, Curve([](double t) {
-       if (t < 0.3) return std::pow(t / 0.3, 2.5);
-       if (t < 0.7) return 0.35 + 0.65 * std::exp(-(t - 0.3) * 14);
-       return 0.35 * std::exp(-(t - 0.7) * 16);
-     })},
+    // The envelope with modulation wears the wave that moves it; the
+    // multistage envelope climbs and falls through held levels.
+    {23, Both(InRows(0, 3, Curve(DoubleSine)), InRows(4, 5, Curve(kAdsr)))},
+    {52, Curve(Steps({0.15, 0.45, 0.75, 1, 0.15}))},
+    // The follower's line rides on the peaks of the dotted signal.
+    {71, Both(Curve([](double t) { return 0.1 + 0.85 * std::sin(kPi * t); }),
+              Dotted([](double t) { return 0.1 + 0.85 * std::sin(kPi * t) * (0.5 + 0.5 * std::sin(2 * kPi * 4 * t)); }))},
     // Filter: multimode filters draw their low and high pass together.
     {50, Overlaid({Response(EResponse::kLowPass, 1.5, 0), Response(EResponse::kHighPass, 1.5, 0)})},
     {49, Stacked({Response(EResponse::kLowPass, 1.5, 0.3), Response(EResponse::kHighPass, 1.5, 0.3)})},
-    // Mixer: the signal flow.
-    {19, ThreeIntoOne()},
-    {40, Art({"####......", "....#.....", "#####.....", ".....#####", "#####.....", "....#.....", "####......"})},
+    // Equalisers keep the flat line: the parametric one lifts or cuts a
+    // band of it, the shelving one raises both ends. The filter bank's
+    // bands, the vocal filter's two formants, the vocoder's band levels.
+    {103, Both(Curve([](double t) { return 0.5 + 0.5 * Bell(t, 0.5, 0.16); }),
+               Dotted([](double t) { return 0.5 - 0.5 * Bell(t, 0.5, 0.16); }))},
+    {32, Curve(Bands(3))},
+    {45, Curve([](double t) {
+       return 0.05 + 0.9 * Bell(t, 0.25, 0.08) + 0.6 * Bell(t, 0.65, 0.08);
+     })},
+    {108, Bars({0.5, 0.9, 0.4, 1, 0.6})},
+    {104, Curve([](double t) {
+       return 0.15 + 0.7 / (1 + std::exp((t - 0.25) * 25)) + 0.7 / (1 + std::exp(-(t - 0.75) * 25));
+     })},
+    // Mixer: the signal flow; the mixers as faders and a sum, the faders
+    // with a cap on their single line.
+    {19, Art({".#..#..#..", ".#..#.###.", "###.#..#..", ".#..#..#..", ".#.###.#..", ".#..#..#..", ".#..#..#..",
+              ".#..#..#..", ".#..#..#.."})},
+    {40, Art({"..#######", "..#......", "...#.....", "....#....", ".....#...", "....#....", "...#.....",
+              "..#......", "..#######"})},
     {44, Art({"#.........", "###.......", "#..##.....", "#....##...", "#......###", "#....##...", "#..##.....",
               "###.......", "#........."})},
     {18, Art({"", "##......##", "..##..##..", "....##....", "..##..##..", "##......##"})},
-    {113, Art({"", "......####", ".....#....", "#####.....", ".....#....", "......####"})},
-    {114, Art({"", "####......", "....#.....", ".....#####", "....#.....", "####......"})},
+    {113, Art({"", "......####", "..#..#....", "#####.....", "..#..#....", "......####"})},
+    {114, Art({"", "####......", "....#..#..", ".....#####", "....#..#..", "####......"})},
     {111, Art({"#.......#", ".#.....#.", "..#...#..", "...#.#...", "....#....", "...#.#...", "..#...#..",
                ".#.....#.", "#.......#"})},
     {112, Art({"....#....", "....#....", "....#....", "....#....", "#########", "....#....", "....#....",
@@ -620,36 +692,57 @@ const SPaletteArt kPaletteArt[] = {
     {76, Art({"", "", "........#.", "......##..", "....##....", "###.#..###"})},
     {79, Art({"#.........", ".#........", "#.#.......", "...#......", "#...######", "..........", "#........."})},
     {88, Art({".........#", "........#.", ".......#.#", "......#...", "######...#", "..........", ".........#"})},
-    // Audio: the quantizer holds levels, the digitizer holds samples.
-    {54, Curve(Stairs(4))},
-    {62, Curve([](double t) { return Overdriven(std::fmod(2 * t, 1.0)); })},
-    {118, Curve([](double t) { return Sine(std::floor(t * 6) / 6); })},
+    // Audio: the clip cuts the wave at its dotted limits, the overdrive
+    // rounds it into a square, the wrapper folds it, the quantizer holds levels,
+    // the digitizer keeps samples, sample and hold keeps steps; the ring
+    // modulator multiplies; the compressor bends its curve flat above the
+    // knee, the expander steep below it; the shaper bends both ends.
+    {61, Both(Curve(Clipped), Both(Dotted(Flat15), Dotted(Flat85)))},
+    {62, Curve([](double t) { return 0.5 + 0.5 * std::tanh(6 * std::sin(2 * kPi * 1.5 * t)); })},
+    {74, Curve([](double t) { return 0.5 + 0.5 * std::sin(2.8 * std::sin(2 * kPi * t)); })},
+    {54, Curve(SteppedSine)},
+    {118, Samples(Sine)},
+    {53, Both(Dotted(Sine), Curve(Steps({0.5, 0.95, 0.5, 0.05})))},
+    {117, Art({"", "...###...", "..#...#..", ".#.#.#.#.", ".#..#..#.", ".#.#.#.#.", "..#...#..", "...###..."})},
+    {21, Curve(Segments({{0, 0}, {0.35, 0.8}, {1, 1}}))},
+    {105, Curve(Segments({{0, 0}, {0.65, 0.2}, {1, 1}}))},
+    {83, Curve([](double t) { return 0.5 + 0.5 * std::tanh(5 * (t - 0.5)) / std::tanh(2.5); })},
     // Ctrl: glides, scales and partials drawn apart.
     {16, Curve(Segments({{0, 0.2}, {0.15, 0.2}, {0.4, 0.9}, {0.6, 0.9}, {0.85, 0.2}, {1, 0.2}}))},
     {39, Stacked({Steps({0.1, 0.9, 0.3, 1, 0.2}), [](double t) { return 0.5 + 0.4 * std::sin(2 * kPi * t); }})},
     {115, Curve(Segments({{0, 0.9}, {0.5, 0.2}, {1, 0.9}}))},
-    {72, Overlaid({Rise(1), [](double t) { return 0.45 * t; }})},
+    // The note scaler spreads notes around a centre; the quantizer steps.
+    {72, Overlaid({Segments({{0, 0.5}, {1, 1}}), Segments({{0, 0.5}, {1, 0.5}}), Segments({{0, 0.5}, {1, 0}})})},
     {66, ThreeIntoOne()},
     {98, Keyboard()},
     {22, Bars({1, 0.5, 0.33, 0.25, 0.2})},
-    // Logic: where the pulse falls, the gate, the comparisons.
-    {38, Curve(Gate(0.15, 0.4))},
-    {36, Curve(Gate(0.6, 0.85))},
-    {64, Curve(Gate(0.1, 0.85))},
-    {37, Curve(Gate(0.4, 0.95))},
+    // Logic: a pulse of a measured length; a rise or a fall held back (the
+    // arrow); the whole gate held back, below the dotted one that came in.
+    {38, Art({"", "...####...", "...#..#...", "...#..#...", "...#..#...", "####..####", "", "...#..#...",
+              "...####..."})},
+    {36, Art({".....#####", ".....#....", ".....#....", "..#..#....", "####.#....", "..#..#....", ".....#....",
+              ".....#....", "######...."})},
+    {64, Art({"######....", ".....#....", ".....#....", "..#..#....", "####.#....", "..#..#....", ".....#....",
+              ".....#....", ".....#####"})},
+    {37, Both(InRows(0, 4, Dotted(Gate(0.05, 0.45))), InRows(5, 4, Curve(Gate(0.5, 0.9))))},
     {73, Art({"####......", "#...##....", "#.....#...", "#......#..", "#......###", "#......#..", "#.....#...",
               "#...##....", "####......"})},
     {59, [](QImage& icon, const QRect& box) {
        for (int x = box.left(); x <= box.right(); x += 2) icon.setPixel(x, box.center().y(), kIconInk);
        Plot(icon, box, Sine);
      }},
-    {89, Overlaid({Rise(1), [](double t) { return 0.5 + 0.45 * std::sin(2 * kPi * t); }})},
-    {69, Stacked({SquareCycles(4), SquareCycles(2)})},
-    {77, Stacked({SquareCycles(4), SquareCycles(1)})},
-    // Seq: gates in two rows, levels as bars, notes in steps.
-    {17, Stacked({kGates, Steps({0, 1, 0, 0, 1, 1, 0, 1})})},
+    {89, Art({"#.........", ".##.......", "...##.....", ".....##...", ".......###", ".....##...", "...##.....",
+              ".##.......", "#........."})},
+    // The clock divider: a fast clock over a slow one; the fixed one counts
+    // down in three rows of ticks, each half as fast as the one above.
+    {69, Stacked({SquareCycles(3), SquareCycles(1)})},
+    {77, Art({"#.#.#.#.#.", "#.#.#.#.#.", "", "", "#...#...#.", "#...#...#.", "", "", "#.......#."})},
+    // Seq: events as blocks in two lanes, levels as bars, notes as a
+    // stepped line, notes as dashes on a roll.
+    {17, Art({"", "##.##...##", "##.##...##", "", "", "...##.##..", "...##.##..", "", ""})},
     {91, Bars({0.3, 0.8, 0.5, 1, 0.2})},
-    {90, Stacked({kPattern, Steps({1, 0, 1, 1, 0, 1, 0, 0})})},
+    {15, Curve(Steps({0.2, 0.7, 0.45, 0.95, 0.2}))},
+    {90, Art({"......###.", "", "..###.....", "", "........##", "", "###.......", "", "....###..."})},
 };
 
 QImage TypeIcon(const SModuleTypeTable& type, size_t category) {

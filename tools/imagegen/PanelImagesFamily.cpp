@@ -55,21 +55,26 @@ QImage Edge(int w, int h, bool horizontal, bool lit) {
 }
 
 // A socket in the kind's colour: inputs a round ring, outputs a square
-// rim; plugged, a dark jack fills it.
+// rim with cut corners; plugged, a dark jack fills it. Around it lies the
+// plain panel grey, which the connector leaves out when it is drawn (the
+// image's bottom-left pixel is its key), so the panel's face shows there.
 QImage Connector(QRgb colour, bool output) {
   QImage image(26, 13, QImage::Format_RGB32);
   image.fill(kPanelGrey);
   for (int frame = 0; frame < 2; ++frame)
     for (int y = 0; y < 13; ++y)
       for (int x = 0; x < 13; ++x) {
-        const double d = std::hypot(x - 6.0, y - 6.0);
-        const bool rim = output ? (std::max(std::abs(x - 6), std::abs(y - 6)) >= 5) : (d >= 4.6 && d <= 6.4);
+        const int dx = std::abs(x - 6), dy = std::abs(y - 6);
+        const double d = std::hypot(dx, dy);
+        const bool outside = output ? dx + dy >= 11 : d > 6.4;
+        if (outside) continue;
+        const bool rim = output ? std::max(dx, dy) >= 5 : d >= 4.6;
         const bool hole = d < 3.2;
-        QRgb pixel = kPanelGrey;
-        if (rim) pixel = colour;
-        else if (!output && d > 6.4) pixel = kPanelGrey;
-        else if (hole) pixel = frame == 0 ? qRgb(25, 25, 25) : colour;
-        else pixel = frame == 0 ? qRgb(160, 160, 160) : qRgb(50, 50, 50);
+        QRgb pixel = colour;
+        if (!rim && hole)
+          pixel = frame == 0 ? qRgb(25, 25, 25) : colour;
+        else if (!rim)
+          pixel = frame == 0 ? qRgb(160, 160, 160) : qRgb(50, 50, 50);
         image.setPixel(frame * 13 + x, y, pixel);
       }
   return image;

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -20,11 +23,8 @@ namespace {
 
 QString ToQt(const std::string& macRoman) { return QString::fromStdString(MacRoman::ToUtf8(macRoman)); }
 
-// "Patch (*.pch *.PCH)": Qt's filter text for one type.
-QString FilterText(const SFileDialogRequest::SFilter& filter) {
-  QStringList patterns;
-  for (const std::string& extension : filter.fExtensions) patterns << QStringLiteral("*") + ToQt(extension);
-  return ToQt(filter.fName) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+QString TitleOf(const SFileDialogRequest& request) {
+  return ToQt(request.fPrompt.empty() ? request.fClientName : request.fPrompt);
 }
 
 class CQtFileDialogChooser : public CFileDialogChooser {
@@ -33,27 +33,26 @@ class CQtFileDialogChooser : public CFileDialogChooser {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
     SFileDialogAnswer answer;
     QFileDialog dialog;
-    dialog.setWindowTitle(ToQt(request.fPrompt.empty() ? request.fClientName : request.fPrompt));
+    dialog.setWindowTitle(TitleOf(request));
     dialog.setWindowModality(Qt::ApplicationModal);
     // Never the program's working folder: files end up there unnoticed.
     const QString start = QString::fromStdString(request.fInitialDirectory);
     dialog.setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath());
     QStringList filters;
-    for (const auto& filter : request.fFilters) filters << FilterText(filter);
+    for (const auto& filter : request.fFilters) filters << ToQt(filter.Text());
     switch (request.fKind) {
-      case SFileDialogRequest::kOpenFile: {
+      case SFileDialogRequest::kOpenFile:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         // One filter of every listed type: the open dialog has no type choice.
-        QStringList patterns;
-        for (const auto& filter : request.fFilters)
-          for (const std::string& extension : filter.fExtensions) patterns << QStringLiteral("*") + ToQt(extension);
-        dialog.setNameFilter(QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")"));
+        dialog.setNameFilter(ToQt(request.OpenFilterText()));
         break;
-      }
       case SFileDialogRequest::kSaveFile:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // Qt would ask about the name as typed; the save dialog asks about
+        // the name with its extension (ConfirmReplace).
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (request.fTypeChoice) {
           dialog.setNameFilters(filters);
           if (request.fSelectedFilter >= 0 && request.fSelectedFilter < filters.size())
@@ -78,6 +77,15 @@ class CQtFileDialogChooser : public CFileDialogChooser {
     if (request.fKind == SFileDialogRequest::kSaveFile && request.fTypeChoice)
       answer.fChosenFilter = static_cast<int16_t>(filters.indexOf(dialog.selectedNameFilter()));
     return answer;
+  }
+
+  // Asked as Qt's own file dialog asks, in its words.
+  bool ConfirmReplace(const SFileDialogRequest& request, const std::string& path) override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
+    const QString question = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(QString::fromStdString(path)).fileName());
+    return QMessageBox::warning(nullptr, TitleOf(request), question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
   }
 };
 
@@ -139,7 +147,41 @@ const std::string& CheckedPath(const std::string& path) {
   return path;
 }
 
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), text.end() - std::ptrdiff_t(end.size()), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// The path (UTF-8) of the file a save writes: as typed when its name ends in
+// one of the type's extensions (which is how files are matched to their
+// type), else with the first of them added.
+std::string WithExtensionOf(const std::string& path, const SFileDialogRequest::SFilter& type) {
+  if (type.fExtensions.empty()) return path;
+  for (const std::string& extension : type.fExtensions)
+    if (EndsWithIgnoringCase(path, MacRoman::ToUtf8(extension))) return path;
+  return path + MacRoman::ToUtf8(type.fExtensions.front());
+}
+
 }  // namespace
+
+std::string SFileDialogRequest::SFilter::Text() const {
+  std::string patterns;
+  for (const std::string& extension : fExtensions) patterns += (patterns.empty() ? "*" : " *") + extension;
+  return fName + " (" + patterns + ")";
+}
+
+std::string SFileDialogRequest::OpenFilterText() const {
+  SFilter all;
+  for (const SFilter& filter : fFilters) {
+    all.fName += (all.fName.empty() ? "" : ", ") + filter.fName;
+    all.fExtensions.insert(all.fExtensions.end(), filter.fExtensions.begin(), filter.fExtensions.end());
+  }
+  return all.Text();
+}
+
+bool CFileDialogChooser::ConfirmReplace(const SFileDialogRequest&, const std::string&) { return true; }
 
 CFileDialogChooser* CFileDialogChooser::Install(CFileDialogChooser* chooser) {
   CFileDialogChooser* previous = gInstalledChooser;
@@ -243,12 +285,28 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
   request.fInitialDirectory = StartFolder(initialDirectory);
   // The prompt and the type pop-up, except for one type in a given folder.
   request.fTypeChoice = !(initialDirectory != nullptr && types.CountFileTypes() < 2);
-  const SFileDialogAnswer answer = CFileDialogChooser::Get()->Choose(request);
-  if (!answer.fConfirmed) return false;
+  CFileDialogChooser* chooser = CFileDialogChooser::Get();
   int16_t chosen = defaultIndex;
-  if (request.fTypeChoice && answer.fChosenFilter >= 0 && answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
-    chosen = answer.fChosenFilter;
-  auto* spec = new CFileSpec(CFileSpec::MacFromPath(CheckedPath(answer.fPath)));
+  std::string path;
+  for (;;) {
+    const SFileDialogAnswer answer = chooser->Choose(request);
+    if (!answer.fConfirmed) return false;
+    chosen = defaultIndex;
+    if (request.fTypeChoice && answer.fChosenFilter >= 0 &&
+        answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
+      chosen = answer.fChosenFilter;
+    path = WithExtensionOf(CheckedPath(answer.fPath), request.fFilters[static_cast<size_t>(chosen)]);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) break;
+    // Not replaced: the dialog comes back where the user was, with the name
+    // as typed and the type as chosen.
+    SPosixFileSpec typed;
+    CFileSpec::MacFromPath(answer.fPath).MacGetFSSpec(&typed);
+    request.fInitialDirectory = typed.fFolder;
+    request.fTemplateName = MacRoman::FromUtf8(typed.fName);
+    request.fSelectedFilter = chosen;
+  }
+  auto* spec = new CFileSpec(CFileSpec::MacFromPath(path));
   RememberFolderOf(*spec);
   *selectedType = new CFileType(*types.GetFileType(static_cast<uint16_t>(chosen)));
   *selectedSpec = spec;

@@ -6,7 +6,10 @@
 // used: the dialogs are modal to the whole application.
 //
 // Files carry no type codes on this platform: a file's type is the first
-// listed type one of whose extensions its name carries.
+// listed type one of whose extensions its name carries. So a file saved
+// without its extension would no longer be seen as of its type: the save
+// dialog adds the chosen type's first extension to a name that does not
+// already end in one of its extensions (letter case aside).
 //
 // The dialogs run on a replaceable chooser: the platform's is Qt's file
 // dialog; tests install a stand-in that answers with a scripted path or a
@@ -38,6 +41,8 @@ struct SFileDialogRequest {
   struct SFilter {
     std::string fName;
     std::vector<std::string> fExtensions;  // with the dot: ".pch"
+    // How every dialog names the type: "Patch (*.pch)".
+    std::string Text() const;
   };
 
   EKind fKind = kOpenFile;
@@ -52,6 +57,10 @@ struct SFileDialogRequest {
   // Absolute path (UTF-8). Given no folder, the open and save dialogs ask
   // for the folder of the file last chosen in either; empty: the home folder.
   std::string fInitialDirectory;
+
+  // The open dialog's one filter: every listed type, "Patch (*.pch)" or
+  // "Patch, Patch list (*.pch *.pchList)".
+  std::string OpenFilterText() const;
 };
 
 // What the chooser answers.
@@ -64,8 +73,15 @@ struct SFileDialogAnswer {
 class CFileDialogChooser {
  public:
   virtual ~CFileDialogChooser() = default;
-  // Throws XBase when the dialog cannot be shown.
+  // Throws XBase when the dialog cannot be shown. When saving, the chooser
+  // answers the name as the user typed it and does not ask about replacing
+  // a file: the save dialog adds the type's extension first and then asks
+  // through ConfirmReplace, about the file that will really be replaced.
   virtual SFileDialogAnswer Choose(const SFileDialogRequest& request) = 0;
+  // Saving: the file at `path` (absolute, UTF-8) exists; true when the user
+  // agrees to replace it. A chooser that asks nothing replaces, as a
+  // confirmed dialog does.
+  virtual bool ConfirmReplace(const SFileDialogRequest& request, const std::string& path);
 
   // The chooser the dialogs use; null puts the platform's back. Answers the
   // one replaced (null for the platform's).
@@ -99,7 +115,11 @@ class CSaveFileDialog {
   static constexpr int kMaxPromptLength = 50;
 
   // `prompt` given and not empty, `templateFileName` given, `defaultType`
-  // one of `types`. `selectedType` gets a copy of the type chosen.
+  // one of `types`. `selectedType` gets a copy of the type chosen,
+  // `selectedSpec` the file to write: the name as typed, with the chosen
+  // type's extension added when it ends in none of them. When that file
+  // exists the user is asked whether to replace it; a "no" shows the
+  // dialog again.
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,

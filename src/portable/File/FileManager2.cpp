@@ -207,16 +207,18 @@ bool CFileManager2::TakeLine(std::string& line) {
     fFileStream.fAtEnd = true;
     return false;
   }
-  const size_t cr = text.find('\r', pos);
-  if (cr == std::string::npos) {
+  // A line ends at CR LF, at an LF alone (line ends changed by another
+  // program on the way) or at a CR alone.
+  const size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string::npos) {
     line.assign(text, pos, std::string::npos);
     pos = text.size();
     fFileStream.fAtEnd = true;
     return true;
   }
-  line.assign(text, pos, cr - pos);
-  pos = cr + 1;
-  if (pos < text.size() && text[pos] == '\n') ++pos;
+  line.assign(text, pos, end - pos);
+  pos = end + 1;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
   return true;
 }
 

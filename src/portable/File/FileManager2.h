@@ -4,7 +4,9 @@
 //
 // A file is never read or written piece by piece. Reading loads the whole
 // file into the text buffer, which is then parsed; writing builds the whole
-// text in the buffer and then writes it at once. Lines end with CR LF;
+// text in the buffer and then writes it at once. Lines are written with CR
+// LF; reading takes an LF alone as a line end too, since other programs
+// (text editors, version control, mail) change line ends on the way;
 // sections open with a line "[name]" and close with "[/name]"; numbers are
 // decimal, each followed by one space; a bool is "1" or "0".
 //
@@ -80,9 +82,9 @@ class CFileManager2 {
   // --- Reading: each reads at the read position ---------------------------
   // A blank is a space, tab, CR or LF.
 
-  // The characters up to the next CR, which is consumed with an LF right
-  // after it; one leading space is dropped. False, with the string as it
-  // was, when the text had ended. Lines may be of any length.
+  // The characters up to the line end, which is consumed: CR LF, an LF
+  // alone or a CR alone. One leading space is dropped. False, with the
+  // string as it was, when the text had ended. Lines may be of any length.
   bool GetLine(std::string& line);
   // The same, keeping the line exactly as it stands (names).
   bool GetLineAsIs(std::string& line);

@@ -202,9 +202,6 @@ int CPatchFilePort::GetFileVersion() {
   if (line.compare(0, std::char_traits<char>::length(kVersion210Start), kVersion210Start) == 0)
     return kVersion210;
   if (line == kVersionLine) return kVersion30;
-  // Lines ended by LF alone (line ends changed on the way) run together
-  // into one: the file is damaged, not of another version.
-  if (line.find('\n') != std::string::npos) Corrupt();
   const size_t patch = line.find("patch");
   const std::string rest = patch == std::string::npos ? " " + line : line.substr(patch + 5);
   std::string message = "File format is not supported: " + rest + ". Convert in editor V2.10";
@@ -595,8 +592,6 @@ void CPatchFilePort::ReadNameDump(CMModuleNameDump& dump, EContext area) {
     std::string name;
     GetLine(name);
     if (IsFailed()) return;
-    // As the writer writes it: a line end inside a name becomes a space.
-    std::replace(name.begin(), name.end(), '\n', ' ');
     dump.AddName(id, name);
   }
 }

@@ -2,7 +2,8 @@
 // The patch list file of a bank transfer (".pchList"): the file names of
 // one bank's programs 1..99. Runs of occupied programs start with a line
 // "k " (the program number), followed by one file name per line; an empty
-// program ends a run. Lines end with CR LF.
+// program ends a run. Lines are written with CR LF and read through the
+// text layer, which takes an LF alone as a line end too.
 
 #include <cstdint>
 #include <string>

@@ -441,6 +441,31 @@ void CABCKnobGUI::DrawRoundKnob(const CLocalRect& rect, const SRoundKnob& size, 
 
 // ---------------------------------------------------------------- the three sizes
 
+namespace {
+
+using SRoundKnob = CABCKnobGUI::SRoundKnob;
+
+constexpr SRoundKnob kBigKnob{CBigKnobGUI::kWidth, CBigKnobGUI::kHeight, CBigKnobGUI::kTopOfUpDown, 29, 0, 0, 230};
+constexpr SRoundKnob kMediumKnob{CMediumKnobGUI::kWidth, CMediumKnobGUI::kHeight, CMediumKnobGUI::kTopOfUpDown,
+                                 21, 4, 1, 231};
+constexpr SRoundKnob kSmallKnob{CSmallKnobGUI::kWidth, CSmallKnobGUI::kHeight, CSmallKnobGUI::kTopOfUpDown,
+                                19, 5, 1, 233};
+
+// A row of the shown mask is made in one 32-bit word, the pad's column 0
+// highest, so the knob's columns from its pad column on must lie within 32;
+// the column scans hold kMaxSquare columns; the knob lies in its pad and
+// its window in a pointer frame.
+constexpr bool FitsItsDraw(const SRoundKnob& size) {
+  return size.fSquare > 0 && size.fSquare <= kMaxSquare && size.fPadColumn >= 0 &&
+         size.fPadColumn + size.fSquare <= 32 && size.fPadColumn + size.fSquare <= size.fWidth &&
+         size.fSquare <= size.fHeight && size.fFrameOffset >= 0 && size.fFrameOffset + size.fSquare <= kFrameSize;
+}
+static_assert(FitsItsDraw(kBigKnob), "the big knob does not fit its draw");
+static_assert(FitsItsDraw(kMediumKnob), "the medium knob does not fit its draw");
+static_assert(FitsItsDraw(kSmallKnob), "the small knob does not fit its draw");
+
+}  // namespace
+
 CBitmap32* CBigKnobGUI::fKnob = nullptr;
 CBitmap32* CBigKnobGUI::fScratchPad = nullptr;
 CBitmap32* CMediumKnobGUI::fKnob = nullptr;
@@ -454,7 +479,7 @@ void CBigKnobGUI::DisposeBitmaps() {
   DeleteBitmap(fKnob);
 }
 void CBigKnobGUI::Draw(const CLocalRect& rect) {
-  DrawRoundKnob(rect, {kWidth, kHeight, kTopOfUpDown, 29, 0, 0, 230}, fKnob, fScratchPad);
+  DrawRoundKnob(rect, kBigKnob, fKnob, fScratchPad);
 }
 
 void CMediumKnobGUI::InitBitmaps() { LoadKnobSize(205, kWidth, kHeight, fKnob, fScratchPad); }
@@ -463,7 +488,7 @@ void CMediumKnobGUI::DisposeBitmaps() {
   DeleteBitmap(fKnob);
 }
 void CMediumKnobGUI::Draw(const CLocalRect& rect) {
-  DrawRoundKnob(rect, {kWidth, kHeight, kTopOfUpDown, 21, 4, 1, 231}, fKnob, fScratchPad);
+  DrawRoundKnob(rect, kMediumKnob, fKnob, fScratchPad);
 }
 
 void CSmallKnobGUI::InitBitmaps() { LoadKnobSize(204, kWidth, kHeight, fKnob, fScratchPad); }
@@ -472,7 +497,7 @@ void CSmallKnobGUI::DisposeBitmaps() {
   DeleteBitmap(fKnob);
 }
 void CSmallKnobGUI::Draw(const CLocalRect& rect) {
-  DrawRoundKnob(rect, {kWidth, kHeight, kTopOfUpDown, 19, 5, 1, 233}, fKnob, fScratchPad);
+  DrawRoundKnob(rect, kSmallKnob, fKnob, fScratchPad);
 }
 
 // ---------------------------------------------------------------- slider

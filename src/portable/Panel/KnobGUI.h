@@ -32,6 +32,17 @@ class CABCKnobGUI {
   // The first value whose pointer lies in the right half of the knob.
   static constexpr int kMiddleValue = 32;
 
+  // The geometry of one round knob size.
+  struct SRoundKnob {
+    int16_t fWidth;
+    int16_t fHeight;
+    int16_t fTopOfUpDown;
+    int16_t fSquare;       // N: knob frames are N x N
+    int16_t fFrameOffset;  // the window's offset in a pointer frame
+    int16_t fPadColumn;    // scratch-pad column of knob column 0
+    uint32_t fArrowStrip;  // framework bitmap of the arrow images
+  };
+
   explicit CABCKnobGUI(NSRavlin::CView* view);
   virtual ~CABCKnobGUI() = default;
   CABCKnobGUI(const CABCKnobGUI&) = delete;
@@ -76,16 +87,6 @@ class CABCKnobGUI {
   bool fUpDownState = false;  // the mouse is over the knob
 
  protected:
-  // The geometry of one round knob size.
-  struct SRoundKnob {
-    int16_t fWidth;
-    int16_t fHeight;
-    int16_t fTopOfUpDown;
-    int16_t fSquare;       // N: knob frames are N x N
-    int16_t fFrameOffset;  // the window's offset in a pointer frame
-    int16_t fPadColumn;    // scratch-pad column of knob column 0
-    uint32_t fArrowStrip;  // framework bitmap of the arrow images
-  };
   void DrawRoundKnob(const NSRavlin::CLocalRect& rect, const SRoundKnob& size,
                      NSRavlin::CBitmap32* knob, NSRavlin::CBitmap32* scratchPad);
 

@@ -1,7 +1,8 @@
 #include "portable/Panel/PanelHole.h"
 
-#include "Core/Graphics/Canvas.h"
 #include "Core/Foundation/Debug.h"
+#include "Core/Graphics/Canvas.h"
+#include "portable/Panel/KnobGUI.h"
 
 using namespace NSRavlin;
 
@@ -24,7 +25,12 @@ CPnlHole::CConnectorMenu::CConnectorMenu() : fColorSubMenu(kCableColorMenuScript
 // it holds outlives it.
 CPnlHole::CConnectorMenu::~CConnectorMenu() = default;
 
-CPnlHole::CPnlHole(CGroupView* parent, int x, int y) : CPanelItem(parent, x, y) { SetSize(kSize, kSize); }
+CPnlHole::CPnlHole(CGroupView* parent, int x, int y) : CPanelItem(parent, x, y) {
+  SetSize(kSize, kSize);
+  // A connector is round: it leaves out the grey around it, and whatever
+  // holds it draws its own face there first.
+  SetTransparentMode(kViewRectAllTransparent);
+}
 
 CHoleContainerInterface* CPnlHole::GetContainer() const {
   CHoleContainerInterface* container = fContainer.Get(*this);
@@ -66,7 +72,8 @@ void CPnlHole::UpdateGraphics() {
 void CPnlHole::DrawFrame(TBitmapID bitmap) {
   CCanvas canvas(GetCanvasSpec());
   const CLocalRect r = GetRect();
-  canvas.DrawBitmap(r.fLeft, r.fTop, bitmap, fIsDrawnPlugged ? kSize : 0, 0, kSize, kSize);
+  CABCKnobGUI::DrawOnPanel(canvas, r.fLeft, r.fTop, bitmap.GetID(), fIsDrawnPlugged ? kSize : 0, 0,
+                           kSize, kSize);
 }
 
 CConnectorSpec CPnlHole::GetConnectorSpec() const { return GetContainer()->HoleGetConnectorSpec(this); }

@@ -54,15 +54,27 @@ bool CSynthPort::CSynthInfo::Same(const CSynthInfo& other) const {
          fSNHigh == other.fSNHigh && fSNLow == other.fSNLow;
 }
 
-void CSynthPort::CTimeoutManager::RequestSent() { fLastSentRequest = NSRavlin::CTimer::GetSystemMS(); }
+int32_t CSynthPort::CTimeoutManager::RunningMS() {
+  const int32_t system = NSRavlin::CTimer::GetSystemMS();
+  if (fRunningStarted) {
+    const auto gap = static_cast<int32_t>(static_cast<uint32_t>(system) - static_cast<uint32_t>(fLastSystemMS));
+    if (gap > 0 && gap <= kLongestRunningGap)
+      fRunningMS = static_cast<int32_t>(static_cast<uint32_t>(fRunningMS) + static_cast<uint32_t>(gap));
+  }
+  fRunningStarted = true;
+  fLastSystemMS = system;
+  return fRunningMS;
+}
+
+void CSynthPort::CTimeoutManager::RequestSent() { fLastSentRequest = RunningMS(); }
 
 void CSynthPort::CTimeoutManager::ResponseReceived() {
-  fLastRecievedResponse = NSRavlin::CTimer::GetSystemMS();
+  fLastRecievedResponse = RunningMS();
   fNoResponseYet = false;
 }
 
-CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(bool waitingForData) const {
-  const int32_t now = NSRavlin::CTimer::GetSystemMS();
+CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(bool waitingForData) {
+  const int32_t now = RunningMS();
   // Differences wrap with the clock: compared as signed 32-bit numbers.
   auto since = [now](int32_t then) {
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
@@ -280,7 +292,13 @@ void CSynthPort::Idle() {
       }
       break;
     case CTimeoutManager::kResponseTimedOut:
-      if (fStatus == kFoundOK) {
+      if (fAnswerDelivered) {
+        // The answer came; a copy owed for a sending that was lost never
+        // will. Nothing failed.
+        _Trace("CSynthPort: a copy of an answer never came on port %d", int(kPortNumber));
+        EndWait();
+        SendPendingMessages();
+      } else if (fStatus == kFoundOK) {
         // A lost keep-alive answer is never retried: the synthesizer is gone.
         if (fVersionRequestOutstanding) {
           MajorError(kTimeOut, std::string());
@@ -317,29 +335,82 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
   const CSysexReference reference(message->GetBinary(), message->GetSize());
   if (IsVersionMessage(reference)) {
     if (!IsOurVersionAnswer(reference)) return;
-    fOutData.fWaitingForData = false;
-    fVersionRequestOutstanding = false;
-    fTimeoutManager.ResponseReceived();
+    // A late copy of an earlier handshake's answer is no answer to another
+    // request: that one stays awaited.
+    if (fVersionRequestOutstanding || !fOutData.fWaitingForData) {
+      EndWait();
+      fTimeoutManager.ResponseReceived();
+    } else {
+      _Trace("CSynthPort: version answer while another request is out on port %d", int(kPortNumber));
+    }
     CheckVersionMessage(reference);
     if (fSynth != nullptr) fSynth->SendPendingMessages();
     return;
   }
   if (fSynth == nullptr) return;
+  const bool completesAnAnswer = IsBufferEmptyBitSet(message);
+  const bool answerAwaited = fOutData.fWaitingForData && !fVersionRequestOutstanding;
   // A message without checksum is as bad as a wrong one: only the version
   // answer travels unprotected.
   if (!InterruptIsCheckSumOK(reference)) {
     _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
-    CountFailure(kCheckSumError);
+    if (completesAnAnswer && answerAwaited && !fAnswerDelivered) {
+      // The request's answer was spoilt on the way: that copy is spent and
+      // the request goes again.
+      if (fAnswersOwed > 0) --fAnswersOwed;
+      CountFailure(kCheckSumError);
+    } else if (completesAnAnswer && answerAwaited) {
+      DropOwedCopy();  // a spoilt copy of an answer already in: nothing lost
+    } else if (++fChecksumErrorCount > kErrorRetry) {
+      // Spoilt data the synthesizer sent on its own: sending the request
+      // again would only bring its answer twice. Counted all the same, so
+      // that a link that spoils everything still stops.
+      MajorError(kCheckSumError, std::string());
+    }
     return;
   }
   fChecksumErrorCount = 0;
-  if (IsBufferEmptyBitSet(message)) {
-    fOutData.fWaitingForData = false;
-    fVersionRequestOutstanding = false;
-    fTimeoutManager.ResponseReceived();
-    fSynth->HandleRequestedData(message);
-  } else {
+  if (!completesAnAnswer) {
     fSynth->HandleSynthInitiatedData(message);
+    return;
+  }
+  if (!answerAwaited) {
+    _Trace("CSynthPort: answer with no request of its kind out on port %d, dropped", int(kPortNumber));
+    return;
+  }
+  if (fAnswerDelivered) {
+    DropOwedCopy();
+    return;
+  }
+  fAnswerDelivered = true;
+  if (fAnswersOwed > 0) --fAnswersOwed;
+  fTimeoutManager.ResponseReceived();
+  if (fAnswersOwed == 0) EndWait();
+  fSynth->HandleRequestedData(message);
+}
+
+void CSynthPort::EndWait() {
+  fOutData.fWaitingForData = false;
+  fVersionRequestOutstanding = false;
+  fAnswersOwed = 0;
+  fAnswerDelivered = false;
+}
+
+void CSynthPort::DropOwedCopy() {
+  _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
+  if (fAnswersOwed > 0) --fAnswersOwed;
+  if (fAnswersOwed > 0) return;
+  EndWait();
+  SendPendingMessages();
+}
+
+void CSynthPort::SendPendingMessages() {
+  if (fSynth == nullptr) return;
+  try {
+    fSynth->SendPendingMessages();
+  } catch (...) {
+    TraceCaught("sending the next message");
+    MajorError(kOutOfMemory, std::string());
   }
 }
 
@@ -434,8 +505,7 @@ void CSynthPort::StopUsingPort(EStatus status) {
   DisposeSynth();
   SetStatus(status);
   Flush();
-  fOutData.fWaitingForData = false;
-  fVersionRequestOutstanding = false;
+  EndWait();
 }
 
 void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
@@ -443,7 +513,7 @@ void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
   fErrorExtraInfo = extraInfo;
   StopUsingPort(status);
   fChecksumErrorCount = 0;
-  fOutData.fWaitingForData = false;
+  EndWait();
   _Trace("Major error: %s", fInfoString.c_str());
 }
 
@@ -468,15 +538,18 @@ bool CSynthPort::ReSendBubble() {
   if (fSynth == nullptr) return false;
   const bool waiting = fOutData.fWaitingForData;
   fOutData.fWaitingForData = false;
+  fReSending = true;
   bool sent = false;
   try {
     sent = fSynth->ReSendBubble();
   } catch (...) {
     TraceCaught("sending again");
+    fReSending = false;
     fOutData.fWaitingForData = waiting;
     MajorError(kOutOfMemory, std::string());
     return false;
   }
+  fReSending = false;
   fOutData.fWaitingForData = waiting;
   return sent;
 }
@@ -489,6 +562,8 @@ void CSynthPort::SendVersionRequest() {
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
   fVersionRequestOutstanding = true;
+  fAnswersOwed = 1;
+  fAnswerDelivered = false;
 }
 
 void CSynthPort::SendMessage(CPortMessage* message) {
@@ -501,6 +576,12 @@ void CSynthPort::SendMessage(CPortMessage* message) {
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
   fVersionRequestOutstanding = false;
+  if (fReSending) {
+    ++fAnswersOwed;  // the first sending's answer may still come
+  } else {
+    fAnswersOwed = 1;
+    fAnswerDelivered = false;
+  }
 }
 
 void CSynthPort::SendRealTimeMessage(CPortMessage* message) {

@@ -73,8 +73,16 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     bool fIsDirty = true;
   };
 
-  // Answer and silence timing on the system clock (differences taken as
-  // signed 32-bit numbers, so the clock may wrap).
+  // Answer and silence timing on the editor's running time (differences
+  // taken as signed 32-bit numbers, so the clock may wrap).
+  //
+  // Running time is the system clock as far as the editor saw it pass: a
+  // gap between two readings longer than kLongestRunningGap adds nothing.
+  // A process that was stopped (the machine suspended, a debugger, a stop
+  // signal, a starved processor) finds the answer still on its way through
+  // the MIDI thread when it runs again; counting that pause as the
+  // synthesizer's silence would close the port, or send the request again
+  // and get two answers for it.
   class CTimeoutManager {
    public:
     enum ESuggestedAction : uint8_t { kNone = 0, kDoCleanUp = 1, kHandShake = 2, kResponseTimedOut = 3 };
@@ -82,16 +90,25 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     static constexpr int32_t kRequestResponseTimeout = 5000;
     static constexpr int32_t kSafeConnectionTimeout = 2000;
     static constexpr int32_t kCleanUpTimeout = 0;
+    // The idle passes come every 50 ms or so; a longer gap is a pause.
+    static constexpr int32_t kLongestRunningGap = 1000;
 
     void RequestSent();
     void ResponseReceived();
-    ESuggestedAction GetSuggestion(bool waitingForData) const;
+    ESuggestedAction GetSuggestion(bool waitingForData);
+    // Reads the system clock and returns the running time.
+    int32_t RunningMS();
 
     int32_t fLastSentRequest = 0;
     int32_t fLastRecievedResponse = 0;
     // No answer has been completed yet: the first suggestion is a handshake
     // whatever the clock reads.
     bool fNoResponseYet = true;
+
+   private:
+    int32_t fRunningMS = 0;
+    int32_t fLastSystemMS = 0;
+    bool fRunningStarted = false;
   };
 
   // Makes the synth model for a model the handshake found; installed by the
@@ -216,6 +233,12 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   bool ReSendBubble();
   // A time-out or a checksum error: retried while allowed, else fatal.
   void CountFailure(EStatus fatalStatus);
+  // Nothing is awaited any more, neither an answer nor copies of one.
+  void EndWait();
+  // One copy of an answer already delivered came (or was spoilt); the next
+  // request leaves once no copy is owed.
+  void DropOwedCopy();
+  void SendPendingMessages();
   void SendVersionRequest();
   void Output(const unsigned char* bytes, int32_t size);
   void Close();
@@ -231,6 +254,17 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   std::atomic<int> fSynthSlotCount{0};
   // The outstanding request is a version request: it is never re-sent.
   bool fVersionRequestOutstanding = false;
+  // Answers still owed for the outstanding request, one per sending. A
+  // request sent again may be answered twice (its first answer was late,
+  // not lost): the first complete answer is the request's, every later one
+  // is dropped, and the next request waits for them, so that no request
+  // ever takes another's answer for its own.
+  int32_t fAnswersOwed = 0;
+  // The outstanding request's answer went to the model: only copies are
+  // still awaited.
+  bool fAnswerDelivered = false;
+  // A send now is the outstanding request again, not a new one.
+  bool fReSending = false;
   const TPortNumber kPortNumber;
   CTimeoutManager fTimeoutManager;
   CSynthInfo fSynthInfo;
