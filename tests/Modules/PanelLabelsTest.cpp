@@ -260,9 +260,10 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
         const bool nameable = IsNamed(type->fItems[k].fClass);
         EXPECT_GE(seen(k), seen(own) + (nameable ? 2 : 1))
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
-        if (nameable)
+        if (nameable) {
           EXPECT_FALSE(OverBoth(r, items[own], items[k]))
               << what << " stands over " << type->fItems[k].fMember << " as over its " << row.fMember;
+        }
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
         EXPECT_FALSE(around.intersects(labels[j].fRect)) << what << " touches \"" << labels[j].fText << "\"";
