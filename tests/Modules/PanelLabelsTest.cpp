@@ -83,6 +83,20 @@ bool OverBoth(const QRect& r, const QRect& a, const QRect& b) {
   return false;
 }
 
+// Whether a legend at `r` stands where one of `item` would: within three
+// pixels above, below or beside it, over its middle.
+bool WhereALegendOf(const QRect& r, const QRect& item) {
+  const int x = item.center().x(), y = item.center().y();
+  const bool overMiddleX = x >= r.left() && x <= r.right(), besideMiddleY = y >= r.top() && y <= r.bottom();
+  const bool aboveOrBelow = r.bottom() < item.top() ? item.top() - r.bottom() - 1 <= 3
+                            : r.top() > item.bottom() ? r.top() - item.bottom() - 1 <= 3
+                                                      : false;
+  const bool beside = r.right() < item.left() ? item.left() - r.right() - 1 <= 3
+                      : r.left() > item.right() ? r.left() - item.right() - 1 <= 3
+                                                : false;
+  return (overMiddleX && aboveOrBelow) || (besideMiddleY && beside);
+}
+
 std::string Upper(const std::string& text) {
   std::string upper;
   for (char c : text)
@@ -199,14 +213,14 @@ const std::map<std::string, int> kLeftOut = {
     {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 4},
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
     {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 38}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 38}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 2},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 8},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 2}, {"LFO A", 3}, {"LFO B", 4},
+    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 3}, {"LFO A", 3}, {"LFO B", 4},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 7},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 15},
+    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 4}, {"OSC Slave B", 3}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 2},
     {"Osc Slave FM", 3}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 4},
     {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
@@ -247,8 +261,8 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       // Nearer its own items than any other as a reader sees them, so that
       // a reader can tell which one it names: by two pixels than an item
       // with a name of its own to be taken for (a control, a connector, a
-      // read-out), by one than a display; and not over two such items
-      // side by side.
+      // read-out), by one than a display; not over two such items side by
+      // side, nor where a legend of another would stand.
       const std::set<size_t> named = NamedItems(*type, label.fRow);
       auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
       size_t own = label.fRow;
@@ -263,6 +277,8 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
         if (nameable) {
           EXPECT_FALSE(OverBoth(r, items[own], items[k]))
               << what << " stands over " << type->fItems[k].fMember << " as over its " << row.fMember;
+          EXPECT_FALSE(WhereALegendOf(r, items[k])) << what << " stands where a legend of " << type->fItems[k].fMember
+                                                    << " would";
         }
       }
       for (size_t j = i + 1; j < labels.size(); ++j)

@@ -259,6 +259,19 @@ bool FacesBoth(const QRect& r, const QRect& own, const QRect& other) {
   return false;
 }
 
+// Whether a legend at `r` stands where a legend of `item` would: just
+// above, below or beside it, over its middle.
+bool ReadsAsLegendOf(const QRect& r, const QRect& item) {
+  constexpr int kNear = 3;
+  const QPoint middle = item.center();
+  const bool column = item.left() <= r.right() && item.right() >= r.left();
+  const bool row = item.top() <= r.bottom() && item.bottom() >= r.top();
+  const int dx = std::max(item.left() - r.right(), r.left() - item.right()) - 1;
+  const int dy = std::max(item.top() - r.bottom(), r.top() - item.bottom()) - 1;
+  return (column && dy <= kNear && middle.x() >= r.left() && middle.x() <= r.right()) ||
+         (row && dx <= kNear && middle.y() >= r.top() && middle.y() <= r.bottom());
+}
+
 struct SCandidate {
   QRect fRect;
   size_t fForm;
@@ -362,7 +375,7 @@ class CLegendGround {
       // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
       if (margin < (fNamed[i] ? kNearerNamed : kNearer)) return -1;
-      if (fNamed[i] && FacesBoth(r, fItems[nearest], fItems[i])) return -1;
+      if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i]))) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;

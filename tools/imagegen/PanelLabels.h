@@ -10,9 +10,10 @@
 // never says what its caption says. A legend goes beside its item (or
 // beside the read-out that shows a control's value), nearer to it than to
 // any other item as a reader sees them: two pixels nearer than to another
-// control, connector or read-out, one than to a display, and never over
-// two side by side; a pixel clear of every item and of the face's edge,
-// off the name strip, and apart from the other legends. A name with no such place
+// control, connector or read-out, one than to a display, never over two
+// side by side nor where another's legend would stand; a pixel clear of
+// every item and of the face's edge, off the name strip, and apart from
+// the other legends. A name with no such place
 // takes its short name (LegendNames.h), and is left out when even that has
 // none: never cut mid-word.
 
