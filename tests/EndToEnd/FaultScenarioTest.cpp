@@ -34,9 +34,13 @@ constexpr SPoint kUploadExit{405, 228};
 // The patch name, or the result once the transfer has ended.
 constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kUploadResultH = 16;
 
-// Reading every slot after a hold of the editor: the reads themselves, and
-// twice the 5 s answer time for an answer lost during the hold.
-constexpr auto kSlotReadLimit = 30s;
+// Reading every slot once the editor runs again after a hold. Over JACK an
+// answer that comes while the editor stands still is lost: nothing reads
+// its port then. The request goes again when its answer time is over (5 s
+// of the editor's running time, of which a hold counts one second), and
+// the re-send's answer is the last one awaited. Then the reads still to
+// do: up to about 4 s under the sanitizers on a loaded machine.
+constexpr auto kSlotReadLimit = 10s;
 
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
@@ -102,12 +106,10 @@ class FaultScenario : public ::testing::Test {
 
   // Right after port 1 has been enabled the user turns to another program,
   // and the editor is busy for longer than the keep-alive's 2 s (twice,
-  // with a pass of the editor between: a hold while an answer is awaited
-  // ends in that answer). In the background the editor asks nothing of its
-  // own, yet every slot is read. An answer that comes while the editor
-  // stands still is lost in the JACK server (nothing reads the editor's
-  // port then): it costs the answer time, and the re-send then waits out
-  // its own deadline for the lost copy, hence the long limit.
+  // with a pass of the editor between). In the background the editor asks
+  // nothing of its own, yet every slot is read. An answer lost during
+  // either hold costs one answer time, counted from its request: the
+  // limit runs from the end of the second hold.
   std::string AllSlotsReadInTheBackground() {
     fScenario.FocusElsewhere();
     fScenario.HoldEditor(2500ms);
@@ -262,9 +264,13 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   fScenario.Snapshot("09c-read-once-more");
 
   // The editor stopped for 6 s while it reads the slots (a suspended
-  // machine, a debugger): longer than the answer time. When it runs again
-  // the answers are still on their way; each is taken for its own request,
-  // and nothing is said. Three times.
+  // machine, a debugger): longer than the answer time. Over JACK the answer
+  // sent meanwhile is lost, so this tests the recovery from a lost answer
+  // (an answer kept while the editor stands still is the synth port
+  // tests'): the request goes again once its answer time is over, and the
+  // next one does not wait for a copy of the lost answer. Every slot is
+  // read within one answer time and the reads, and nothing is said.
+  // Three times.
   for (int round = 1; round <= 3; ++round) {
     const std::string step = "09d-held-" + std::to_string(round);
     fScenario.Focus(fScenario.Windows().at(1));
@@ -275,6 +281,8 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
     EXPECT_EQ(AllSlotsRead(kSlotReadLimit), "") << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(FindAlert(&alert, 0ms)) << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "Major error"))
+        << round << fScenario.EditorOutput().substr(holding);
+    EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "a copy of an answer never came"))
         << round << fScenario.EditorOutput().substr(holding);
     fScenario.Snapshot(step + "-read");
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "MoreAPI/MIDIBackend.h"
 #include "Port/LinkTestSupport.h"
 #include "portable/Port/PortManager.h"
+#include "portable/Port/RunningClock.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
 #include "support/TestResources.h"
@@ -150,6 +152,51 @@ TEST_F(PortManagerTest, OpenPortsAreServedOnePerCallInTurn) {
   fPeers[3]->Send(ScriptedPeer::VersionAnswer(2, 30));
   fManager->Idle();
   EXPECT_TRUE(fManager->IsPortActive(3));
+}
+
+TEST_F(PortManagerTest, ASilentSynthIsFoundAtAnyIdleCadenceWithAnyNumberOfPorts) {
+  // Port 0's synthesizer falls silent; the others answer every question.
+  // However slowly the idle passes come and however many ports take turns,
+  // the editor's running time moves on, each pass counting at most the
+  // longest gap: the silent port is closed once the keep-alive's 2 s and
+  // the answer time have run, and the turns of the ports have come round.
+  using CTimeouts = CSynthPort::CTimeoutManager;
+  struct {
+    int fPorts;
+    uint32_t fCadenceMS;
+  } cases[] = {{1, 50}, {1, 260}, {1, 1001}, {1, 1500}, {4, 50}, {4, 260}, {4, 1001}, {4, 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fPorts) + " ports, a pass every " + std::to_string(c.fCadenceMS) + " ms");
+    fApplication.fAlerts.clear();
+    for (int port = 0; port < c.fPorts; ++port) Activate(port, port);
+    for (auto& peer : fPeers) peer->TakeMessages();
+    const int32_t counted = std::min<int32_t>(static_cast<int32_t>(c.fCadenceMS), CRunningClock::kLongestGap);
+    const int32_t bound = CTimeouts::kSafeConnectionTimeout + CTimeouts::kRequestResponseTimeout +
+                          (2 * c.fPorts + 1) * counted;
+    int32_t running = 0;
+    int keepAlives[4] = {0, 0, 0, 0};
+    while (fManager->fPort[0].IsOpen() && running <= bound) {
+      fClock.AdvanceMS(c.fCadenceMS);
+      fManager->Idle();
+      running += counted;
+      fPeers[0]->TakeMessages();  // heard, never answered
+      for (int port = 1; port < c.fPorts; ++port) {
+        for (const Bytes& asked : fPeers[port]->TakeMessages()) {
+          if (asked != ScriptedPeer::VersionRequest()) continue;
+          ++keepAlives[port];
+          fPeers[port]->Send(ScriptedPeer::VersionAnswer(2, 30, 0, 1, 2, static_cast<unsigned char>(port)));
+        }
+      }
+    }
+    EXPECT_FALSE(fManager->fPort[0].IsOpen()) << "still open after " << running << " ms of running time";
+    ASSERT_EQ(fApplication.fAlerts.size(), 1u);
+    EXPECT_NE(fApplication.fAlerts[0].find("Synth does not answer"), std::string::npos) << fApplication.fAlerts[0];
+    for (int port = 1; port < c.fPorts; ++port) {
+      EXPECT_TRUE(fManager->IsPortActive(port)) << port;
+      EXPECT_GT(keepAlives[port], 0) << port;
+    }
+    for (int port = 0; port < CPortManager::kPortCount; ++port) fManager->DestroyPort(port);
+  }
 }
 
 TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {

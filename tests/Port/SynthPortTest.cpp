@@ -14,6 +14,7 @@
 #include "MoreAPI/MIDIBackend.h"
 #include "Port/LinkTestSupport.h"
 #include "portable/Exceptions/XNoMidiPorts.h"
+#include "portable/Port/RunningClock.h"
 #include "portable/Utility/AssortedUtils.h"
 #include "support/AssertionRecorder.h"
 #include "support/TestClock.h"
@@ -71,7 +72,7 @@ class SynthPortTest : public testing::Test {
   // second (a longer gap is a pause of the editor, not the synthesizer's
   // silence), the last one at the end.
   void IdleAfter(uint32_t ms) {
-    constexpr uint32_t kStep = CSynthPort::CTimeoutManager::kLongestRunningGap;
+    constexpr uint32_t kStep = CRunningClock::kLongestGap;
     for (; ms > kStep; ms -= kStep) {
       fClock.AdvanceMS(kStep);
       fPort->Idle();
@@ -493,8 +494,9 @@ TEST_F(SynthPortTest, APauseOfTheEditorIsNotTheSynthsSilence) {
         answer = ScriptedPeer::VersionAnswer(2, 30);
         break;
     }
-    IdleAfterPause(5500);
-    IdleAfterPause(5500);  // and once more: pauses do not add up either
+    // Each stop counts as one second of running time: four of them still
+    // leave the answer time open.
+    for (int stop = 0; stop < 4; ++stop) IdleAfterPause(5500);
     EXPECT_TRUE(fPeer->TakeMessages().empty()) << int(kind);
     EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << int(kind);
     fPeer->Send(answer);
@@ -507,15 +509,68 @@ TEST_F(SynthPortTest, APauseOfTheEditorIsNotTheSynthsSilence) {
   }
 
   // A synthesizer that truly stopped answering is found out within 5 s of
-  // the editor's running time, pauses or not.
+  // the editor's running time, stops or not: a stop counts one second.
   Reopen();
   Connect();
   fModel->SendUser({0x21});
   IdleAfterPause(5500);
-  IdleAfter(kAnswerTimeOut - 100);
+  IdleAfter(kAnswerTimeOut - CRunningClock::kLongestGap - 100);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   IdleAfter(200);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+}
+
+TEST_F(SynthPortTest, AStopOfTheEditorCostsAtMostOneAnswerTime) {
+  // A 6 s stop right after a request left. Over some MIDI systems an answer
+  // that comes while nothing reads the editor's input is lost; over others
+  // it waits in the input.
+  for (const bool lost : {true, false}) {
+    SCOPED_TRACE(lost ? "the answer lost during the stop" : "the answer kept");
+    Reopen();
+    Connect();
+    SendCleaner({0x11});
+    fModel->fCleanerPayload = {0x33};  // the next request, ready to go
+    const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+    if (!lost) fPeer->Send(answer);
+    IdleAfterPause(6000);
+    const int32_t running = CRunningClock::NowMS();
+    auto runningSince = [running] { return static_cast<uint32_t>(CRunningClock::NowMS() - running); };
+    if (!lost) {
+      // Taken in the first pass after the stop, sent nowhere again.
+      EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+      EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+    } else {
+      // The request goes again once its answer time is over...
+      std::vector<Bytes> sent;
+      while (sent.empty() && runningSince() <= kAnswerTimeOut) {
+        IdleAfter(50);
+        sent = fPeer->TakeMessages();
+      }
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(PayloadOf(sent[0]), Bytes{0x11});
+      // ...and its answer is the last one awaited: the first sending's
+      // was lost in the stop.
+      fPeer->Send(answer);
+      IdleAfter(1);
+      EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+    }
+    std::vector<Bytes> next;
+    for (int pass = 0; pass < 3 && next.empty(); ++pass) {
+      IdleAfter(1);
+      next = fPeer->TakeMessages();
+    }
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(PayloadOf(next[0]), Bytes{0x33});
+    EXPECT_LE(runningSince(), kAnswerTimeOut) << "the next request left one answer time after the stop";
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+
+    // No failure was counted: the next request may be sent again three
+    // times before the port gives up.
+    for (int retry = 1; retry <= CSynthPort::kErrorRetry; ++retry) IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+    IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  }
 }
 
 TEST_F(SynthPortTest, AnAnswerOfAnotherKindDoesNotEndTheWait) {

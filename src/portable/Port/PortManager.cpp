@@ -7,6 +7,7 @@
 #include "MoreAPI/MIDIPort.h"
 #include "portable/Port/LinkApplication.h"
 #include "portable/Port/PortPreferencesABC.h"
+#include "portable/Port/RunningClock.h"
 #include "portable/Port/SynthModelABC.h"
 
 CPortManager* CPortManager::gManager = nullptr;
@@ -313,6 +314,9 @@ std::string CPortManager::PortErrorAlertScript(const std::string& status, const 
 }
 
 void CPortManager::Idle() {
+  // Every pass moves the running clock, whether a port is served or not: a
+  // port that opens later starts on a clock that has kept up.
+  CRunningClock::NowMS();
   NSRavlin::IdleCoreMIDI();
   while (fPortIndex < kNoPort && !fPort[fPortIndex].IsOpen()) ++fPortIndex;
   if (fPortIndex == kNoPort) fPortIndex = 0;

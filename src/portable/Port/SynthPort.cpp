@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Core/Foundation/Debug.h"
-#include "Core/Foundation/Timer.h"
 #include "MoreAPI/MIDIService.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMHostMidi.h"
@@ -12,6 +11,7 @@
 #include "portable/Port/PortManager.h"
 #include "portable/Port/PortMessage.h"
 #include "portable/Port/RawSysex.h"
+#include "portable/Port/RunningClock.h"
 #include "portable/Port/SynthModelABC.h"
 #include "portable/Utility/AssortedUtils.h"
 
@@ -54,27 +54,22 @@ bool CSynthPort::CSynthInfo::Same(const CSynthInfo& other) const {
          fSNHigh == other.fSNHigh && fSNLow == other.fSNLow;
 }
 
-int32_t CSynthPort::CTimeoutManager::RunningMS() {
-  const int32_t system = NSRavlin::CTimer::GetSystemMS();
-  if (fRunningStarted) {
-    const auto gap = static_cast<int32_t>(static_cast<uint32_t>(system) - static_cast<uint32_t>(fLastSystemMS));
-    if (gap > 0 && gap <= kLongestRunningGap)
-      fRunningMS = static_cast<int32_t>(static_cast<uint32_t>(fRunningMS) + static_cast<uint32_t>(gap));
-  }
-  fRunningStarted = true;
-  fLastSystemMS = system;
-  return fRunningMS;
+void CSynthPort::CTimeoutManager::RequestSent() {
+  fLastSentRequest = CRunningClock::NowMS();
+  fStopsAtRequest = CRunningClock::StopCount();
 }
 
-void CSynthPort::CTimeoutManager::RequestSent() { fLastSentRequest = RunningMS(); }
+bool CSynthPort::CTimeoutManager::StoppedSinceRequestSent() const {
+  return CRunningClock::StopCount() != fStopsAtRequest;
+}
 
 void CSynthPort::CTimeoutManager::ResponseReceived() {
-  fLastRecievedResponse = RunningMS();
+  fLastRecievedResponse = CRunningClock::NowMS();
   fNoResponseYet = false;
 }
 
 CSynthPort::CTimeoutManager::ESuggestedAction CSynthPort::CTimeoutManager::GetSuggestion(bool waitingForData) {
-  const int32_t now = RunningMS();
+  const int32_t now = CRunningClock::NowMS();
   // Differences wrap with the clock: compared as signed 32-bit numbers.
   auto since = [now](int32_t then) {
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
@@ -303,6 +298,13 @@ void CSynthPort::Idle() {
         if (fVersionRequestOutstanding) {
           MajorError(kTimeOut, std::string());
         } else {
+          if (fTimeoutManager.StoppedSinceRequestSent() && fAnswersOwed > 0) {
+            // The synthesizer had the whole stop and an answer time after
+            // it; MIDI keeps order, so no copy of an earlier sending can
+            // still come after the answer to the next one.
+            _Trace("CSynthPort: an answer was lost while the editor stood still on port %d", int(kPortNumber));
+            fAnswersOwed = 0;
+          }
           CountFailure(kTimeOut);
         }
       } else if (fStatus == kLooking || fStatus == kLookingAgain) {

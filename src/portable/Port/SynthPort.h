@@ -73,16 +73,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     bool fIsDirty = true;
   };
 
-  // Answer and silence timing on the editor's running time (differences
-  // taken as signed 32-bit numbers, so the clock may wrap).
-  //
-  // Running time is the system clock as far as the editor saw it pass: a
-  // gap between two readings longer than kLongestRunningGap adds nothing.
-  // A process that was stopped (the machine suspended, a debugger, a stop
-  // signal, a starved processor) finds the answer still on its way through
-  // the MIDI thread when it runs again; counting that pause as the
-  // synthesizer's silence would close the port, or send the request again
-  // and get two answers for it.
+  // Answer and silence timing on the editor's running time (CRunningClock;
+  // differences taken as signed 32-bit numbers, so the clock may wrap). A
+  // stop of the editor counts as at most one second of it.
   class CTimeoutManager {
    public:
     enum ESuggestedAction : uint8_t { kNone = 0, kDoCleanUp = 1, kHandShake = 2, kResponseTimedOut = 3 };
@@ -90,14 +83,13 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     static constexpr int32_t kRequestResponseTimeout = 5000;
     static constexpr int32_t kSafeConnectionTimeout = 2000;
     static constexpr int32_t kCleanUpTimeout = 0;
-    // The idle passes come every 50 ms or so; a longer gap is a pause.
-    static constexpr int32_t kLongestRunningGap = 1000;
 
     void RequestSent();
     void ResponseReceived();
     ESuggestedAction GetSuggestion(bool waitingForData);
-    // Reads the system clock and returns the running time.
-    int32_t RunningMS();
+    // The editor stood still at least once since the last request was
+    // sent.
+    bool StoppedSinceRequestSent() const;
 
     int32_t fLastSentRequest = 0;
     int32_t fLastRecievedResponse = 0;
@@ -106,9 +98,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     bool fNoResponseYet = true;
 
    private:
-    int32_t fRunningMS = 0;
-    int32_t fLastSystemMS = 0;
-    bool fRunningStarted = false;
+    uint32_t fStopsAtRequest = 0;
   };
 
   // Makes the synth model for a model the handshake found; installed by the
@@ -258,7 +248,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // request sent again may be answered twice (its first answer was late,
   // not lost): the first complete answer is the request's, every later one
   // is dropped, and the next request waits for them, so that no request
-  // ever takes another's answer for its own.
+  // ever takes another's answer for its own. An answer that has not come
+  // a full answer time after the editor stood still was lost during the
+  // stop (nothing read the MIDI input then): it is owed no more.
   int32_t fAnswersOwed = 0;
   // The outstanding request's answer went to the model: only copies are
   // still awaited.
