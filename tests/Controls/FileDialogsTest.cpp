@@ -29,7 +29,7 @@ namespace {
 // Answers every dialog with a scripted path or a cancel, and keeps what it
 // was asked. Asked whether to replace a file, it answers fReplace; a "no"
 // makes its next answer fAnswerAfterNo (a cancel unless set), as a user
-// would choose anew.
+// would choose anew. Told of a missing folder, it answers that next too.
 class CStandInChooser : public CFileDialogChooser {
  public:
   CStandInChooser() { fPrevious = Install(this); }
@@ -45,6 +45,10 @@ class CStandInChooser : public CFileDialogChooser {
     if (!fReplace) fAnswer = fAnswerAfterNo;
     return fReplace;
   }
+  void ReportMissingFolder(const SFileDialogRequest&, const std::string& folder) override {
+    fMissingFolders.push_back(folder);
+    fAnswer = fAnswerAfterNo;
+  }
   void Choose(const std::string& path, int16_t filter = -1) {
     fAnswer.fConfirmed = true;
     fAnswer.fPath = path;
@@ -59,6 +63,7 @@ class CStandInChooser : public CFileDialogChooser {
   bool fReplace = true;
   SFileDialogAnswer fAnswerAfterNo;
   std::vector<std::string> fReplaceAsked;
+  std::vector<std::string> fMissingFolders;
 
  private:
   CFileDialogChooser* fPrevious = nullptr;
@@ -305,6 +310,50 @@ TEST_F(FileDialogsTest, SaveAsksBeforeReplacingTheFileWithTheExtension) {
   EXPECT_EQ(nullptr, spec);
 }
 
+// Nothing can be written in a folder that does not exist (Qt's dialog
+// takes a path typed relative to the folder shown, "bank/Bank1" inside
+// "bank"): the user is told, and the dialog comes back in the nearest
+// folder that exists with the name as typed.
+TEST_F(FileDialogsTest, SaveRefusesANameInAFolderThatDoesNotExist) {
+  std::filesystem::create_directories(dir / "bank");
+  std::ofstream(dir / "file") << "x";
+  const struct {
+    const char* fTyped;
+    const char* fMissing;
+    const char* fShownAgainIn;
+  } cases[] = {
+      {"bank/bank/Bank1", "bank/bank", "bank"},
+      {"gone/deeper/Bank1", "gone/deeper", ""},
+      {"file/Bank1", "file", ""},  // a file is no folder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fTyped);
+    chooser.fRequests.clear();
+    chooser.fMissingFolders.clear();
+    chooser.Choose(PathOf(c.fTyped));
+    chooser.fAnswerAfterNo.fConfirmed = true;
+    chooser.fAnswerAfterNo.fPath = PathOf("bank/Bank1");
+    CFileSpec* spec = nullptr;
+    ASSERT_TRUE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Patch Bank file", "Bank1", kPatchList,
+                                                         &spec, nullptr));
+    std::unique_ptr<CFileSpec> specOwner(spec);
+    EXPECT_EQ(SpecPathOf("bank/Bank1.pchList"), spec->MacGetPath());
+    EXPECT_EQ(std::vector<std::string>{SpecPathOf(c.fMissing)}, chooser.fMissingFolders);
+    EXPECT_TRUE(chooser.fReplaceAsked.empty());
+    ASSERT_EQ(2u, chooser.fRequests.size());
+    EXPECT_EQ("Bank1", chooser.fRequests[1].fTemplateName);
+    EXPECT_EQ(CDirSpec::MacFromPath((dir / c.fShownAgainIn).string()).MacGetPath(),
+              chooser.fRequests[1].fInitialDirectory);
+  }
+  // Told, then a cancel: nothing is chosen.
+  chooser.Choose(PathOf("gone/Bank1"));
+  chooser.fAnswerAfterNo = SFileDialogAnswer();
+  CFileSpec* spec = nullptr;
+  EXPECT_FALSE(CSaveFileDialog::DoSaveDialogOneFileType(owner, "Patch Bank file", "Bank1", kPatchList,
+                                                        &spec, nullptr));
+  EXPECT_EQ(nullptr, spec);
+}
+
 // Every dialog names a type the same way: its name, then its patterns.
 TEST_F(FileDialogsTest, DialogsNameEveryTypeWithItsPatterns) {
   chooser.Cancel();
@@ -358,7 +407,9 @@ TEST_F(FileDialogsTest, ChooserAnswerThatIsNoPathIsAnError) {
 // The platform's dialogs over Qt, answered by a script that acts on
 // whichever of them is up: Qt's file dialog names the types as every
 // dialog does and leaves the replace question to the save dialog, which
-// asks it about the name with the extension.
+// asks it about the name with the extension. A name typed with a folder
+// that does not exist is accepted by Qt's dialog: the save dialog says so
+// and shows Qt's dialog again where the user was.
 TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   EnsureApplication();
   testsupport::TempDir dir;
@@ -367,7 +418,8 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   std::vector<QStringList> filters;
   std::vector<bool> qtAsksToReplace;
   std::vector<QString> questions;
-  std::vector<QString> typed = {"Bass", "Bass 2"};
+  std::vector<QString> shownIn;
+  std::vector<QString> typed = {"gone/Bass", "Bass", "Bass 2"};
   int fired = 0;
   QTimer script;
   script.setInterval(0);
@@ -379,8 +431,10 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
     }
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       filters.push_back(dialog->nameFilters());
-      if (dialog->acceptMode() == QFileDialog::AcceptSave)
+      if (dialog->acceptMode() == QFileDialog::AcceptSave) {
         qtAsksToReplace.push_back(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        shownIn.push_back(dialog->directory().absolutePath());
+      }
       if (dialog->acceptMode() == QFileDialog::AcceptOpen || typed.empty()) {
         dialog->reject();
         return;
@@ -390,7 +444,8 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
       static_cast<QDialog*>(dialog)->accept();  // as the Save button does
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       questions.push_back(box->text());
-      box->button(QMessageBox::No)->click();
+      QAbstractButton* no = box->button(QMessageBox::No);
+      (no != nullptr ? no : box->button(QMessageBox::Ok))->click();
     }
   });
   script.start();
@@ -403,11 +458,15 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   script.stop();
   std::unique_ptr<CFileSpec> specOwner(spec);
   EXPECT_EQ(CFileSpec::MacFromPath((dir / "Bass 2.pch").string()).MacGetPath(), spec->MacGetPath());
-  ASSERT_EQ(3u, filters.size()) << "open, save, save again after the \"no\"";
+  ASSERT_EQ(4u, filters.size()) << "open, save, again after the missing folder, again after the \"no\"";
   for (const QStringList& offered : filters) EXPECT_EQ(QStringList{"Patch (*.pch)"}, offered);
-  EXPECT_EQ((std::vector<bool>{false, false}), qtAsksToReplace);
-  ASSERT_EQ(1u, questions.size());
-  EXPECT_TRUE(questions.front().startsWith("Bass.pch already exists.")) << questions.front().toStdString();
+  EXPECT_EQ((std::vector<bool>{false, false, false}), qtAsksToReplace);
+  const QString folder = QString::fromStdString(start.MacGetPath());
+  EXPECT_EQ((std::vector<QString>{folder, folder, folder}), shownIn);
+  ASSERT_EQ(2u, questions.size());
+  EXPECT_EQ(folder + "/gone\nDirectory not found.\nPlease verify the correct directory name was given.",
+            questions[0]);
+  EXPECT_TRUE(questions[1].startsWith("Bass.pch already exists.")) << questions[1].toStdString();
 }
 
 }  // namespace

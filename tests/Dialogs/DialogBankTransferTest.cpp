@@ -9,12 +9,14 @@
 
 #include "File/FileTestSupport.h"
 #include "File/PatchFileTestSupport.h"
+#include "File/ScriptedChooser.h"
 #include "Patch/StandInPatchUI.h"
 #include "Synth/SynthTestSupport.h"
 #include "portable/Dialogs/BankTransferDialogs.h"
 #include "portable/Dialogs/DialogPatchDownload.h"
 #include "portable/Dialogs/DialogPatchUpload.h"
 #include "portable/File/FlashDumper.h"
+#include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/TempHome.h"
 #include "support/TraceRecorder.h"
@@ -143,6 +145,56 @@ TEST_F(DialogBankTransferTest, AnUploadRunsWithOnlyStopEnabledAndEndsWithItsResu
   EXPECT_EQ(again->fBank, 4);
   EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kNoResult);
   EXPECT_EQ(Shown(again->fStaticTextPatchName), "");
+}
+
+// The user's second upload into the folder of the first: a name typed as
+// "bank/mybank" inside "bank" names a folder that does not exist and is
+// refused, the list of the first upload is only replaced when the user
+// says so, and the patches come up under the next free names.
+TEST_F(DialogBankTransferTest, ASecondUploadIntoTheSameFolderNumbersItsFiles) {
+  Connect();
+  CPatch* patch = fManager->CreateEmptyPatch(false);
+  patch->ClearAllDirtyFlags();
+  PatchFileOperations::SaveToFile(*patch, patchfiletest::SpecOf(fDir / "Lead.pch"));
+  CStringList sendLog(100, 60);
+  for (uint8_t program : {0, 1}) {
+    Dumper().SendPatchFileToFlash(patchfiletest::SpecOf(fDir / "Lead.pch"), CFlashEntry(0, program),
+                                  sendLog);
+    ASSERT_TRUE(Until([&] { return !Dumper().IsRunning(); }));
+  }
+  const fs::path folder = fDir / "bank";
+  fs::create_directory(folder);
+  filetest::CScriptedChooser chooser;
+  auto* dialog = new CDialogPatchUpload(0);
+  dialog->PrimeAtCentre();
+  Refresh();
+  auto upload = [&] {
+    Click(dialog, dialog->fButtonStartUpload);
+    EXPECT_TRUE(Until([&] { return Dumper().fDumpResult != CFlashDumper::kNoResult; }));
+    EXPECT_EQ(Shown(dialog->fStaticTextPatchName), "Dump OK");
+  };
+
+  chooser.Then((folder / "mybank").string());
+  Click(dialog, dialog->fButtonBrowse);
+  Refresh();
+  EXPECT_EQ(Shown(dialog->fStaticTextFile), "mybank.pchList");
+  upload();
+  EXPECT_EQ(filetest::Content(folder / "mybank.pchList"), "1 \r\nLead.pch\r\nLead1.pch\r\n");
+  const std::string first = filetest::Content(folder / "Lead.pch");
+
+  chooser.Then((folder / "bank" / "mybank").string());
+  chooser.Then((folder / "mybank").string());
+  Click(dialog, dialog->fButtonBrowse);
+  EXPECT_EQ(chooser.fMissingFolders,
+            std::vector<std::string>{CDirSpec::MacFromPath((folder / "bank").string()).MacGetPath()});
+  EXPECT_EQ(chooser.fReplaceAsked, std::vector<std::string>{(folder / "mybank.pchList").string()});
+  upload();
+  EXPECT_EQ(filetest::Content(folder / "mybank.pchList"), "1 \r\nLead2.pch\r\nLead3.pch\r\n");
+  ASSERT_EQ(dialog->fLog.CountStrings(), 2);
+  EXPECT_EQ(std::string(dialog->fLog.GetString(1)), "101 : Name changed to Lead2");
+  EXPECT_EQ(std::string(dialog->fLog.GetString(0)), "102 : Name changed to Lead3");
+  EXPECT_EQ(filetest::Content(folder / "Lead.pch"), first);
+  EXPECT_EQ(filetest::Content(folder / "Lead2.pch"), first);
 }
 
 TEST_F(DialogBankTransferTest, ADownloadWarnsWhileIdleAndKeepsOneLocation) {

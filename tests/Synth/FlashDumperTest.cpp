@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "File/FileTestSupport.h"
 #include "File/PatchFileTestSupport.h"
@@ -15,6 +16,7 @@
 #include "portable/BubbleAndMolecules/FlashMolecules.h"
 #include "portable/File/FlashDumper.h"
 #include "portable/File/PatchFileOperations.h"
+#include "portable/File/PatchList.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
@@ -208,6 +210,72 @@ TEST_F(FlashDumperTest, ABankComesUpIntoFilesAndAListWithFreeNames) {
   EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK) << (Lines().empty() ? "" : Lines()[0]);
   EXPECT_EQ(Flash(3, 1).name, "Same1");
   EXPECT_EQ(Flash(3, 9).name, "P9");
+}
+
+// The same bank uploaded again into the same folder, each time with a list
+// of its own: every patch gets the next free number, the numbered names
+// are logged and listed, earlier files stay as they were, and every list
+// reads back to the files of the patches the bank held.
+TEST_F(FlashDumperTest, UploadsIntoOneFolderTakeTheNextFreeNames) {
+  const std::map<int, std::string> bank = {{0, "Lead"}, {1, "Pad"}, {2, "Lead"}, {5, "Bass"}};
+  for (const auto& [program, name] : bank) {
+    const fs::path folder = fDir / "sent" / std::to_string(program);
+    fs::create_directories(folder);
+    WritePatch(folder / (name + ".pch"), uint8_t(2 + program));
+    Dumper().SendPatchFileToFlash(patchfiletest::SpecOf(folder / (name + ".pch")),
+                                  CFlashEntry(3, program), fLog);
+    ASSERT_TRUE(Finish());
+    ASSERT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  }
+  const struct {
+    const char* list;
+    const char* content;
+    std::vector<std::string> log;
+  } uploads[] = {
+      {"one.pchList",
+       "1 \r\nLead.pch\r\nPad.pch\r\nLead1.pch\r\n6 \r\nBass.pch\r\n",
+       {"403 : Name changed to Lead1"}},
+      {"two.pchList",
+       "1 \r\nLead2.pch\r\nPad1.pch\r\nLead3.pch\r\n6 \r\nBass1.pch\r\n",
+       {"401 : Name changed to Lead2", "402 : Name changed to Pad1", "403 : Name changed to Lead3",
+        "406 : Name changed to Bass1"}},
+      {"three.pchList",
+       "1 \r\nLead4.pch\r\nPad2.pch\r\nLead5.pch\r\n6 \r\nBass2.pch\r\n",
+       {"401 : Name changed to Lead4", "402 : Name changed to Pad2", "403 : Name changed to Lead5",
+        "406 : Name changed to Bass2"}},
+  };
+  const fs::path folder = fDir / "bank";
+  fs::create_directory(folder);
+  std::map<std::string, std::string> earlier;  // file name: content
+  for (const auto& upload : uploads) {
+    SCOPED_TRACE(upload.list);
+    Dumper().GetListFromFlash(patchfiletest::SpecOf(folder / upload.list), 3, fLog);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+    EXPECT_EQ(Lines(), upload.log);
+    EXPECT_EQ(filetest::Content(folder / upload.list), upload.content);
+    for (const auto& [name, content] : earlier)
+      EXPECT_EQ(filetest::Content(folder / name), content) << name;
+    for (const auto& entry : fs::directory_iterator(folder))
+      earlier[entry.path().filename().string()] = filetest::Content(entry.path());
+  }
+  EXPECT_EQ(earlier.size(), 3 * (1 + bank.size()));
+  for (const auto& upload : uploads) {
+    SCOPED_TRACE(upload.list);
+    std::vector<std::string> list;
+    std::string error;
+    ASSERT_TRUE(PatchList::ReadFile(patchfiletest::SpecOf(folder / upload.list), list, error)) << error;
+    for (size_t program = 0; program < list.size(); ++program) {
+      const auto sent = bank.find(int(program));
+      if (sent == bank.end()) {
+        EXPECT_EQ(list[program], "") << program;
+        continue;
+      }
+      EXPECT_EQ(filetest::Content(folder / list[program]),
+                filetest::Content(fDir / "sent" / std::to_string(program) / (sent->second + ".pch")))
+          << program;
+    }
+  }
 }
 
 // Every place is answered twice, the copy coming once the next place has

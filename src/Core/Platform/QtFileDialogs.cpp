@@ -87,6 +87,16 @@ class CQtFileDialogChooser : public CFileDialogChooser {
     return QMessageBox::warning(nullptr, TitleOf(request), question, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
   }
+
+  void ReportMissingFolder(const SFileDialogRequest& request, const std::string& folder) override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
+    const QString message =
+        QCoreApplication::translate(
+            "QFileDialog",
+            "%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+            .arg(QString::fromStdString(folder));
+    QMessageBox::warning(nullptr, TitleOf(request), message);
+  }
 };
 
 CFileDialogChooser* gInstalledChooser = nullptr;
@@ -164,6 +174,17 @@ std::string WithExtensionOf(const std::string& path, const SFileDialogRequest::S
   return path + MacRoman::ToUtf8(type.fExtensions.front());
 }
 
+// The folder itself or the nearest one above it that exists; empty when
+// none does.
+std::string NearestExistingFolder(std::filesystem::path folder) {
+  std::error_code error;
+  while (!std::filesystem::is_directory(folder, error)) {
+    if (!folder.has_relative_path()) return std::string();
+    folder = folder.parent_path();
+  }
+  return folder.string();
+}
+
 }  // namespace
 
 std::string SFileDialogRequest::SFilter::Text() const {
@@ -182,6 +203,8 @@ std::string SFileDialogRequest::OpenFilterText() const {
 }
 
 bool CFileDialogChooser::ConfirmReplace(const SFileDialogRequest&, const std::string&) { return true; }
+
+void CFileDialogChooser::ReportMissingFolder(const SFileDialogRequest&, const std::string&) {}
 
 CFileDialogChooser* CFileDialogChooser::Install(CFileDialogChooser* chooser) {
   CFileDialogChooser* previous = gInstalledChooser;
@@ -296,12 +319,19 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
         answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
       chosen = answer.fChosenFilter;
     path = WithExtensionOf(CheckedPath(answer.fPath), request.fFilters[static_cast<size_t>(chosen)]);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) break;
-    // Not replaced: the dialog comes back where the user was, with the name
-    // as typed and the type as chosen.
     SPosixFileSpec typed;
     CFileSpec::MacFromPath(answer.fPath).MacGetFSSpec(&typed);
+    std::error_code error;
+    if (!std::filesystem::is_directory(typed.fFolder, error)) {
+      // Qt's dialog takes a name in a folder that does not exist (a path
+      // typed relative to the folder shown); nothing can be written there.
+      chooser->ReportMissingFolder(request, typed.fFolder);
+      typed.fFolder = NearestExistingFolder(typed.fFolder);
+    } else if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) {
+      break;
+    }
+    // Not saved: the dialog comes back where the user was, with the name as
+    // typed and the type as chosen.
     request.fInitialDirectory = typed.fFolder;
     request.fTemplateName = MacRoman::FromUtf8(typed.fName);
     request.fSelectedFilter = chosen;

@@ -82,6 +82,9 @@ class CFileDialogChooser {
   // agrees to replace it. A chooser that asks nothing replaces, as a
   // confirmed dialog does.
   virtual bool ConfirmReplace(const SFileDialogRequest& request, const std::string& path);
+  // Saving: the folder at `folder` (absolute, UTF-8), where the chosen name
+  // lies, does not exist; the user is told before choosing again.
+  virtual void ReportMissingFolder(const SFileDialogRequest& request, const std::string& folder);
 
   // The chooser the dialogs use; null puts the platform's back. Answers the
   // one replaced (null for the platform's).
@@ -119,7 +122,8 @@ class CSaveFileDialog {
   // `selectedSpec` the file to write: the name as typed, with the chosen
   // type's extension added when it ends in none of them. When that file
   // exists the user is asked whether to replace it; a "no" shows the
-  // dialog again.
+  // dialog again. A name in a folder that does not exist is refused: the
+  // user is told and the dialog comes back in the nearest folder that does.
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,
