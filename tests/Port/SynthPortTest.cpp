@@ -495,9 +495,12 @@ TEST_F(SynthPortTest, APauseOfTheEditorIsNotTheSynthsSilence) {
         break;
     }
     // Each stop counts as one second of running time: four of them still
-    // leave the answer time open.
+    // leave the answer time open. Only the version question, whose answer
+    // may have been lost meanwhile, is asked again.
     for (int stop = 0; stop < 4; ++stop) IdleAfterPause(5500);
-    EXPECT_TRUE(fPeer->TakeMessages().empty()) << int(kind);
+    const std::vector<Bytes> again = fPeer->TakeMessages();
+    EXPECT_EQ(again, std::vector<Bytes>(kind == EKind::kKeepAlive ? 4 : 0, ScriptedPeer::VersionRequest()))
+        << int(kind);
     EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << int(kind);
     fPeer->Send(answer);
     IdleAfter(1);
@@ -571,6 +574,41 @@ TEST_F(SynthPortTest, AStopOfTheEditorCostsAtMostOneAnswerTime) {
     IdleAfter(kAnswerTimeOut + 1);
     EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
   }
+}
+
+TEST_F(SynthPortTest, AKeepAliveAnswerLostInAStopIsAskedForAgainAtOnce) {
+  Connect();
+  StandInModel* model = fModel;
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfterPause(6000);  // its answer came and went meanwhile
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_EQ(fModel, model);
+
+  // The first answer, late after all, changes nothing, even with a
+  // request out.
+  SendCleaner({0x11});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+
+  // A silent synthesizer is still found one answer time after the first
+  // asking, however often the editor stands still meanwhile.
+  fPeer->Send(ScriptedPeer::Reply({0x7F}, true));
+  IdleAfter(1);
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  for (int stop = 0; stop < 5; ++stop) IdleAfterPause(1500);  // 5,000 ms of running time
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>(5, ScriptedPeer::VersionRequest()));
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_EQ(fPort->GetInfoString(), "Synth does not answer");
 }
 
 TEST_F(SynthPortTest, AnAnswerOfAnotherKindDoesNotEndTheWait) {

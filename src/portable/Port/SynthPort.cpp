@@ -63,6 +63,8 @@ bool CSynthPort::CTimeoutManager::StoppedSinceRequestSent() const {
   return CRunningClock::StopCount() != fStopsAtRequest;
 }
 
+void CSynthPort::CTimeoutManager::StopsSeen() { fStopsAtRequest = CRunningClock::StopCount(); }
+
 void CSynthPort::CTimeoutManager::ResponseReceived() {
   fLastRecievedResponse = CRunningClock::NowMS();
   fNoResponseYet = false;
@@ -273,7 +275,9 @@ void CSynthPort::Idle() {
   }
   HandleRecievedData();
   switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
-    case CTimeoutManager::kNone: break;
+    case CTimeoutManager::kNone:
+      if (fVersionRequestOutstanding && fTimeoutManager.StoppedSinceRequestSent()) AskVersionAgainAfterStop();
+      break;
     case CTimeoutManager::kDoCleanUp: CleanDirtyData(); break;
     case CTimeoutManager::kHandShake:
       if (CLinkApplicationABC::Get().IsActive()) {
@@ -566,6 +570,17 @@ void CSynthPort::SendVersionRequest() {
   fVersionRequestOutstanding = true;
   fAnswersOwed = 1;
   fAnswerDelivered = false;
+}
+
+void CSynthPort::AskVersionAgainAfterStop() {
+  // Its answer may have been lost while nothing read the MIDI input. A
+  // second version answer does no harm (it ends no other request's wait
+  // and finds the same synthesizer), so the question goes again at once;
+  // its answer time still runs from the first asking, so that a silent
+  // synthesizer is found as soon as ever.
+  _Trace("CSynthPort: asking the version again after the editor stood still on port %d", int(kPortNumber));
+  Output(kResVersionRequest, kResLenVersionRequest);
+  fTimeoutManager.StopsSeen();
 }
 
 void CSynthPort::SendMessage(CPortMessage* message) {

@@ -90,6 +90,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     // The editor stood still at least once since the last request was
     // sent.
     bool StoppedSinceRequestSent() const;
+    // The stops so far are dealt with; the request's answer time runs on.
+    void StopsSeen();
 
     int32_t fLastSentRequest = 0;
     int32_t fLastRecievedResponse = 0;
@@ -230,6 +232,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void DropOwedCopy();
   void SendPendingMessages();
   void SendVersionRequest();
+  void AskVersionAgainAfterStop();
   void Output(const unsigned char* bytes, int32_t size);
   void Close();
 
