@@ -11,8 +11,9 @@
 // the build's tests folder unless given). tests/EndToEnd/screens keeps the
 // copies of the last look; give it as FOLDER to bring them up to date.
 //
-// A tool, not a test: it compares nothing, and its pictures change with
-// every new panel image, which no reference could follow.
+// A tool, not a test: it compares nothing. The palette tab patches test
+// (tests/Panel/PaletteTabPatchesTest.cpp) compares panels drawn at 1:1 with
+// its reference pictures, written the same way.
 
 #include <QImage>
 #include <QPainter>
@@ -24,6 +25,7 @@
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ class CPanelPictures {
     Settle();
     const QImage panels = Cut(0, 86, 770, 196);
     if (panels.isNull()) return "the panels are not on the screen";
-    if (!Save(panels, folder / "nosynth-panels.png")) return "cannot write in " + folder.string();
+    if (!testsupport::SavePicture(panels, folder / "nosynth-panels.png")) return "cannot write in " + folder.string();
 
     QImage palette(kStripWidth, 10 * kStripHeight, QImage::Format_RGB32);
     QPainter painter(&palette);
@@ -82,7 +84,7 @@ class CPanelPictures {
       painter.drawImage(0, kStripHeight * row++, Cut(0, kStripTop, kStripWidth, kStripHeight));
     }
     painter.end();
-    if (!Save(palette, folder / "nosynth-palette.png")) return "cannot write in " + folder.string();
+    if (!testsupport::SavePicture(palette, folder / "nosynth-palette.png")) return "cannot write in " + folder.string();
     return {};  // the scenario stops the editor, unsaved
   }
 
@@ -100,10 +102,6 @@ class CPanelPictures {
     const std::vector<unsigned char> pixels = fScenario.Grab(x, y, width, height);
     if (pixels.empty()) return {};
     return QImage(pixels.data(), width, height, width * 4, QImage::Format_RGB32).copy();
-  }
-
-  static bool Save(const QImage& image, const fs::path& path) {
-    return image.save(QString::fromStdString(path.string()), "PNG");
   }
 
   e2e::CScenario fScenario{"pictures"};
