@@ -87,6 +87,11 @@ class CQtFileDialogChooser : public CFileDialogChooser {
     return QMessageBox::warning(nullptr, TitleOf(request), question, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
   }
+
+  void RefuseName(const SFileDialogRequest& request, const std::string& message) override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
+    QMessageBox::warning(nullptr, TitleOf(request), ToQt(message), QMessageBox::Ok);
+  }
 };
 
 CFileDialogChooser* gInstalledChooser = nullptr;
@@ -164,6 +169,13 @@ std::string WithExtensionOf(const std::string& path, const SFileDialogRequest::S
   return path + MacRoman::ToUtf8(type.fExtensions.front());
 }
 
+// "“Drums.pch” is a folder. Choose another name." (Mac Roman) for the
+// path (UTF-8) of a folder.
+std::string FolderRefusalOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return "\xD2" + MacRoman::FromUtf8(name) + "\xD3 is a folder. Choose another name.";
+}
+
 }  // namespace
 
 std::string SFileDialogRequest::SFilter::Text() const {
@@ -182,6 +194,8 @@ std::string SFileDialogRequest::OpenFilterText() const {
 }
 
 bool CFileDialogChooser::ConfirmReplace(const SFileDialogRequest&, const std::string&) { return true; }
+
+void CFileDialogChooser::RefuseName(const SFileDialogRequest&, const std::string&) {}
 
 CFileDialogChooser* CFileDialogChooser::Install(CFileDialogChooser* chooser) {
   CFileDialogChooser* previous = gInstalledChooser;
@@ -297,9 +311,14 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
       chosen = answer.fChosenFilter;
     path = WithExtensionOf(CheckedPath(answer.fPath), request.fFilters[static_cast<size_t>(chosen)]);
     std::error_code error;
-    if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) break;
-    // Not replaced: the dialog comes back where the user was, with the name
-    // as typed and the type as chosen.
+    if (std::filesystem::is_directory(path, error)) {
+      // A file cannot replace a folder: no question whose "yes" fails.
+      chooser->RefuseName(request, FolderRefusalOf(path));
+    } else if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) {
+      break;
+    }
+    // Refused or not replaced: the dialog comes back where the user was,
+    // with the name as typed and the type as chosen.
     SPosixFileSpec typed;
     CFileSpec::MacFromPath(answer.fPath).MacGetFSSpec(&typed);
     request.fInitialDirectory = typed.fFolder;

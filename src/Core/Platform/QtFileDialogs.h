@@ -82,6 +82,10 @@ class CFileDialogChooser {
   // agrees to replace it. A chooser that asks nothing replaces, as a
   // confirmed dialog does.
   virtual bool ConfirmReplace(const SFileDialogRequest& request, const std::string& path);
+  // Saving: the name cannot be used, for the reason `message` (Mac Roman)
+  // gives; the dialog then comes again. A chooser that shows nothing only
+  // goes on.
+  virtual void RefuseName(const SFileDialogRequest& request, const std::string& message);
 
   // The chooser the dialogs use; null puts the platform's back. Answers the
   // one replaced (null for the platform's).
@@ -119,7 +123,8 @@ class CSaveFileDialog {
   // `selectedSpec` the file to write: the name as typed, with the chosen
   // type's extension added when it ends in none of them. When that file
   // exists the user is asked whether to replace it; a "no" shows the
-  // dialog again.
+  // dialog again. A name whose file would be a folder is refused, and the
+  // dialog comes again.
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,
