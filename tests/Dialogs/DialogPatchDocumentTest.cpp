@@ -257,12 +257,7 @@ TEST_F(DialogPatchDocumentTest, NotesTypedWithReturnShowAsLines) {
   EXPECT_EQ(patch->GetNotesString(), "Warm lead\rmod wheel opens filter");
 
   const auto linesShown = [] {
-    CNativeControl* control = NotesToggler::GetFloater()->GetEditText().GetNativeControl();
-    const std::string& text = control->GetTextEdit()->GetText();
-    std::vector<std::string> lines;
-    for (const auto& line : control->GetEditLines())
-      lines.push_back(text.substr(size_t(line.fStart), size_t(line.fEnd - line.fStart)));
-    return lines;
+    return ctltest::EditLinesShown(*NotesToggler::GetFloater()->GetEditText().GetNativeControl());
   };
   const std::vector<std::string> expected = {"Warm lead", "mod wheel opens filter"};
   EXPECT_EQ(linesShown(), expected);

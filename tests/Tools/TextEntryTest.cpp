@@ -111,15 +111,7 @@ TEST_F(TextEntryTest, NotesPlaceTheirControlInsideTheView) {
   EXPECT_TRUE(RectIs(fNotes->GetNativeControl()->GetBounds(), 15, 15, 205, 105));
 }
 
-// The notes' lines as the field shows them, one string each.
-std::vector<std::string> ShownLines(CEditTextView& notes) {
-  CNativeControl* control = notes.GetNativeControl();
-  const std::string& text = control->GetTextEdit()->GetText();
-  std::vector<std::string> lines;
-  for (const auto& line : control->GetEditLines())
-    lines.push_back(text.substr(size_t(line.fStart), size_t(line.fEnd - line.fStart)));
-  return lines;
-}
+std::vector<std::string> ShownLines(CEditTextView& notes) { return EditLinesShown(*notes.GetNativeControl()); }
 
 TEST_F(TextEntryTest, NotesShowOneLinePerLineWrappedAtTheRightEdge) {
   MakeNotes();
