@@ -629,7 +629,12 @@ std::vector<CNativeControl::SEditLine> CNativeControl::GetEditLines() const {
     do {
       // As many characters as fit, at least one.
       int32_t fit = lineStart;
-      while (fit < end && face->TextWidth(text.data() + lineStart, fit + 1 - lineStart) <= width) ++fit;
+      int used = 0;
+      while (fit < end) {
+        used += face->TextWidth(text.data() + fit, 1);
+        if (used > width) break;
+        ++fit;
+      }
       if (fit == end) {
         lines.push_back({lineStart, end});
         break;
