@@ -212,4 +212,13 @@ inline CLocalPoint Middle(const CLocalRect& r) {
                      static_cast<int16_t>((r.fTop + r.fBottom) / 2));
 }
 
+// A multi-line edit text's lines as it shows them, one string each.
+inline std::vector<std::string> EditLinesShown(CNativeControl& control) {
+  const std::string& text = control.GetTextEdit()->GetText();
+  std::vector<std::string> lines;
+  for (const auto& line : control.GetEditLines())
+    lines.push_back(text.substr(size_t(line.fStart), size_t(line.fEnd - line.fStart)));
+  return lines;
+}
+
 }  // namespace ctltest

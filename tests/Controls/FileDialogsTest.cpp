@@ -49,6 +49,10 @@ class CStandInChooser : public CFileDialogChooser {
     fMissingFolders.push_back(folder);
     fAnswer = fAnswerAfterNo;
   }
+  void RefuseName(const SFileDialogRequest&, const std::string& message) override {
+    fRefusals.push_back(message);
+    fAnswer = fAnswerAfterNo;
+  }
   void Choose(const std::string& path, int16_t filter = -1) {
     fAnswer.fConfirmed = true;
     fAnswer.fPath = path;
@@ -64,6 +68,7 @@ class CStandInChooser : public CFileDialogChooser {
   SFileDialogAnswer fAnswerAfterNo;
   std::vector<std::string> fReplaceAsked;
   std::vector<std::string> fMissingFolders;
+  std::vector<std::string> fRefusals;  // Mac Roman
 
  private:
   CFileDialogChooser* fPrevious = nullptr;
@@ -354,6 +359,51 @@ TEST_F(FileDialogsTest, SaveRefusesANameInAFolderThatDoesNotExist) {
   EXPECT_EQ(nullptr, spec);
 }
 
+// A file cannot replace a folder: a name whose file would be one is refused
+// in a word, never offered for replacing, and the dialog comes again with
+// the name as typed; a folder of the typed name alone is no obstacle.
+TEST_F(FileDialogsTest, SaveRefusesANameWhoseFileWouldBeAFolder) {
+  std::filesystem::create_directory(dir / "Drums.pch");
+  std::filesystem::create_directory(dir / "Pads");
+  CFileSpec* spec = nullptr;
+  auto save = [&] {
+    delete spec;
+    spec = nullptr;
+    return CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "Untitled", kPatch, &spec, nullptr);
+  };
+  const std::string refusal = "\xD2" "Drums.pch\xD3 is a folder. Choose another name.";
+  for (const char* typed : {"Drums", "Drums.pch"}) {
+    SCOPED_TRACE(typed);
+    chooser.fRequests.clear();
+    chooser.fRefusals.clear();
+    chooser.Choose(PathOf(typed));
+    chooser.fAnswerAfterNo.fConfirmed = true;
+    chooser.fAnswerAfterNo.fPath = PathOf("Drums 2");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(SpecPathOf("Drums 2.pch"), spec->MacGetPath());
+    EXPECT_EQ(std::vector<std::string>{refusal}, chooser.fRefusals);
+    EXPECT_TRUE(chooser.fReplaceAsked.empty());
+    ASSERT_EQ(2u, chooser.fRequests.size()) << "the dialog comes again";
+    EXPECT_EQ(typed, chooser.fRequests[1].fTemplateName);
+    EXPECT_EQ(CDirSpec::MacFromPath(dir.Path().string()).MacGetPath(), chooser.fRequests[1].fInitialDirectory);
+  }
+
+  // Refused, then cancelled: nothing is chosen.
+  chooser.fRefusals.clear();
+  chooser.Choose(PathOf("Drums"));
+  chooser.fAnswerAfterNo = SFileDialogAnswer();
+  EXPECT_FALSE(save());
+  EXPECT_EQ(nullptr, spec);
+  EXPECT_EQ(1u, chooser.fRefusals.size());
+
+  chooser.fRefusals.clear();
+  chooser.Choose(PathOf("Pads"));
+  ASSERT_TRUE(save());
+  EXPECT_EQ(SpecPathOf("Pads.pch"), spec->MacGetPath());
+  EXPECT_TRUE(chooser.fRefusals.empty());
+  delete spec;
+}
+
 // Every dialog names a type the same way: its name, then its patterns.
 TEST_F(FileDialogsTest, DialogsNameEveryTypeWithItsPatterns) {
   chooser.Cancel();
@@ -414,12 +464,13 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   EnsureApplication();
   testsupport::TempDir dir;
   std::ofstream(dir / "Bass.pch") << "x";
+  std::filesystem::create_directory(dir / "Drums.pch");
   const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
   std::vector<QStringList> filters;
   std::vector<bool> qtAsksToReplace;
   std::vector<QString> questions;
   std::vector<QString> shownIn;
-  std::vector<QString> typed = {"gone/Bass", "Bass", "Bass 2"};
+  std::vector<QString> typed = {"gone/Bass", "Drums", "Bass", "Bass 2"};
   int fired = 0;
   QTimer script;
   script.setInterval(0);
@@ -458,15 +509,16 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   script.stop();
   std::unique_ptr<CFileSpec> specOwner(spec);
   EXPECT_EQ(CFileSpec::MacFromPath((dir / "Bass 2.pch").string()).MacGetPath(), spec->MacGetPath());
-  ASSERT_EQ(4u, filters.size()) << "open, save, again after the missing folder, again after the \"no\"";
+  ASSERT_EQ(5u, filters.size()) << "open, save, again after the missing folder, the folder and the \"no\"";
   for (const QStringList& offered : filters) EXPECT_EQ(QStringList{"Patch (*.pch)"}, offered);
-  EXPECT_EQ((std::vector<bool>{false, false, false}), qtAsksToReplace);
+  EXPECT_EQ((std::vector<bool>{false, false, false, false}), qtAsksToReplace);
   const QString folder = QString::fromStdString(start.MacGetPath());
-  EXPECT_EQ((std::vector<QString>{folder, folder, folder}), shownIn);
-  ASSERT_EQ(2u, questions.size());
+  EXPECT_EQ((std::vector<QString>{folder, folder, folder, folder}), shownIn);
+  ASSERT_EQ(3u, questions.size());
   EXPECT_EQ(folder + "/gone\nDirectory not found.\nPlease verify the correct directory name was given.",
             questions[0]);
-  EXPECT_TRUE(questions[1].startsWith("Bass.pch already exists.")) << questions[1].toStdString();
+  EXPECT_EQ(QString::fromUtf8("\u201CDrums.pch\u201D is a folder. Choose another name."), questions[1]);
+  EXPECT_TRUE(questions[2].startsWith("Bass.pch already exists.")) << questions[2].toStdString();
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // controller list.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Core/Interface/QtControl.h"
 #include "Dialogs/DialogTestSupport.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/Dialogs/DialogMIDIControl.h"
@@ -231,6 +234,40 @@ TEST_F(DialogPatchDocumentTest, NotesFollowTheTopPatchAndGoIntoIt) {
   CABCApplication::ForceSetup();
   EXPECT_EQ(notes->GetEditText().GetString(), first->GetNotesString());
   EXPECT_EQ(second->GetNotesString(), "second");
+  NotesToggler::Close();
+  Turns(3);
+}
+
+// As a user types them: a line, Return, a line. The patch keeps them with
+// a CR between; the floater shows them as two lines from its top, also
+// when it is opened again.
+TEST_F(DialogPatchDocumentTest, NotesTypedWithReturnShowAsLines) {
+  NotesToggler::Open();
+  Turns(2);
+  CDialogNotes* notes = NotesToggler::GetFloater();
+  CPatch* patch = NewPatch();
+  CABCApplication::ForceSetup();
+  for (char c : std::string("Warm lead")) TypeKey(notes, c);
+  CKeySpec ret;
+  ret.fVirtualKey = CKeySpec::kReturn;
+  ret.fASCII = '\r';
+  notes->GetEditText().HandleKeyDownUp(&ret);
+  CABCApplication::ForceSetup();
+  for (char c : std::string("mod wheel opens filter")) TypeKey(notes, c);
+  EXPECT_EQ(patch->GetNotesString(), "Warm lead\rmod wheel opens filter");
+
+  const auto linesShown = [] {
+    return ctltest::EditLinesShown(*NotesToggler::GetFloater()->GetEditText().GetNativeControl());
+  };
+  const std::vector<std::string> expected = {"Warm lead", "mod wheel opens filter"};
+  EXPECT_EQ(linesShown(), expected);
+  NotesToggler::Close();
+  Turns(3);
+  NotesToggler::Open();
+  Turns(2);
+  CABCApplication::ForceSetup();
+  EXPECT_EQ(linesShown(), expected);
+  EXPECT_EQ(0, NotesToggler::GetFloater()->GetEditText().GetNativeControl()->GetEditScroll());
   NotesToggler::Close();
   Turns(3);
 }

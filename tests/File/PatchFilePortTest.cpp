@@ -199,6 +199,42 @@ TEST(PatchFileWrite, NotesGetAnExclamationMarkOnEveryLine) {
   EXPECT_EQ(old.fNotes, "a\rb\r");
 }
 
+// Notes whose lines end in CR, LF or CR LF (pasted or written by another
+// program) come back as the same lines, ended by CR: the writer ends a line
+// where every reader ends one, so no line end hides inside a "!" line.
+TEST(PatchFileRoundTrip, NotesKeepTheirLinesWhateverTheirLineEnds) {
+  struct SCase {
+    std::string fNotes;
+    std::string fReadBack;
+  };
+  const std::vector<SCase> cases = {
+      {"one\rtwo", "one\rtwo\r"},
+      {"one\ntwo", "one\rtwo\r"},
+      {"one\r\ntwo", "one\rtwo\r"},
+      {"one\r\ntwo\r\n", "one\rtwo\r"},
+      {"a\n!b\r!c\r\n!d", "a\r!b\r!c\r!d\r"},
+      {"a\n[/Notes]\nb", "a\r[/Notes]\rb\r"},
+      {"a\r\n[/Notes]\r\n!", "a\r[/Notes]\r!\r"},
+      {"a\n\nb", "a\r\rb\r"},
+      {"a\r\r\nb", "a\r\rb\r"},
+      {"\n", "\r"},
+      {"\r\n", "\r"},
+      {"a\n\rb", "a\r\rb\r"},  // LF, then CR: two line ends
+  };
+  const auto roundTrip = [](const std::string& notes) {
+    const std::string text = SaveOne(new CMCurrentNotesDump(), notes);
+    SContainer loaded;
+    LoadBytes(FileWith(text.substr(text.find("[Notes]"))), loaded);
+    return loaded.fNotes;
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.fNotes));
+    EXPECT_EQ(roundTrip(c.fNotes), c.fReadBack);
+    // Once more: the same lines, no empty line grown.
+    EXPECT_EQ(roundTrip(c.fReadBack), c.fReadBack);
+  }
+}
+
 TEST(PatchFileWrite, NameLines) {
   auto names = new CMModuleNameDump();
   names->AddName(3, "Osc 2");

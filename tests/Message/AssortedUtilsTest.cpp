@@ -137,9 +137,19 @@ std::string PatchNameOf(const std::string& fileName) {
 TEST(UtilsNameTest, PatchNameFromFileName) {
   EXPECT_EQ("ABCDEFGHIJKLMNOP", PatchNameOf("ABCDEFGHIJKLMNOPQRSTUVW.pch"));
   EXPECT_EQ("AB DEFGHIJKLMNOP", PatchNameOf("AB~DEFGHIJKLMNOPQRSTUVW.pch"));
-  EXPECT_EQ("Organ.PCH", PatchNameOf("Organ.PCH"));
   EXPECT_EQ("LongerName12.PCH", PatchNameOf("LongerName12.PCH.pch"));
   EXPECT_EQ("Pad", PatchNameOf("Pad.pch"));
+}
+
+// The save dialog keeps an extension typed in any case ("MYPATCH.PCH"):
+// the patch's name drops it all the same.
+TEST(UtilsNameTest, PatchNameDropsTheExtensionInAnyCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MYPATCH.PCH", "MYPATCH"}, {"Lead.Pch", "Lead"},  {"mypatch.pch", "mypatch"},
+      {"Organ.pCH", "Organ"},     {".PCH", ""},          {"Bass.PCH.bak", "Bass.PCH.bak"},
+      {"PCH", "PCH"},             {"a.pch.PCH", "a.pch"},
+  };
+  for (const auto& [file, name] : cases) EXPECT_EQ(name, PatchNameOf(file)) << file;
 }
 
 TEST(UtilsNameTest, FileNameFromPatchName) {

@@ -108,7 +108,7 @@ TEST_F(PatchSaveAllTest, EditedUneditedAndNewPatchesAreAllWrittenButNotOnesWitho
 TEST_F(PatchSaveAllTest, TheFirstCancelledOrFailedSaveEndsIt) {
   struct Case {
     const char* what;
-    bool cancel;  // else the chosen name is a folder's: no file can be written
+    bool cancel;  // else the chosen name is longer than a file's name may be
     bool errorShown;
   } cases[] = {{"cancelled", true, false}, {"failed", false, true}};
   for (const Case& c : cases) {
@@ -117,8 +117,7 @@ TEST_F(PatchSaveAllTest, TheFirstCancelledOrFailedSaveEndsIt) {
     Patch(true);  // no file: asks first
     Patch(true, "After.pch");
     fs::remove(fDir / "After.pch");
-    fs::create_directories(fDir / "New.pch");
-    if (!c.cancel) fChooser.Answer(fDir / "New.pch");
+    if (!c.cancel) fChooser.Answer(fDir / (std::string(300, 'N') + ".pch"));
 
     EXPECT_FALSE(fManager.SaveAllPatches()) << c.what;
     EXPECT_EQ(fChooser.fRequests.size(), 1u) << c.what;

@@ -80,6 +80,10 @@ constexpr uint32_t kControlEditTextTextTag = MakeControlTag('t', 'e', 'x', 't');
 constexpr uint32_t kControlEditTextSelectionTag = MakeControlTag('s', 'e', 'l', 'e');
 // The edit record (a CTextEditRecord*), as the bytes of a pointer.
 constexpr uint32_t kControlEditTextTEHandleTag = MakeControlTag('t', 'h', 'a', 'n');
+// 1 byte; not 0 makes an edit text a multi-line text: its lines break at
+// CR, LF and CR LF and at the right edge, run from the top left, and scroll
+// to keep the caret in view. Otherwise it is one line, centred.
+constexpr uint32_t kControlEditTextMultiLineTag = MakeControlTag('m', 'l', 't', 'i');
 constexpr uint32_t kControlProgressBarIndeterminateTag = MakeControlTag('i', 'n', 'd', 'e');  // 1 byte
 // The item titles of a pop-up, each followed by a zero byte.
 constexpr uint32_t kControlPopupItemsTag = MakeControlTag('i', 't', 'm', 's');
@@ -209,6 +213,24 @@ class CNativeControl {
   bool GetDataSize(uint32_t tag, int32_t* size) const;
   // The text record of an edit-text control, null for other kinds.
   CTextEditRecord* GetTextEdit() { return fTextEdit.get(); }
+
+  // --- a multi-line edit text (kControlEditTextMultiLineTag)
+  bool IsMultiLine() const { return fMultiLine; }
+  // One line as shown: its first offset in the text and its end, before
+  // the line end that closed it. Never none: an empty text has one.
+  struct SEditLine {
+    int32_t fStart = 0;
+    int32_t fEnd = 0;
+  };
+  std::vector<SEditLine> GetEditLines() const;
+  int16_t GetEditLineHeight() const;
+  // The line (an index of GetEditLines) that shows the text offset.
+  static size_t EditLineOf(const std::vector<SEditLine>& lines, int32_t offset);
+  // How far the lines are scrolled up, in pixels.
+  int32_t GetEditScroll() const { return fEditScroll; }
+  // Scrolls by `pixels` (positive: further down the text) as far as there
+  // are lines; true when it moved.
+  bool ScrollEditText(int32_t pixels);
   const std::vector<std::string>& GetPopupItems() const { return fPopupItems; }
   bool IsDefault() const { return fDefault; }
   // Counts every change that made the control due for drawing (tests see
@@ -222,7 +244,9 @@ class CNativeControl {
   // answers the part it was released in (0: none). Calls the action
   // callback on the ticks that the kind asks for.
   int16_t Track(CLocalPoint start);
-  // An edit key for an edit-text control; the other kinds ignore keys.
+  // An edit key for an edit-text control; the other kinds ignore keys. In
+  // a multi-line text Return and Enter start a new line (CR) and the up
+  // and down arrows move between lines.
   void HandleKey(const CKeySpec& key);
   // Something the control shows changed behind its back (its text record
   // was edited): it must be drawn again.
@@ -253,6 +277,12 @@ class CNativeControl {
   int32_t ThumbDragValue(const CLocalRect& track, const CLocalRect& thumb, int16_t delta) const;
   int16_t TrackPopup();
   int32_t EditOffsetAt(CLocalPoint point) const;
+  int32_t EditOffsetInLine(const SEditLine& line, int x) const;
+  // Up and down arrows in a multi-line text: the caret goes to the line
+  // above or below, as near as it can to where it stood across.
+  bool MoveCaretByLine(const CKeySpec& key);
+  // A multi-line text scrolls to show the caret's line.
+  void ScrollToCaret();
 
   CABCWindow* fOwner = nullptr;
   void* fReference = nullptr;
@@ -279,6 +309,8 @@ class CNativeControl {
   std::string fStaticText;
   std::vector<std::string> fPopupItems;
   std::unique_ptr<CTextEditRecord> fTextEdit;
+  bool fMultiLine = false;
+  int32_t fEditScroll = 0;
 };
 
 using ControlRef = CNativeControl*;

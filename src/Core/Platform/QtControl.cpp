@@ -378,6 +378,7 @@ void CNativeControl::SetBounds(const CLocalRect& bounds) {
   if (bounds.IsEqual(&fBounds)) return;
   Changed();
   fBounds = bounds;
+  ScrollToCaret();
   Changed();
 }
 
@@ -417,10 +418,16 @@ bool CNativeControl::SetData(uint32_t tag, const void* data, int32_t size) {
     fStaticText.assign(reinterpret_cast<const char*>(bytes), textLength());
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextTextTag) {
     fTextEdit->SetText(std::string(reinterpret_cast<const char*>(bytes), textLength()));
+    ScrollToCaret();
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag && size >= 4) {
     const auto start = static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
     const auto end = static_cast<int16_t>((bytes[2] << 8) | bytes[3]);
     fTextEdit->SetSelect(start, end);
+    ScrollToCaret();
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextMultiLineTag && size >= 1) {
+    fMultiLine = bytes[0] != 0;
+    fEditScroll = 0;
+    ScrollToCaret();
   } else if (fKind == kControlPopupButtonProc && tag == kControlPopupItemsTag) {
     fPopupItems.clear();
     int32_t start = 0;
@@ -458,6 +465,8 @@ bool CNativeControl::GetData(uint32_t tag, void* buffer, int32_t bufferSize,
     const int16_t end = fTextEdit->GetSelEnd();
     data = {static_cast<unsigned char>(start >> 8), static_cast<unsigned char>(start),
             static_cast<unsigned char>(end >> 8), static_cast<unsigned char>(end)};
+  } else if (fKind == kControlEditTextProc && tag == kControlEditTextMultiLineTag) {
+    data.push_back(fMultiLine ? 1 : 0);
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextTEHandleTag) {
     CTextEditRecord* record = fTextEdit.get();
     data.resize(sizeof record);
@@ -569,19 +578,151 @@ int32_t CNativeControl::ThumbDragValue(const CLocalRect& track, const CLocalRect
   return static_cast<int32_t>(fMinimum + (offset * range + travel / 2) / travel);
 }
 
+namespace {
+
+const CFontFace* FaceOf(const std::string& fontName, int16_t fontSize) {
+  return CFontFace::Get(MacGetFNum(fontName.c_str()), 0, fontSize);
+}
+
+}  // namespace
+
 int32_t CNativeControl::EditOffsetAt(CLocalPoint point) const {
   if (!fTextEdit) return 0;
-  const int16_t number = MacGetFNum(fFontName.c_str());
-  const CFontFace* face = CFontFace::Get(number, 0, fFontSize);
-  const std::string& text = fTextEdit->GetText();
-  const int x = point.fX - fBounds.fLeft;
+  if (!fMultiLine)
+    return EditOffsetInLine(SEditLine{0, static_cast<int32_t>(fTextEdit->GetText().size())}, point.fX - fBounds.fLeft);
+  const std::vector<SEditLine> lines = GetEditLines();
+  const int row = (point.fY - fBounds.fTop + fEditScroll) / GetEditLineHeight();
+  const SEditLine& line = lines[static_cast<size_t>(std::clamp<int>(row, 0, static_cast<int>(lines.size()) - 1))];
+  return EditOffsetInLine(line, point.fX - fBounds.fLeft);
+}
+
+int32_t CNativeControl::EditOffsetInLine(const SEditLine& line, int x) const {
+  const CFontFace* face = FaceOf(fFontName, fFontSize);
+  const char* text = fTextEdit->GetText().data() + line.fStart;
   // The caret goes to the nearer edge of the character under the mouse.
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int left = face->TextWidth(text.data(), static_cast<int32_t>(i));
-    const int right = face->TextWidth(text.data(), static_cast<int32_t>(i + 1));
-    if (x < (left + right) / 2) return static_cast<int32_t>(i);
+  for (int32_t i = 0; i < line.fEnd - line.fStart; ++i) {
+    const int left = face->TextWidth(text, i);
+    const int right = face->TextWidth(text, i + 1);
+    if (x < (left + right) / 2) return line.fStart + i;
   }
-  return static_cast<int32_t>(text.size());
+  // Past a wrapped line's end: before the blank it broke at, on this line.
+  const std::string& all = fTextEdit->GetText();
+  const bool wrapped = line.fEnd < static_cast<int32_t>(all.size()) && all[static_cast<size_t>(line.fEnd)] != '\r' &&
+                       all[static_cast<size_t>(line.fEnd)] != '\n';
+  if (wrapped && line.fEnd > line.fStart && all[static_cast<size_t>(line.fEnd - 1)] == ' ') return line.fEnd - 1;
+  return line.fEnd;
+}
+
+std::vector<CNativeControl::SEditLine> CNativeControl::GetEditLines() const {
+  std::vector<SEditLine> lines;
+  if (!fTextEdit) return {SEditLine{}};
+  const std::string& text = fTextEdit->GetText();
+  const auto size = static_cast<int32_t>(text.size());
+  const CFontFace* face = FaceOf(fFontName, fFontSize);
+  const int width = std::max<int>(1, fBounds.GetWidth());
+  int32_t start = 0;
+  for (;;) {
+    // One paragraph: up to CR, LF or CR LF.
+    const size_t found = text.find_first_of("\r\n", static_cast<size_t>(start));
+    const int32_t end = found == std::string::npos ? size : static_cast<int32_t>(found);
+    int32_t lineStart = start;
+    do {
+      // As many characters as fit, at least one.
+      int32_t fit = lineStart;
+      int used = 0;
+      while (fit < end) {
+        used += face->TextWidth(text.data() + fit, 1);
+        if (used > width) break;
+        ++fit;
+      }
+      if (fit == end) {
+        lines.push_back({lineStart, end});
+        break;
+      }
+      int32_t lineEnd = std::max(fit, lineStart + 1);
+      // Break after the last blank that fits; a blank at the edge stays on
+      // the line. A word longer than the line breaks where it must.
+      if (text[static_cast<size_t>(fit)] == ' ') {
+        lineEnd = fit + 1;
+      } else {
+        for (int32_t i = fit; i > lineStart; --i) {
+          if (text[static_cast<size_t>(i - 1)] == ' ') {
+            lineEnd = i;
+            break;
+          }
+        }
+      }
+      lines.push_back({lineStart, lineEnd});
+      lineStart = lineEnd;
+    } while (lineStart < end);
+    if (found == std::string::npos) break;
+    start = end + 1;
+    if (text[found] == '\r' && start < size && text[static_cast<size_t>(start)] == '\n') ++start;
+    // A text that ends with a line end shows an empty last line.
+    if (start >= size) {
+      lines.push_back({size, size});
+      break;
+    }
+  }
+  return lines;
+}
+
+int16_t CNativeControl::GetEditLineHeight() const {
+  const FontInfo& info = FaceOf(fFontName, fFontSize)->GetInfo();
+  return static_cast<int16_t>(std::max(1, info.ascent + info.descent + info.leading));
+}
+
+size_t CNativeControl::EditLineOf(const std::vector<SEditLine>& lines, int32_t offset) {
+  size_t row = 0;
+  while (row + 1 < lines.size() && lines[row + 1].fStart <= offset) ++row;
+  return row;
+}
+
+bool CNativeControl::ScrollEditText(int32_t pixels) {
+  if (!fMultiLine) return false;
+  const int32_t lines = static_cast<int32_t>(GetEditLines().size());
+  const int32_t most = std::max(0, lines * GetEditLineHeight() - fBounds.GetHeight());
+  const int32_t scroll = std::clamp(fEditScroll + pixels, 0, most);
+  if (scroll == fEditScroll) return false;
+  fEditScroll = scroll;
+  Changed();
+  return true;
+}
+
+void CNativeControl::ScrollToCaret() {
+  if (!fMultiLine || !fTextEdit) return;
+  const std::vector<SEditLine> lines = GetEditLines();
+  const int32_t height = GetEditLineHeight();
+  const int32_t top = static_cast<int32_t>(EditLineOf(lines, fTextEdit->GetSelStart())) * height;
+  const int32_t most = std::max(0, static_cast<int32_t>(lines.size()) * height - fBounds.GetHeight());
+  int32_t scroll = std::min(fEditScroll, most);
+  if (top < scroll) scroll = top;
+  if (top + height > scroll + fBounds.GetHeight()) scroll = top + height - fBounds.GetHeight();
+  scroll = std::clamp(scroll, 0, most);
+  if (scroll != fEditScroll) {
+    fEditScroll = scroll;
+    Changed();
+  }
+}
+
+bool CNativeControl::MoveCaretByLine(const CKeySpec& key) {
+  const bool up = key.fVirtualKey == CKeySpec::kArrowUp;
+  if (!fMultiLine || (!up && key.fVirtualKey != CKeySpec::kArrowDown)) return false;
+  const std::vector<SEditLine> lines = GetEditLines();
+  const int32_t from = up ? fTextEdit->GetSelStart() : fTextEdit->GetSelEnd();
+  const size_t row = EditLineOf(lines, from);
+  int32_t to;
+  if (up && row == 0) {
+    to = 0;
+  } else if (!up && row + 1 >= lines.size()) {
+    to = static_cast<int32_t>(fTextEdit->GetText().size());
+  } else {
+    const SEditLine& line = lines[row];
+    const int x = FaceOf(fFontName, fFontSize)->TextWidth(fTextEdit->GetText().data() + line.fStart, from - line.fStart);
+    to = EditOffsetInLine(lines[up ? row - 1 : row + 1], x);
+  }
+  fTextEdit->SetSelect(to, to);
+  return true;
 }
 
 // --- tracking
@@ -674,7 +815,14 @@ int16_t CNativeControl::Track(CLocalPoint start) {
 
 void CNativeControl::HandleKey(const CKeySpec& key) {
   if (!fTextEdit || key.fState == CKeySpec::kUp) return;
-  fTextEdit->Key(key);
+  if (fMultiLine && (key.fVirtualKey == CKeySpec::kReturn || key.fVirtualKey == CKeySpec::kNumberPadEnter)) {
+    // A new line, with the program's own line end.
+    fTextEdit->Delete();
+    fTextEdit->Insert("\r", 1);
+  } else if (!MoveCaretByLine(key)) {
+    fTextEdit->Key(key);
+  }
+  ScrollToCaret();
   Changed();
 }
 

@@ -477,6 +477,54 @@ void DrawProgressBar(CNativeControl& control, CGrafPort* port) {
   canvas.CopyToPort();
 }
 
+RGBColor SelectionColor() {
+  const QColor highlight = Style() ? Style()->standardPalette().color(QPalette::Highlight).lighter(160)
+                                   : QColor(0xCC, 0xCC, 0xFF);
+  return FromQColor(highlight);
+}
+
+// A multi-line text: its lines from the top left, scrolled, with the
+// selection on each line it covers and the caret on its own line.
+void DrawEditLines(CNativeControl& control, CGrafPort* port, bool focused) {
+  const CLocalRect bounds = control.GetBounds();
+  const CTextEditRecord* record = control.GetTextEdit();
+  const std::string& text = record->GetText();
+  const std::vector<CNativeControl::SEditLine> lines = control.GetEditLines();
+  const int height = control.GetEditLineHeight();
+  FontInfo info;
+  port->GetFontInfo(&info);
+  const int32_t selStart = record->GetSelStart();
+  const int32_t selEnd = record->GetSelEnd();
+  const auto xAt = [&](const CNativeControl::SEditLine& line, int32_t offset) {
+    return static_cast<int16_t>(bounds.fLeft + port->TextWidth(text.data() + line.fStart, offset - line.fStart));
+  };
+  for (size_t row = 0; row < lines.size(); ++row) {
+    const int top = bounds.fTop + static_cast<int>(row) * height - control.GetEditScroll();
+    if (top + height <= bounds.fTop) continue;
+    if (top >= bounds.fBottom) break;
+    const CNativeControl::SEditLine& line = lines[row];
+    const auto lineTop = static_cast<int16_t>(top);
+    const auto lineBottom = static_cast<int16_t>(top + height);
+    if (focused && selEnd > selStart && selStart <= line.fEnd && selEnd >= line.fStart) {
+      const int16_t left = xAt(line, std::max(selStart, line.fStart));
+      // A selection that goes on past the line's end covers the rest of it.
+      const bool goesOn = selEnd > line.fEnd && row + 1 < lines.size();
+      const int16_t right = goesOn ? bounds.fRight : xAt(line, std::min(selEnd, line.fEnd));
+      PortFill(port, CLocalRect(left, lineTop, right, lineBottom), SelectionColor());
+    }
+    PortText(port, bounds.fLeft, static_cast<int16_t>(top + info.ascent),
+             text.substr(static_cast<size_t>(line.fStart), static_cast<size_t>(line.fEnd - line.fStart)),
+             TextColorOf(control));
+  }
+  if (focused && selEnd == selStart) {
+    const size_t row = CNativeControl::EditLineOf(lines, selStart);
+    const int top = bounds.fTop + static_cast<int>(row) * height - control.GetEditScroll();
+    const int16_t x = xAt(lines[row], selStart);
+    PortFill(port, CLocalRect(x, static_cast<int16_t>(top), static_cast<int16_t>(x + 1), static_cast<int16_t>(top + height)),
+             kTextColor);
+  }
+}
+
 void DrawEditText(CNativeControl& control, CGrafPort* port, CPortStateSaver& saver) {
   const CLocalRect bounds = control.GetBounds();
   const CTextEditRecord* record = control.GetTextEdit();
@@ -506,6 +554,10 @@ void DrawEditText(CNativeControl& control, CGrafPort* port, CPortStateSaver& sav
   }
   saver.ClipTo(bounds);
   SetPortFont(port, control);
+  if (control.IsMultiLine()) {
+    DrawEditLines(control, port, focused);
+    return;
+  }
   const std::string& text = record->GetText();
   const int16_t baseline = CentredBaseline(port, bounds);
   const auto widthTo = [&](int32_t n) {
@@ -517,9 +569,7 @@ void DrawEditText(CNativeControl& control, CGrafPort* port, CPortStateSaver& sav
   const int16_t bottom = static_cast<int16_t>(baseline + info.descent);
   if (focused && record->GetSelEnd() > record->GetSelStart()) {
     const CLocalRect selection(widthTo(record->GetSelStart()), top, widthTo(record->GetSelEnd()), bottom);
-    const QColor highlight = Style() ? Style()->standardPalette().color(QPalette::Highlight).lighter(160)
-                                     : QColor(0xCC, 0xCC, 0xFF);
-    PortFill(port, selection, FromQColor(highlight));
+    PortFill(port, selection, SelectionColor());
   }
   PortText(port, bounds.fLeft, baseline, text, TextColorOf(control));
   if (focused && record->GetSelEnd() == record->GetSelStart()) {

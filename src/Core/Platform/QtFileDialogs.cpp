@@ -97,6 +97,11 @@ class CQtFileDialogChooser : public CFileDialogChooser {
             .arg(QString::fromStdString(folder));
     QMessageBox::warning(nullptr, TitleOf(request), message);
   }
+
+  void RefuseName(const SFileDialogRequest& request, const std::string& message) override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
+    QMessageBox::warning(nullptr, TitleOf(request), ToQt(message), QMessageBox::Ok);
+  }
 };
 
 CFileDialogChooser* gInstalledChooser = nullptr;
@@ -185,6 +190,13 @@ std::string NearestExistingFolder(std::filesystem::path folder) {
   return folder.string();
 }
 
+// "“Drums.pch” is a folder. Choose another name." (Mac Roman) for the
+// path (UTF-8) of a folder.
+std::string FolderRefusalOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return "\xD2" + MacRoman::FromUtf8(name) + "\xD3 is a folder. Choose another name.";
+}
+
 }  // namespace
 
 std::string SFileDialogRequest::SFilter::Text() const {
@@ -205,6 +217,8 @@ std::string SFileDialogRequest::OpenFilterText() const {
 bool CFileDialogChooser::ConfirmReplace(const SFileDialogRequest&, const std::string&) { return true; }
 
 void CFileDialogChooser::ReportMissingFolder(const SFileDialogRequest&, const std::string&) {}
+
+void CFileDialogChooser::RefuseName(const SFileDialogRequest&, const std::string&) {}
 
 CFileDialogChooser* CFileDialogChooser::Install(CFileDialogChooser* chooser) {
   CFileDialogChooser* previous = gInstalledChooser;
@@ -327,11 +341,14 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
       // typed relative to the folder shown); nothing can be written there.
       chooser->ReportMissingFolder(request, typed.fFolder);
       typed.fFolder = NearestExistingFolder(typed.fFolder);
+    } else if (std::filesystem::is_directory(path, error)) {
+      // A file cannot replace a folder: no question whose "yes" fails.
+      chooser->RefuseName(request, FolderRefusalOf(path));
     } else if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) {
       break;
     }
-    // Not saved: the dialog comes back where the user was, with the name as
-    // typed and the type as chosen.
+    // Refused or not replaced: the dialog comes back where the user was,
+    // with the name as typed and the type as chosen.
     request.fInitialDirectory = typed.fFolder;
     request.fTemplateName = MacRoman::FromUtf8(typed.fName);
     request.fSelectedFilter = chosen;

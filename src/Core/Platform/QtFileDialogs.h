@@ -85,6 +85,10 @@ class CFileDialogChooser {
   // Saving: the folder at `folder` (absolute, UTF-8), where the chosen name
   // lies, does not exist; the user is told before choosing again.
   virtual void ReportMissingFolder(const SFileDialogRequest& request, const std::string& folder);
+  // Saving: the name cannot be used, for the reason `message` (Mac Roman)
+  // gives; the dialog then comes again. A chooser that shows nothing only
+  // goes on.
+  virtual void RefuseName(const SFileDialogRequest& request, const std::string& message);
 
   // The chooser the dialogs use; null puts the platform's back. Answers the
   // one replaced (null for the platform's).
@@ -124,6 +128,8 @@ class CSaveFileDialog {
   // exists the user is asked whether to replace it; a "no" shows the
   // dialog again. A name in a folder that does not exist is refused: the
   // user is told and the dialog comes back in the nearest folder that does.
+  // A name whose file would be a folder is refused, and the dialog comes
+  // again.
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,

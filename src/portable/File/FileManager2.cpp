@@ -207,19 +207,24 @@ bool CFileManager2::TakeLine(std::string& line) {
     fFileStream.fAtEnd = true;
     return false;
   }
-  // A line ends at CR LF, at an LF alone (line ends changed by another
-  // program on the way) or at a CR alone.
-  const size_t end = text.find_first_of("\r\n", pos);
-  if (end == std::string::npos) {
-    line.assign(text, pos, std::string::npos);
-    pos = text.size();
-    fFileStream.fAtEnd = true;
-    return true;
-  }
-  line.assign(text, pos, end - pos);
-  pos = end + 1;
-  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  size_t next = 0;
+  const size_t end = FindLineEnd(text, pos, &next);
+  line.assign(text, pos, end == std::string::npos ? std::string::npos : end - pos);
+  pos = next;
+  if (end == std::string::npos) fFileStream.fAtEnd = true;
   return true;
+}
+
+size_t CFileManager2::FindLineEnd(const std::string& text, size_t start, size_t* next) {
+  // An LF alone ends a line too: other programs change line ends on the way.
+  const size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string::npos) {
+    *next = text.size();
+    return end;
+  }
+  *next = end + 1;
+  if (text[end] == '\r' && *next < text.size() && text[*next] == '\n') ++*next;
+  return end;
 }
 
 bool CFileManager2::GetLine(std::string& line) {

@@ -82,6 +82,11 @@ class CFileManager2 {
   // --- Reading: each reads at the read position ---------------------------
   // A blank is a space, tab, CR or LF.
 
+  // Where the line that starts at `start` of `text` ends, as every reader
+  // takes it: at CR LF, an LF alone or a CR alone (npos: at the end of the
+  // text). `*next` gets where the following line starts.
+  static size_t FindLineEnd(const std::string& text, size_t start, size_t* next);
+
   // The characters up to the line end, which is consumed: CR LF, an LF
   // alone or a CR alone. One leading space is dropped. False, with the
   // string as it was, when the text had ended. Lines may be of any length.

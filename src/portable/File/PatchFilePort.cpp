@@ -392,17 +392,18 @@ void CPatchFilePort::WriteNameDump(const CMModuleNameDump& dump) {
 }
 
 // Every line gets a "!", which the reader drops: leading blanks, a leading
-// "!" or "[" and empty lines come back as they were. A final CR makes no
-// empty last line.
+// "!" or "[" and empty lines come back as they were. Lines end where the
+// reader ends them (CR, LF or CR LF), so no line end inside a line reaches
+// the file. A final line end makes no empty last line.
 void CPatchFilePort::WriteNotes(std::string notes) {
   if (notes.empty()) return;
   PutMarker(kNotesSection);
   size_t start = 0;
   while (start < notes.size()) {
-    size_t cr = notes.find('\r', start);
-    if (cr == std::string::npos) cr = notes.size();
-    PutLine("!" + notes.substr(start, cr - start));
-    start = cr + 1;
+    size_t next = 0;
+    const size_t end = FindLineEnd(notes, start, &next);
+    PutLine("!" + notes.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = next;
   }
   PutEndMarker(kNotesSection);
 }

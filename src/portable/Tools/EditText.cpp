@@ -22,6 +22,8 @@ CEditTextView::CEditTextView(NSRavlin::CGroupView* parent) : CNativeControlView(
   const CLocalRect outOfView(-100, -26, 0, 0);
   SetNative(MacCreateNative(GetMotherWindow(), NSRavlin::kControlEditTextProc, "", outOfView, 0, 0, 0, this));
   MacSetFontSpec(NSRavlin::CCanvas::GetDefaultFontSpec());
+  const unsigned char multiLine = 1;
+  MacSetData(GetNativeControl(), &multiLine, 1, NSRavlin::kControlEditTextMultiLineTag);
   Position(&outOfView);
 }
 
@@ -32,16 +34,8 @@ void CEditTextView::HandleKeyDownUp(const CKeySpec* key) {
   NSRavlin::CABCWindow* window = GetMotherWindow();
   if (!HasFocus() || !IsEnabled() || window == nullptr || window->MacGetKeyboardFocus() != this)
     _Assert(__FILE__, __LINE__);
-  if (key->fVirtualKey == CKeySpec::kReturn || key->fVirtualKey == CKeySpec::kNumberPadEnter) {
-    NSRavlin::CTextEditRecord* record = nullptr;
-    MacGetData(GetNativeControl(), &record, sizeof record, NSRavlin::kControlEditTextTEHandleTag);
-    if (record != nullptr) {
-      record->Delete();
-      record->Insert("\r", 1);
-    }
-  } else {
-    GetNativeControl()->HandleKey(*key);
-  }
+  // Return starts a new line: the control is a multi-line text.
+  GetNativeControl()->HandleKey(*key);
   fChangeRequested = true;
   NSRavlin::CApplication::ForceSetup();
 }
@@ -51,6 +45,12 @@ void CEditTextView::PositionChanged(const CLocalRect* oldRect, const CLocalRect*
   CLocalRect control = *newRect;
   control.Shrink(kBorder);
   PositionNative(control);
+}
+
+bool CEditTextView::Wheel(const NSRavlin::CWheelSpec& wheel) {
+  if (!GetNativeControl()->ScrollEditText(wheel.fDeltaY)) return CNativeControlView::Wheel(wheel);
+  Invalidate(true);
+  return true;
 }
 
 void CEditTextView::Draw() { CNativeControlView::Draw(); }

@@ -2,7 +2,9 @@
 // A free-text field over the control manager's edit-text control, for a
 // patch's notes: keys pass through the framework to the control, Return
 // starts a new line (the text is CR-separated Mac Roman), and every key
-// the user types is reported as a change.
+// the user types is reported as a change. The text shows one line per
+// line from the top left, wraps at the right edge and scrolls (with the
+// caret and the wheel) when it is longer than the field.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +22,7 @@ class CEditTextView : public NSRavlin::CNativeControlView {
   void Draw() override;
   void UpdateGraphics() override;
   void PositionChanged(const NSRavlin::CLocalRect* oldRect, const NSRavlin::CLocalRect* newRect) override;
+  bool Wheel(const NSRavlin::CWheelSpec& wheel) override;
 
   // True once after the user typed.
   bool HasStringChanged();

@@ -6,6 +6,7 @@
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/PortFile.h"
+#include "Core/Foundation/PortString.h"
 #include "Core/Foundation/Rect.h"
 #include "Core/Foundation/StringResource.h"
 #include "portable/Utility/EditorConstants.h"
@@ -125,7 +126,12 @@ std::string MakePatchNameFromFileName(const NSRavlin::CFileSpec& file) {
   char buffer[NSRavlin::kMaxFileNameLength + 1] = {};
   file.GetFileNameOnly(buffer);
   std::string name = buffer;
-  RemovePatchFileExtention(name);
+  // "MYPATCH.PCH" is the patch "MYPATCH", as "mypatch.pch" is "mypatch":
+  // the save dialog and the file types match the extension in any case.
+  const size_t length = std::strlen(kPatchFileExtention);
+  if (name.size() >= length && NSRavlin::AreLowerCaseStringsEqual(name.c_str() + name.size() - length,
+                                                                  kPatchFileExtention))
+    name.erase(name.size() - length);
   if (name.size() > kMaxPatchNameLength) name.resize(kMaxPatchNameLength);
   RemoveNonQuorvexChars(name);
   return name;

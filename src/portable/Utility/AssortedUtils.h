@@ -43,6 +43,8 @@ bool IsQuorvexChar(char c);
 bool RemoveNonQuorvexChars(std::string& text);
 // Removes a trailing ".pch" (exact case only).
 void RemovePatchFileExtention(std::string& text);
+// The file's name without its ".pch" (in any letter case), cut to a patch
+// name's length, with the characters synth names do not allow replaced.
 std::string MakePatchNameFromFileName(const NSRavlin::CFileSpec& file);
 // The file name (without extension) under which a patch is saved.
 std::string MakeFileNameFromPatchName(const std::string& patchName);
