@@ -231,16 +231,17 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
 }
 
 TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
-  // While it looks for its synthesizer (the refused send tells), and once
-  // it has found it (the unanswered keep-alive tells first): either way one
-  // alert and a closed port, never version requests for ever.
+  // While it looks for its synthesizer, and once it has found it (the
+  // keep-alive asked again halfway is refused): either way the refused send
+  // tells, one alert and a closed port, never version requests for ever.
   const struct {
     bool fFound;
     const char* fAlert;
   } cases[] = {
       {false, "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
               "Open the MIDI dialog and enable the port again.[OK]"},
-      {true, "[STOP]Synth does not answer.\rOpen the MIDI dialog and enable the port again.[OK]"},
+      {true, "[STOP]Synth does not answer.\rThe MIDI system refused to send.\r"
+             "Open the MIDI dialog and enable the port again.[OK]"},
   };
   for (const auto& c : cases) {
     const bool found = c.fFound;

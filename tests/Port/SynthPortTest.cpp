@@ -275,7 +275,15 @@ TEST_F(SynthPortTest, LostKeepAliveAnswerStopsThePortWithoutReSending) {
   IdleAfter(1);
   IdleAfter(kKeepAlive + 1);
   EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
-  IdleAfter(kAnswerTimeOut + 1);
+  // Asked once more halfway, in case the answer was lost on the way; the
+  // answer time still runs from the first asking.
+  IdleAfter(kAnswerTimeOut / 2);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  IdleAfter(1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut / 2 - 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  IdleAfter(1);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
   EXPECT_EQ(fPort->GetInfoString(), "Synth does not answer");
   EXPECT_EQ(fDeletedModels, 1);
@@ -574,6 +582,20 @@ TEST_F(SynthPortTest, AStopOfTheEditorCostsAtMostOneAnswerTime) {
     IdleAfter(kAnswerTimeOut + 1);
     EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
   }
+}
+
+TEST_F(SynthPortTest, AKeepAliveAnswerLostOnTheWayIsAskedForAgainHalfway) {
+  Connect();
+  StandInModel* model = fModel;
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut / 2 + 1);  // its answer dropped by a busy MIDI server
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_EQ(fModel, model);
 }
 
 TEST_F(SynthPortTest, AKeepAliveAnswerLostInAStopIsAskedForAgainAtOnce) {

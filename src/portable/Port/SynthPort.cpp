@@ -65,6 +65,10 @@ bool CSynthPort::CTimeoutManager::StoppedSinceRequestSent() const {
 
 void CSynthPort::CTimeoutManager::StopsSeen() { fStopsAtRequest = CRunningClock::StopCount(); }
 
+int32_t CSynthPort::CTimeoutManager::SinceRequestSent() const {
+  return static_cast<int32_t>(static_cast<uint32_t>(CRunningClock::NowMS()) - static_cast<uint32_t>(fLastSentRequest));
+}
+
 void CSynthPort::CTimeoutManager::ResponseReceived() {
   fLastRecievedResponse = CRunningClock::NowMS();
   fNoResponseYet = false;
@@ -269,6 +273,7 @@ void CSynthPort::Idle() {
     MajorError(kOutOfMemory, std::string());
   }
   if (fSendRefused) {
+    _Trace("CSynthPort: the MIDI system refused a send on port %d", int(kPortNumber));
     fSendRefused = false;
     MajorError(kTimeOut, Utils::GetResourceString(kSendRefusedText));
     return;
@@ -276,7 +281,7 @@ void CSynthPort::Idle() {
   HandleRecievedData();
   switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
     case CTimeoutManager::kNone:
-      if (fVersionRequestOutstanding && fTimeoutManager.StoppedSinceRequestSent()) AskVersionAgainAfterStop();
+      if (fVersionRequestOutstanding && fStatus == kFoundOK) AskVersionAgainIfLost();
       break;
     case CTimeoutManager::kDoCleanUp: CleanDirtyData(); break;
     case CTimeoutManager::kHandShake:
@@ -291,6 +296,9 @@ void CSynthPort::Idle() {
       }
       break;
     case CTimeoutManager::kResponseTimedOut:
+      _Trace("CSynthPort: no answer in time on port %d (%s, %d answers owed%s)", int(kPortNumber),
+             fVersionRequestOutstanding ? "version request" : "request", int(fAnswersOwed),
+             fTimeoutManager.StoppedSinceRequestSent() ? ", the editor stood still meanwhile" : "");
       if (fAnswerDelivered) {
         // The answer came; a copy owed for a sending that was lost never
         // will. Nothing failed.
@@ -427,7 +435,10 @@ void CSynthPort::CountFailure(EStatus fatalStatus) {
     return;
   }
   // A failed re-send that already stopped the port keeps its own status.
-  if (!ReSendBubble() && !IsInErrorMode()) MajorError(fatalStatus, std::string());
+  if (!ReSendBubble() && !IsInErrorMode()) {
+    _Trace("CSynthPort: the request on port %d cannot go again", int(kPortNumber));
+    MajorError(fatalStatus, std::string());
+  }
 }
 
 void CSynthPort::CheckVersionMessage(const CSysexReference& message) {
@@ -568,18 +579,25 @@ void CSynthPort::SendVersionRequest() {
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
   fVersionRequestOutstanding = true;
+  fVersionAskedAgain = false;
   fAnswersOwed = 1;
   fAnswerDelivered = false;
 }
 
-void CSynthPort::AskVersionAgainAfterStop() {
-  // Its answer may have been lost while nothing read the MIDI input. A
-  // second version answer does no harm (it ends no other request's wait
-  // and finds the same synthesizer), so the question goes again at once;
-  // its answer time still runs from the first asking, so that a silent
-  // synthesizer is found as soon as ever.
-  _Trace("CSynthPort: asking the version again after the editor stood still on port %d", int(kPortNumber));
+void CSynthPort::AskVersionAgainIfLost() {
+  // The keep-alive's answer may be lost on the way: while the editor stood
+  // still nothing read the MIDI input, and a MIDI server under load drops
+  // what a late client does not take in time. A second version answer does
+  // no harm (it ends no other request's wait and finds the same
+  // synthesizer), so the question goes again: at once after a stop, else
+  // once halfway through the answer time. The answer time still runs from
+  // the first asking, so a silent synthesizer is found as soon as ever.
+  if (!fTimeoutManager.StoppedSinceRequestSent() &&
+      (fVersionAskedAgain || fTimeoutManager.SinceRequestSent() <= CTimeoutManager::kRequestResponseTimeout / 2))
+    return;
+  _Trace("CSynthPort: asking the version again on port %d", int(kPortNumber));
   Output(kResVersionRequest, kResLenVersionRequest);
+  fVersionAskedAgain = true;
   fTimeoutManager.StopsSeen();
 }
 

@@ -92,6 +92,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
     bool StoppedSinceRequestSent() const;
     // The stops so far are dealt with; the request's answer time runs on.
     void StopsSeen();
+    // Running time since the last request was sent.
+    int32_t SinceRequestSent() const;
 
     int32_t fLastSentRequest = 0;
     int32_t fLastRecievedResponse = 0;
@@ -232,7 +234,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void DropOwedCopy();
   void SendPendingMessages();
   void SendVersionRequest();
-  void AskVersionAgainAfterStop();
+  void AskVersionAgainIfLost();
   void Output(const unsigned char* bytes, int32_t size);
   void Close();
 
@@ -245,8 +247,11 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // The model's slot count for the blink decoding on the MIDI thread; 0
   // while there is no model. Cleared before the model is deleted.
   std::atomic<int> fSynthSlotCount{0};
-  // The outstanding request is a version request: it is never re-sent.
+  // The outstanding request is a version request: no failure re-sends it
+  // (only AskVersionAgainIfLost asks it again).
   bool fVersionRequestOutstanding = false;
+  // The outstanding keep-alive was asked once more halfway.
+  bool fVersionAskedAgain = false;
   // Answers still owed for the outstanding request, one per sending. A
   // request sent again may be answered twice (its first answer was late,
   // not lost): the first complete answer is the request's, every later one
