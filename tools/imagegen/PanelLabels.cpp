@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Core/Graphics/QtFontEngine.h"
 #include "LegendNames.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
@@ -22,13 +21,6 @@
 namespace imagegen {
 
 namespace {
-
-// The panels' small texts' face (the small buttons', the knob floater's),
-// at the size whose capitals are six pixels high.
-constexpr int16_t kLegendSize = 8;
-const NSRavlin::CFontFace& LegendFace() {
-  return *NSRavlin::CFontFace::Get(NSRavlin::CFontFace::FontNumberOf("Arial"), 0, kLegendSize);
-}
 
 // ---------------------------------------------------------------- items
 
@@ -157,46 +149,6 @@ std::string Squeezed(const std::string& text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- font
-
-QRect LabelTextBounds(const std::string& text) {
-  const NSRavlin::CFontFace& face = LegendFace();
-  int pen = 0, left = 0, top = 0, right = 0, bottom = 0;
-  bool inked = false;
-  for (char c : text) {
-    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
-    if (glyph.fWidth > 0) {
-      const int l = pen + glyph.fLeft, t = glyph.fTop, r = l + glyph.fWidth, b = t + glyph.fHeight;
-      left = inked ? std::min(left, l) : l;
-      top = inked ? std::min(top, t) : t;
-      right = inked ? std::max(right, r) : r;
-      bottom = inked ? std::max(bottom, b) : b;
-      inked = true;
-    }
-    pen += glyph.fAdvance;
-  }
-  return inked ? QRect(left, top, right - left, bottom - top) : QRect();
-}
-
-int LabelTextWidth(const std::string& text) { return LabelTextBounds(text).width(); }
-
-void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink) {
-  const NSRavlin::CFontFace& face = LegendFace();
-  const QRect bounds = LabelTextBounds(text);
-  int pen = x - bounds.left();
-  const int baseline = y - bounds.top();
-  for (char c : text) {
-    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
-    for (int row = 0; row < glyph.fHeight; ++row)
-      for (int column = 0; column < glyph.fWidth; ++column)
-        if (glyph.fBits[size_t(row * glyph.fWidth + column)] != 0) {
-          const int px = pen + glyph.fLeft + column, py = baseline + glyph.fTop + row;
-          if (image.rect().contains(px, py)) image.setPixel(px, py, ink);
-        }
-    pen += glyph.fAdvance;
-  }
-}
-
 // ---------------------------------------------------------------- layout
 
 std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
@@ -222,10 +174,16 @@ constexpr int kShorterFormCost = 100, kReadOutCost = 120;
 // could be taken for (a control, a connector, a read-out), and this many
 // nearer than a display (a graph, an LED, a meter).
 constexpr double kNearerNamed = 2.0, kNearer = 1.0;
+// Where a connector has no such place, its legend may stand a pixel nearer
+// its own connector than any other item, at this cost on top: a connector
+// is named before the rules keep their full margin.
+constexpr double kConnectorNearer = 1.0;
+constexpr int kConnectorNearerCost = 500;
 // Leaving a legend out costs less where the item names itself: a button
-// shows its caption or icon; a knob's or a connector's legend is all that
-// tells it on the panel.
-constexpr int kLeftOutCost = 1000, kButtonLeftOutCost = 400;
+// shows its caption or icon; a knob's legend is all that tells it on the
+// panel; a connector's is all that tells a reader where to plug a cable,
+// so controls' legends give way to it.
+constexpr int kLeftOutCost = 1000, kButtonLeftOutCost = 400, kConnectorLeftOutCost = 5000;
 
 // The squared distance between two rectangles, as a reader sees how near
 // they are: the blank pixels between them across and down.
@@ -277,10 +235,13 @@ struct SCandidate {
   size_t fForm;
   int fCost;
   double fOwnGap;  // to the nearest of its own items
+  bool fTight = false;  // a connector's place by the looser rules
 };
 
 // Whether two legends may stand at `a` and `b` together.
 bool Clash(const SCandidate& a, const SCandidate& b) {
+  // A connector's legend by the looser rules keeps two blank pixels.
+  if (a.fTight || b.fTight) return a.fRect.adjusted(-3, -3, 3, 3).intersects(b.fRect);
   if (a.fRect.adjusted(-kApartX, -kApartY, kApartX, kApartY).intersects(b.fRect)) return true;
   return std::sqrt(double(GapSquared(a.fRect, b.fRect))) < 2 * std::max(a.fOwnGap, b.fOwnGap) + kLegendSeparation;
 }
@@ -319,7 +280,10 @@ class CLegendGround {
   std::vector<SCandidate> Candidates(const std::vector<size_t>& own, EPanelItemClass kind,
                                      const std::vector<std::string>& forms) const {
     const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
+    const bool connector = IsInput(kind) || IsOutput(kind);
     std::vector<SCandidate> candidates;
+    for (const bool tight : {false, true}) {
+    if (tight && !connector) break;
     for (size_t form = 0; form < forms.size(); ++form) {
       const QRect bounds = LabelTextBounds(forms[form]);
       const int w = bounds.width(), h = bounds.height();
@@ -332,10 +296,10 @@ class CLegendGround {
         for (int gap = button || member > 0 ? 2 : 1; gap <= 3; ++gap) {
           const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
           auto add = [&](int x, int y, int sideCost, int slide) {
-            SCandidate c{QRect(x, y, w, h), form, 0, 0};
-            const int ambiguity = Ambiguity(own, c);
-            if (ambiguity >= 0) {
-              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity;
+            SCandidate c{QRect(x, y, w, h), form, 0, 0, tight};
+            const int ambiguity = Ambiguity(own, c, tight ? kConnectorNearer : kNearerNamed);
+            if (ambiguity >= 0 && (!tight || Ambiguity(own, c, kNearerNamed) < 0)) {
+              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity + (tight ? kConnectorNearerCost : 0);
               candidates.push_back(c);
             }
           };
@@ -350,6 +314,7 @@ class CLegendGround {
         }
       }
     }
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const SCandidate& a, const SCandidate& b) { return a.fCost < b.fCost; });
     return candidates;
@@ -359,7 +324,7 @@ class CLegendGround {
   // -1 where a legend at `c` may not stand; else what it costs that another
   // item comes near: the nearer, the more, so each legend reads as its own
   // items'. Sets the candidate's gap to its own items.
-  int Ambiguity(const std::vector<size_t>& own, SCandidate& c) const {
+  int Ambiguity(const std::vector<size_t>& own, SCandidate& c, double nearerNamed) const {
     const QRect& r = c.fRect;
     if (!fFace.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
     const QRect around = r.adjusted(-1, -1, 1, 1);
@@ -374,7 +339,7 @@ class CLegendGround {
       // Nearer its own item, or a reader could not tell which one it
       // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
-      if (margin < (fNamed[i] ? kNearerNamed : kNearer)) return -1;
+      if (margin < (fNamed[i] ? nearerNamed : kNearer)) return -1;
       if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i]))) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
@@ -628,7 +593,9 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     DropCaptionRepeats(row, forms);
     if (forms.empty()) continue;
     const bool button = row.fClass >= kCheckButton && row.fClass <= kVerticalBitmapRadioButton;
-    const int leftOutCost = button ? kButtonLeftOutCost : kLeftOutCost;
+    const int leftOutCost = IsInput(row.fClass) || IsOutput(row.fClass) ? kConnectorLeftOutCost
+                            : button                                   ? kButtonLeftOutCost
+                                                                       : kLeftOutCost;
     named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost,
                      IsControl(row.fClass) ? FamilyOf(name) : std::string()});
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The legends printed on the panel faces, as on a hardware panel: each
 // knob, slider and button carries its parameter's name, each connector
-// its name, in the panels' small text face beside the item.
+// its name, in the legend face (LegendFace.h) beside the item.
 //
 // Places and names come from the module types' own tables (the editor's
 // type catalog): an item's place is its row's position, its size follows
@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "LegendFace.h"
 
 struct SModuleTypeTable;
 
@@ -52,12 +54,5 @@ const SModuleTypeTable* TypeOfFace(uint32_t bitmapID);
 // Prints the legends of the type wearing face `bitmapID` on `face`; a face
 // no type wears stays as it is.
 void PrintPanelLabels(QImage& face, uint32_t bitmapID);
-
-// The legend face's ink: a text's inked pixels' bounds, from its pen at
-// the baseline; their width; the text drawn with its inked pixels' top-left
-// at (x, y). Drawn without smoothing, as the panels' other texts.
-QRect LabelTextBounds(const std::string& text);
-int LabelTextWidth(const std::string& text);
-void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink);
 
 }  // namespace imagegen
