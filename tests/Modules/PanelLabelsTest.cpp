@@ -4,8 +4,9 @@
 // the face, a pixel clear of its edge, of every item the built panel holds,
 // of the name strip and of the other legends, clearly nearer its own item
 // than any other; no legend repeats its button's caption; connectors are
-// spelt alike; legends print whole words or the table's short names; the
-// names left out are known.
+// spelt alike; legends print whole words or the table's short names and
+// read as written at 1:1; every connector is named; the names left out are
+// known; no item draws outside its panel.
 
 #include <gtest/gtest.h>
 
@@ -60,39 +61,53 @@ int Distance2(const QRect& a, const QRect& b) {
 }
 
 // How far a reader sees a legend at `r` from an item: from its rectangle,
-// or for a knob with a centre indicator from the lamp above it or its body
-// below, whichever is nearer (beside the lamp the rectangle is bare face).
+// or for a knob from its round body, as wide as the knob at its top (below
+// the lamp of a knob with a centre indicator), or from that lamp, whichever
+// is nearer: a legend off a knob rectangle's corner stands far from the
+// knob, and beside the lamp the rectangle is bare face.
 double SeenDistance(const QRect& r, EPanelItemClass kind, const QRect& item) {
-  if (kind != EPanelItemClass::kIndicatorKnob) return std::sqrt(double(Distance2(r, item)));
-  const int left = CPnlIndicatorKnob::kIndicatorLeft, top = CPnlIndicatorKnob::kIndicatorHeight;
-  const QRect lamp(item.left() + left, item.top(), item.width() - 2 * left, top);
-  return std::sqrt(double(std::min(Distance2(r, lamp), Distance2(r, item.adjusted(0, top, 0, 0)))));
+  if (kind > EPanelItemClass::kIndicatorKnob) return std::sqrt(double(Distance2(r, item)));
+  const bool lamp = kind == EPanelItemClass::kIndicatorKnob;
+  const int top = lamp ? CPnlIndicatorKnob::kIndicatorHeight : 0;
+  const double cx = item.left() + (item.width() - 1) / 2.0, cy = item.top() + top + (item.width() - 1) / 2.0;
+  const double dx = std::max({0.0, r.left() - cx, cx - r.right()}), dy = std::max({0.0, r.top() - cy, cy - r.bottom()});
+  double seen = std::max(0.0, std::hypot(dx, dy) - item.width() / 2.0);
+  if (lamp) {
+    const int left = CPnlIndicatorKnob::kIndicatorLeft;
+    seen = std::min(seen, std::sqrt(double(Distance2(r, QRect(item.left() + left, item.top(), item.width() - 2 * left, top)))));
+  }
+  return seen;
 }
 
-// Whether a legend at `r` stands over the middles of two items side by
-// side below it (or above it, or beside it on one side): it would read as
-// either's.
+// Whether a legend at `r` stands over two items side by side below it (or
+// above it, or beside it on one side), over the second's middle or a third
+// of it: it would read as either's.
 bool OverBoth(const QRect& r, const QRect& a, const QRect& b) {
   const QPoint middle = b.center();
+  auto third = [](int from, int to, int start, int end) {
+    return 3 * (std::min(to, end) - std::max(from, start) + 1) >= end - start + 1;
+  };
   const bool sideBySide = b.top() <= a.bottom() && b.bottom() >= a.top();
   const bool stacked = b.left() <= a.right() && b.right() >= a.left();
   const bool below = a.top() > r.bottom() && b.top() > r.bottom(), above = a.bottom() < r.top() && b.bottom() < r.top();
   const bool right = a.left() > r.right() && b.left() > r.right(), left = a.right() < r.left() && b.right() < r.left();
-  if (sideBySide && (below || above)) return middle.x() >= r.left() && middle.x() <= r.right();
-  if (stacked && (right || left)) return middle.y() >= r.top() && middle.y() <= r.bottom();
+  if (sideBySide && (below || above))
+    return (middle.x() >= r.left() && middle.x() <= r.right()) || third(r.left(), r.right(), b.left(), b.right());
+  if (stacked && (right || left))
+    return (middle.y() >= r.top() && middle.y() <= r.bottom()) || third(r.top(), r.bottom(), b.top(), b.bottom());
   return false;
 }
 
-// Whether a legend at `r` stands where one of `item` would: within three
+// Whether a legend at `r` stands where one of `item` would: within `near`
 // pixels above, below or beside it, over its middle.
-bool WhereALegendOf(const QRect& r, const QRect& item) {
+bool WhereALegendOf(const QRect& r, const QRect& item, double near = 3) {
   const int x = item.center().x(), y = item.center().y();
   const bool overMiddleX = x >= r.left() && x <= r.right(), besideMiddleY = y >= r.top() && y <= r.bottom();
-  const bool aboveOrBelow = r.bottom() < item.top() ? item.top() - r.bottom() - 1 <= 3
-                            : r.top() > item.bottom() ? r.top() - item.bottom() - 1 <= 3
+  const bool aboveOrBelow = r.bottom() < item.top() ? item.top() - r.bottom() - 1 <= near
+                            : r.top() > item.bottom() ? r.top() - item.bottom() - 1 <= near
                                                       : false;
-  const bool beside = r.right() < item.left() ? item.left() - r.right() - 1 <= 3
-                      : r.left() > item.right() ? r.left() - item.right() - 1 <= 3
+  const bool beside = r.right() < item.left() ? item.left() - r.right() - 1 <= near
+                      : r.left() > item.right() ? r.left() - item.right() - 1 <= near
                                                 : false;
   return (overMiddleX && aboveOrBelow) || (besideMiddleY && beside);
 }
@@ -208,24 +223,24 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // A new omission fails here, with its names; a count falls when a panel
 // makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 1},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 6}, {"ADSR envelope", 1},
-    {"AHD env. with modulation", 4}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 3},
+    {"1 in to 2 out fader", 1}, {"1-4 Switch", 2}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 2},
+    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 5}, {"ADSR envelope", 1},
+    {"AHD env. with modulation", 4}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 1},
     {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
-    {"Control signal mixer", 7}, {"Delay line", 2}, {"Digitizer", 3}, {"Drumsound synthesizer", 7},
+    {"Control signal mixer", 7}, {"Delay line", 1}, {"Digitizer", 3}, {"Drumsound synthesizer", 5},
     {"Event sequencer", 37}, {"Expander", 5}, {"Filter C, 12dB static multimode filter", 1},
-    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 7},
+    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 6},
     {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 2}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 3}, {"LFO B", 3},
+    {"Hi and lo shelving eq", 2}, {"Key quantizer", 1}, {"Keyboard Split", 1}, {"LFO A", 3}, {"LFO B", 4},
     {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
     {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 19}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 15},
-    {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 2},
-    {"Pan", 2}, {"Parametric Eq", 4}, {"Percussion OSC", 3}, {"Phaser", 5}, {"Poly Area In", 2},
+    {"Note sequencer B", 19}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 16},
+    {"OSC Slave A", 3}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
+    {"Pan", 1}, {"Parametric Eq", 4}, {"Percussion OSC", 3}, {"Phaser", 4}, {"Poly Area In", 2},
     {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1}, {"Random step generator", 1},
-    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 7}, {"Stereo chorus", 1}, {"Vocal filter", 2},
-    {"Vocoder", 16}, {"Wave Wrapper", 2},
+    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 6}, {"Stereo chorus", 1}, {"Vocal filter", 3},
+    {"Vocoder", 17}, {"Wave Wrapper", 1},
 };
 
 // Every legend of every type's panel, against the panel the program builds:
@@ -273,14 +288,24 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
         if (named.count(k) != 0) continue;
         const bool nameable = IsNamed(type->fItems[k].fClass);
         // A connector's legend may keep one pixel, where two left it
-        // without a place.
-        EXPECT_GE(seen(k), seen(own) + (nameable && !IsConnector(row.fClass) ? 2 : 1))
+        // without a place, and stand as near a button (which shows its
+        // caption) as to its connector when it stands where the
+        // connector's legend would.
+        const EPanelItemClass other = type->fItems[k].fClass;
+        const bool button = other >= EPanelItemClass::kUpDownButton && other <= EPanelItemClass::kVerticalBitmapRadioButton;
+        const bool connector = IsConnector(row.fClass);
+        const double margin = connector && button && WhereALegendOf(r, items[own]) ? 0 : nameable && !connector ? 2 : 1;
+        EXPECT_GE(seen(k), seen(own) + margin)
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
         if (nameable) {
           EXPECT_FALSE(OverBoth(r, items[own], items[k]))
               << what << " stands over " << type->fItems[k].fMember << " as over its " << row.fMember;
-          EXPECT_FALSE(WhereALegendOf(r, items[k])) << what << " stands where a legend of " << type->fItems[k].fMember
-                                                    << " would";
+          // Away from where its own item's legend would stand, it reads as
+          // the legend of another it stands over, unless that one is
+          // clearly (eight pixels) farther.
+          const double reach = WhereALegendOf(r, items[own]) ? 3 : std::max(3.0, seen(own) + 8);
+          EXPECT_FALSE(WhereALegendOf(r, items[k], reach))
+              << what << " stands where a legend of " << type->fItems[k].fMember << " would";
         }
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
@@ -537,18 +562,17 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
 // it; the list shrinks when a panel makes room.
 const std::set<std::string> kConnectorsWithoutRoom = {
     "AudioIn fOOut2", "PolyAreaIn fOOut1", "PolyAreaIn fOOut2", "NoteDetect fOVel", "NoteDetect fORelVel",
-    "KeybSplit fOGate", "OscA fOOut0", "OscB fOOut0", "OscC fOOut0", "SpectralOsc fIInp0", "SpectralOsc fOOut0",
-    "FormantOsc fOOut0", "PercOsc fOOut0", "OscSlvA fOOut0", "LFOA fOOut0", "LFOA fOOut1", "LFOB fOOut0",
-    "LFOB fOOut1", "LFOC fOOut0", "LFOC fOOut1", "LFOSlvA fIInp0", "LFOSlvA fOOut0", "FilterE fIInp1",
-    "FilterE fIInp2", "FilterE fOOut0", "FilterF fOOut0", "Filter Bank fOOut0", "EqMid fIInp0", "EqMid fOOut0",
-    "EqShelving fOOut0", "LogicProc fIInp0", "ClkDiv fIInp0", "ClkDivFix fOOut1", "ClkDivFix fOOut2",
-    "EventSeq fOOut0", "EventSeq fOOut1", "EventSeq fOOut2", "CtrlSeq fOOut0", "CtrlSeq fOOut2",
-    "NoteSeqA fOOut0", "NoteSeqA fOOut1", "NoteSeqA fOOut2", "NoteSeqA fOOut3", "AD-Env fIInp0",
-    "AD-Env fOOut0", "Mod-Env fIInp3", "Mod-Env fIInp4", "Mod-Env fIInp5", "AHD-Env fIInp2", "AHD-Env fIInp3",
-    "ControlMixer fIInp1", "ControlMixer fOOut0", "NoteVelScal fIInp1", "Pan fIInp1", "Pan fOOut1",
-    "1to2Fade fOOut1", "2to1Fade fIInp0", "Clip fIInp1", "Overdrive fIInp1", "WaveWrap fIInp1", "Delay fIInp1",
-    "Delay fOOut1", "StChorus fOOut1", "Phaser fOOut0", "Compressor fIInp0", "Compressor fOOut0",
-    "Compressor fOOut1", "Expander fIInp0", "Expander fOOut0", "Expander fOOut1", "Digitizer fIInp0",
+    "KeybSplit fOGate", "OscA fOOut0", "OscB fOOut0", "OscC fOOut0", "SpectralOsc fOOut0", "FormantOsc fOOut0",
+    "PercOsc fOOut0", "OscSlvA fOOut0", "LFOA fOOut0", "LFOA fOOut1", "LFOB fOOut0", "LFOB fOOut1",
+    "LFOC fOOut0", "LFOC fOOut1", "LFOSlvA fIInp0", "LFOSlvA fOOut0", "FilterE fIInp1", "FilterF fOOut0",
+    "Filter Bank fOOut0", "EqMid fIInp0", "EqMid fOOut0", "EqShelving fOOut0", "LogicProc fIInp0",
+    "ClkDiv fIInp0", "ClkDivFix fOOut1", "ClkDivFix fOOut2", "EventSeq fOOut0", "EventSeq fOOut1",
+    "EventSeq fOOut2", "CtrlSeq fOOut0", "CtrlSeq fOOut2", "NoteSeqA fOOut0", "NoteSeqA fOOut1",
+    "NoteSeqA fOOut2", "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "Mod-Env fIInp5", "AHD-Env fIInp2",
+    "AHD-Env fIInp3", "ControlMixer fIInp1", "ControlMixer fOOut0", "NoteVelScal fIInp1", "Pan fOOut1",
+    "1to2Fade fOOut1", "2to1Fade fIInp0", "Delay fOOut1", "StChorus fOOut1", "Phaser fOOut0",
+    "Compressor fIInp0", "Compressor fOOut0", "Compressor fOOut1", "Expander fIInp0", "Expander fOOut0",
+    "Expander fOOut1", "Digitizer fIInp0",
 };
 
 // Every connector of every type carries its legend: it is all that tells

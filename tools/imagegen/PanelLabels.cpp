@@ -193,41 +193,66 @@ int GapSquared(const QRect& a, const QRect& b) {
   return dx * dx + dy * dy;
 }
 
-// The parts of an item a reader sees, where its rectangle holds more: a
-// knob with a centre indicator shows the lamp above its body, and nothing
-// beside the lamp.
-std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item) {
-  if (kind != kIndicatorKnob) return {item};
-  const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
-  return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight),
-          item.adjusted(0, CPnlIndicatorKnob::kIndicatorHeight, 0, 0)};
+// The round body of a knob, which a reader sees and not its rectangle: a
+// legend off the rectangle's corner stands far from the body.
+struct SBody {
+  double fX = 0, fY = 0, fRadius = -1;  // none while negative
+};
+
+// How far a legend at `r` is seen from a round body: the blank pixels
+// between the body's edge and the nearest pixel of the legend.
+double GapToBody(const QRect& r, const SBody& body) {
+  const double dx = std::max({0.0, r.left() - body.fX, body.fX - r.right()});
+  const double dy = std::max({0.0, r.top() - body.fY, body.fY - r.bottom()});
+  return std::max(0.0, std::sqrt(dx * dx + dy * dy) - body.fRadius);
 }
 
-// Whether a legend at `r` stands over (or under, or beside) the middles of
-// both `own` and `other`, side by side on the same side of it: a reader
-// could read it as either's.
+// The parts of an item a reader sees, where its rectangle holds more: a
+// knob shows a round body as wide as the knob at its top (its arrows show
+// only under the mouse); a knob with a centre indicator shows the lamp
+// above that body, and nothing beside the lamp.
+std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item, SBody* body) {
+  if (kind > kIndicatorKnob) return {item};
+  const int top = kind == kIndicatorKnob ? CPnlIndicatorKnob::kIndicatorHeight : 0;
+  const int w = item.width();
+  *body = {item.left() + (w - 1) / 2.0, item.top() + top + (w - 1) / 2.0, w / 2.0};
+  if (kind != kIndicatorKnob) return {};
+  const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
+  return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight)};
+}
+
+// Whether a legend at `r` stands over (or under, or beside) both `own` and
+// `other`, side by side on the same side of it, over the middle of the
+// other or a third of it: a reader could read it as either's.
 bool FacesBoth(const QRect& r, const QRect& own, const QRect& other) {
   auto spans = [](int from, int to, int at) { return from <= at && at <= to; };
+  auto covers = [](int from, int to, int start, int end) {
+    return 3 * (std::min(to, end) - std::max(from, start) + 1) >= end - start + 1;
+  };
   const bool rows = other.top() <= own.bottom() && other.bottom() >= own.top();
   const bool columns = other.left() <= own.right() && other.right() >= own.left();
   if (rows && ((own.top() > r.bottom() && other.top() > r.bottom()) || (own.bottom() < r.top() && other.bottom() < r.top())))
-    return spans(r.left(), r.right(), other.center().x());
+    return spans(r.left(), r.right(), other.center().x()) || covers(r.left(), r.right(), other.left(), other.right());
   if (columns && ((own.left() > r.right() && other.left() > r.right()) || (own.right() < r.left() && other.right() < r.left())))
-    return spans(r.top(), r.bottom(), other.center().y());
+    return spans(r.top(), r.bottom(), other.center().y()) || covers(r.top(), r.bottom(), other.top(), other.bottom());
   return false;
 }
 
-// Whether a legend at `r` stands where a legend of `item` would: just
-// above, below or beside it, over its middle.
-bool ReadsAsLegendOf(const QRect& r, const QRect& item) {
-  constexpr int kNear = 3;
+// Whether a legend at `r` stands where a legend of `item` would: above,
+// below or beside it within `near` pixels, over its middle.
+constexpr int kNear = 3;
+// A legend that does not stand so by its own item reads as the legend of
+// another it stands so by, unless that one is this much farther than its
+// own item.
+constexpr double kClearlyFarther = 8;
+bool ReadsAsLegendOf(const QRect& r, const QRect& item, double near = kNear) {
   const QPoint middle = item.center();
   const bool column = item.left() <= r.right() && item.right() >= r.left();
   const bool row = item.top() <= r.bottom() && item.bottom() >= r.top();
   const int dx = std::max(item.left() - r.right(), r.left() - item.right()) - 1;
   const int dy = std::max(item.top() - r.bottom(), r.top() - item.bottom()) - 1;
-  return (column && dy <= kNear && middle.x() >= r.left() && middle.x() <= r.right()) ||
-         (row && dx <= kNear && middle.y() >= r.top() && middle.y() <= r.bottom());
+  return (column && dy <= near && middle.x() >= r.left() && middle.x() <= r.right()) ||
+         (row && dx <= near && middle.y() >= r.top() && middle.y() <= r.bottom());
 }
 
 struct SCandidate {
@@ -265,7 +290,10 @@ class CLegendGround {
     for (size_t i = 0; i < type.fItems.size(); ++i) {
       const EPanelItemClass kind = type.fItems[i].fClass;
       fNamed.push_back(IsControl(kind) || IsInput(kind) || IsOutput(kind) || IsReadOut(kind));
-      fShapes.push_back(VisibleParts(kind, fItems[i]));
+      fButtons.push_back(kind >= kUpDownButton && kind <= kVerticalBitmapRadioButton);
+      SBody body;
+      fShapes.push_back(VisibleParts(kind, fItems[i], &body));
+      fBodies.push_back(body);
     }
   }
 
@@ -332,6 +360,7 @@ class CLegendGround {
     for (size_t i : own)
       if (SeenGap(r, i) < SeenGap(r, nearest)) nearest = i;
     c.fOwnGap = SeenGap(r, nearest);
+    const double reach = ReadsAsLegendOf(r, fItems[nearest]) ? kNear : std::max<double>(kNear, c.fOwnGap + kClearlyFarther);
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
@@ -339,8 +368,11 @@ class CLegendGround {
       // Nearer its own item, or a reader could not tell which one it
       // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
-      if (margin < (fNamed[i] ? nearerNamed : kNearer)) return -1;
-      if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i]))) return -1;
+      // A button shows its caption, so a connector's legend centred on its
+      // connector may stand as near one as to the connector.
+      const bool besideButton = nearerNamed < kNearerNamed && fButtons[i] && ReadsAsLegendOf(r, fItems[nearest]);
+      if (margin < (besideButton ? 0.0 : fNamed[i] ? nearerNamed : kNearer)) return -1;
+      if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i], reach))) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
@@ -349,14 +381,16 @@ class CLegendGround {
   // How far a legend at `r` is seen from item `i`: from the nearest of the
   // parts it shows.
   double SeenGap(const QRect& r, size_t i) const {
-    int gap = GapSquared(r, fShapes[i].front());
-    for (const QRect& part : fShapes[i]) gap = std::min(gap, GapSquared(r, part));
-    return std::sqrt(double(gap));
+    double gap = fBodies[i].fRadius >= 0 ? GapToBody(r, fBodies[i]) : 1e9;
+    for (const QRect& part : fShapes[i]) gap = std::min(gap, std::sqrt(double(GapSquared(r, part))));
+    return gap;
   }
 
   std::vector<QRect> fItems;
   std::vector<bool> fNamed;  // controls, connectors, read-outs: items a legend could be taken for
+  std::vector<bool> fButtons;  // they show their captions
   std::vector<std::vector<QRect>> fShapes;  // see VisibleParts
+  std::vector<SBody> fBodies;
   QRect fFace;
 };
 

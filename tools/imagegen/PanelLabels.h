@@ -9,13 +9,17 @@
 // parameter's, a connector's its number ("IN2", "OUT"). A button's legend
 // never says what its caption says. A legend goes beside its item (or
 // beside the read-out that shows a control's value), nearer to it than to
-// any other item as a reader sees them: two pixels nearer than to another
-// control, connector or read-out, one than to a display, never over two
-// side by side nor where another's legend would stand; a pixel clear of
-// every item and of the face's edge, off the name strip, and apart from
-// the other legends. A name with no such place
+// any other item as a reader sees them (a knob by its round body): two
+// pixels nearer than to another control, connector or read-out, one than
+// to a display, never over two side by side nor where another's legend
+// would stand; a pixel clear of every item and of the face's edge, off the
+// name strip, and apart from the other legends. A name with no such place
 // takes its short name (LegendNames.h), and is left out when even that has
-// none: never cut mid-word.
+// none: never cut mid-word. Connectors are named first: a control's legend
+// gives way to a connector's, and where a connector has no place by these
+// rules its legend may stand one pixel nearer to it than to anything else,
+// or as near a button (which shows its caption) where the connector's own
+// legend would stand.
 
 #include <QImage>
 #include <QRect>
