@@ -179,6 +179,11 @@ constexpr double kNearerNamed = 2.0, kNearer = 1.0;
 // is named before the rules keep their full margin.
 constexpr double kConnectorNearer = 1.0;
 constexpr int kConnectorNearerCost = 500;
+// Where even that leaves a connector without a place (a corner boxed in by
+// a button, a LED or a switch column), its legend may stand any amount
+// nearer its own connector than any other item, and touch the face's edge.
+constexpr double kConnectorStrictlyNearer = 0.01;
+constexpr int kConnectorLastResortCost = 800;
 // Leaving a legend out costs less where the item names itself: a button
 // shows its caption or icon; a knob's legend is all that tells it on the
 // panel; a connector's is all that tells a reader where to plug a cable,
@@ -263,6 +268,10 @@ struct SCandidate {
   bool fTight = false;  // a connector's place by the looser rules
 };
 
+// How far the rules give way for a candidate: not, for a connector a pixel,
+// for a connector to its last resort.
+enum class ERules { kFull, kConnector, kLastResort };
+
 // Whether two legends may stand at `a` and `b` together.
 bool Clash(const SCandidate& a, const SCandidate& b) {
   // A connector's legend by the looser rules keeps two blank pixels.
@@ -310,8 +319,11 @@ class CLegendGround {
     const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
     const bool connector = IsInput(kind) || IsOutput(kind);
     std::vector<SCandidate> candidates;
-    for (const bool tight : {false, true}) {
+    for (const ERules rules : {ERules::kFull, ERules::kConnector, ERules::kLastResort}) {
+    const bool tight = rules != ERules::kFull;
     if (tight && !connector) break;
+    // The last resort only where the looser rules found no place.
+    if (rules == ERules::kLastResort && !candidates.empty()) break;
     for (size_t form = 0; form < forms.size(); ++form) {
       const QRect bounds = LabelTextBounds(forms[form]);
       const int w = bounds.width(), h = bounds.height();
@@ -325,9 +337,10 @@ class CLegendGround {
           const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
           auto add = [&](int x, int y, int sideCost, int slide) {
             SCandidate c{QRect(x, y, w, h), form, 0, 0, tight};
-            const int ambiguity = Ambiguity(own, c, tight ? kConnectorNearer : kNearerNamed);
-            if (ambiguity >= 0 && (!tight || Ambiguity(own, c, kNearerNamed) < 0)) {
-              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity + (tight ? kConnectorNearerCost : 0);
+            const int ambiguity = Ambiguity(own, c, rules);
+            if (ambiguity >= 0 && (!tight || Ambiguity(own, c, ERules::kFull) < 0)) {
+              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity +
+                        (rules == ERules::kConnector ? kConnectorNearerCost : tight ? kConnectorLastResortCost : 0);
               candidates.push_back(c);
             }
           };
@@ -352,9 +365,12 @@ class CLegendGround {
   // -1 where a legend at `c` may not stand; else what it costs that another
   // item comes near: the nearer, the more, so each legend reads as its own
   // items'. Sets the candidate's gap to its own items.
-  int Ambiguity(const std::vector<size_t>& own, SCandidate& c, double nearerNamed) const {
+  int Ambiguity(const std::vector<size_t>& own, SCandidate& c, ERules rules) const {
     const QRect& r = c.fRect;
-    if (!fFace.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
+    const bool lastResort = rules == ERules::kLastResort;
+    const double nearerNamed = lastResort ? kConnectorStrictlyNearer : rules == ERules::kConnector ? kConnectorNearer : kNearerNamed;
+    const double nearer = lastResort ? kConnectorStrictlyNearer : kNearer;
+    if (!(lastResort ? fFace : fFace.adjusted(1, 1, -1, -1)).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
     const QRect around = r.adjusted(-1, -1, 1, 1);
     size_t nearest = own.front();
     for (size_t i : own)
@@ -371,7 +387,7 @@ class CLegendGround {
       // A button shows its caption, so a connector's legend centred on its
       // connector may stand as near one as to the connector.
       const bool besideButton = nearerNamed < kNearerNamed && fButtons[i] && ReadsAsLegendOf(r, fItems[nearest]);
-      if (margin < (besideButton ? 0.0 : fNamed[i] ? nearerNamed : kNearer)) return -1;
+      if (margin < (besideButton ? 0.0 : fNamed[i] ? nearerNamed : nearer)) return -1;
       if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i], reach))) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }

@@ -109,7 +109,7 @@ inline constexpr SPanelItemRow kDynamicsItems[] = {
     {EPanelItemClass::kCheckButton, 237, 52, "fCBypass", 15, "B"},
     {EPanelItemClass::kAudioInHole, 4, 16, "fIInp0"},
     {EPanelItemClass::kAudioInHole, 4, 33, "fIInp1"},
-    {EPanelItemClass::kAudioInHole, 29, 16, "fIInp2"},
+    {EPanelItemClass::kAudioInHole, 30, 15, "fIInp2"},
     {EPanelItemClass::kAudioOutHole, 238, 69, "fOOut0"},
     {EPanelItemClass::kAudioOutHole, 238, 87, "fOOut1"},
     {.fClass = EPanelItemClass::kDefaultText, .fX = 2, .fY = 61, .fMember = "fDInfo0", .fWidth = 38, .fDeps = Deps<0>},

@@ -24,7 +24,7 @@ const SPanelItemRow kLfobItems[] = {
     {kCheckButton, 97, 5, "fCVoicesync", 28, "Mono"},
     {kIndicatorKnob, 127, 42, "fCKBT"},
     {kSmallKnob, 180, 45, "fCPulsewMA"},
-    {kIndicatorKnob, 204, 37, "fCPulsewidth"},
+    {kIndicatorKnob, 202, 34, "fCPulsewidth"},
     {kControlInHole, 24, 50, "fIInp0"},
     {kLogicInHole, 7, 28, "fIInp1"},
     {kControlInHole, 162, 48, "fIInp2"},

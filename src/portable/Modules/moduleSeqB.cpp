@@ -18,7 +18,7 @@ constexpr auto kSeqbItems = Join(
         {kControlOutHole, 237, 88, "fOOut0"},
         {kLogicOutHole, 7, 88, "fOOut1"},
         {kLogicOutHole, 237, 50, "fOOut2"},
-        {kLogicOutHole, 237, 69, "fOOut3"},
+        {kLogicOutHole, 237, 66, "fOOut3"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({

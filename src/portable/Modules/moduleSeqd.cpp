@@ -29,7 +29,7 @@ constexpr auto kSeqdItems = Join(
         {kLogicInHole, 7, 53, "fIInp1"},
         {kControlOutHole, 237, 88, "fOOut0"},
         {kLogicOutHole, 237, 50, "fOOut1"},
-        {kLogicOutHole, 237, 69, "fOOut2"},
+        {kLogicOutHole, 237, 66, "fOOut2"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({
