@@ -226,18 +226,18 @@ const std::map<std::string, int> kLeftOut = {
     {"1-4 Switch", 2}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 2},
     {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4}, {"ADSR envelope", 1},
     {"AHD env. with modulation", 2}, {"Attack decay envelope", 2}, {"Clip", 1},
-    {"Compressor", 4}, {"Control sequencer", 17},
+    {"Compressor", 2}, {"Control sequencer", 16},
     {"Control signal mixer", 5}, {"Digitizer", 3}, {"Drumsound synthesizer", 5},
-    {"Event sequencer", 36}, {"Expander", 4}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
-    {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 14}, {"Formant Osc", 3},
-    {"Hi and lo shelving eq", 2}, {"Key quantizer", 1}, {"LFO A", 2}, {"LFO B", 3},
-    {"LFO C", 2}, {"LFO Slave A", 2}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
+    {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
+    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"LFO C", 2}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
-    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 22},
+    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 21},
     {"Note sequencer B", 19}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
-    {"Parametric Eq", 3}, {"Percussion OSC", 2}, {"Phaser", 4},
+    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 4},
     {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1}, {"Random step generator", 1},
     {"Ring and amplitude modulator", 1}, {"Spectral Osc", 6}, {"Vocal filter", 3},
     {"Vocoder", 17}, {"Wave Wrapper", 1},
@@ -563,12 +563,10 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
 // place nearer to it than to anything else. A new one fails here, naming
 // it; the list shrinks when a panel makes room.
 const std::set<std::string> kConnectorsWithoutRoom = {
-    "OscA fOOut0", "OscB fOOut0", "SpectralOsc fOOut0", "LFOA fOOut1", "LFOB fOOut1",
-    "LFOC fOOut0", "LFOSlvA fOOut0", "Filter Bank fOOut0", "EqMid fOOut0", "EqShelving fOOut0", "EventSeq fOOut1",
-    "EventSeq fOOut2", "CtrlSeq fOOut2", "NoteSeqA fOOut1",
-    "NoteSeqA fOOut2", "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "2to1Fade fIInp0", "Phaser fOOut0",
-    "Compressor fOOut0", "Compressor fOOut1", "Expander fOOut0",
-    "Expander fOOut1", "Digitizer fIInp0",
+    "OscA fOOut0", "OscB fOOut0", "SpectralOsc fOOut0", "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1",
+    "NoteSeqA fOOut1",
+    "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "2to1Fade fIInp0", "Phaser fOOut0",
+    "Digitizer fIInp0",
 };
 
 // Every connector of every type carries its legend: it is all that tells

@@ -37,7 +37,7 @@ constexpr auto kEventbItems = Join(
     Run({kCheckButton, 27, 57, "fCEventB", 11, ""}),
     std::to_array<SPanelItemRow>({
         {kLogicInHole, 7, 15, "fIInp0"},
-        {kLogicInHole, 7, 37, "fIInp1"},
+        {kLogicInHole, 8, 31, "fIInp1"},
         {kLogicOutHole, 238, 44, "fOOut0"},
         {kLogicOutHole, 238, 58, "fOOut1"},
         {kLogicOutHole, 7, 59, "fOOut2"},

@@ -29,7 +29,7 @@ const SPanelItemRow kLfobItems[] = {
     {kLogicInHole, 7, 28, "fIInp1"},
     {kControlInHole, 162, 48, "fIInp2"},
     {kControlOutHole, 238, 58, "fOOut0"},
-    {kSlaveOutHole, 7, 58, "fOOut1"},
+    {kSlaveOutHole, 4, 52, "fOOut1"},
     {.fClass = kDefaultText, .fX = 46, .fY = 17, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0, 1>},
     {.fClass = kGreenLed, .fX = 241, .fY = 49, .fMember = "fDInfo1", .fLed = kModuleLed},
     {.fClass = kLFOBGraph, .fX = 200, .fY = 5, .fMember = "fDInfo2", .fDeps = Deps<2, 7>},

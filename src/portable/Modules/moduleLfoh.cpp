@@ -24,7 +24,7 @@ const SPanelItemRow kLfohItems[] = {
     {kLogicInHole, 7, 42, "fIInp1"},
     {kControlOutHole, 238, 42, "fOOut0"},
     {.fClass = kSlaveLfoText, .fX = 40, .fY = 18, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0>},
-    {.fClass = kGreenLed, .fX = 241, .fY = 33, .fMember = "fDInfo1", .fLed = kModuleLed},
+    {.fClass = kGreenLed, .fX = 234, .fY = 26, .fMember = "fDInfo1", .fLed = kModuleLed},
     {.fClass = kSlaveLFOAGraph, .fX = 200, .fY = 5, .fMember = "fDInfo2", .fDeps = Deps<0, 1, 2>},
     {.fClass = kDefaultText, .fX = 139, .fY = 12, .fMember = "fDInfo3", .fWidth = 31, .fDeps = Deps<1>},
 };
