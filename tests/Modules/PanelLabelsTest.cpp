@@ -4,8 +4,9 @@
 // the face, a pixel clear of its edge, of every item the built panel holds,
 // of the name strip and of the other legends, clearly nearer its own item
 // than any other; no legend repeats its button's caption; connectors are
-// spelt alike; legends print whole words or the table's short names; the
-// names left out are known.
+// spelt alike; legends print whole words or the table's short names and
+// read as written at 1:1; every connector is named; the names left out are
+// known; no item draws outside its panel.
 
 #include <gtest/gtest.h>
 
@@ -60,39 +61,53 @@ int Distance2(const QRect& a, const QRect& b) {
 }
 
 // How far a reader sees a legend at `r` from an item: from its rectangle,
-// or for a knob with a centre indicator from the lamp above it or its body
-// below, whichever is nearer (beside the lamp the rectangle is bare face).
+// or for a knob from its round body, as wide as the knob at its top (below
+// the lamp of a knob with a centre indicator), or from that lamp, whichever
+// is nearer: a legend off a knob rectangle's corner stands far from the
+// knob, and beside the lamp the rectangle is bare face.
 double SeenDistance(const QRect& r, EPanelItemClass kind, const QRect& item) {
-  if (kind != EPanelItemClass::kIndicatorKnob) return std::sqrt(double(Distance2(r, item)));
-  const int left = CPnlIndicatorKnob::kIndicatorLeft, top = CPnlIndicatorKnob::kIndicatorHeight;
-  const QRect lamp(item.left() + left, item.top(), item.width() - 2 * left, top);
-  return std::sqrt(double(std::min(Distance2(r, lamp), Distance2(r, item.adjusted(0, top, 0, 0)))));
+  if (kind > EPanelItemClass::kIndicatorKnob) return std::sqrt(double(Distance2(r, item)));
+  const bool lamp = kind == EPanelItemClass::kIndicatorKnob;
+  const int top = lamp ? CPnlIndicatorKnob::kIndicatorHeight : 0;
+  const double cx = item.left() + (item.width() - 1) / 2.0, cy = item.top() + top + (item.width() - 1) / 2.0;
+  const double dx = std::max({0.0, r.left() - cx, cx - r.right()}), dy = std::max({0.0, r.top() - cy, cy - r.bottom()});
+  double seen = std::max(0.0, std::hypot(dx, dy) - item.width() / 2.0);
+  if (lamp) {
+    const int left = CPnlIndicatorKnob::kIndicatorLeft;
+    seen = std::min(seen, std::sqrt(double(Distance2(r, QRect(item.left() + left, item.top(), item.width() - 2 * left, top)))));
+  }
+  return seen;
 }
 
-// Whether a legend at `r` stands over the middles of two items side by
-// side below it (or above it, or beside it on one side): it would read as
-// either's.
+// Whether a legend at `r` stands over two items side by side below it (or
+// above it, or beside it on one side), over the second's middle or a third
+// of it: it would read as either's.
 bool OverBoth(const QRect& r, const QRect& a, const QRect& b) {
   const QPoint middle = b.center();
+  auto third = [](int from, int to, int start, int end) {
+    return 3 * (std::min(to, end) - std::max(from, start) + 1) >= end - start + 1;
+  };
   const bool sideBySide = b.top() <= a.bottom() && b.bottom() >= a.top();
   const bool stacked = b.left() <= a.right() && b.right() >= a.left();
   const bool below = a.top() > r.bottom() && b.top() > r.bottom(), above = a.bottom() < r.top() && b.bottom() < r.top();
   const bool right = a.left() > r.right() && b.left() > r.right(), left = a.right() < r.left() && b.right() < r.left();
-  if (sideBySide && (below || above)) return middle.x() >= r.left() && middle.x() <= r.right();
-  if (stacked && (right || left)) return middle.y() >= r.top() && middle.y() <= r.bottom();
+  if (sideBySide && (below || above))
+    return (middle.x() >= r.left() && middle.x() <= r.right()) || third(r.left(), r.right(), b.left(), b.right());
+  if (stacked && (right || left))
+    return (middle.y() >= r.top() && middle.y() <= r.bottom()) || third(r.top(), r.bottom(), b.top(), b.bottom());
   return false;
 }
 
-// Whether a legend at `r` stands where one of `item` would: within three
+// Whether a legend at `r` stands where one of `item` would: within `near`
 // pixels above, below or beside it, over its middle.
-bool WhereALegendOf(const QRect& r, const QRect& item) {
+bool WhereALegendOf(const QRect& r, const QRect& item, double near = 3) {
   const int x = item.center().x(), y = item.center().y();
   const bool overMiddleX = x >= r.left() && x <= r.right(), besideMiddleY = y >= r.top() && y <= r.bottom();
-  const bool aboveOrBelow = r.bottom() < item.top() ? item.top() - r.bottom() - 1 <= 3
-                            : r.top() > item.bottom() ? r.top() - item.bottom() - 1 <= 3
+  const bool aboveOrBelow = r.bottom() < item.top() ? item.top() - r.bottom() - 1 <= near
+                            : r.top() > item.bottom() ? r.top() - item.bottom() - 1 <= near
                                                       : false;
-  const bool beside = r.right() < item.left() ? item.left() - r.right() - 1 <= 3
-                      : r.left() > item.right() ? r.left() - item.right() - 1 <= 3
+  const bool beside = r.right() < item.left() ? item.left() - r.right() - 1 <= near
+                      : r.left() > item.right() ? r.left() - item.right() - 1 <= near
                                                 : false;
   return (overMiddleX && aboveOrBelow) || (besideMiddleY && beside);
 }
@@ -208,24 +223,24 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // A new omission fails here, with its names; a count falls when a panel
 // makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1 in to 2 out fader", 1}, {"1-4 Switch", 1}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 3},
-    {"4-1 Switch", 2}, {"8 inputs mixer", 11}, {"ADSR env. with modulation", 8}, {"ADSR envelope", 1},
-    {"AHD env. with modulation", 5}, {"Attack decay envelope", 2}, {"Audio In", 1}, {"Clip", 4},
-    {"Clock divider", 1}, {"Clock divider, fixed", 2}, {"Compressor", 5}, {"Control sequencer", 18},
-    {"Control signal mixer", 7}, {"Delay line", 3}, {"Digitizer", 3}, {"Drumsound synthesizer", 8},
-    {"Event sequencer", 38}, {"Expander", 6}, {"Filter C, 12dB static multimode filter", 2},
-    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 8},
-    {"Filter F, 24dB classic LP filter", 4}, {"FilterBank", 14}, {"Formant Osc", 4},
-    {"Hi and lo shelving eq", 3}, {"Key quantizer", 1}, {"Keyboard Split", 3}, {"LFO A", 3}, {"LFO B", 4},
-    {"LFO C", 3}, {"LFO Slave A", 3}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
-    {"LFO Slave E", 1}, {"Logic processor", 1}, {"Master Oscillator", 3}, {"Multistage Envelope", 7},
-    {"Note and Vel Scaler", 3}, {"Note detector", 2}, {"Note quantizer", 1}, {"Note sequencer A", 23},
-    {"Note sequencer B", 22}, {"OSC A", 5}, {"OSC B", 3}, {"OSC C", 3}, {"OSC Sine Bank", 16},
-    {"OSC Slave A", 4}, {"OSC Slave B", 3}, {"OSC Slave C", 1}, {"OSC Slave D", 1}, {"OSC Slave E", 2},
-    {"Osc Slave FM", 3}, {"Overdrive", 3}, {"Pan", 3}, {"Parametric Eq", 4}, {"Percussion OSC", 4},
-    {"Phaser", 5}, {"Poly Area In", 2}, {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1},
-    {"Random step generator", 1}, {"Ring and amplitude modulator", 1}, {"Sample and hold", 1},
-    {"Spectral Osc", 8}, {"Stereo chorus", 1}, {"Vocal filter", 2}, {"Vocoder", 16}, {"Wave Wrapper", 3},
+    {"1-4 Switch", 2}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 2},
+    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4}, {"ADSR envelope", 1},
+    {"AHD env. with modulation", 2}, {"Attack decay envelope", 2}, {"Clip", 1},
+    {"Compressor", 2}, {"Control sequencer", 16},
+    {"Control signal mixer", 5}, {"Digitizer", 3}, {"Drumsound synthesizer", 5},
+    {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
+    {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
+    {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
+    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 2}, {"LFO B", 2},
+    {"LFO C", 2}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
+    {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
+    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 21},
+    {"Note sequencer B", 19}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 16},
+    {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
+    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 4},
+    {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1}, {"Random step generator", 1},
+    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 6}, {"Vocal filter", 3},
+    {"Vocoder", 17}, {"Wave Wrapper", 1},
 };
 
 // Every legend of every type's panel, against the panel the program builds:
@@ -255,7 +270,10 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
       EXPECT_EQ(items[label.fRow], label.fItem) << what;
       // A pixel of the face between a legend and anything else.
       const QRect around = r.adjusted(-1, -1, 1, 1);
-      EXPECT_TRUE(face.adjusted(1, 1, -1, -1).contains(r)) << what << " touches the face's edge";
+      // A connector's legend may touch the face's edge where nothing else
+      // left it a place.
+      const bool connector = IsConnector(row.fClass);
+      EXPECT_TRUE((connector ? face : face.adjusted(1, 1, -1, -1)).contains(r)) << what << " leaves the face";
       EXPECT_FALSE(around.intersects(QRect(0, 0, 82, 11))) << what << " on the name strip";
       EXPECT_EQ(imagegen::LabelTextBounds(label.fText).size(), r.size()) << what;
       // Nearer its own items than any other as a reader sees them, so that
@@ -272,13 +290,24 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
         EXPECT_FALSE(around.intersects(items[k])) << what << " touches " << type->fItems[k].fMember;
         if (named.count(k) != 0) continue;
         const bool nameable = IsNamed(type->fItems[k].fClass);
-        EXPECT_GE(seen(k), seen(own) + (nameable ? 2 : 1))
+        // A connector's legend need only stand strictly nearer its
+        // connector, where the full margin left it without a place, and
+        // may stand as near a button (which shows its caption) as to its
+        // connector when it stands where the connector's legend would.
+        const EPanelItemClass other = type->fItems[k].fClass;
+        const bool button = other >= EPanelItemClass::kUpDownButton && other <= EPanelItemClass::kVerticalBitmapRadioButton;
+        const double margin = connector && button && WhereALegendOf(r, items[own]) ? 0 : connector ? 0.01 : nameable ? 2 : 1;
+        EXPECT_GE(seen(k), seen(own) + margin)
             << what << " is nearly as near to " << type->fItems[k].fMember << " as to its " << row.fMember;
         if (nameable) {
           EXPECT_FALSE(OverBoth(r, items[own], items[k]))
               << what << " stands over " << type->fItems[k].fMember << " as over its " << row.fMember;
-          EXPECT_FALSE(WhereALegendOf(r, items[k])) << what << " stands where a legend of " << type->fItems[k].fMember
-                                                    << " would";
+          // Away from where its own item's legend would stand, it reads as
+          // the legend of another it stands over, unless that one is
+          // clearly (eight pixels) farther.
+          const double reach = WhereALegendOf(r, items[own]) ? 3 : std::max(3.0, seen(own) + 8);
+          EXPECT_FALSE(WhereALegendOf(r, items[k], reach))
+              << what << " stands where a legend of " << type->fItems[k].fMember << " would";
         }
       }
       for (size_t j = i + 1; j < labels.size(); ++j)
@@ -400,6 +429,160 @@ TEST(PanelLabels, LegendFaceIsReadableAndInkStaysInItsBounds) {
     for (int x = 0; x < image.width(); ++x)
       if (image.pixel(x, y) == qRgb(0, 0, 0)) inked |= QRect(x, y, 1, 1);
   EXPECT_EQ(QRect(QPoint(2, 2), bounds.size()), inked);
+}
+
+
+// A text as the legend face prints it: its ink, one row of characters per
+// pixel row, '#' inked.
+std::vector<std::string> Ink(const std::string& text) {
+  const QRect bounds = imagegen::LabelTextBounds(text);
+  QImage image(bounds.width(), bounds.height(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  imagegen::DrawLabelText(image, 0, 0, text, qRgb(0, 0, 0));
+  std::vector<std::string> rows(size_t(image.height()), std::string(size_t(image.width()), '.'));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == qRgb(0, 0, 0)) rows[size_t(y)][size_t(x)] = '#';
+  return rows;
+}
+
+// A printed text read back as a reader reads it at 1:1: glyphs are the runs
+// of inked columns, words part at two blank columns or more; each glyph is
+// the character whose own print it matches pixel for pixel, and no other
+// character of the face is within a pixel of it.
+std::string ReadBack(const std::vector<std::string>& ink, const std::string& alphabet) {
+  std::map<char, std::vector<std::string>> prints;
+  for (char c : alphabet) prints[c] = Ink(std::string(1, c));
+  const size_t width = ink.empty() ? 0 : ink[0].size();
+  auto blank = [&](size_t x) {
+    return std::all_of(ink.begin(), ink.end(), [&](const std::string& row) { return row[x] == '.'; });
+  };
+  std::string text;
+  size_t x = 0, gap = 0;
+  while (x < width) {
+    if (blank(x)) {
+      ++gap;
+      ++x;
+      continue;
+    }
+    if (!text.empty() && gap >= 2) text += ' ';
+    gap = 0;
+    size_t end = x;
+    while (end < width && !blank(end)) ++end;
+    char best = '?';
+    int bestDiff = 1 << 20, secondDiff = 1 << 20;
+    for (const auto& [c, print] : prints) {
+      int diff = 0;
+      if (print[0].size() != end - x || print.size() > ink.size()) {
+        diff = 1 << 10;
+      } else {
+        for (size_t y = 0; y < ink.size(); ++y)
+          for (size_t k = 0; k < end - x; ++k) {
+            const size_t top = ink.size() - print.size();  // prints stand on the baseline
+            const char want = y >= top ? print[y - top][k] : '.';
+            diff += ink[y][x + k] != want;
+          }
+      }
+      if (diff < bestDiff) {
+        secondDiff = bestDiff;
+        bestDiff = diff;
+        best = c;
+      } else {
+        secondDiff = std::min(secondDiff, diff);
+      }
+    }
+    text += bestDiff == 0 && secondDiff >= 2 ? best : '?';
+    x = end;
+  }
+  return text;
+}
+
+// Every legend reads as written at 1:1: each of its characters is one the
+// face draws, and its print read back glyph by glyph gives the legend,
+// with no character nearly another ("TIME5" not "TIMES", "IN3" not "IN8").
+TEST(PanelLabels, EveryLegendReadsAsWrittenAtOneToOne) {
+  ctltest::EnsureApplication();
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789b+-/#.:";
+  int digits = 0;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) {
+      for (char c : label.fText) EXPECT_TRUE(imagegen::LegendFaceHas(c)) << type->fDefName << " \"" << label.fText << "\"";
+      std::string squeezed;  // stems of several blanks read as one
+      for (char c : label.fText)
+        if (c != ' ' || (!squeezed.empty() && squeezed.back() != ' ')) squeezed += c;
+      EXPECT_EQ(squeezed, ReadBack(Ink(label.fText), alphabet)) << type->fDefName;
+      digits += std::any_of(label.fText.begin(), label.fText.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    }
+  }
+  EXPECT_GT(digits, 100);
+  for (const char* text : {"TIME5", "TIMES", "IN3", "IN8", "REL", "AEL", "S5", "O0", "I1", "B8", "Z2"})
+    EXPECT_EQ(text, ReadBack(Ink(text), alphabet));
+  // What tells the characters a small outline face printed alike: a pixel
+  // of the glyph's ink box inked in one and blank in the other.
+  const struct {
+    char fInked, fBlank;
+    int fX, fY;
+  } kTells[] = {
+      {'5', 'S', 0, 0},  // the 5's square corner
+      {'5', 'S', 0, 2},  // and its straight stroke down to the bowl
+      {'8', '3', 0, 1},  // the 8's closed left side
+      {'R', 'A', 0, 0},
+      {'0', 'O', 2, 2},
+  };
+  for (const auto& tell : kTells) {
+    EXPECT_EQ('#', Ink(std::string(1, tell.fInked))[size_t(tell.fY)][size_t(tell.fX)]) << tell.fInked;
+    EXPECT_EQ('.', Ink(std::string(1, tell.fBlank))[size_t(tell.fY)][size_t(tell.fX)]) << tell.fBlank;
+  }
+}
+
+// The panel's bounds, in face coordinates: the frame round the face is
+// three pixels wide.
+QRect PanelBounds(const SModuleTypeTable& type) { return QRect(-3, -3, 256, type.fPanelHight * 15); }
+
+// No item draws outside its panel, and no button, with its frame and its
+// caption, over the panel's frame, where the edge would cut it.
+TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
+  ctltest::EnsureApplication();
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    const std::vector<QRect> items = BuiltItemRects(*type);
+    ASSERT_EQ(items.size(), type->fItems.size()) << type->fDefName;
+    const QRect face(0, 0, 250, FaceHeight(*type));
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string what = std::string(type->fDefName) + " " + type->fItems[i].fMember;
+      EXPECT_TRUE(PanelBounds(*type).contains(items[i])) << what << " draws outside the panel";
+      const EPanelItemClass kind = type->fItems[i].fClass;
+      if (kind >= EPanelItemClass::kUpDownButton && kind <= EPanelItemClass::kVerticalBitmapRadioButton) {
+        EXPECT_TRUE(face.contains(items[i])) << what << " lies over the panel's frame";
+      }
+    }
+  }
+}
+
+// The connectors that still find no place: each stands where the panel's
+// items leave no side of it (in a corner, between buttons and knobs) a
+// place nearer to it than to anything else. A new one fails here, naming
+// it; the list shrinks when a panel makes room.
+const std::set<std::string> kConnectorsWithoutRoom = {
+    "OscA fOOut0", "OscB fOOut0", "SpectralOsc fOOut0", "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1",
+    "NoteSeqA fOOut1",
+    "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "2to1Fade fIInp0", "Phaser fOOut0",
+    "Digitizer fIInp0",
+};
+
+// Every connector of every type carries its legend: it is all that tells
+// a reader where a cable goes.
+TEST(PanelLabels, EveryConnectorHasALegend) {
+  ctltest::EnsureApplication();
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    std::set<size_t> named;
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) named.insert(label.fRow);
+    for (size_t i = 0; i < type->fItems.size(); ++i)
+      if (IsConnector(type->fItems[i].fClass) && kConnectorsWithoutRoom.count(std::string(type->fDefName) + " " + type->fItems[i].fMember) == 0) {
+        EXPECT_EQ(1u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has no legend";
+      } else if (IsConnector(type->fItems[i].fClass)) {
+        EXPECT_EQ(0u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has a legend now";
+      }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Core/Graphics/QtFontEngine.h"
 #include "LegendNames.h"
 #include "portable/Modules/Infos.h"
 #include "portable/Modules/ModuleTypeCatalog.h"
@@ -22,13 +21,6 @@
 namespace imagegen {
 
 namespace {
-
-// The panels' small texts' face (the small buttons', the knob floater's),
-// at the size whose capitals are six pixels high.
-constexpr int16_t kLegendSize = 8;
-const NSRavlin::CFontFace& LegendFace() {
-  return *NSRavlin::CFontFace::Get(NSRavlin::CFontFace::FontNumberOf("Arial"), 0, kLegendSize);
-}
 
 // ---------------------------------------------------------------- items
 
@@ -157,46 +149,6 @@ std::string Squeezed(const std::string& text) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- font
-
-QRect LabelTextBounds(const std::string& text) {
-  const NSRavlin::CFontFace& face = LegendFace();
-  int pen = 0, left = 0, top = 0, right = 0, bottom = 0;
-  bool inked = false;
-  for (char c : text) {
-    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
-    if (glyph.fWidth > 0) {
-      const int l = pen + glyph.fLeft, t = glyph.fTop, r = l + glyph.fWidth, b = t + glyph.fHeight;
-      left = inked ? std::min(left, l) : l;
-      top = inked ? std::min(top, t) : t;
-      right = inked ? std::max(right, r) : r;
-      bottom = inked ? std::max(bottom, b) : b;
-      inked = true;
-    }
-    pen += glyph.fAdvance;
-  }
-  return inked ? QRect(left, top, right - left, bottom - top) : QRect();
-}
-
-int LabelTextWidth(const std::string& text) { return LabelTextBounds(text).width(); }
-
-void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink) {
-  const NSRavlin::CFontFace& face = LegendFace();
-  const QRect bounds = LabelTextBounds(text);
-  int pen = x - bounds.left();
-  const int baseline = y - bounds.top();
-  for (char c : text) {
-    const NSRavlin::CFontFace::SGlyph& glyph = face.GetGlyph(static_cast<unsigned char>(c));
-    for (int row = 0; row < glyph.fHeight; ++row)
-      for (int column = 0; column < glyph.fWidth; ++column)
-        if (glyph.fBits[size_t(row * glyph.fWidth + column)] != 0) {
-          const int px = pen + glyph.fLeft + column, py = baseline + glyph.fTop + row;
-          if (image.rect().contains(px, py)) image.setPixel(px, py, ink);
-        }
-    pen += glyph.fAdvance;
-  }
-}
-
 // ---------------------------------------------------------------- layout
 
 std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
@@ -222,10 +174,21 @@ constexpr int kShorterFormCost = 100, kReadOutCost = 120;
 // could be taken for (a control, a connector, a read-out), and this many
 // nearer than a display (a graph, an LED, a meter).
 constexpr double kNearerNamed = 2.0, kNearer = 1.0;
+// Where a connector has no such place, its legend may stand a pixel nearer
+// its own connector than any other item, at this cost on top: a connector
+// is named before the rules keep their full margin.
+constexpr double kConnectorNearer = 1.0;
+constexpr int kConnectorNearerCost = 500;
+// Where even that leaves a connector without a place (a corner boxed in by
+// a button, a LED or a switch column), its legend may stand any amount
+// nearer its own connector than any other item, and touch the face's edge.
+constexpr double kConnectorStrictlyNearer = 0.01;
+constexpr int kConnectorLastResortCost = 800;
 // Leaving a legend out costs less where the item names itself: a button
-// shows its caption or icon; a knob's or a connector's legend is all that
-// tells it on the panel.
-constexpr int kLeftOutCost = 1000, kButtonLeftOutCost = 400;
+// shows its caption or icon; a knob's legend is all that tells it on the
+// panel; a connector's is all that tells a reader where to plug a cable,
+// so controls' legends give way to it.
+constexpr int kLeftOutCost = 1000, kButtonLeftOutCost = 400, kConnectorLeftOutCost = 5000;
 
 // The squared distance between two rectangles, as a reader sees how near
 // they are: the blank pixels between them across and down.
@@ -235,41 +198,66 @@ int GapSquared(const QRect& a, const QRect& b) {
   return dx * dx + dy * dy;
 }
 
-// The parts of an item a reader sees, where its rectangle holds more: a
-// knob with a centre indicator shows the lamp above its body, and nothing
-// beside the lamp.
-std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item) {
-  if (kind != kIndicatorKnob) return {item};
-  const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
-  return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight),
-          item.adjusted(0, CPnlIndicatorKnob::kIndicatorHeight, 0, 0)};
+// The round body of a knob, which a reader sees and not its rectangle: a
+// legend off the rectangle's corner stands far from the body.
+struct SBody {
+  double fX = 0, fY = 0, fRadius = -1;  // none while negative
+};
+
+// How far a legend at `r` is seen from a round body: the blank pixels
+// between the body's edge and the nearest pixel of the legend.
+double GapToBody(const QRect& r, const SBody& body) {
+  const double dx = std::max({0.0, r.left() - body.fX, body.fX - r.right()});
+  const double dy = std::max({0.0, r.top() - body.fY, body.fY - r.bottom()});
+  return std::max(0.0, std::sqrt(dx * dx + dy * dy) - body.fRadius);
 }
 
-// Whether a legend at `r` stands over (or under, or beside) the middles of
-// both `own` and `other`, side by side on the same side of it: a reader
-// could read it as either's.
+// The parts of an item a reader sees, where its rectangle holds more: a
+// knob shows a round body as wide as the knob at its top (its arrows show
+// only under the mouse); a knob with a centre indicator shows the lamp
+// above that body, and nothing beside the lamp.
+std::vector<QRect> VisibleParts(EPanelItemClass kind, const QRect& item, SBody* body) {
+  if (kind > kIndicatorKnob) return {item};
+  const int top = kind == kIndicatorKnob ? CPnlIndicatorKnob::kIndicatorHeight : 0;
+  const int w = item.width();
+  *body = {item.left() + (w - 1) / 2.0, item.top() + top + (w - 1) / 2.0, w / 2.0};
+  if (kind != kIndicatorKnob) return {};
+  const int lamp = CMediumKnobGUI::kWidth - 2 * CPnlIndicatorKnob::kIndicatorLeft;
+  return {QRect(item.left() + CPnlIndicatorKnob::kIndicatorLeft, item.top(), lamp, CPnlIndicatorKnob::kIndicatorHeight)};
+}
+
+// Whether a legend at `r` stands over (or under, or beside) both `own` and
+// `other`, side by side on the same side of it, over the middle of the
+// other or a third of it: a reader could read it as either's.
 bool FacesBoth(const QRect& r, const QRect& own, const QRect& other) {
   auto spans = [](int from, int to, int at) { return from <= at && at <= to; };
+  auto covers = [](int from, int to, int start, int end) {
+    return 3 * (std::min(to, end) - std::max(from, start) + 1) >= end - start + 1;
+  };
   const bool rows = other.top() <= own.bottom() && other.bottom() >= own.top();
   const bool columns = other.left() <= own.right() && other.right() >= own.left();
   if (rows && ((own.top() > r.bottom() && other.top() > r.bottom()) || (own.bottom() < r.top() && other.bottom() < r.top())))
-    return spans(r.left(), r.right(), other.center().x());
+    return spans(r.left(), r.right(), other.center().x()) || covers(r.left(), r.right(), other.left(), other.right());
   if (columns && ((own.left() > r.right() && other.left() > r.right()) || (own.right() < r.left() && other.right() < r.left())))
-    return spans(r.top(), r.bottom(), other.center().y());
+    return spans(r.top(), r.bottom(), other.center().y()) || covers(r.top(), r.bottom(), other.top(), other.bottom());
   return false;
 }
 
-// Whether a legend at `r` stands where a legend of `item` would: just
-// above, below or beside it, over its middle.
-bool ReadsAsLegendOf(const QRect& r, const QRect& item) {
-  constexpr int kNear = 3;
+// Whether a legend at `r` stands where a legend of `item` would: above,
+// below or beside it within `near` pixels, over its middle.
+constexpr int kNear = 3;
+// A legend that does not stand so by its own item reads as the legend of
+// another it stands so by, unless that one is this much farther than its
+// own item.
+constexpr double kClearlyFarther = 8;
+bool ReadsAsLegendOf(const QRect& r, const QRect& item, double near = kNear) {
   const QPoint middle = item.center();
   const bool column = item.left() <= r.right() && item.right() >= r.left();
   const bool row = item.top() <= r.bottom() && item.bottom() >= r.top();
   const int dx = std::max(item.left() - r.right(), r.left() - item.right()) - 1;
   const int dy = std::max(item.top() - r.bottom(), r.top() - item.bottom()) - 1;
-  return (column && dy <= kNear && middle.x() >= r.left() && middle.x() <= r.right()) ||
-         (row && dx <= kNear && middle.y() >= r.top() && middle.y() <= r.bottom());
+  return (column && dy <= near && middle.x() >= r.left() && middle.x() <= r.right()) ||
+         (row && dx <= near && middle.y() >= r.top() && middle.y() <= r.bottom());
 }
 
 struct SCandidate {
@@ -277,10 +265,17 @@ struct SCandidate {
   size_t fForm;
   int fCost;
   double fOwnGap;  // to the nearest of its own items
+  bool fTight = false;  // a connector's place by the looser rules
 };
+
+// How far the rules give way for a candidate: not, for a connector a pixel,
+// for a connector to its last resort.
+enum class ERules { kFull, kConnector, kLastResort };
 
 // Whether two legends may stand at `a` and `b` together.
 bool Clash(const SCandidate& a, const SCandidate& b) {
+  // A connector's legend by the looser rules keeps two blank pixels.
+  if (a.fTight || b.fTight) return a.fRect.adjusted(-3, -3, 3, 3).intersects(b.fRect);
   if (a.fRect.adjusted(-kApartX, -kApartY, kApartX, kApartY).intersects(b.fRect)) return true;
   return std::sqrt(double(GapSquared(a.fRect, b.fRect))) < 2 * std::max(a.fOwnGap, b.fOwnGap) + kLegendSeparation;
 }
@@ -304,7 +299,10 @@ class CLegendGround {
     for (size_t i = 0; i < type.fItems.size(); ++i) {
       const EPanelItemClass kind = type.fItems[i].fClass;
       fNamed.push_back(IsControl(kind) || IsInput(kind) || IsOutput(kind) || IsReadOut(kind));
-      fShapes.push_back(VisibleParts(kind, fItems[i]));
+      fButtons.push_back(kind >= kUpDownButton && kind <= kVerticalBitmapRadioButton);
+      SBody body;
+      fShapes.push_back(VisibleParts(kind, fItems[i], &body));
+      fBodies.push_back(body);
     }
   }
 
@@ -319,7 +317,13 @@ class CLegendGround {
   std::vector<SCandidate> Candidates(const std::vector<size_t>& own, EPanelItemClass kind,
                                      const std::vector<std::string>& forms) const {
     const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
+    const bool connector = IsInput(kind) || IsOutput(kind);
     std::vector<SCandidate> candidates;
+    for (const ERules rules : {ERules::kFull, ERules::kConnector, ERules::kLastResort}) {
+    const bool tight = rules != ERules::kFull;
+    if (tight && !connector) break;
+    // The last resort only where the looser rules found no place.
+    if (rules == ERules::kLastResort && !candidates.empty()) break;
     for (size_t form = 0; form < forms.size(); ++form) {
       const QRect bounds = LabelTextBounds(forms[form]);
       const int w = bounds.width(), h = bounds.height();
@@ -332,10 +336,11 @@ class CLegendGround {
         for (int gap = button || member > 0 ? 2 : 1; gap <= 3; ++gap) {
           const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
           auto add = [&](int x, int y, int sideCost, int slide) {
-            SCandidate c{QRect(x, y, w, h), form, 0, 0};
-            const int ambiguity = Ambiguity(own, c);
-            if (ambiguity >= 0) {
-              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity;
+            SCandidate c{QRect(x, y, w, h), form, 0, 0, tight};
+            const int ambiguity = Ambiguity(own, c, rules);
+            if (ambiguity >= 0 && (!tight || Ambiguity(own, c, ERules::kFull) < 0)) {
+              c.fCost = baseCost + sideCost + gapCost + slide + ambiguity +
+                        (rules == ERules::kConnector ? kConnectorNearerCost : tight ? kConnectorLastResortCost : 0);
               candidates.push_back(c);
             }
           };
@@ -350,6 +355,7 @@ class CLegendGround {
         }
       }
     }
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const SCandidate& a, const SCandidate& b) { return a.fCost < b.fCost; });
     return candidates;
@@ -359,14 +365,18 @@ class CLegendGround {
   // -1 where a legend at `c` may not stand; else what it costs that another
   // item comes near: the nearer, the more, so each legend reads as its own
   // items'. Sets the candidate's gap to its own items.
-  int Ambiguity(const std::vector<size_t>& own, SCandidate& c) const {
+  int Ambiguity(const std::vector<size_t>& own, SCandidate& c, ERules rules) const {
     const QRect& r = c.fRect;
-    if (!fFace.adjusted(1, 1, -1, -1).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
+    const bool lastResort = rules == ERules::kLastResort;
+    const double nearerNamed = lastResort ? kConnectorStrictlyNearer : rules == ERules::kConnector ? kConnectorNearer : kNearerNamed;
+    const double nearer = lastResort ? kConnectorStrictlyNearer : kNearer;
+    if (!(lastResort ? fFace : fFace.adjusted(1, 1, -1, -1)).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
     const QRect around = r.adjusted(-1, -1, 1, 1);
     size_t nearest = own.front();
     for (size_t i : own)
       if (SeenGap(r, i) < SeenGap(r, nearest)) nearest = i;
     c.fOwnGap = SeenGap(r, nearest);
+    const double reach = ReadsAsLegendOf(r, fItems[nearest]) ? kNear : std::max<double>(kNear, c.fOwnGap + kClearlyFarther);
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
@@ -374,8 +384,11 @@ class CLegendGround {
       // Nearer its own item, or a reader could not tell which one it
       // names; six pixels read as clearly apart.
       const double margin = SeenGap(r, i) - c.fOwnGap;
-      if (margin < (fNamed[i] ? kNearerNamed : kNearer)) return -1;
-      if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i]))) return -1;
+      // A button shows its caption, so a connector's legend centred on its
+      // connector may stand as near one as to the connector.
+      const bool besideButton = nearerNamed < kNearerNamed && fButtons[i] && ReadsAsLegendOf(r, fItems[nearest]);
+      if (margin < (besideButton ? 0.0 : fNamed[i] ? nearerNamed : nearer)) return -1;
+      if (fNamed[i] && (FacesBoth(r, fItems[nearest], fItems[i]) || ReadsAsLegendOf(r, fItems[i], reach))) return -1;
       cost = std::max(cost, int(std::max(0.0, 6 - margin) * 8));
     }
     return cost;
@@ -384,14 +397,16 @@ class CLegendGround {
   // How far a legend at `r` is seen from item `i`: from the nearest of the
   // parts it shows.
   double SeenGap(const QRect& r, size_t i) const {
-    int gap = GapSquared(r, fShapes[i].front());
-    for (const QRect& part : fShapes[i]) gap = std::min(gap, GapSquared(r, part));
-    return std::sqrt(double(gap));
+    double gap = fBodies[i].fRadius >= 0 ? GapToBody(r, fBodies[i]) : 1e9;
+    for (const QRect& part : fShapes[i]) gap = std::min(gap, std::sqrt(double(GapSquared(r, part))));
+    return gap;
   }
 
   std::vector<QRect> fItems;
   std::vector<bool> fNamed;  // controls, connectors, read-outs: items a legend could be taken for
+  std::vector<bool> fButtons;  // they show their captions
   std::vector<std::vector<QRect>> fShapes;  // see VisibleParts
+  std::vector<SBody> fBodies;
   QRect fFace;
 };
 
@@ -628,7 +643,9 @@ std::vector<SPanelLabel> LayOutPanelLabels(const SModuleTypeTable& type, int fac
     DropCaptionRepeats(row, forms);
     if (forms.empty()) continue;
     const bool button = row.fClass >= kCheckButton && row.fClass <= kVerticalBitmapRadioButton;
-    const int leftOutCost = button ? kButtonLeftOutCost : kLeftOutCost;
+    const int leftOutCost = IsInput(row.fClass) || IsOutput(row.fClass) ? kConnectorLeftOutCost
+                            : button                                   ? kButtonLeftOutCost
+                                                                       : kLeftOutCost;
     named.push_back({i, items[i], name, forms, ground.Candidates(own, row.fClass, forms), leftOutCost,
                      IsControl(row.fClass) ? FamilyOf(name) : std::string()});
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The legends printed on the panel faces, as on a hardware panel: each
 // knob, slider and button carries its parameter's name, each connector
-// its name, in the panels' small text face beside the item.
+// its name, in the legend face (LegendFace.h) beside the item.
 //
 // Places and names come from the module types' own tables (the editor's
 // type catalog): an item's place is its row's position, its size follows
@@ -9,13 +9,17 @@
 // parameter's, a connector's its number ("IN2", "OUT"). A button's legend
 // never says what its caption says. A legend goes beside its item (or
 // beside the read-out that shows a control's value), nearer to it than to
-// any other item as a reader sees them: two pixels nearer than to another
-// control, connector or read-out, one than to a display, never over two
-// side by side nor where another's legend would stand; a pixel clear of
-// every item and of the face's edge, off the name strip, and apart from
-// the other legends. A name with no such place
+// any other item as a reader sees them (a knob by its round body): two
+// pixels nearer than to another control, connector or read-out, one than
+// to a display, never over two side by side nor where another's legend
+// would stand; a pixel clear of every item and of the face's edge, off the
+// name strip, and apart from the other legends. A name with no such place
 // takes its short name (LegendNames.h), and is left out when even that has
-// none: never cut mid-word.
+// none: never cut mid-word. Connectors are named first: a control's legend
+// gives way to a connector's, and where a connector has no place by these
+// rules its legend may stand one pixel nearer to it than to anything else,
+// or as near a button (which shows its caption) where the connector's own
+// legend would stand.
 
 #include <QImage>
 #include <QRect>
@@ -23,6 +27,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "LegendFace.h"
 
 struct SModuleTypeTable;
 
@@ -52,12 +58,5 @@ const SModuleTypeTable* TypeOfFace(uint32_t bitmapID);
 // Prints the legends of the type wearing face `bitmapID` on `face`; a face
 // no type wears stays as it is.
 void PrintPanelLabels(QImage& face, uint32_t bitmapID);
-
-// The legend face's ink: a text's inked pixels' bounds, from its pen at
-// the baseline; their width; the text drawn with its inked pixels' top-left
-// at (x, y). Drawn without smoothing, as the panels' other texts.
-QRect LabelTextBounds(const std::string& text);
-int LabelTextWidth(const std::string& text);
-void DrawLabelText(QImage& image, int x, int y, const std::string& text, QRgb ink);
 
 }  // namespace imagegen

@@ -20,7 +20,7 @@ const SPanelItemRow kAmpProcItems[] = {
     {kMediumKnob, 122, 32, "fCLeftGain"},
     {kMediumKnob, 160, 32, "fCBrkPoint"},
     {kMediumKnob, 198, 32, "fCRightGain"},
-    {kControlInHole, 6, 24, "fIInp0"},
+    {kControlInHole, 4, 20, "fIInp0"},
     {kControlInHole, 6, 42, "fIInp1"},
     {kControlOutHole, 238, 42, "fOOut0"},
     {.fClass = kAmpProcGraph, .fX = 56, .fY = 22, .fMember = "fDInfo0", .fDeps = Deps<1, 2, 3>},

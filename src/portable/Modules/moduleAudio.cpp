@@ -18,7 +18,7 @@ namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kAudioItems[] = {
     {kAudioOutHole, 222, 13, "fOOut1"},
-    {kAudioOutHole, 238, 13, "fOOut2"},
+    {kAudioOutHole, 237, 12, "fOOut2"},
     {kClipVUMeter, 116, 3, "fDInfo1"},
     {kClipVUMeter, 116, 20, "fDInfo2"},
 };

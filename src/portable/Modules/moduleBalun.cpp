@@ -20,8 +20,8 @@ const SModuleParamRow kBalunParams[] = {
 const unsigned char kBalunEditOrder[] = {1, 0};
 const SPanelItemRow kBalunItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
-    {kHorizontalBitmapRadioButton, 80, 13, "fCShift", 20, "", 3, 308},
-    {kCheckButton, 160, 13, "fCInvert", 25, "Inv"},
+    {kHorizontalBitmapRadioButton, 80, 12, "fCShift", 20, "", 3, 308},
+    {kCheckButton, 160, 12, "fCInvert", 25, "Inv"},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace

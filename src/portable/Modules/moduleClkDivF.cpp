@@ -8,8 +8,8 @@ const SPanelItemRow kClkdivfItems[] = {
     {kLogicInHole, 120, 8, "fIInp0"},
     {kLogicInHole, 140, 8, "fIInp1"},
     {kLogicOutHole, 198, 8, "fOOut0"},
-    {kLogicOutHole, 218, 8, "fOOut1"},
-    {kLogicOutHole, 238, 8, "fOOut2"},
+    {kLogicOutHole, 217, 7, "fOOut1"},
+    {kLogicOutHole, 237, 7, "fOOut2"},
 };
 }  // namespace
 

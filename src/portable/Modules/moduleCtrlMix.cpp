@@ -22,8 +22,8 @@ const SPanelItemRow kCtrlmixItems[] = {
     {kSmallKnob, 180, 4, "fCLevel2"},
     {kCheckButton, 208, 8, "fCShape", 20, "Lin"},
     {kControlInHole, 78, 9, "fIInp0"},
-    {kControlInHole, 142, 9, "fIInp1"},
-    {kControlOutHole, 238, 9, "fOOut0"},
+    {kControlInHole, 141, 10, "fIInp1"},
+    {kControlOutHole, 237, 10, "fOOut0"},
 };
 }  // namespace
 

@@ -18,7 +18,7 @@ const SPanelItemRow kDelayItems[] = {
     {kAudioInHole, 4, 16, "fIInp0"},
     {kControlInHole, 4, 30, "fIInp1"},
     {kAudioOutHole, 222, 30, "fOOut0"},
-    {kAudioOutHole, 238, 30, "fOOut1"},
+    {kAudioOutHole, 236, 28, "fOOut1"},
     {.fClass = kDefaultText, .fX = 150, .fY = 22, .fMember = "fDInfo0", .fWidth = 50, .fDeps = Deps<1>},
 };
 }  // namespace

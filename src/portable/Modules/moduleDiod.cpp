@@ -15,7 +15,7 @@ const SModuleParamRow kDiodParams[] = {
 const unsigned char kDiodEditOrder[] = {0};
 const SPanelItemRow kDiodItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
-    {kHorizontalBitmapRadioButton, 100, 13, "fCType", 20, "", 3, 309},
+    {kHorizontalBitmapRadioButton, 100, 12, "fCType", 20, "", 3, 309},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace

@@ -21,7 +21,7 @@ const SPanelItemRow kEqshelvItems[] = {
     {kBigKnob, 6, 23, "fCFreq"},
     {kMediumKnob, 113, 31, "fCGain"},
     {kVerticalRadioButton, 159, 4, "fCShelving", 20, "Lo,Hi", 2},
-    {kCheckButton, 222, 40, "fCBypass", 15, "B"},
+    {kCheckButton, 216, 34, "fCBypass", 15, "B"},
     {kSmallKnob, 174, 36, "fCInputLvl"},
     {kAudioInHole, 200, 41, "fIInp0"},
     {kAudioOutHole, 238, 41, "fOOut0"},

@@ -28,7 +28,7 @@ const unsigned char kEventbEditOrder[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13
                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 3,  1, 0};
 constexpr auto kEventbItems = Join(
     std::to_array<SPanelItemRow>({
-        {kUpDownButton, 201, 2, "fCSteps"},
+        {kUpDownButton, 201, 3, "fCSteps"},
         {kCheckBitmapButton, 114, 4, "fCLoop", 25, "", 0, 311},
         {kCheckButton, 220, 43, "fCOutputA", 15, "G"},
         {kCheckButton, 220, 57, "fCOutputB", 15, "G"},
@@ -37,7 +37,7 @@ constexpr auto kEventbItems = Join(
     Run({kCheckButton, 27, 57, "fCEventB", 11, ""}),
     std::to_array<SPanelItemRow>({
         {kLogicInHole, 7, 15, "fIInp0"},
-        {kLogicInHole, 7, 37, "fIInp1"},
+        {kLogicInHole, 8, 31, "fIInp1"},
         {kLogicOutHole, 238, 44, "fOOut0"},
         {kLogicOutHole, 238, 58, "fOOut1"},
         {kLogicOutHole, 7, 59, "fOOut2"},

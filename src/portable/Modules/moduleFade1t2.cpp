@@ -20,7 +20,7 @@ const SPanelItemRow kFade1t2Items[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
     {kSmallKnob, 120, 5, "fCOutLevel"},
     {kAudioOutHole, 222, 15, "fOOut0"},
-    {kAudioOutHole, 238, 15, "fOOut1"},
+    {kAudioOutHole, 236, 13, "fOOut1"},
 };
 }  // namespace
 

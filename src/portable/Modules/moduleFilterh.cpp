@@ -31,7 +31,7 @@ const SPanelItemRow kFilterhItems[] = {
     {kControlInHole, 8, 32, "fIInp0"},
     {kControlInHole, 8, 60, "fIInp1"},
     {kAudioInHole, 200, 71, "fIInp2"},
-    {kAudioOutHole, 238, 71, "fOOut0"},
+    {kAudioOutHole, 238, 73, "fOOut0"},
     {.fClass = kFilterText, .fX = 51, .fY = 29, .fMember = "fDInfo0", .fWidth = 48, .fDeps = Deps<0>},
     {.fClass = kDefaultText, .fX = 148, .fY = 29, .fMember = "fDInfo1", .fWidth = 25, .fDeps = Deps<2>},
     // Frequency, resonance, slope, bypass.

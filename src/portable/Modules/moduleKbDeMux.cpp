@@ -14,7 +14,7 @@ const unsigned char kKnobdemuxEditOrder[] = {0, 1, 2};
 const SPanelItemRow kKnobdemuxItems[] = {
     {kHorizontalRadioButton, 60, 16, "fCOutputsel", 15, "1,2,3,4,", 4},
     {kSmallKnob, 20, 16, "fCInputlevl"},
-    {kCheckButton, 60, 31, "fCMute", 15, "M"},
+    {kCheckButton, 60, 27, "fCMute", 15, "M"},
     {kAudioInHole, 4, 28, "fIInp0"},
     {kAudioOutHole, 150, 30, "fOOut0"},
     {kAudioOutHole, 180, 30, "fOOut1"},

@@ -20,7 +20,7 @@ const SPanelItemRow kKnobmuxItems[] = {
     {kAudioInHole, 44, 28, "fIInp1"},  {kSmallKnob, 58, 16, "fCLevel2"},
     {kAudioInHole, 84, 28, "fIInp2"},  {kSmallKnob, 98, 16, "fCLevel3"},
     {kAudioInHole, 124, 28, "fIInp3"}, {kSmallKnob, 138, 16, "fCLevel4"},
-    {kCheckButton, 170, 31, "fCMute", 15, "M"},
+    {kCheckButton, 170, 27, "fCMute", 15, "M"},
     {kAudioOutHole, 238, 30, "fOOut0"},
 };
 }  // namespace

@@ -20,11 +20,11 @@ const SPanelItemRow kLfohItems[] = {
     {kHorizontalBitmapRadioButton, 122, 37, "fCWaveform", 19, "", 5, 302},
     {kCheckButton, 48, 40, "fCVoicesync", 28, "Mono"},
     {kCheckButton, 222, 41, "fCMute", 15, "M"},
-    {kSlaveInHole, 7, 21, "fIInp0"},
+    {kSlaveInHole, 6, 22, "fIInp0"},
     {kLogicInHole, 7, 42, "fIInp1"},
     {kControlOutHole, 238, 42, "fOOut0"},
     {.fClass = kSlaveLfoText, .fX = 40, .fY = 18, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0>},
-    {.fClass = kGreenLed, .fX = 241, .fY = 33, .fMember = "fDInfo1", .fLed = kModuleLed},
+    {.fClass = kGreenLed, .fX = 234, .fY = 26, .fMember = "fDInfo1", .fLed = kModuleLed},
     {.fClass = kSlaveLFOAGraph, .fX = 200, .fY = 5, .fMember = "fDInfo2", .fDeps = Deps<0, 1, 2>},
     {.fClass = kDefaultText, .fX = 139, .fY = 12, .fMember = "fDInfo3", .fWidth = 31, .fDeps = Deps<1>},
 };

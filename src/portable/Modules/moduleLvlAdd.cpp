@@ -13,7 +13,7 @@ const unsigned char kLvladdEditOrder[] = {0, 1};
 const SPanelItemRow kLvladdItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
     {kSmallKnob, 100, 5, "fCOffset"},
-    {kCheckButton, 180, 13, "fCPolarity", 22, "Uni"},
+    {kCheckButton, 180, 12, "fCPolarity", 22, "Uni"},
     {kAudioOutHole, 238, 15, "fOOut0"},
     {.fClass = kDefaultText, .fX = 40, .fY = 13, .fMember = "fDInfo0", .fWidth = 40, .fDeps = Deps<0, 1>},
 };

@@ -21,7 +21,7 @@ const unsigned char kLvlmultEditOrder[] = {0, 1};
 const SPanelItemRow kLvlmultItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
     {kSmallKnob, 100, 5, "fCGain"},
-    {kCheckButton, 180, 13, "fCPolarity", 22, "Uni"},
+    {kCheckButton, 180, 12, "fCPolarity", 22, "Uni"},
     {kAudioOutHole, 238, 15, "fOOut0"},
     {.fClass = kDefaultText, .fX = 40, .fY = 13, .fMember = "fDInfo0", .fWidth = 40, .fDeps = Deps<0, 1>},
 };

@@ -33,7 +33,7 @@ const SPanelItemRow kNoisoscItems[] = {
     {kControlInHole, 7, 36, "fIInp0"},
     {kControlInHole, 48, 36, "fIInp1"},
     {kControlInHole, 156, 15, "fIInp2"},
-    {kAudioOutHole, 238, 42, "fOOut0"},
+    {kAudioOutHole, 238, 41, "fOOut0"},
     {kSlaveOutHole, 156, 42, "fOOut1"},
     {.fClass = kMasterOscText, .fX = 33, .fY = 18, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
     {.fClass = kDefaultText, .fX = 172, .fY = 14, .fMember = "fDInfo1", .fWidth = 32, .fDeps = Deps<4>},

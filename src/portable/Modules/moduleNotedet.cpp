@@ -11,8 +11,8 @@ const unsigned char kNotedetEditOrder[] = {0};
 const SPanelItemRow kNotedetItems[] = {
     {kSmallKnob, 133, 5, "fCNote"},
     {kLogicOutHole, 182, 8, "fOGate"},
-    {kControlOutHole, 210, 8, "fOVel"},
-    {kControlOutHole, 238, 8, "fORelVel"},
+    {kControlOutHole, 209, 7, "fOVel"},
+    {kControlOutHole, 237, 7, "fORelVel"},
     {.fClass = kDefaultText, .fX = 98, .fY = 7, .fMember = "fDNote", .fWidth = 32, .fDeps = Deps<0>},
 };
 }  // namespace

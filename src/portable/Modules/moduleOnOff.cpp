@@ -11,7 +11,7 @@ const SModuleParamRow kOnoffParams[] = {
 const unsigned char kOnoffEditOrder[] = {0};
 const SPanelItemRow kOnoffItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
-    {kCheckButton, 120, 13, "fCSwitch", 22, "On"},
+    {kCheckButton, 120, 12, "fCSwitch", 22, "On"},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace

@@ -21,7 +21,7 @@ const SPanelItemRow kOschItems[] = {
     {kCheckButton, 222, 41, "fCMute", 15, "M"},
     {kSlaveInHole, 5, 42, "fIInp0"},
     {kAudioInHole, 167, 37, "fIInp1"},
-    {kAudioInHole, 226, 23, "fIInp2"},
+    {kAudioInHole, 225, 22, "fIInp2"},
     {kAudioInHole, 16, 26, "fIInp3"},
     {kAudioOutHole, 238, 42, "fOOut0"},
     {.fClass = kSlaveOscText, .fX = 39, .fY = 21, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},

@@ -16,7 +16,7 @@ const SPanelItemRow kPanItems[] = {
     {kAudioInHole, 4, 16, "fIInp0"},
     {kAudioInHole, 4, 30, "fIInp1"},
     {kAudioOutHole, 222, 30, "fOOut0"},
-    {kAudioOutHole, 238, 30, "fOOut1"},
+    {kAudioOutHole, 236, 28, "fOOut1"},
 };
 }  // namespace
 

@@ -9,8 +9,8 @@ using enum EPanelItemClass;
 const SModuleParamRow kPolyinParams[] = {{"+6dB", 1, 0}};
 const unsigned char kPolyinEditOrder[] = {0};
 const SPanelItemRow kPolyinItems[] = {
-    {kAudioOutHole, 223, 13, "fOOut1"},
-    {kAudioOutHole, 238, 13, "fOOut2"},
+    {kAudioOutHole, 223, 12, "fOOut1"},
+    {kAudioOutHole, 237, 10, "fOOut2"},
     {kClipVUMeter, 92, 3, "fDInfo1"},
     {kClipVUMeter, 92, 20, "fDInfo2"},
     {kCheckButton, 198, 12, "fCBoost", 24, "+6dB"},

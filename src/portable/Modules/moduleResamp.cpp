@@ -18,7 +18,7 @@ const SPanelItemRow kResampItems[] = {
     {kMediumKnob, 140, 14, "fCSampleRate"},
     {kSmallKnob, 110, 18, "fCSRateMA"},
     {kCheckButton, 72, 20, "fCBitsOnOff", 22, "Off"},
-    {kCheckButton, 168, 30, "fCRateOnOff", 22, "Off"},
+    {kCheckButton, 168, 27, "fCRateOnOff", 22, "Off"},
     {kAudioInHole, 4, 16, "fIInp0"},
     {kControlInHole, 4, 30, "fIInp1"},
     {kAudioOutHole, 238, 30, "fOOut0"},

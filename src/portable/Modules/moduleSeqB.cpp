@@ -17,8 +17,8 @@ constexpr auto kSeqbItems = Join(
         {kLogicInHole, 7, 53, "fIInp1"},
         {kControlOutHole, 237, 88, "fOOut0"},
         {kLogicOutHole, 7, 88, "fOOut1"},
-        {kLogicOutHole, 237, 50, "fOOut2"},
-        {kLogicOutHole, 237, 69, "fOOut3"},
+        {kLogicOutHole, 234, 53, "fOOut2"},
+        {kLogicOutHole, 237, 66, "fOOut3"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({

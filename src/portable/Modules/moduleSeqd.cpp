@@ -28,8 +28,8 @@ constexpr auto kSeqdItems = Join(
         {kLogicInHole, 7, 26, "fIInp0"},
         {kLogicInHole, 7, 53, "fIInp1"},
         {kControlOutHole, 237, 88, "fOOut0"},
-        {kLogicOutHole, 237, 50, "fOOut1"},
-        {kLogicOutHole, 237, 69, "fOOut2"},
+        {kLogicOutHole, 238, 44, "fOOut1"},
+        {kLogicOutHole, 237, 66, "fOOut2"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({

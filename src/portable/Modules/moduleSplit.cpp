@@ -18,7 +18,7 @@ const SPanelItemRow kSplitItems[] = {
     {kLogicInHole, 200, 15, "fIGate"},
     {kControlInHole, 200, 28, "fIVel"},
     {kControlOutHole, 238, 2, "fONote"},
-    {kLogicOutHole, 238, 15, "fOGate"},
+    {kLogicOutHole, 237, 16, "fOGate"},
     {kControlOutHole, 238, 28, "fOVel"},
     {.fClass = kDefaultText, .fX = 157, .fY = 18, .fMember = "fDUpper", .fWidth = 32, .fDeps = Deps<0>},
     {.fClass = kDefaultText, .fX = 55, .fY = 18, .fMember = "fDLower", .fWidth = 32, .fDeps = Deps<1>},

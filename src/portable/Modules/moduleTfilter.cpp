@@ -20,7 +20,7 @@ const SPanelItemRow kTfilterItems[] = {
     {kBigKnob, 157, 18, "fCPitch"},
     {kMediumKnob, 45, 27, "fCClick"},
     {kMediumKnob, 71, 27, "fCDecay"},
-    {kCheckButton, 221, 23, "fCPunch", 30, "Punch"},
+    {kCheckButton, 217, 19, "fCPunch", 30, "Punch"},
     {kSmallKnob, 124, 31, "fCPitchMA"},
     {kIndicatorKnob, 190, 17, "fCFine"},
     {kCheckButton, 221, 41, "fCMute", 15, "M"},

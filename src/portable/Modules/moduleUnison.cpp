@@ -17,7 +17,7 @@ const SPanelItemRow kUnisonItems[] = {
     {kCheckButton, 180, 25, "fCBypass", 15, "B"},
     {kAudioInHole, 4, 16, "fIInp0"},
     {kAudioOutHole, 222, 30, "fOOut0"},
-    {kAudioOutHole, 238, 30, "fOOut1"},
+    {kAudioOutHole, 236, 28, "fOOut1"},
 };
 }  // namespace
 

@@ -16,7 +16,7 @@ const SModuleParamRow kVeldynParams[] = {
 const unsigned char kVeldynEditOrder[] = {0};
 const SPanelItemRow kVeldynItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
-    {kHorizontalBitmapRadioButton, 80, 13, "fCCurve", 20, "", 5, 310},
+    {kHorizontalBitmapRadioButton, 80, 12, "fCCurve", 20, "", 5, 310},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace

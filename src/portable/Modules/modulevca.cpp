@@ -14,7 +14,7 @@ const unsigned char kVcaEditOrder[] = {0};
 const SPanelItemRow kVcaItems[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
     {kAudioInHole, 110, 15, "fIInp1"},
-    {kCheckBitmapButton, 130, 13, "fCLvlShift", 22, "", 0, 307},
+    {kCheckBitmapButton, 130, 12, "fCLvlShift", 22, "", 0, 307},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace
