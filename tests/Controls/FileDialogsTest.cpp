@@ -404,6 +404,69 @@ TEST_F(FileDialogsTest, SaveRefusesANameWhoseFileWouldBeAFolder) {
   delete spec;
 }
 
+// What is typed is made plain once: the dots are resolved, and an answer
+// that then names a folder names no file. Such an answer, and one whose
+// file would be hidden, is refused in a word (a missing folder as ever);
+// the dialog comes back, never a ".pch" file of no name or a hidden one.
+TEST_F(FileDialogsTest, SaveMakesTheTypedNamePlainOnceAndRefusesWhatIsNoFileName) {
+  std::filesystem::create_directory(dir / "sub");
+  const std::string folderName = dir.Path().filename().string();
+  const std::string parentName = dir.Path().parent_path().filename().string();
+  const std::string isAFolder = "\xD3 is a folder. Choose another name.";
+  const std::string hidden = "\xD3 would be hidden: a name cannot begin with a dot. Choose another name.";
+  const struct {
+    const char* fTyped;
+    const char* fWritten;  // null: refused
+    std::string fRefusal;  // empty: the folder is missing
+    std::string fShownAgainIn;
+    const char* fOfferedAgain;
+  } cases[] = {
+      {"Lead", "Lead.pch", "", "", ""},
+      {"Lead.PCH", "Lead.PCH", "", "", ""},
+      {"sub/../Lead", "Lead.pch", "", "", ""},
+      {"./sub/Pad", "sub/Pad.pch", "", "", ""},
+      {"Gone/", nullptr, "", dir.Path().string(), "Untitled"},
+      {"sub/Gone/", nullptr, "", (dir / "sub").string(), "Untitled"},
+      {".", nullptr, "\xD2" + folderName + isAFolder, dir.Path().string(), "Untitled"},
+      {"..", nullptr, "\xD2" + parentName + isAFolder, dir.Path().parent_path().string(), "Untitled"},
+      {"sub/..", nullptr, "\xD2" + folderName + isAFolder, dir.Path().string(), "Untitled"},
+      {"sub/", nullptr, "\xD2sub" + isAFolder, (dir / "sub").string(), "Untitled"},
+      {".pch", nullptr, "\xD2.pch" + hidden, dir.Path().string(), ".pch"},
+      {".PCH", nullptr, "\xD2.PCH" + hidden, dir.Path().string(), ".PCH"},
+      {"...", nullptr, "\xD2....pch" + hidden, dir.Path().string(), "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fTyped);
+    chooser.fRequests.clear();
+    chooser.fRefusals.clear();
+    chooser.fMissingFolders.clear();
+    chooser.Choose(PathOf(c.fTyped));
+    chooser.fAnswerAfterNo = SFileDialogAnswer();  // a cancel after a refusal
+    CFileSpec* spec = nullptr;
+    const bool chosen = CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "Untitled", kPatch, &spec, nullptr);
+    std::unique_ptr<CFileSpec> specOwner(spec);
+    if (c.fWritten != nullptr) {
+      ASSERT_TRUE(chosen);
+      EXPECT_EQ(SpecPathOf(c.fWritten), spec->MacGetPath());
+      EXPECT_TRUE(chooser.fRefusals.empty());
+      EXPECT_TRUE(chooser.fMissingFolders.empty());
+      continue;
+    }
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(nullptr, spec);
+    if (c.fRefusal.empty()) {
+      EXPECT_EQ(std::vector<std::string>{SpecPathOf(c.fTyped)}, chooser.fMissingFolders);
+      EXPECT_TRUE(chooser.fRefusals.empty());
+    } else {
+      EXPECT_EQ(std::vector<std::string>{c.fRefusal}, chooser.fRefusals);
+      EXPECT_TRUE(chooser.fMissingFolders.empty());
+    }
+    ASSERT_EQ(2u, chooser.fRequests.size()) << "the dialog comes again";
+    EXPECT_EQ(CDirSpec::MacFromPath(c.fShownAgainIn).MacGetPath(), chooser.fRequests[1].fInitialDirectory);
+    EXPECT_EQ(c.fOfferedAgain, chooser.fRequests[1].fTemplateName);
+  }
+}
+
 // Every dialog names a type the same way: its name, then its patterns.
 TEST_F(FileDialogsTest, DialogsNameEveryTypeWithItsPatterns) {
   chooser.Cancel();
@@ -458,8 +521,9 @@ TEST_F(FileDialogsTest, ChooserAnswerThatIsNoPathIsAnError) {
 // whichever of them is up: Qt's file dialog names the types as every
 // dialog does and leaves the replace question to the save dialog, which
 // asks it about the name with the extension. A name typed with a folder
-// that does not exist is accepted by Qt's dialog: the save dialog says so
-// and shows Qt's dialog again where the user was.
+// that does not exist is accepted by Qt's dialog, and so is a missing
+// folder typed with its slash (Qt hands on "<folder>/Gone/"): the save
+// dialog says so and shows Qt's dialog again where the user was.
 TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   EnsureApplication();
   testsupport::TempDir dir;
@@ -470,7 +534,7 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   std::vector<bool> qtAsksToReplace;
   std::vector<QString> questions;
   std::vector<QString> shownIn;
-  std::vector<QString> typed = {"gone/Bass", "Drums", "Bass", "Bass 2"};
+  std::vector<QString> typed = {"gone/Bass", "Gone/", "Drums", "Bass", "Bass 2"};
   int fired = 0;
   QTimer script;
   script.setInterval(0);
@@ -509,16 +573,17 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   script.stop();
   std::unique_ptr<CFileSpec> specOwner(spec);
   EXPECT_EQ(CFileSpec::MacFromPath((dir / "Bass 2.pch").string()).MacGetPath(), spec->MacGetPath());
-  ASSERT_EQ(5u, filters.size()) << "open, save, again after the missing folder, the folder and the \"no\"";
+  ASSERT_EQ(6u, filters.size()) << "open, save, again after each missing folder, the folder and the \"no\"";
   for (const QStringList& offered : filters) EXPECT_EQ(QStringList{"Patch (*.pch)"}, offered);
-  EXPECT_EQ((std::vector<bool>{false, false, false, false}), qtAsksToReplace);
+  EXPECT_EQ((std::vector<bool>{false, false, false, false, false}), qtAsksToReplace);
   const QString folder = QString::fromStdString(start.MacGetPath());
-  EXPECT_EQ((std::vector<QString>{folder, folder, folder, folder}), shownIn);
-  ASSERT_EQ(3u, questions.size());
-  EXPECT_EQ(folder + "/gone\nDirectory not found.\nPlease verify the correct directory name was given.",
-            questions[0]);
-  EXPECT_EQ(QString::fromUtf8("\u201CDrums.pch\u201D is a folder. Choose another name."), questions[1]);
-  EXPECT_TRUE(questions[2].startsWith("Bass.pch already exists.")) << questions[2].toStdString();
+  EXPECT_EQ((std::vector<QString>{folder, folder, folder, folder, folder}), shownIn);
+  ASSERT_EQ(4u, questions.size());
+  const QString notFound = "\nDirectory not found.\nPlease verify the correct directory name was given.";
+  EXPECT_EQ(folder + "/gone" + notFound, questions[0]);
+  EXPECT_EQ(folder + "/Gone" + notFound, questions[1]);
+  EXPECT_EQ(QString::fromUtf8("\u201CDrums.pch\u201D is a folder. Choose another name."), questions[2]);
+  EXPECT_TRUE(questions[3].startsWith("Bass.pch already exists.")) << questions[3].toStdString();
 }
 
 }  // namespace

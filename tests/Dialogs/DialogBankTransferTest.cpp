@@ -184,6 +184,7 @@ TEST_F(DialogBankTransferTest, ASecondUploadIntoTheSameFolderNumbersItsFiles) {
 
   chooser.Then((folder / "bank" / "mybank").string());
   chooser.Then((folder / "mybank").string());
+  chooser.fRefusalsExpected = 1;
   Click(dialog, dialog->fButtonBrowse);
   EXPECT_EQ(chooser.fMissingFolders,
             std::vector<std::string>{CDirSpec::MacFromPath((folder / "bank").string()).MacGetPath()});

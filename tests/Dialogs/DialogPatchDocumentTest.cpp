@@ -14,8 +14,10 @@
 #include "portable/Dialogs/DialogMIDIControl.h"
 #include "portable/Dialogs/DialogNotes.h"
 #include "portable/Dialogs/DialogPatchSettings.h"
+#include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
 #include "support/AssertionRecorder.h"
+#include "support/TempHome.h"
 #include "support/TestClock.h"
 
 namespace {
@@ -272,15 +274,38 @@ TEST_F(DialogPatchDocumentTest, NotesTypedWithReturnShowAsLines) {
   Turns(3);
 }
 
-TEST_F(DialogPatchDocumentTest, NotesLongerThanThePatchFileKeepsAreCut) {
+// Notes far longer than a line, read from a file or pasted, stay whole
+// through a keystroke in the floater, a save and an open, leading spaces
+// and all.
+TEST_F(DialogPatchDocumentTest, LongNotesAreKeptWholeThroughAKeystrokeAndASave) {
+  testsupport::TempDir dir;
   NotesToggler::Open();
   Turns(2);
   CDialogNotes* notes = NotesToggler::GetFloater();
   CPatch* patch = NewPatch();
+  std::string text;
+  for (int line = 0; line < 20; ++line) text += std::string(line % 3, ' ') + "line " + std::to_string(line) + " of notes\r";
+  text += std::string(300, 'n');
+  ASSERT_GT(text.size(), 500u);
+  patch->SetNotesString(text);
+  fManager.ZMoveToTop(NewPatch()->GetPatchView());
   CABCApplication::ForceSetup();
-  notes->GetEditText().SetString(std::string(300, 'n'));
-  TypeKey(notes, 'n');
-  EXPECT_EQ(patch->GetNotesString(), std::string(255, 'n'));
+  fManager.ZMoveToTop(patch->GetPatchView());
+  CABCApplication::ForceSetup();
+  ASSERT_EQ(notes->GetEditText().GetString(), text);
+
+  TypeKey(notes, 'x');
+  const std::string typed = patch->GetNotesString();
+  EXPECT_EQ(typed.size(), text.size() + 1);
+  EXPECT_EQ(typed, notes->GetEditText().GetString());
+
+  const NSRavlin::CFileSpec file = NSRavlin::CFileSpec::MacFromPath((dir / "Long.pch").string());
+  patch->ClearAllDirtyFlags();
+  PatchFileOperations::SaveToFile(*patch, file);
+  CPatch reopened(false);
+  PatchFileOperations::LoadFromFile(reopened, file);
+  // The reader ends the last line as it ends every other.
+  EXPECT_EQ(reopened.GetNotesString(), typed + "\r");
   NotesToggler::Close();
   Turns(3);
 }

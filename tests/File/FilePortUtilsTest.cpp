@@ -3,6 +3,7 @@
 
 #include "portable/File/FilePortUtils.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "File/PatchFileTestSupport.h"
@@ -36,6 +37,33 @@ TEST(FilePortUtils, SaveDialogOffersTheNameAndGivesTheChosenSpec) {
   chooser.fAnswer = SFileDialogAnswer();
   EXPECT_EQ(CFilePortUtils::SaveAsPatchDialog(spec, "Lead"), 0);
   EXPECT_EQ(spec, nullptr);
+}
+
+// A save dialog asks again after every refusal: the scripted chooser
+// fails the test at a refusal it was not told of and cancels from then
+// on, so an answer refused again and again ends instead of looping.
+TEST(FilePortUtils, TheScriptedChooserFailsAtARefusalItWasNotToldOf) {
+  testsupport::TempDir dir;
+  testsupport::AssertionRecorder recorder;  // no prompt texts in the test resources
+  std::unique_ptr<CFileSpec> spec;
+  {
+    CScriptedChooser chooser;
+    chooser.fAnswer.fConfirmed = true;
+    chooser.fAnswer.fPath = (dir / "..").string();  // refused every time
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(CFilePortUtils::SaveAsPatchDialog(spec, "Bass"), 0),
+                            "refused an answer unexpectedly");
+    EXPECT_EQ(chooser.fRefusals.size(), 1u);
+    EXPECT_EQ(spec, nullptr);
+  }
+  // Told of it: the next answer is taken.
+  CScriptedChooser chooser;
+  chooser.fRefusalsExpected = 1;
+  chooser.Then((dir / "Gone" / "Bass").string());
+  chooser.Then((dir / "Bass").string());
+  EXPECT_NE(CFilePortUtils::SaveAsPatchDialog(spec, "Bass"), 0);
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->MacGetPath(), (dir / "Bass.pch").string());
+  EXPECT_EQ(chooser.fMissingFolders.size(), 1u);
 }
 
 TEST(FilePortUtils, LoadDialogCopiesTheChoiceOrKeepsTheSpec) {

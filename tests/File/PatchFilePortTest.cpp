@@ -199,6 +199,38 @@ TEST(PatchFileWrite, NotesGetAnExclamationMarkOnEveryLine) {
   EXPECT_EQ(old.fNotes, "a\rb\r");
 }
 
+// Lines written by hand, without the editor's "!", keep every leading
+// space; the next save puts a "!" before them. A notes section of any
+// length is read whole.
+TEST(PatchFileRead, HandWrittenNotesLinesKeepTheirLeadingSpaces) {
+  const std::string longLine(1000, 'n');
+  struct SCase {
+    std::string fLines;  // between "[Notes]" and its end marker
+    std::string fRead;
+    std::string fSavedAgain;
+  };
+  const std::vector<SCase> cases = {
+      {"  two spaces\r\n", "  two spaces\r", "!  two spaces\r\n"},
+      {" one space\r\n", " one space\r", "! one space\r\n"},
+      {"!  mine\r\n  theirs\r\nplain\r\n", "  mine\r  theirs\rplain\r", "!  mine\r\n!  theirs\r\n!plain\r\n"},
+      {" \t tab\r\n \r\n", " \t tab\r \r", "! \t tab\r\n! \r\n"},
+      {longLine + "\r\n " + longLine + "\r\n", longLine + "\r " + longLine + "\r",
+       "!" + longLine + "\r\n! " + longLine + "\r\n"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.fLines.substr(0, 40)));
+    SContainer loaded;
+    LoadBytes(FileWith("[Notes]\r\n" + c.fLines + "[/Notes]\r\n"), loaded);
+    EXPECT_EQ(loaded.fNotes, c.fRead);
+    EXPECT_NE(SaveOne(new CMCurrentNotesDump(), loaded.fNotes).find("[Notes]\r\n" + c.fSavedAgain + "[/Notes]\r\n"),
+              std::string::npos);
+  }
+  // An end marker indented by hand still ends the notes.
+  SContainer indented;
+  LoadBytes(FileWith("[Notes]\r\n a\r\n [/Notes]\r\n"), indented);
+  EXPECT_EQ(indented.fNotes, " a\r");
+}
+
 // Notes whose lines end in CR, LF or CR LF (pasted or written by another
 // program) come back as the same lines, ended by CR: the writer ends a line
 // where every reader ends one, so no line end hides inside a "!" line.

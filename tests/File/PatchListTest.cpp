@@ -119,6 +119,21 @@ TEST(PatchListTest, FileCandidatesOfAnEntry) {
   EXPECT_EQ(PatchList::FileCandidates(" .pch"), (Names{" .pch", " ", ".pch"}));
 }
 
+// A patch file's extension counts in any letter case, as the file types
+// match it: in a list line, in a folder's names and in the name looked for.
+TEST(PatchListTest, TheExtensionCountsInAnyLetterCase) {
+  using Names = std::vector<std::string>;
+  std::vector<std::string> list;
+  std::string error;
+  ASSERT_TRUE(ParseText("1 \r\nLead.PCH\r\nPad.Pch\r\n", list, error)) << error;
+  EXPECT_EQ(Names(list.begin(), list.begin() + 3), (Names{"Lead.PCH", "Pad.Pch", ""}));
+  EXPECT_TRUE(PatchList::IsListableName("Lead.PCH"));
+  EXPECT_EQ(PatchList::FileCandidates("Lead.PCH"), (Names{"Lead.PCH", "Lead"}));
+  std::string log;
+  ASSERT_TRUE(PatchList::FromFolderNames({"Lead.PCH", "a.pch", "x.PCHList", ".PCH", "Pad.Pch"}, list, log));
+  EXPECT_EQ(Names(list.begin(), list.begin() + 4), (Names{"Lead.PCH", "Pad.Pch", "a.pch", ""}));
+}
+
 TEST(PatchListTest, OnlyPlainNamesAreFiles) {
   EXPECT_TRUE(PatchList::IsPlainName("Lead.pch"));
   EXPECT_TRUE(PatchList::IsPlainName("..Lead.pch"));

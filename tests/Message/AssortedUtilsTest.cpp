@@ -110,21 +110,26 @@ TEST(UtilsNameTest, RemoveNonQuorvexChars) {
   EXPECT_EQ("x y", withNul);
 }
 
+// One rule wherever a name is made from a file name: the extension goes
+// in any letter case, as the file types match it.
 TEST(UtilsNameTest, RemovePatchFileExtension) {
   struct Case {
     const char* in;
     const char* out;
   };
   const Case cases[] = {
-      {"Lead.pch", "Lead"},          {"Lead.PCH", "Lead.PCH"},
-      {"Lead.pch.bak", "Lead.pch.bak"}, {"a.pch.pch", "a.pch"},
-      {".pch", ""},                  {"pch", "pch"},
+      {"Lead.pch", "Lead"},          {"Lead.PCH", "Lead"},       {"Lead.Pch", "Lead"},
+      {"Lead.pch.bak", "Lead.pch.bak"}, {"a.pch.pch", "a.pch"}, {"a.pch.PCH", "a.pch"},
+      {".pch", ""},                  {"pch", "pch"},             {"Lead.pc", "Lead.pc"},
   };
   for (const Case& c : cases) {
     std::string text = c.in;
+    EXPECT_EQ(EndsWithPatchFileExtention(c.in), text != c.out) << c.in;
     RemovePatchFileExtention(text);
     EXPECT_EQ(c.out, text) << c.in;
   }
+  EXPECT_EQ(4u, FindPatchFileExtention("Lead.PcH 2"));
+  EXPECT_EQ(std::string::npos, FindPatchFileExtention("Lead.pc h"));
 }
 
 std::string PatchNameOf(const std::string& fileName) {
@@ -137,17 +142,19 @@ std::string PatchNameOf(const std::string& fileName) {
 TEST(UtilsNameTest, PatchNameFromFileName) {
   EXPECT_EQ("ABCDEFGHIJKLMNOP", PatchNameOf("ABCDEFGHIJKLMNOPQRSTUVW.pch"));
   EXPECT_EQ("AB DEFGHIJKLMNOP", PatchNameOf("AB~DEFGHIJKLMNOPQRSTUVW.pch"));
-  EXPECT_EQ("LongerName12.PCH", PatchNameOf("LongerName12.PCH.pch"));
+  EXPECT_EQ("LongerName12.PCH", PatchNameOf("LongerName12.PCH.pch"));  // one extension goes
   EXPECT_EQ("Pad", PatchNameOf("Pad.pch"));
 }
 
 // The save dialog keeps an extension typed in any case ("MYPATCH.PCH"):
-// the patch's name drops it all the same.
+// the patch's name drops it all the same. A name that would come out
+// empty, or blank, is the new-patch name.
 TEST(UtilsNameTest, PatchNameDropsTheExtensionInAnyCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"MYPATCH.PCH", "MYPATCH"}, {"Lead.Pch", "Lead"},  {"mypatch.pch", "mypatch"},
-      {"Organ.pCH", "Organ"},     {".PCH", ""},          {"Bass.PCH.bak", "Bass.PCH.bak"},
-      {"PCH", "PCH"},             {"a.pch.PCH", "a.pch"},
+      {"Organ.pCH", "Organ"},     {".PCH", "New patch"}, {"Bass.PCH.bak", "Bass.PCH.bak"},
+      {"PCH", "PCH"},             {"a.pch.PCH", "a.pch"}, {".pch", "New patch"},
+      {"  .pch", "New patch"},    {"~~.pch", "New patch"}, {" a.pch", " a"},
   };
   for (const auto& [file, name] : cases) EXPECT_EQ(name, PatchNameOf(file)) << file;
 }

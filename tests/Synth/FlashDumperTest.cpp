@@ -150,6 +150,35 @@ TEST_F(FlashDumperTest, AListPlacesItsFilesAndFindsNamesWithoutTheExtension) {
   EXPECT_FALSE(Flash(1, 3).used);
 }
 
+// A name made from a file name drops the extension in any letter case:
+// the name the log shows and the name stored in flash alike, whether the
+// files come from a folder or a list.
+TEST_F(FlashDumperTest, NamesFromFilesDropTheExtensionInAnyCase) {
+  fs::create_directory(fDir / "bank");
+  filetest::WriteFixture(fDir / "bank" / "Junk.PCH", "not a patch");
+  WritePatch(fDir / "bank" / "Lead.PCH");
+  WritePatch(fDir / "bank" / "Pad.Pch");
+  filetest::WriteFixture(fDir / "bank" / "bank.pchList", "1 \r\nJunk.PCH\r\nLead.PCH\r\nPad.Pch\r\n");
+  const struct {
+    const char* fHow;
+    std::function<void()> fSend;
+  } cases[] = {
+      {"folder", [&] { Dumper().SendDirToFlash(NSRavlin::CDirSpec::MacFromPath((fDir / "bank").string()), 1, fLog); }},
+      {"list", [&] { Dumper().SendListToFlash(patchfiletest::SpecOf(fDir / "bank" / "bank.pchList"), 1, fLog); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fHow);
+    for (int p = 0; p < 3; ++p) FillFlash(1, p, "Old");
+    c.fSend();
+    ASSERT_TRUE(Finish());
+    ASSERT_EQ(fLog.CountStrings(), 1);
+    EXPECT_EQ(Lines()[0].rfind("201 : Junk : ", 0), 0u) << Lines()[0];
+    EXPECT_FALSE(Flash(1, 0).used);
+    EXPECT_EQ(Flash(1, 1).name, "Lead");
+    EXPECT_EQ(Flash(1, 2).name, "Pad");
+  }
+}
+
 TEST_F(FlashDumperTest, BrokenListsAreRefused) {
   const struct {
     const char* content;

@@ -73,19 +73,15 @@ class TextEntryTest : public ::testing::Test {
   TSystemBeepObserver fPreviousBeep = nullptr;
 };
 
-TEST_F(TextEntryTest, NotesReadBackAtMostTheirFirst255Bytes) {
+// The patch file keeps notes of any length: the text reads back whole.
+TEST_F(TextEntryTest, NotesReadBackWhole) {
   MakeNotes();
-  // The control keeps the whole text; only the reading is cut.
-  struct {
-    size_t fSet;
-    size_t fRead;
-  } cases[] = {{0, 0}, {1, 1}, {254, 254}, {255, 255}, {256, 255}, {300, 255}};
-  for (const auto& each : cases) {
+  for (size_t length : {0, 1, 255, 256, 5000}) {
     std::string text;
-    for (size_t i = 0; i < each.fSet; ++i) text += char('a' + i % 26);
+    for (size_t i = 0; i < length; ++i) text += char('a' + i % 26);
     fNotes->SetString(text);
-    EXPECT_EQ(int32_t(each.fSet), fNotes->GetStringLength()) << each.fSet;
-    EXPECT_EQ(text.substr(0, each.fRead), fNotes->GetString()) << each.fSet;
+    EXPECT_EQ(int32_t(length), fNotes->GetStringLength()) << length;
+    EXPECT_EQ(text, fNotes->GetString()) << length;
   }
 }
 

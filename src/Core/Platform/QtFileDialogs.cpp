@@ -193,8 +193,34 @@ std::string NearestExistingFolder(std::filesystem::path folder) {
 // "“Drums.pch” is a folder. Choose another name." (Mac Roman) for the
 // path (UTF-8) of a folder.
 std::string FolderRefusalOf(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  std::string name = std::filesystem::path(path).filename().string();
+  if (name.empty()) name = path;  // the root
   return "\xD2" + MacRoman::FromUtf8(name) + "\xD3 is a folder. Choose another name.";
+}
+
+// "“.pch” would be hidden: a name cannot begin with a dot. Choose another
+// name." (Mac Roman) for the name (UTF-8) of the file a save would write.
+std::string HiddenRefusalOf(const std::string& name) {
+  return "\xD2" + MacRoman::FromUtf8(name) +
+         "\xD3 would be hidden: a name cannot begin with a dot. Choose another name.";
+}
+
+// What a save dialog's answer names, taken apart once. Qt's dialog hands
+// on what was typed in the folder shown: "Gone/", ".", ".." and "sub/.."
+// name folders, not files, and taken as a file name they would give
+// "Gone/.pch" or the hidden "...pch". The dots are resolved as written
+// (as Qt's own dialog resolves them), then links as everywhere else.
+struct STypedName {
+  std::string fFolder;  // absolute (UTF-8), links resolved
+  std::string fName;    // empty: the answer names the folder fFolder
+};
+
+STypedName TypedNameOf(const std::string& path) {
+  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+  SPosixFileSpec place;
+  CFileSpec::MacFromPath(normal.string()).MacGetFSSpec(&place);
+  if (normal.has_filename()) return {place.fFolder, place.fName};
+  return {place.Path(), std::string()};
 }
 
 }  // namespace
@@ -332,25 +358,38 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
     if (request.fTypeChoice && answer.fChosenFilter >= 0 &&
         answer.fChosenFilter < static_cast<int16_t>(types.CountFileTypes()))
       chosen = answer.fChosenFilter;
-    path = WithExtensionOf(CheckedPath(answer.fPath), request.fFilters[static_cast<size_t>(chosen)]);
-    SPosixFileSpec typed;
-    CFileSpec::MacFromPath(answer.fPath).MacGetFSSpec(&typed);
+    const STypedName typed = TypedNameOf(CheckedPath(answer.fPath));
+    // Where the dialog comes back after a refusal: where the user was, or
+    // in the folder named.
+    std::string shownAgainIn = typed.fFolder;
     std::error_code error;
     if (!std::filesystem::is_directory(typed.fFolder, error)) {
       // Qt's dialog takes a name in a folder that does not exist (a path
       // typed relative to the folder shown); nothing can be written there.
       chooser->ReportMissingFolder(request, typed.fFolder);
-      typed.fFolder = NearestExistingFolder(typed.fFolder);
-    } else if (std::filesystem::is_directory(path, error)) {
-      // A file cannot replace a folder: no question whose "yes" fails.
-      chooser->RefuseName(request, FolderRefusalOf(path));
-    } else if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) {
-      break;
+      shownAgainIn = NearestExistingFolder(typed.fFolder);
+    } else if (typed.fName.empty()) {
+      chooser->RefuseName(request, FolderRefusalOf(typed.fFolder));
+    } else {
+      path = WithExtensionOf((std::filesystem::path(typed.fFolder) / typed.fName).string(),
+                             request.fFilters[static_cast<size_t>(chosen)]);
+      const std::string written = std::filesystem::path(path).filename().string();
+      if (written.front() == '.') {
+        // Neither the open dialog nor the browser shows such a file, and
+        // ".pch" would leave the patch no name.
+        chooser->RefuseName(request, HiddenRefusalOf(written));
+      } else if (std::filesystem::is_directory(path, error)) {
+        // A file cannot replace a folder: no question whose "yes" fails.
+        chooser->RefuseName(request, FolderRefusalOf(path));
+      } else if (!std::filesystem::exists(path, error) || chooser->ConfirmReplace(request, path)) {
+        break;
+      }
     }
-    // Refused or not replaced: the dialog comes back where the user was,
-    // with the name as typed and the type as chosen.
-    request.fInitialDirectory = typed.fFolder;
-    request.fTemplateName = MacRoman::FromUtf8(typed.fName);
+    // Refused or not replaced: the dialog comes back with the name as
+    // typed (the one offered before when a folder was named) and the type
+    // as chosen.
+    request.fInitialDirectory = shownAgainIn;
+    if (!typed.fName.empty()) request.fTemplateName = MacRoman::FromUtf8(typed.fName);
     request.fSelectedFilter = chosen;
   }
   auto* spec = new CFileSpec(CFileSpec::MacFromPath(path));

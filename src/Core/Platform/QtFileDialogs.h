@@ -126,10 +126,14 @@ class CSaveFileDialog {
   // `selectedSpec` the file to write: the name as typed, with the chosen
   // type's extension added when it ends in none of them. When that file
   // exists the user is asked whether to replace it; a "no" shows the
-  // dialog again. A name in a folder that does not exist is refused: the
-  // user is told and the dialog comes back in the nearest folder that does.
-  // A name whose file would be a folder is refused, and the dialog comes
-  // again.
+  // dialog again. What was typed is first made plain: "." and ".." steps
+  // are taken, and an answer that then names a folder ("Gone/", ".",
+  // "..", "sub/..") names no file. A name in a folder that does not exist
+  // is refused: the user is told and the dialog comes back in the nearest
+  // folder that does. An existing folder named, a name whose file would be
+  // a folder and a name whose file would be hidden (".pch", ".x") are
+  // refused in a word, and the dialog comes again (in the folder named,
+  // or where the user was).
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,

@@ -49,6 +49,7 @@
 #include "portable/Replace/ReplaceDataBase.h"
 #include "portable/Synth/Synth.h"
 #include "portable/Utility/AssortedUtils.h"
+#include "portable/Utility/EditorConstants.h"
 #include "portable/clipboard/Clipboard.h"
 #include "portable/clipboard/CursorLoader.h"
 
@@ -325,7 +326,7 @@ void ChooseSlot(CDialogSlot::CDialogSlotInfo& info) {
 
 // A failure passes on to the command's report (HandleMenuSelection).
 void CEditorApp::HandleMenuFileNew() {
-  CDialogSlot::CDialogSlotInfo info("New patch", true);
+  CDialogSlot::CDialogSlotInfo info(kNewPatchName, true);
   ChooseSlot(info);
   if (info.IsCancel()) return;
   CPatchManager* patches = CPatchManager::gManager;

@@ -60,9 +60,7 @@ void CDialogNotes::HandleChangeRequests() {
   // The text belongs to the patch it was loaded from: a patch brought to
   // the front since then gets its own text at the next set-up pass.
   if (top != fLastPatch) return;
-  std::string text = fEditText.GetString();
-  if (text.size() > kMaxNotesLength) text.resize(kMaxNotesLength);
-  top->SetNotesString(text);
+  top->SetNotesString(fEditText.GetString());
 }
 
 CGlobalRect CDialogNotes::GetDefaultPosition() {

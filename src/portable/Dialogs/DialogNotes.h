@@ -21,8 +21,6 @@ class CDialogNotes : public NSRavlin::CFloaterWindow {
   static constexpr int16_t kDefaultWidth = 300;
   static constexpr int16_t kDefaultHeight = 350;
   static constexpr int16_t kDefaultTop = 200;
-  // The patch file keeps at most this much of the notes.
-  static constexpr size_t kMaxNotesLength = 255;
 
   CDialogNotes();
   ~CDialogNotes() override;

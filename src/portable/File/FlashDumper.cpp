@@ -502,7 +502,7 @@ bool CFlashDumper::ReadPatcesInDir() {
       info->fFileType.Get(code);
       if (!kPatchFileType.IsEqual(info->fFileNameWithExtension, code)) continue;
       std::string name = info->fFileNameWithExtension;
-      if (!name.ends_with(kPatchFileExtention)) name += kPatchFileExtention;
+      if (!Utils::EndsWithPatchFileExtention(name)) name += kPatchFileExtention;
       names.push_back(name);
     }
     std::string line;

@@ -602,8 +602,10 @@ void CPatchFilePort::ReadNotes(std::string& notes) {
   notes.clear();
   const std::string end = std::string("[/") + kNotesSection + "]";
   std::string line;
-  while (GetLine(line)) {
-    if (line == end) return;
+  // Taken as they stand: a line written by hand (without "!") keeps its
+  // leading spaces, as one the editor wrote does behind its "!".
+  while (GetLineAsIs(line)) {
+    if (line.compare(std::min(line.find_first_not_of(' '), line.size()), std::string::npos, end) == 0) return;
     if (!line.empty() && line.front() == '!') line.erase(0, 1);
     notes += line;
     notes += '\r';

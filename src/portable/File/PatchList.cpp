@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include <exception>
 
@@ -39,7 +40,7 @@ bool IsBlank(const std::string& line) {
 }  // namespace
 
 bool IsListableName(const std::string& name) {
-  return name.find(kPatchFileExtention) != std::string::npos && name.find_first_of("\r\n") == std::string::npos &&
+  return Utils::FindPatchFileExtention(name) != std::string::npos && name.find_first_of("\r\n") == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 
@@ -52,7 +53,7 @@ bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& err
     // to the name the upload wrote (the line reader would drop it).
     if (!file.GetLineAsIs(line)) break;
     if (IsBlank(line)) continue;
-    if (line.find(kPatchFileExtention) != std::string::npos) {  // a file name; any other line is a number
+    if (Utils::FindPatchFileExtention(line) != std::string::npos) {  // a file name; any other line is a number
       list.push_back(line);
       continue;
     }
@@ -132,11 +133,11 @@ std::vector<std::string> FileCandidates(const std::string& entry) {
 }
 
 bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log) {
-  static const std::string kExtension = kPatchFileExtention;
   list.clear();
   log.clear();
   for (const std::string& name : names)
-    if (name.size() > kExtension.size() && name.ends_with(kExtension)) list.push_back(name);
+    if (name.size() > std::strlen(kPatchFileExtention) && Utils::EndsWithPatchFileExtention(name))
+      list.push_back(name);
   if (list.empty()) {
     log = kNoPatchFilesText;
     return false;

@@ -28,7 +28,8 @@ constexpr const char* kCantWriteText = "Could not write list file";
 bool Parse(CFileManager2& file, std::vector<std::string>& list, std::string& error);
 
 // Whether a name comes back unchanged from a list file: it holds ".pch"
-// and no line break. Names are read exactly as written, spaces included.
+// (in any letter case, as every name of a patch file may) and no line
+// break. Names are read exactly as written, spaces included.
 bool IsListableName(const std::string& name);
 
 // Puts the list into the text buffer of `file`.
@@ -44,10 +45,10 @@ bool WriteFile(const NSRavlin::CFileSpec& spec, const std::vector<std::string>& 
 constexpr const char* kNoPatchFilesText = "Can't find any patch files in the folder.";
 constexpr const char* kTooManyPatchFilesText = "Too many patch files in the folder.";
 
-// The list of a folder sent as a bank: the names ending in ".pch", in
-// ascending byte order, the first 99, padded with empty programs. False,
-// with `log` holding the line, when there is no patch file; with more than
-// 99, `log` holds the warning and the result is true.
+// The list of a folder sent as a bank: the names ending in ".pch" (in any
+// letter case), in ascending byte order, the first 99, padded with empty
+// programs. False, with `log` holding the line, when there is no patch
+// file; with more than 99, `log` holds the warning and the result is true.
 bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::string>& list, std::string& log);
 
 // A list line is used as a file name in the list's folder: only a plain
@@ -56,9 +57,9 @@ bool FromFolderNames(const std::vector<std::string>& names, std::vector<std::str
 bool IsPlainName(const std::string& name);
 
 // The names under which a list entry's file is looked for in the list's
-// folder, in turn: the entry, the entry without ".pch", and, for an entry
-// with a leading space, both again without it (as older readers took
-// them). Only plain names.
+// folder, in turn: the entry, the entry without ".pch" (in any letter
+// case), and, for an entry with a leading space, both again without it
+// (as older readers took them). Only plain names.
 std::vector<std::string> FileCandidates(const std::string& entry);
 
 // The flash place as the log shows it: bank + 1, then program + 1 as two

@@ -67,10 +67,11 @@ bool CEditTextView::HasStringChanged() {
 }
 
 std::string CEditTextView::GetString() const {
-  char text[kMaxStringLength];
+  std::string text(size_t(std::max<int32_t>(GetStringLength(), 0)), '\0');
   const int32_t size =
-      MacGetData(GetNativeControl(), text, kMaxStringLength, NSRavlin::kControlEditTextTextTag);
-  return std::string(text, size_t(std::clamp<int32_t>(size, 0, kMaxStringLength)));
+      MacGetData(GetNativeControl(), text.data(), int32_t(text.size()), NSRavlin::kControlEditTextTextTag);
+  text.resize(size_t(std::clamp<int32_t>(size, 0, int32_t(text.size()))));
+  return text;
 }
 
 void CEditTextView::SetString(const std::string& text) {

@@ -26,13 +26,11 @@ class CEditTextView : public NSRavlin::CNativeControlView {
 
   // True once after the user typed.
   bool HasStringChanged();
-  // At most the text's first kMaxStringLength bytes: the longest text a
-  // reader of this field (the patch's notes) takes.
-  static constexpr int32_t kMaxStringLength = 255;
+  // The whole text, however long: the patch file keeps notes of any
+  // length, so nothing shown is lost when it goes into the patch.
   std::string GetString() const;
-  // The whole text, however long.
   void SetString(const std::string& text);
-  // The whole text's size in bytes, also beyond kMaxStringLength.
+  // The text's size in bytes.
   int32_t GetStringLength() const;
   void Dispose() {}
 

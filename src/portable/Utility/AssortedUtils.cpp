@@ -1,6 +1,9 @@
 #include "portable/Utility/AssortedUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <iomanip>
 #include <sstream>
 
@@ -115,25 +118,31 @@ bool RemoveNonQuorvexChars(std::string& text) {
   return replaced;
 }
 
-void RemovePatchFileExtention(std::string& text) {
+std::string::size_type FindPatchFileExtention(const std::string& text) {
+  const auto found =
+      std::search(text.begin(), text.end(), std::begin(kPatchFileExtention), std::end(kPatchFileExtention) - 1,
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return found == text.end() ? std::string::npos : std::string::size_type(found - text.begin());
+}
+
+bool EndsWithPatchFileExtention(const std::string& text) {
   const std::string::size_type length = std::strlen(kPatchFileExtention);
-  if (text.size() >= length && text.compare(text.size() - length, length, kPatchFileExtention) == 0) {
-    text.erase(text.size() - length);
-  }
+  return text.size() >= length && FindPatchFileExtention(text.substr(text.size() - length)) == 0;
+}
+
+void RemovePatchFileExtention(std::string& text) {
+  if (EndsWithPatchFileExtention(text)) text.erase(text.size() - std::strlen(kPatchFileExtention));
 }
 
 std::string MakePatchNameFromFileName(const NSRavlin::CFileSpec& file) {
   char buffer[NSRavlin::kMaxFileNameLength + 1] = {};
   file.GetFileNameOnly(buffer);
   std::string name = buffer;
-  // "MYPATCH.PCH" is the patch "MYPATCH", as "mypatch.pch" is "mypatch":
-  // the save dialog and the file types match the extension in any case.
-  const size_t length = std::strlen(kPatchFileExtention);
-  if (name.size() >= length && NSRavlin::AreLowerCaseStringsEqual(name.c_str() + name.size() - length,
-                                                                  kPatchFileExtention))
-    name.erase(name.size() - length);
+  RemovePatchFileExtention(name);
   if (name.size() > kMaxPatchNameLength) name.resize(kMaxPatchNameLength);
   RemoveNonQuorvexChars(name);
+  // A patch needs a name that can be seen.
+  if (name.find_first_not_of(' ') == std::string::npos) name = kNewPatchName;
   return name;
 }
 

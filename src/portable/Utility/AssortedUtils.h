@@ -41,10 +41,17 @@ std::string GetResourceString(int32_t stringID);
 bool IsQuorvexChar(char c);
 // Replaces every other character by a space; true when any was replaced.
 bool RemoveNonQuorvexChars(std::string& text);
-// Removes a trailing ".pch" (exact case only).
+// The one rule for the patch file's extension in a name: ".pch" in any
+// letter case, as the file dialogs and the file types match it
+// ("MYPATCH.PCH" is a patch file as "mypatch.pch" is).
+// Where it first stands in the text; npos when nowhere.
+std::string::size_type FindPatchFileExtention(const std::string& text);
+bool EndsWithPatchFileExtention(const std::string& text);
+// Removes a trailing ".pch".
 void RemovePatchFileExtention(std::string& text);
-// The file's name without its ".pch" (in any letter case), cut to a patch
-// name's length, with the characters synth names do not allow replaced.
+// The file's name without its ".pch", cut to a patch name's length, with
+// the characters synth names do not allow replaced; kNewPatchName when
+// nothing but blanks would be left (a file named ".pch").
 std::string MakePatchNameFromFileName(const NSRavlin::CFileSpec& file);
 // The file name (without extension) under which a patch is saved.
 std::string MakeFileNameFromPatchName(const std::string& patchName);

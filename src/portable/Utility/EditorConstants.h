@@ -8,6 +8,9 @@
 inline constexpr const char kPatchFileExtention[] = ".pch";
 inline constexpr const char kMacPatchFileIdString[] = "PCH ";
 inline constexpr const char kCreator[] = "ZELK";
+// The name File > New offers, and that a patch gets from a file whose name
+// leaves nothing once its extension is dropped (".pch").
+inline constexpr const char kNewPatchName[] = "New patch";
 
 // Printable ASCII from the space to '}', without the backslash: 93
 // characters, in order.
