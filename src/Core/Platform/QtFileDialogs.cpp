@@ -375,8 +375,8 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
                              request.fFilters[static_cast<size_t>(chosen)]);
       const std::string written = std::filesystem::path(path).filename().string();
       if (written.front() == '.') {
-        // Neither the open dialog nor the browser shows such a file, and
-        // ".pch" would leave the patch no name.
+        // The open dialog would never show such a file, and one named
+        // by its extension alone (".pch") has no name.
         chooser->RefuseName(request, HiddenRefusalOf(written));
       } else if (std::filesystem::is_directory(path, error)) {
         // A file cannot replace a folder: no question whose "yes" fails.
