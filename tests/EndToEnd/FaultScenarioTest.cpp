@@ -18,6 +18,7 @@
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
+#include "portable/Port/SynthPort.h"
 
 namespace {
 
@@ -34,13 +35,29 @@ constexpr SPoint kUploadExit{405, 228};
 // The patch name, or the result once the transfer has ended.
 constexpr int kUploadResultX = 28, kUploadResultY = 86, kUploadResultW = 404, kUploadResultH = 16;
 
+// Wall-clock limits from the link's costs in the editor's running time.
+// Running time is the wall clock as far as the editor saw it pass: a gap
+// between two passes longer than a second (a hold, a starved processor)
+// counts one second. On a loaded machine (one core shared with a busy
+// loop, the display and the JACK server) the passes came up to 3 s apart,
+// so a second of running time may take up to kStall seconds of wall clock.
+constexpr int kStall = 3;
+constexpr auto kAnswerTime = std::chrono::milliseconds(CSynthPort::CTimeoutManager::kRequestResponseTimeout);
+constexpr auto kKeepAliveTime = std::chrono::milliseconds(CSynthPort::CTimeoutManager::kSafeConnectionTimeout);
+constexpr int kSendings = CSynthPort::kErrorRetry + 1;  // a request and its re-sends
+
 // Reading every slot once the editor runs again after a hold. Over JACK an
 // answer that comes while the editor stands still is lost: nothing reads
 // its port then. The request goes again when its answer time is over (5 s
-// of the editor's running time, of which a hold counts one second), and
-// the re-send's answer is the last one awaited. Then the reads still to
-// do: up to about 4 s under the sanitizers on a loaded machine.
-constexpr auto kSlotReadLimit = 10s;
+// of running time, of which the hold counted one second), and the answer
+// to the fence behind the re-send lets the next read go. Then the reads
+// still to do: about 4 s under the sanitizers on a loaded machine.
+constexpr auto kSlotReadLimit = kStall * (kAnswerTime - 1s) + 4s;
+
+// A synthesizer that falls silent is found when the outstanding request
+// has gone out every time allowed and the last answer time is over, or,
+// with nothing out, after the keep-alive's wait and one answer time.
+constexpr auto kSilenceFoundLimit = kStall * (kSendings * kAnswerTime + kKeepAliveTime);
 
 // The alert box has no title: it is told by its size.
 constexpr int kAlertWidth = 420, kAlertHeight = 150;
@@ -222,7 +239,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   const size_t before = fScenario.EditorOutput().size();
   ASSERT_TRUE(fScenario.SynthFrontPanel(fSynth, fControl, "fault no-answer"));
   e2e::SWindow alert;
-  ASSERT_TRUE(FindAlert(&alert, 40s)) << fScenario.EditorOutput().substr(before);
+  ASSERT_TRUE(FindAlert(&alert, kSilenceFoundLimit)) << fScenario.EditorOutput().substr(before);
   fScenario.Settle();
   fScenario.Snapshot("05-synth-silent");
   EXPECT_TRUE(Holds(fScenario.EditorOutput().substr(before), "Synth does not answer"))
@@ -268,7 +285,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   // sent meanwhile is lost, so this tests the recovery from a lost answer
   // (an answer kept while the editor stands still is the synth port
   // tests'): the request goes again once its answer time is over, and the
-  // next one does not wait for a copy of the lost answer. Every slot is
+  // fence's answer behind it lets the next one go. Every slot is
   // read within one answer time and the reads, and nothing is said.
   // Three times.
   for (int round = 1; round <= 3; ++round) {
@@ -281,8 +298,6 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
     EXPECT_EQ(AllSlotsRead(kSlotReadLimit), "") << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(FindAlert(&alert, 0ms)) << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "Major error"))
-        << round << fScenario.EditorOutput().substr(holding);
-    EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "a copy of an answer never came"))
         << round << fScenario.EditorOutput().substr(holding);
     fScenario.Snapshot(step + "-read");
   }
@@ -351,10 +366,10 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
       fScenario.Grab(upload.fX + kUploadResultX, upload.fY + kUploadResultY, kUploadResultW, kUploadResultH);
   ASSERT_LT(atKill.size(), 99u) << "the whole bank was through before the kill";
 
-  // The editor finds the synthesizer gone: the port alert, and the dialog
-  // says the transfer failed.
+  // The editor finds the synthesizer gone (by its silence): the port
+  // alert, and the dialog says the transfer failed.
   e2e::SWindow alert;
-  ASSERT_TRUE(FindAlert(&alert, 60s)) << fScenario.EditorOutput();
+  ASSERT_TRUE(FindAlert(&alert, kSilenceFoundLimit)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("04-alert");
   EXPECT_TRUE(fScenario.EditorRunning());

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "Core/Foundation/Timer.h"
@@ -346,8 +349,9 @@ TEST_F(SynthPortTest, CleanerMessageIsReSentThreeTimesAndTheFourthTimeOutIsFatal
     IdleAfter(kAnswerTimeOut + 1);
     EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << retry;
     const std::vector<Bytes> again = fPeer->TakeMessages();
-    ASSERT_EQ(again.size(), 1u) << retry;
+    ASSERT_EQ(again.size(), 2u) << retry;  // the request, and the fence behind it
     EXPECT_EQ(Bytes(again[0].begin() + 5, again[0].end() - 2), (Bytes{0x11, 0x22}));
+    EXPECT_EQ(again[1], ScriptedPeer::VersionRequest());
     EXPECT_TRUE(fPort->fOutData.fWaitingForData);
   }
   IdleAfter(kAnswerTimeOut + 1);
@@ -404,7 +408,7 @@ TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
       fPeer->Send(ScriptedPeer::Reply({0x06}, true, c.fCheck));
       IdleAfter(1);
       EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
-      EXPECT_EQ(fPeer->TakeMessages().size(), 1u);  // sent again
+      EXPECT_EQ(fPeer->TakeMessages().size(), 2u);  // sent again, with a fence
       EXPECT_TRUE(fModel->fRequested.empty());
     }
     fPeer->Send(ScriptedPeer::Reply({0x06}, true, c.fCheck));
@@ -420,64 +424,208 @@ TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
 // The payload of a message the editor sent.
 Bytes PayloadOf(const Bytes& sent) { return Bytes(sent.begin() + 5, sent.end() - 2); }
 
-TEST_F(SynthPortTest, AReSentRequestTakesOneAnswerAndTheNextRequestWaitsForTheOtherCopy) {
-  const Bytes first = ScriptedPeer::Reply({0x06, 0x01}, true);
-  const Bytes copy = ScriptedPeer::Reply({0x06, 0x01}, true);
-  struct {
-    const char* what;
-    int answersAfterReSend;  // copies that arrive after the re-send
-  } cases[] = {
-      {"both answers come: the second ends the wait", 2},
-      {"only the re-send's answer comes: its deadline ends the wait", 1},
-  };
-  for (const auto& c : cases) {
-    Reopen();
-    Connect();
-    SendCleaner({0x11, 0x22});
-    IdleAfter(kAnswerTimeOut + 1);  // the answer is late: sent again
-    ASSERT_EQ(fPeer->TakeMessages().size(), 1u) << c.what;
-    fModel->fCleanerPayload = {0x33};  // the next request, ready to go
+// A synthesizer on the scripted peer that answers in the order it was
+// asked, as a busy one does: an answer held back holds back every answer
+// after it. Each answer is labelled with the request it answers: "read 1"
+// (payload 11), "read 1 again" (its re-send), "read 2" (33), "edit" (21,
+// a user request), "fence" (a version request right behind a re-send),
+// "version" (any other version request).
+class InOrderSynth {
+ public:
+  InOrderSynth(ScriptedPeer& peer, testsupport::TestClock& clock) : fPeer(peer), fClock(clock) {}
 
-    fPeer->Send(first);
-    IdleAfter(1);
-    EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{first}) << c.what;
-    IdleAfter(100);
-    EXPECT_TRUE(fPeer->TakeMessages().empty()) << c.what << ": the other copy is still owed";
-    EXPECT_TRUE(fPort->fOutData.fWaitingForData) << c.what;
+  // When the answer to read 1's first sending leaves; none: it is lost.
+  std::optional<int32_t> fFirstAnswerDueMS;
 
-    testsupport::TraceRecorder trace;
-    if (c.answersAfterReSend == 2) {
-      fPeer->Send(copy);
-      IdleAfter(1);
-      EXPECT_EQ(fModel->fRequested.size(), 1u) << c.what << ": the copy is dropped";
-      EXPECT_TRUE(std::any_of(trace.Lines().begin(), trace.Lines().end(),
-                              [](const std::string& line) { return line.find("dropped") != std::string::npos; }))
-          << c.what << ": and the trace says so";
-    } else {
-      IdleAfter(kAnswerTimeOut - 200);  // 4,901 ms since the re-send
-      EXPECT_TRUE(fPort->fOutData.fWaitingForData) << c.what;
-      EXPECT_TRUE(fPeer->TakeMessages().empty()) << c.what;
-      IdleAfter(200);
-      EXPECT_FALSE(fPort->fOutData.fWaitingForData) << c.what;
-      // The last answer is over 2 s old by now: the keep-alive goes first.
-      IdleAfter(1);
-      ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()}) << c.what;
-      fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
-      IdleAfter(1);
-      IdleAfter(1);
+  // Takes what the editor sent and queues the answers, one round trip
+  // (10 ms) on, never before an answer queued earlier. Returns the labels.
+  std::vector<std::string> Hear() {
+    std::vector<std::string> heard;
+    for (const Bytes& message : fPeer.TakeMessages()) {
+      std::string label;
+      Bytes answer;
+      if (message == ScriptedPeer::VersionRequest()) {
+        label = fLastHeard == "read 1 again" ? "fence" : "version";
+        answer = ScriptedPeer::VersionAnswer(2, 30);
+      } else {
+        const Bytes payload = PayloadOf(message);
+        label = payload == Bytes{0x11}   ? (fReadOneHeard++ == 0 ? "read 1" : "read 1 again")
+                : payload == Bytes{0x33} ? "read 2"
+                : payload == Bytes{0x21} ? "edit"
+                                         : "unknown";
+        answer = ScriptedPeer::Reply({label == "edit" ? CSynthPort::kMesAck : static_cast<unsigned char>(0x06),
+                                      payload.at(0)},
+                                     true);
+      }
+      heard.push_back(label);
+      fLastHeard = label;
+      int32_t due = fClock.NowMS() + 10;
+      if (label == "read 1") {
+        if (!fFirstAnswerDueMS) continue;  // lost
+        due = *fFirstAnswerDueMS;
+      }
+      if (!fQueue.empty() && due - fQueue.back().fDueMS < 0) due = fQueue.back().fDueMS;
+      fQueue.push_back({due, answer, label});
     }
-    const std::vector<Bytes> next = fPeer->TakeMessages();
-    ASSERT_EQ(next.size(), 1u) << c.what;
-    EXPECT_EQ(PayloadOf(next[0]), Bytes{0x33}) << c.what;
-    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << c.what;
-
-    // No failure was counted: the next request may be sent again three
-    // times before the port gives up.
-    for (int retry = 1; retry <= CSynthPort::kErrorRetry; ++retry) IdleAfter(kAnswerTimeOut + 1);
-    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << c.what;
-    IdleAfter(kAnswerTimeOut + 1);
-    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut) << c.what;
+    return heard;
   }
+  // Sends the next answer whose time has come, one at a time, so that the
+  // editor's next pass takes exactly it. Returns its label, else "".
+  std::string DeliverOne() {
+    if (fQueue.empty() || fClock.NowMS() - fQueue.front().fDueMS < 0) return "";
+    const SAnswer answer = fQueue.front();
+    fQueue.pop_front();
+    fPeer.Send(answer.fBytes);
+    return answer.fLabel;
+  }
+
+ private:
+  struct SAnswer {
+    int32_t fDueMS;
+    Bytes fBytes;
+    std::string fLabel;
+  };
+  ScriptedPeer& fPeer;
+  testsupport::TestClock& fClock;
+  std::deque<SAnswer> fQueue;
+  std::string fLastHeard;
+  int fReadOneHeard = 0;
+};
+
+TEST_F(SynthPortTest, EveryAnswerEndsTheWaitOfItsOwnRequest) {
+  // A read goes out; the editor may stand still 6 s right after. Its
+  // answer is lost, late (5.5 s after the stop, or after the sending,
+  // so that the read has gone again meanwhile; the synthesizer still
+  // answers in order) or kept. Then the next request: another read, a
+  // user edit, or the keep-alive. Each wait must end with the answer to
+  // its own request: a read sent again with the answer to its fence, once
+  // every copy is in; the next request with its own answer, never with a
+  // late copy of the read's.
+  enum class EFate { kLost, kLate, kKept };
+  enum class ENext { kRead, kEdit, kKeepAlive };
+  constexpr uint32_t kStopMS = 6000;
+  for (const bool stop : {false, true})
+    for (const EFate fate : {EFate::kLost, EFate::kLate, EFate::kKept})
+      for (const ENext next : {ENext::kRead, ENext::kEdit, ENext::kKeepAlive}) {
+        const char* fates[] = {"lost", "late", "kept"};
+        const char* nexts[] = {"a read", "a user edit", "the keep-alive"};
+        SCOPED_TRACE(std::string(stop ? "a 6 s stop, " : "no stop, ") + "the answer " + fates[int(fate)] +
+                     ", next " + nexts[int(next)]);
+        Reopen();
+        Connect();
+        testsupport::AssertionRecorder assertions;
+        InOrderSynth synth(*fPeer, fClock);
+        fModel->fCleanerPayload = {0x11};
+        IdleAfter(1);
+        fModel->fCleanerPayload = next == ENext::kRead ? Bytes{0x33} : Bytes{};
+        const int32_t sentMS = fClock.NowMS();
+        const int32_t sentRunning = CRunningClock::NowMS();
+        const int32_t runsAgainMS = sentMS + (stop ? static_cast<int32_t>(kStopMS) : 0);
+        if (fate == EFate::kLate) synth.fFirstAnswerDueMS = runsAgainMS + 5500;
+        if (fate == EFate::kKept) synth.fFirstAnswerDueMS = sentMS + 100;
+        ASSERT_EQ(synth.Hear(), std::vector<std::string>{"read 1"});
+
+        std::vector<std::string> endings;  // the answer taken by each pass that ended a wait
+        int32_t firstEndRunning = 0;
+        bool edited = false;
+        for (int pass = 0; pass < 600 && endings.size() < 2; ++pass) {
+          if (next == ENext::kEdit && !edited && !fModel->fRequested.empty() && !fPort->fOutData.fWaitingForData) {
+            fModel->SendUser({0x21});  // the user edits as soon as the editor lets him
+            edited = true;
+          }
+          synth.Hear();
+          const bool waiting = fPort->fOutData.fWaitingForData;
+          // The first pass comes after the stop, if any; an answer that
+          // came meanwhile waits in the input.
+          fClock.AdvanceMS(stop && pass == 0 ? kStopMS : 50);
+          const std::string taken = synth.DeliverOne();
+          fPort->Idle();
+          const std::vector<std::string> heard = synth.Hear();
+          const bool nextRead = std::find(heard.begin(), heard.end(), "read 2") != heard.end();
+          if (waiting && (!fPort->fOutData.fWaitingForData || nextRead)) {
+            if (endings.empty()) firstEndRunning = CRunningClock::NowMS();
+            endings.push_back(taken);
+          }
+        }
+        const std::string ownEnd = fate == EFate::kKept ? "read 1" : "fence";
+        const std::string nextEnd = next == ENext::kRead ? "read 2" : next == ENext::kEdit ? "edit" : "version";
+        EXPECT_EQ(endings, (std::vector<std::string>{ownEnd, nextEnd}));
+        std::vector<Bytes> delivered{ScriptedPeer::Reply({0x06, 0x11}, true)};
+        if (next == ENext::kRead) delivered.push_back(ScriptedPeer::Reply({0x06, 0x33}, true));
+        if (next == ENext::kEdit) delivered.push_back(ScriptedPeer::Reply({CSynthPort::kMesAck, 0x21}, true));
+        EXPECT_EQ(fModel->fRequested, delivered) << "each answer delivered once, to its own request";
+        EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+        EXPECT_TRUE(assertions.None());
+        if (fate == EFate::kLost) {
+          // A lost answer costs one answer time and a round trip of the
+          // re-send and its fence (a pass each here).
+          EXPECT_LE(firstEndRunning - sentRunning, static_cast<int32_t>(kAnswerTimeOut) + 4 * 50);
+        }
+      }
+}
+
+TEST_F(SynthPortTest, AnExtraVersionAnswerNeverEndsALaterQuestionsWait) {
+  // The keep-alive asked twice (its first answer slow), both answered; the
+  // second answer comes only after the next keep-alive left, and then the
+  // synthesizer falls silent. That answer is the earlier question's: the
+  // silent synthesizer is found one answer time after the next keep-alive.
+  Connect();
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut / 2 + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  ASSERT_FALSE(fPort->fOutData.fWaitingForData);
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));  // the second asking's answer
+  IdleAfter(1);
+  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
+  IdleAfter(kAnswerTimeOut - 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+}
+
+TEST_F(SynthPortTest, AFenceAnswerLostIsAskedForAgainAndASilentSynthStillStopsThePort) {
+  Connect();
+  SendCleaner({0x11});
+  fModel->fCleanerPayload = {0x33};
+  IdleAfter(kAnswerTimeOut + 1);
+  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);
+  const Bytes answer = ScriptedPeer::Reply({0x06, 0x11}, true);
+  fPeer->Send(answer);
+  IdleAfter(1);
+  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+  // The copy and the fence's answer are lost: a copy might still come, so
+  // the next read waits; the fence is asked again at the end of the
+  // answer time, and its answer lets the next read go.
+  IdleAfter(kAnswerTimeOut - 1);
+  EXPECT_TRUE(fPeer->TakeMessages().empty());
+  IdleAfter(1);
+  EXPECT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
+  IdleAfter(1);
+  IdleAfter(1);
+  const std::vector<Bytes> sent = fPeer->TakeMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(PayloadOf(sent[0]), Bytes{0x33});
+
+  // A synthesizer silent after the answer: the fence is asked again while
+  // failures are allowed, then the port stops.
+  Reopen();
+  Connect();
+  SendCleaner({0x11});
+  IdleAfter(kAnswerTimeOut + 1);
+  fPeer->Send(answer);
+  for (int again = 1; again <= CSynthPort::kErrorRetry; ++again) {
+    IdleAfter(kAnswerTimeOut + 1);
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK) << again;
+  }
+  IdleAfter(kAnswerTimeOut + 1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_EQ(fPort->GetInfoString(), "Synth does not answer");
 }
 
 TEST_F(SynthPortTest, APauseOfTheEditorIsNotTheSynthsSilence) {
@@ -557,13 +705,14 @@ TEST_F(SynthPortTest, AStopOfTheEditorCostsAtMostOneAnswerTime) {
         IdleAfter(50);
         sent = fPeer->TakeMessages();
       }
-      ASSERT_EQ(sent.size(), 1u);
+      ASSERT_EQ(sent.size(), 2u);
       EXPECT_EQ(PayloadOf(sent[0]), Bytes{0x11});
-      // ...and its answer is the last one awaited: the first sending's
-      // was lost in the stop.
+      EXPECT_EQ(sent[1], ScriptedPeer::VersionRequest());
+      // ...and the fence's answer behind the re-send's ends the wait.
       fPeer->Send(answer);
       IdleAfter(1);
       EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+      fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));
     }
     std::vector<Bytes> next;
     for (int pass = 0; pass < 3 && next.empty(); ++pass) {
@@ -683,19 +832,23 @@ TEST_F(SynthPortTest, ASpoiltMessageTheSynthSentOnItsOwnDoesNotSendTheRequestAga
 TEST_F(SynthPortTest, ASpoiltAnswerAfterAReSendIsOneOfTheCopies) {
   // Sent, sent again after the time-out, the first answer spoilt: the
   // request goes a third time, and two more copies may still come, of which
-  // the first good one is delivered.
+  // the first good one is delivered; the fence behind the last sending
+  // ends the wait.
   Connect();
   SendCleaner({0x11});
   IdleAfter(kAnswerTimeOut + 1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the first fence
   fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
   IdleAfter(1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 1u);
+  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the second fence
   const Bytes answer = ScriptedPeer::Reply({0x06}, true);
-  fPeer->Send(answer);
-  IdleAfter(1);
-  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
-  fPeer->Send(answer);
+  const Bytes fenceAnswer = ScriptedPeer::VersionAnswer(2, 30);
+  for (const Bytes& message : {answer, fenceAnswer, answer}) {
+    fPeer->Send(message);
+    IdleAfter(1);
+    EXPECT_TRUE(fPort->fOutData.fWaitingForData) << "only the second fence ends the wait";
+  }
+  fPeer->Send(fenceAnswer);
   IdleAfter(1);
   EXPECT_FALSE(fPort->fOutData.fWaitingForData);
   EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});

@@ -598,6 +598,31 @@ TEST_F(SimSynthTest, LedDataIsPackedAsTheEditorReadsIt) {
 
 // --- Faults ------------------------------------------------------------------------------
 
+TEST_F(SimSynthTest, ABusySynthKeepsItsAnswersInOrder) {
+  // A late answer, then a version request answered at once: overtaken,
+  // unless the synthesizer answers in order as the instrument does.
+  fSynth.SetSlotPatch(0, "P", {Encode(ModuleDump{1, {{7, 1, 0, 0}}})});
+  const unsigned char s = fSynth.SlotSession(0);
+  const std::vector<Bytes> request{{id::kModuleRequest, 1}};
+  const Bytes versionRequest{0xF0, 0x33, 0x00, 0x06, 0x00, 0x02, 0x22, 0xF7};
+  auto isVersionAnswer = [](const Bytes& m) { return m.size() > 4 && m[2] == 0x00 && m[4] == 0x01; };
+  for (const bool inOrder : {false, true}) {
+    SCOPED_TRACE(inOrder ? "in order" : "overtaken");
+    fSynth.SetAnswersInOrder(inOrder);
+    fSynth.Faults().Clear();
+    fSynth.Faults().Add(Fault::kLate).Delay(700).Once();
+    EXPECT_TRUE(Send(0, request, s).empty());
+    fSynth.Receive(versionRequest);
+    fSynth.Pump();
+    EXPECT_EQ(fSynth.Sent().size(), inOrder ? 0u : 1u);
+    fClock.AdvanceMS(700);
+    fSynth.Pump();
+    ASSERT_EQ(fSynth.Sent().size(), 2u);
+    EXPECT_EQ(isVersionAnswer(fSynth.Sent()[0]), !inOrder);
+    EXPECT_EQ(isVersionAnswer(fSynth.Sent()[1]), inOrder);
+  }
+}
+
 TEST_F(SimSynthTest, EveryFaultHasItsWireEffect) {
   fSynth.SetSlotPatch(0, "P", {Encode(ModuleDump{1, {{7, 1, 0, 0}}})});
   const unsigned char s = fSynth.SlotSession(0);

@@ -436,4 +436,47 @@ TEST(SynthBackground, EverySlotIsFetchedWhileTheEditorIsInTheBackground) {
   }
 }
 
+// The patch in slot A asks its name again, and the editor may stand still
+// right after. The synthesizer is busy: it answers 5.5 s after the editor
+// runs again, in the order it was asked, so the read has gone again by
+// then and two answers come. The user renames the patch as soon as the
+// first answer is in. The second is a copy of the read's answer, never
+// the rename's: the name stays the user's, on both sides.
+TEST(SynthLateAnswers, ARenameRightAfterALateAnswerIsNeverReverted) {
+  for (const uint32_t stopMS : {0u, 6000u, 12000u}) {
+    SCOPED_TRACE("the editor stood still " + std::to_string(stopMS) + " ms");
+    testsupport::AssertionRecorder assertions;
+    SynthLink link(Model::kRack);
+    link.fSim.SetSlotPatch(0, "Old", {});
+    link.fSim.SetAnswersInOrder(true);
+    link.Open();
+    ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+    CSynth& synth = *link.Synth();
+    StandInPatch* patch = link.fPatches.InSlot(synth, 0);
+    ASSERT_EQ(patch->fName, "Old");
+
+    simsynth::FaultRule& late =
+        link.fSim.Faults().Add(Fault::kLate).ForId(id::kPatchNameRequest).Delay(stopMS + 5500).Once();
+    patch->fAsks = {id::kPatchNameRequest};
+    patch->fAppliedIds.clear();
+    ASSERT_TRUE(link.RunUntil([&] { return late.times == 0; }));  // the read has left
+    link.fClock.AdvanceMS(stopMS);
+    bool renamed = false;
+    for (int pass = 0; pass < 400; ++pass) {  // 20 s of passes 50 ms apart
+      if (!renamed && !patch->fAppliedIds.empty()) {
+        patch->fName = "Mine";  // the editor shows the user's name at once
+        Rename(synth, 0, "Mine");
+        renamed = true;
+      }
+      link.After(49);
+    }
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(patch->fName, "Mine");
+    EXPECT_EQ(link.fSim.SlotPatchName(0), "Mine");
+    EXPECT_TRUE(link.Active());
+    EXPECT_TRUE(link.fApplication.fAlerts.empty());
+    EXPECT_TRUE(assertions.None());
+  }
+}
+
 }  // namespace

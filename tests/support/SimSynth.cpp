@@ -157,6 +157,7 @@ void SimSynth::FlushDue() {
 }
 
 void SimSynth::Queue(Outgoing out) {
+  if (fAnswersInOrder && !fPending.empty() && out.dueMS - fPending.back().dueMS < 0) out.dueMS = fPending.back().dueMS;
   auto at = std::find_if(fPending.begin(), fPending.end(), [&](const Outgoing& o) { return o.dueMS - out.dueMS > 0; });
   fPending.insert(at, std::move(out));
 }

@@ -69,6 +69,10 @@ class SimSynth {
   int Pump();
   // Answers held back (late fault).
   size_t PendingAnswers() const { return fPending.size(); }
+  // A busy synthesizer, as the instrument is: it answers in the order it
+  // was asked, so an answer held back by the late fault holds back every
+  // answer after it. Off by default: a late answer is overtaken.
+  void SetAnswersInOrder(bool on) { fAnswersInOrder = on; }
   // The ports-gone fault calls this (the standalone program closes its
   // ports); until Reconnect the synthesizer ignores everything.
   void SetPortsGoneHandler(std::function<void()> handler) { fPortsGone = std::move(handler); }
@@ -199,6 +203,7 @@ class SimSynth {
   VersionAnswer fVersion;
   bool fUpdateMode = false;
   bool fOldAnswer = false;
+  bool fAnswersInOrder = false;
   size_t fMaxPayload = 4096;
   size_t fNamesPerDump = 40;
 

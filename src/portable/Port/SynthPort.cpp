@@ -296,27 +296,27 @@ void CSynthPort::Idle() {
       }
       break;
     case CTimeoutManager::kResponseTimedOut:
-      _Trace("CSynthPort: no answer in time on port %d (%s, %d answers owed%s)", int(kPortNumber),
-             fVersionRequestOutstanding ? "version request" : "request", int(fAnswersOwed),
+      _Trace("CSynthPort: no answer in time on port %d (%s%s)", int(kPortNumber),
+             fVersionRequestOutstanding ? "version request"
+             : fAnswerDelivered         ? "the fence behind a re-send"
+                                        : "request",
              fTimeoutManager.StoppedSinceRequestSent() ? ", the editor stood still meanwhile" : "");
-      if (fAnswerDelivered) {
-        // The answer came; a copy owed for a sending that was lost never
-        // will. Nothing failed.
-        _Trace("CSynthPort: a copy of an answer never came on port %d", int(kPortNumber));
-        EndWait();
-        SendPendingMessages();
-      } else if (fStatus == kFoundOK) {
-        // A lost keep-alive answer is never retried: the synthesizer is gone.
+      if (fStatus == kFoundOK) {
         if (fVersionRequestOutstanding) {
+          // A lost keep-alive answer is never retried: the synthesizer is gone.
           MajorError(kTimeOut, std::string());
-        } else {
-          if (fTimeoutManager.StoppedSinceRequestSent() && fAnswersOwed > 0) {
-            // The synthesizer had the whole stop and an answer time after
-            // it; MIDI keeps order, so no copy of an earlier sending can
-            // still come after the answer to the next one.
-            _Trace("CSynthPort: an answer was lost while the editor stood still on port %d", int(kPortNumber));
-            fAnswersOwed = 0;
+        } else if (fAnswerDelivered) {
+          // The answer is in, the fence's is not: lost on the way, or the
+          // synthesizer fell silent since. A copy of the answer may still
+          // be on its way, so the next request waits; the fence is asked
+          // again, a failure like any other, so that a silent synthesizer
+          // still stops the port.
+          if (++fChecksumErrorCount > kErrorRetry) {
+            MajorError(kTimeOut, std::string());
+          } else {
+            AskFenceAgain();
           }
+        } else {
           CountFailure(kTimeOut);
         }
       } else if (fStatus == kLooking || fStatus == kLookingAgain) {
@@ -348,17 +348,7 @@ void CSynthPort::HandleRecievedData() {
 void CSynthPort::HandleMessage(CRawSysex* message) {
   const CSysexReference reference(message->GetBinary(), message->GetSize());
   if (IsVersionMessage(reference)) {
-    if (!IsOurVersionAnswer(reference)) return;
-    // A late copy of an earlier handshake's answer is no answer to another
-    // request: that one stays awaited.
-    if (fVersionRequestOutstanding || !fOutData.fWaitingForData) {
-      EndWait();
-      fTimeoutManager.ResponseReceived();
-    } else {
-      _Trace("CSynthPort: version answer while another request is out on port %d", int(kPortNumber));
-    }
-    CheckVersionMessage(reference);
-    if (fSynth != nullptr) fSynth->SendPendingMessages();
+    if (IsOurVersionAnswer(reference)) HandleVersionAnswer(reference);
     return;
   }
   if (fSynth == nullptr) return;
@@ -369,12 +359,11 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
   if (!InterruptIsCheckSumOK(reference)) {
     _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
     if (completesAnAnswer && answerAwaited && !fAnswerDelivered) {
-      // The request's answer was spoilt on the way: that copy is spent and
-      // the request goes again.
-      if (fAnswersOwed > 0) --fAnswersOwed;
+      // The request's answer was spoilt on the way: the request goes again.
       CountFailure(kCheckSumError);
     } else if (completesAnAnswer && answerAwaited) {
-      DropOwedCopy();  // a spoilt copy of an answer already in: nothing lost
+      // A spoilt copy of an answer already in: nothing lost.
+      _Trace("CSynthPort: spoilt copy of an answer to a request sent again on port %d, dropped", int(kPortNumber));
     } else if (++fChecksumErrorCount > kErrorRetry) {
       // Spoilt data the synthesizer sent on its own: sending the request
       // again would only bring its answer twice. Counted all the same, so
@@ -393,29 +382,58 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
     return;
   }
   if (fAnswerDelivered) {
-    DropOwedCopy();
+    // Before the fence's answer: the answer to another sending of the
+    // request already delivered.
+    _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
     return;
   }
   fAnswerDelivered = true;
-  if (fAnswersOwed > 0) --fAnswersOwed;
+  // Every version question asked before the request first left has been
+  // answered by now, or its answer was lost.
+  if (fVersionAnswered < fVersionAskedBeforeRequest) fVersionAnswered = fVersionAskedBeforeRequest;
   fTimeoutManager.ResponseReceived();
-  if (fAnswersOwed == 0) EndWait();
+  // Sent once: no copy can come. Sent again: the fence's answer ends the
+  // wait.
+  if (fFence == 0) EndWait();
   fSynth->HandleRequestedData(message);
+}
+
+void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
+  // The n-th version answer is the n-th question's. One beyond the
+  // questions asked pairs with none.
+  if (fVersionAnswered < fVersionAsked) ++fVersionAnswered;
+  if (fStatus != kFoundOK) {
+    // Looking for a synthesizer: the questions before were lost (nothing
+    // was there to answer them), and any answer is the handshake's.
+    fVersionAnswered = fVersionAsked;
+    EndWait();
+    fTimeoutManager.ResponseReceived();
+  } else if (fVersionRequestOutstanding && fVersionAnswered >= fAwaitedVersion) {
+    EndWait();
+    fTimeoutManager.ResponseReceived();
+  } else if (fFence != 0 && fVersionAnswered >= fFence) {
+    // No answer to a sending before the fence can come any more.
+    fFence = 0;
+    if (fAnswerDelivered) {
+      EndWait();
+      fTimeoutManager.ResponseReceived();
+    } else {
+      // Every sending's answer was lost: the request goes again when its
+      // answer time is over.
+      _Trace("CSynthPort: the fence came back before any answer on port %d", int(kPortNumber));
+    }
+  } else {
+    _Trace("CSynthPort: version answer to an earlier question on port %d", int(kPortNumber));
+  }
+  CheckVersionMessage(answer);
+  if (fSynth != nullptr) fSynth->SendPendingMessages();
 }
 
 void CSynthPort::EndWait() {
   fOutData.fWaitingForData = false;
   fVersionRequestOutstanding = false;
-  fAnswersOwed = 0;
   fAnswerDelivered = false;
-}
-
-void CSynthPort::DropOwedCopy() {
-  _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
-  if (fAnswersOwed > 0) --fAnswersOwed;
-  if (fAnswersOwed > 0) return;
-  EndWait();
-  SendPendingMessages();
+  fFence = 0;
 }
 
 void CSynthPort::SendPendingMessages() {
@@ -568,6 +586,7 @@ bool CSynthPort::ReSendBubble() {
   }
   fReSending = false;
   fOutData.fWaitingForData = waiting;
+  if (sent) SendFence();
   return sent;
 }
 
@@ -580,16 +599,32 @@ void CSynthPort::SendVersionRequest() {
   fOutData.fWaitingForData = true;
   fVersionRequestOutstanding = true;
   fVersionAskedAgain = false;
-  fAnswersOwed = 1;
+  fAwaitedVersion = ++fVersionAsked;
   fAnswerDelivered = false;
+  fFence = 0;
+}
+
+void CSynthPort::SendFence() {
+  Output(kResVersionRequest, kResLenVersionRequest);
+  fFence = ++fVersionAsked;
+}
+
+void CSynthPort::AskFenceAgain() {
+  // An answer to this question or the first one tells the same: the
+  // sendings before the first were all answered or lost. The count pairs
+  // the first answer that comes with the first fence.
+  _Trace("CSynthPort: asking the fence again on port %d", int(kPortNumber));
+  Output(kResVersionRequest, kResLenVersionRequest);
+  ++fVersionAsked;
+  fTimeoutManager.RequestSent();
 }
 
 void CSynthPort::AskVersionAgainIfLost() {
   // The keep-alive's answer may be lost on the way: while the editor stood
   // still nothing read the MIDI input, and a MIDI server under load drops
   // what a late client does not take in time. A second version answer does
-  // no harm (it ends no other request's wait and finds the same
-  // synthesizer), so the question goes again: at once after a stop, else
+  // no harm (version answers are counted, so it ends no later question's
+  // wait, and it finds the same synthesizer), so the question goes again: at once after a stop, else
   // once halfway through the answer time. The answer time still runs from
   // the first asking, so a silent synthesizer is found as soon as ever.
   if (!fTimeoutManager.StoppedSinceRequestSent() &&
@@ -597,6 +632,7 @@ void CSynthPort::AskVersionAgainIfLost() {
     return;
   _Trace("CSynthPort: asking the version again on port %d", int(kPortNumber));
   Output(kResVersionRequest, kResLenVersionRequest);
+  ++fVersionAsked;
   fVersionAskedAgain = true;
   fTimeoutManager.StopsSeen();
 }
@@ -611,11 +647,10 @@ void CSynthPort::SendMessage(CPortMessage* message) {
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
   fVersionRequestOutstanding = false;
-  if (fReSending) {
-    ++fAnswersOwed;  // the first sending's answer may still come
-  } else {
-    fAnswersOwed = 1;
+  if (!fReSending) {
     fAnswerDelivered = false;
+    fFence = 0;
+    fVersionAskedBeforeRequest = fVersionAsked;
   }
 }
 

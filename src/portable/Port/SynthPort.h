@@ -227,14 +227,17 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   bool ReSendBubble();
   // A time-out or a checksum error: retried while allowed, else fatal.
   void CountFailure(EStatus fatalStatus);
-  // Nothing is awaited any more, neither an answer nor copies of one.
+  // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
-  // One copy of an answer already delivered came (or was spoilt); the next
-  // request leaves once no copy is owed.
-  void DropOwedCopy();
+  void HandleVersionAnswer(const CSysexReference& answer);
   void SendPendingMessages();
   void SendVersionRequest();
   void AskVersionAgainIfLost();
+  // A version request behind a re-send: its answer comes after every
+  // answer to the sendings before it.
+  void SendFence();
+  // The fence's answer did not come in time: asked once more.
+  void AskFenceAgain();
   void Output(const unsigned char* bytes, int32_t size);
   void Close();
 
@@ -252,16 +255,33 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   bool fVersionRequestOutstanding = false;
   // The outstanding keep-alive was asked once more halfway.
   bool fVersionAskedAgain = false;
-  // Answers still owed for the outstanding request, one per sending. A
-  // request sent again may be answered twice (its first answer was late,
-  // not lost): the first complete answer is the request's, every later one
-  // is dropped, and the next request waits for them, so that no request
-  // ever takes another's answer for its own. An answer that has not come
-  // a full answer time after the editor stood still was lost during the
-  // stop (nothing read the MIDI input then): it is owed no more.
-  int32_t fAnswersOwed = 0;
-  // The outstanding request's answer went to the model: only copies are
-  // still awaited.
+  // Answers are paired with their requests by order, never by time: the
+  // synthesizer answers in the order it was asked, and however late an
+  // answer comes it comes before the answers to what was asked after it.
+  //
+  // Version requests (handshake, keep-alive, the keep-alive asked again,
+  // fences) are counted as asked and as answered: the n-th version answer
+  // is the n-th version request's, so an extra answer to a question asked
+  // twice never ends a later question's wait. A version answer that was
+  // lost leaves the count behind; the next answer of another kind puts it
+  // right, since every question asked before that request left was
+  // answered (or lost) before its answer came.
+  uint64_t fVersionAsked = 0;
+  uint64_t fVersionAnswered = 0;
+  // The question whose answer ends the outstanding version request (its
+  // first asking).
+  uint64_t fAwaitedVersion = 0;
+  // Version questions asked before the outstanding request first left.
+  uint64_t fVersionAskedBeforeRequest = 0;
+  // A request sent again may be answered once per sending (an answer that
+  // was late, not lost, still comes). Right behind every re-send goes a
+  // version request, the fence: every answer of the request's kind before
+  // the fence's answer is one of the request's own; the first is taken,
+  // the others dropped. Once the fence is answered no copy can follow and
+  // the next request leaves. 0: no fence is out.
+  uint64_t fFence = 0;
+  // The outstanding request's answer went to the model: only the fence's
+  // answer is still awaited.
   bool fAnswerDelivered = false;
   // A send now is the outstanding request again, not a new one.
   bool fReSending = false;
