@@ -334,6 +334,70 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   for (const auto& [type, count] : kLeftOut) EXPECT_EQ(count, counts[type]) << type << " places more now";
 }
 
+// The legends that still stand less than two pixels nearer their own item
+// than another (most of them a connector's, boxed in by a neighbour, placed
+// by the generator's looser rules for connectors). A new one fails below,
+// naming it and the other item; the list shrinks as panels make room.
+const std::set<std::string> kShortOfTwoPixels = {
+    "AHD-Env fIInp2", "AHD-Env fIInp3", "AHD-Env fOOut1", "AudioIn fOOut1", "AudioIn fOOut2",
+    "Compressor fCRatio", "Compressor fCThreshold", "Compressor fIInp0", "Compressor fOOut0",
+    "CtrlSeq fOOut0", "CtrlSeq fOOut2", "DrumSynth fOOut0", "EqMid fIInp0", "EqMid fOOut0",
+    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "EventSeq fOOut0", "Expander fCRatio",
+    "Expander fCThreshold", "Expander fIInp0", "Expander fOOut0", "Filter Bank fOOut0", "FilterE fCSlope",
+    "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "FormantOsc fOOut0",
+    "KeybSplit fIGate", "KeybSplit fIVel", "KeybSplit fOGate", "LFOC fOOut1", "LFOSlvA fOOut0",
+    "MasterOsc fOOut0", "Mixer fIInp0", "Mixer fIInp1", "Mixer fIInp2", "Multi-Env fIInp1", "NoteSeqA fOOut0",
+    "NoteSeqA fOOut2", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscC fOOut0",
+    "OscC fOOut1", "OscSlvA fIInp0", "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvC fOOut0", "OscSlvD fOOut0",
+    "OscSlvE fOOut0", "OscSlvFM fOOut0", "PercOsc fOOut0", "PolyAreaIn fOOut1", "Sample&Hold fIInp0",
+};
+
+// Every legend is at least two pixels nearer the item it names (a control
+// or a read-out showing its value, a connector) than any other item of the
+// panel, whatever that is, as a reader sees them: the blank pixels between
+// the legend and the item (a knob by its round body). Between two
+// connectors, whose middles a reader compares, its middle is also two
+// pixels nearer its own connector's middle: a legend between two jacks can
+// be a pixel from one and three from the other yet stand midway between.
+TEST(PanelLabels, EveryLegendIsTwoPixelsNearerItsOwnItemThanAnyOther) {
+  ctltest::EnsureApplication();
+  constexpr double kClearlyNearer = 2;
+  int legends = 0;
+  std::set<std::string> shortOf;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    const std::vector<QRect> items = BuiltItemRects(*type);
+    ASSERT_EQ(items.size(), type->fItems.size()) << type->fDefName;
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) {
+      ++legends;
+      const QRect& r = label.fRect;
+      const std::string key = std::string(type->fDefName) + " " + type->fItems[label.fRow].fMember;
+      const std::set<size_t> named = NamedItems(*type, label.fRow);
+      auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
+      auto middles = [&](size_t k) {
+        const QRect& item = items[k];
+        return std::hypot(r.left() + r.width() / 2.0 - item.left() - item.width() / 2.0,
+                          r.top() + r.height() / 2.0 - item.top() - item.height() / 2.0);
+      };
+      double own = 1e9;
+      for (size_t k : named) own = std::min(own, seen(k));
+      const bool connector = IsConnector(type->fItems[label.fRow].fClass);
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (named.count(k) != 0) continue;
+        const bool clear = seen(k) >= own + kClearlyNearer &&
+                           !(connector && IsConnector(type->fItems[k].fClass) && middles(k) < middles(label.fRow) + kClearlyNearer);
+        if (clear) continue;
+        shortOf.insert(key);
+        EXPECT_EQ(1u, kShortOfTwoPixels.count(key))
+            << type->fDefName << " \"" << label.fText << "\" stands " << own << " blank pixels from its " << type->fItems[label.fRow].fMember
+            << " (middles " << middles(label.fRow) << " apart) and " << seen(k) << " from " << type->fItems[k].fMember
+            << " (middles " << middles(k) << " apart)";
+      }
+    }
+  }
+  EXPECT_GT(legends, 400);
+  for (const std::string& key : kShortOfTwoPixels) EXPECT_EQ(1u, shortOf.count(key)) << key << " stands clear now";
+}
+
 // Every legend prints whole words of its item's name or of the table.
 TEST(PanelLabels, LegendsAreWholeWordsOrShortNames) {
   ctltest::EnsureApplication();
