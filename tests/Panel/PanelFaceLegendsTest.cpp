@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <memory>
 #include <string>
 #include <vector>
 
