@@ -223,11 +223,11 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // A new omission fails here, with its names; a count falls when a panel
 // makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1-4 Switch", 2}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 2},
-    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4}, {"ADSR envelope", 1},
-    {"AHD env. with modulation", 2}, {"Attack decay envelope", 2}, {"Clip", 1},
+    {"1-4 Switch", 2}, {"3 inputs mixer", 2},
+    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4},
+    {"AHD env. with modulation", 2}, {"Clip", 1},
     {"Compressor", 2}, {"Control sequencer", 16},
-    {"Control signal mixer", 5}, {"Digitizer", 3}, {"Drumsound synthesizer", 5},
+    {"Control signal mixer", 5}, {"Digitizer", 2}, {"Drumsound synthesizer", 5},
     {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
     {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
@@ -235,11 +235,11 @@ const std::map<std::string, int> kLeftOut = {
     {"LFO C", 2}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
     {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 21},
-    {"Note sequencer B", 19}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 16},
+    {"Note sequencer B", 19}, {"OSC A", 3}, {"OSC B", 2}, {"OSC C", 2}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
-    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 4},
+    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 3},
     {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1}, {"Random step generator", 1},
-    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 6}, {"Vocal filter", 3},
+    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 4}, {"Vocal filter", 3},
     {"Vocoder", 17}, {"Wave Wrapper", 1},
 };
 
@@ -339,7 +339,7 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
 // by the generator's looser rules for connectors). A new one fails below,
 // naming it and the other item; the list shrinks as panels make room.
 const std::set<std::string> kShortOfTwoPixels = {
-    "AHD-Env fIInp2", "AHD-Env fIInp3", "AHD-Env fOOut1", "AudioIn fOOut1", "AudioIn fOOut2",
+    "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2",
     "Compressor fCRatio", "Compressor fCThreshold", "Compressor fIInp0", "Compressor fOOut0",
     "CtrlSeq fOOut0", "CtrlSeq fOOut2", "DrumSynth fOOut0", "EqMid fIInp0", "EqMid fOOut0",
     "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "EventSeq fOOut0", "Expander fCRatio",
@@ -434,9 +434,8 @@ TEST(PanelLabels, NamesTakeTheirWholeWordsThenTheirShortNames) {
 }
 
 // Names come from the tables: the ADSR envelope's controls carry their
-// parameter names, in one of the names' forms, its jacks their numbers.
-// Its decay knob sits between read-outs and knobs with no room for a
-// legend (see kLeftOut).
+// parameter names, in one of the names' forms, every one of its four
+// knobs too, its jacks their numbers.
 TEST(PanelLabels, NamesComeFromTheTypeTable) {
   ctltest::EnsureApplication();
   const SModuleTypeTable* adsr = imagegen::TypeOfFace(442);
@@ -448,7 +447,7 @@ TEST(PanelLabels, NamesComeFromTheTypeTable) {
     EXPECT_NE(forms.end(), std::find(forms.begin(), forms.end(), label.fText)) << label.fName;
     printed[label.fName] = label.fText;
   }
-  for (const char* name : {"Atk type", "Attack", "Sustain", "Release", "Invert"})
+  for (const char* name : {"Atk type", "Attack", "Decay", "Sustain", "Release", "Invert"})
     EXPECT_EQ(1u, printed.count(name)) << name;
   for (const char* name : {"IN1", "IN2", "IN3", "IN4", "OUT1", "OUT2"}) EXPECT_EQ(name, printed[name]);
   EXPECT_EQ(nullptr, imagegen::TypeOfFace(478));  // a face no type wears
@@ -627,10 +626,7 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
 // place nearer to it than to anything else. A new one fails here, naming
 // it; the list shrinks when a panel makes room.
 const std::set<std::string> kConnectorsWithoutRoom = {
-    "OscA fOOut0", "OscB fOOut0", "SpectralOsc fOOut0", "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1",
-    "NoteSeqA fOOut1",
-    "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "2to1Fade fIInp0", "Phaser fOOut0",
-    "Digitizer fIInp0",
+    "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1", "NoteSeqA fOOut1", "NoteSeqA fOOut3",
 };
 
 // Every connector of every type carries its legend: it is all that tells
