@@ -345,7 +345,7 @@ const std::set<std::string> kShortOfTwoPixels = {
     "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "EventSeq fOOut0", "Expander fCRatio",
     "Expander fCThreshold", "Expander fIInp0", "Expander fOOut0", "Filter Bank fOOut0", "FilterE fCSlope",
     "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "FormantOsc fOOut0",
-    "KeybSplit fIGate", "KeybSplit fIVel", "KeybSplit fOGate", "LFOC fOOut1", "LFOSlvA fOOut0",
+    "LFOC fOOut1", "LFOSlvA fOOut0",
     "MasterOsc fOOut0", "Multi-Env fIInp1", "NoteSeqA fOOut0",
     "NoteSeqA fOOut2", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscC fOOut0",
     "OscC fOOut1", "OscSlvA fIInp0", "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvC fOOut0", "OscSlvD fOOut0",
