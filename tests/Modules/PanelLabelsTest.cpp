@@ -231,10 +231,10 @@ const std::map<std::string, int> kLeftOut = {
     {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
     {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
-    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 2}, {"LFO B", 2},
-    {"LFO C", 2}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
+    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 1}, {"LFO B", 2},
+    {"LFO C", 1}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
-    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 21},
+    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 20},
     {"Note sequencer B", 19}, {"OSC A", 3}, {"OSC B", 2}, {"OSC C", 2}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
     {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 3},
@@ -626,7 +626,7 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
 // place nearer to it than to anything else. A new one fails here, naming
 // it; the list shrinks when a panel makes room.
 const std::set<std::string> kConnectorsWithoutRoom = {
-    "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1", "NoteSeqA fOOut1", "NoteSeqA fOOut3",
+    "EventSeq fOOut1", "NoteSeqA fOOut3",
 };
 
 // Every connector of every type carries its legend: it is all that tells

@@ -13,17 +13,17 @@ constexpr auto kSeqbItems = Join(
         {kCheckBitmapButton, 232, 3, "fCRecord", 21, "", 0, 312},
         {kCheckBitmapButton, 232, 18, "fCStop", 21, "", 0, 313},
         {kCheckBitmapButton, 95, 3, "fCLoop", 25, "", 0, 311},
-        {kLogicInHole, 7, 26, "fIInp0"},
-        {kLogicInHole, 7, 53, "fIInp1"},
+        {kLogicInHole, 7, 24, "fIInp0"},
+        {kLogicInHole, 7, 49, "fIInp1"},
         {kControlOutHole, 237, 88, "fOOut0"},
-        {kLogicOutHole, 7, 88, "fOOut1"},
+        {kLogicOutHole, 7, 89, "fOOut1"},
         {kLogicOutHole, 234, 53, "fOOut2"},
         {kLogicOutHole, 237, 66, "fOOut3"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({
         {.fClass = kDefaultText, .fX = 156, .fY = 3, .fMember = "fDInfo0", .fWidth = 32, .fDeps = Deps<16>},
-        {.fClass = kCustom, .fX = 4, .fY = 69, .fMember = "fDInfo1", .fDeps = DepRun<0, 16>,
+        {.fClass = kCustom, .fX = 4, .fY = 64, .fMember = "fDInfo1", .fDeps = DepRun<0, 16>,
          .fCustom = ECustomItem::kSeqClr},
     }));
 }  // namespace
