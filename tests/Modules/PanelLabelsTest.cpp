@@ -234,7 +234,7 @@ const std::map<std::string, int> kLeftOut = {
     {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 1}, {"LFO B", 2},
     {"LFO C", 1}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
-    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 20},
+    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 19},
     {"Note sequencer B", 19}, {"OSC A", 3}, {"OSC B", 2}, {"OSC C", 2}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
     {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 3},
@@ -346,8 +346,8 @@ const std::set<std::string> kShortOfTwoPixels = {
     "Expander fCThreshold", "Expander fIInp0", "Expander fOOut0", "Filter Bank fOOut0", "FilterE fCSlope",
     "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "FormantOsc fOOut0",
     "LFOC fOOut1", "LFOSlvA fOOut0",
-    "MasterOsc fOOut0", "Multi-Env fIInp1", "NoteSeqA fOOut0",
-    "NoteSeqA fOOut2", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscC fOOut0",
+    "MasterOsc fOOut0", "Multi-Env fIInp1",
+    "NoteSeqB fOOut2", "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscC fOOut0",
     "OscC fOOut1", "OscSlvA fIInp0", "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvC fOOut0", "OscSlvD fOOut0",
     "OscSlvE fOOut0", "OscSlvFM fOOut0", "PercOsc fOOut0", "PolyAreaIn fOOut1", "Sample&Hold fIInp0",
 };
@@ -626,7 +626,7 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
 // place nearer to it than to anything else. A new one fails here, naming
 // it; the list shrinks when a panel makes room.
 const std::set<std::string> kConnectorsWithoutRoom = {
-    "EventSeq fOOut1", "NoteSeqA fOOut3",
+    "EventSeq fOOut1",
 };
 
 // Every connector of every type carries its legend: it is all that tells
