@@ -228,7 +228,7 @@ const std::map<std::string, int> kLeftOut = {
     {"AHD env. with modulation", 2}, {"Clip", 1},
     {"Compressor", 2}, {"Control sequencer", 16},
     {"Control signal mixer", 5}, {"Digitizer", 2}, {"Drumsound synthesizer", 5},
-    {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
+    {"Event sequencer", 34}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
     {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
     {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 1}, {"LFO B", 2},
@@ -342,7 +342,7 @@ const std::set<std::string> kShortOfTwoPixels = {
     "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2",
     "Compressor fCRatio", "Compressor fCThreshold", "Compressor fIInp0", "Compressor fOOut0",
     "CtrlSeq fOOut0", "CtrlSeq fOOut2", "DrumSynth fOOut0", "EqMid fIInp0", "EqMid fOOut0",
-    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "EventSeq fOOut0", "Expander fCRatio",
+    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fCRatio",
     "Expander fCThreshold", "Expander fIInp0", "Expander fOOut0", "Filter Bank fOOut0", "FilterE fCSlope",
     "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "FormantOsc fOOut0",
     "LFOC fOOut1", "LFOSlvA fOOut0",
@@ -621,14 +621,6 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
   }
 }
 
-// The connectors that still find no place: each stands where the panel's
-// items leave no side of it (in a corner, between buttons and knobs) a
-// place nearer to it than to anything else. A new one fails here, naming
-// it; the list shrinks when a panel makes room.
-const std::set<std::string> kConnectorsWithoutRoom = {
-    "EventSeq fOOut1",
-};
-
 // Every connector of every type carries its legend: it is all that tells
 // a reader where a cable goes.
 TEST(PanelLabels, EveryConnectorHasALegend) {
@@ -637,11 +629,8 @@ TEST(PanelLabels, EveryConnectorHasALegend) {
     std::set<size_t> named;
     for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) named.insert(label.fRow);
     for (size_t i = 0; i < type->fItems.size(); ++i)
-      if (IsConnector(type->fItems[i].fClass) && kConnectorsWithoutRoom.count(std::string(type->fDefName) + " " + type->fItems[i].fMember) == 0) {
+      if (IsConnector(type->fItems[i].fClass))
         EXPECT_EQ(1u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has no legend";
-      } else if (IsConnector(type->fItems[i].fClass)) {
-        EXPECT_EQ(0u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has a legend now";
-      }
   }
 }
 
