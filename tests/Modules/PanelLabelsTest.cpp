@@ -339,14 +339,12 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
 // by the generator's looser rules for connectors). A new one fails below,
 // naming it and the other item; the list shrinks as panels make room.
 const std::set<std::string> kShortOfTwoPixels = {
-    "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2", "Compressor fCRatio",
-    "Compressor fCThreshold", "Compressor fIInp0", "Compressor fOOut0", "DrumSynth fOOut0",
-    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fCRatio", "Expander fCThreshold",
-    "Expander fIInp0", "Expander fOOut0", "Filter Bank fOOut0", "FilterE fCSlope", "FilterE fIInp2",
-    "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "LFOC fOOut1", "LFOSlvA fOOut0",
-    "MasterOsc fOOut0", "Multi-Env fIInp1", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "NoteVelScal fIInp1",
-    "OscC fOOut0", "OscC fOOut1", "OscSlvA fIInp0", "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvFM fOOut0",
-    "PercOsc fOOut0", "PolyAreaIn fOOut1", "Sample&Hold fIInp0",
+    "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2", "DrumSynth fOOut0",
+    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fOOut0", "Filter Bank fOOut0",
+    "FilterE fCSlope", "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "LFOC fOOut1",
+    "LFOSlvA fOOut0", "MasterOsc fOOut0", "Multi-Env fIInp1", "NoteSeqB fOOut2", "NoteSeqB fOOut3",
+    "NoteVelScal fIInp1", "OscC fOOut0", "OscC fOOut1", "OscSlvA fIInp0", "OscSlvA fOOut0", "OscSlvB fOOut0",
+    "OscSlvFM fOOut0", "PercOsc fOOut0", "PolyAreaIn fOOut1", "Sample&Hold fIInp0",
 };
 
 // Every legend is at least two pixels nearer the item it names (a control
