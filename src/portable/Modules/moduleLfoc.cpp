@@ -21,7 +21,7 @@ const SPanelItemRow kLfocItems[] = {
     {kSmallKnob, 47, 35, "fCRateMA"},
     {kCheckButton, 169, 41, "fCVoicesync", 28, "Mono"},
     {kCheckButton, 200, 41, "fCMute", 15, "M"},
-    {kControlInHole, 30, 37, "fIInp0"},
+    {kControlInHole, 32, 37, "fIInp0"},
     {kControlOutHole, 238, 42, "fOOut0"},
     {kSlaveOutHole, 4, 42, "fOOut1"},
     {.fClass = kDefaultText, .fX = 49, .fY = 17, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0, 1>},
