@@ -623,8 +623,9 @@ TEST(PanelLabels, EveryConnectorHasALegend) {
     std::set<size_t> named;
     for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) named.insert(label.fRow);
     for (size_t i = 0; i < type->fItems.size(); ++i)
-      if (IsConnector(type->fItems[i].fClass))
+      if (IsConnector(type->fItems[i].fClass)) {
         EXPECT_EQ(1u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has no legend";
+      }
   }
 }
 
