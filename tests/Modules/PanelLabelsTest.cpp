@@ -223,23 +223,23 @@ TEST(PanelLabels, TheGeneratorSeesEveryItemWhereThePanelBuildsIt) {
 // A new omission fails here, with its names; a count falls when a panel
 // makes room.
 const std::map<std::string, int> kLeftOut = {
-    {"1-4 Switch", 2}, {"2 in to 1 out fader", 1}, {"3 inputs mixer", 2},
-    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4}, {"ADSR envelope", 1},
-    {"AHD env. with modulation", 2}, {"Attack decay envelope", 2}, {"Clip", 1},
+    {"1-4 Switch", 2}, {"3 inputs mixer", 2},
+    {"4-1 Switch", 3}, {"8 inputs mixer", 8}, {"ADSR env. with modulation", 4},
+    {"AHD env. with modulation", 2}, {"Clip", 1},
     {"Compressor", 2}, {"Control sequencer", 16},
-    {"Control signal mixer", 5}, {"Digitizer", 3}, {"Drumsound synthesizer", 5},
-    {"Event sequencer", 35}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
+    {"Control signal mixer", 5}, {"Digitizer", 2}, {"Drumsound synthesizer", 5},
+    {"Event sequencer", 34}, {"Expander", 2}, {"Filter C, 12dB static multimode filter", 1},
     {"Filter D, 12dB multimode filter", 1}, {"Filter E, 24dB filter", 5},
     {"Filter F, 24dB classic LP filter", 3}, {"FilterBank", 13}, {"Formant Osc", 3},
-    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 2}, {"LFO B", 2},
-    {"LFO C", 2}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
+    {"Hi and lo shelving eq", 1}, {"Key quantizer", 1}, {"LFO A", 1}, {"LFO B", 2},
+    {"LFO C", 1}, {"LFO Slave A", 1}, {"LFO Slave B", 1}, {"LFO Slave C", 1}, {"LFO Slave D", 1},
     {"LFO Slave E", 1}, {"Master Oscillator", 2}, {"Multistage Envelope", 8},
-    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 21},
-    {"Note sequencer B", 19}, {"OSC A", 4}, {"OSC B", 3}, {"OSC C", 2}, {"OSC Sine Bank", 16},
+    {"Note and Vel Scaler", 2}, {"Note quantizer", 1}, {"Note sequencer A", 19},
+    {"Note sequencer B", 19}, {"OSC A", 3}, {"OSC B", 2}, {"OSC C", 2}, {"OSC Sine Bank", 16},
     {"OSC Slave A", 2}, {"OSC Slave B", 1}, {"OSC Slave E", 1}, {"Osc Slave FM", 1}, {"Overdrive", 1},
-    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 4},
+    {"Parametric Eq", 2}, {"Percussion OSC", 2}, {"Phaser", 3},
     {"PortamentoA", 1}, {"PortamentoB", 1}, {"Random generator", 1}, {"Random step generator", 1},
-    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 6}, {"Vocal filter", 3},
+    {"Ring and amplitude modulator", 1}, {"Spectral Osc", 4}, {"Vocal filter", 3},
     {"Vocoder", 17}, {"Wave Wrapper", 1},
 };
 
@@ -334,6 +334,64 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
   for (const auto& [type, count] : kLeftOut) EXPECT_EQ(count, counts[type]) << type << " places more now";
 }
 
+// The legends that still stand less than two pixels nearer their own item
+// than another (most of them a connector's, boxed in by a neighbour, placed
+// by the generator's looser rules for connectors). A new one fails below,
+// naming it and the other item; the list shrinks as panels make room.
+const std::set<std::string> kShortOfTwoPixels = {
+    "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2", "DrumSynth fOOut0",
+    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fOOut0", "Filter Bank fOOut0",
+    "FilterE fCSlope", "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0",
+    "Multi-Env fIInp1", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "OscC fOOut0", "OscSlvA fIInp0",
+    "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvFM fOOut0", "PercOsc fOOut0", "PolyAreaIn fOOut1",
+};
+
+// Every legend is at least two pixels nearer the item it names (a control
+// or a read-out showing its value, a connector) than any other item of the
+// panel, whatever that is, as a reader sees them: the blank pixels between
+// the legend and the item (a knob by its round body). Between two
+// connectors, whose middles a reader compares, its middle is also two
+// pixels nearer its own connector's middle: a legend between two jacks can
+// be a pixel from one and three from the other yet stand midway between.
+TEST(PanelLabels, EveryLegendIsTwoPixelsNearerItsOwnItemThanAnyOther) {
+  ctltest::EnsureApplication();
+  constexpr double kClearlyNearer = 2;
+  int legends = 0;
+  std::set<std::string> shortOf;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    const std::vector<QRect> items = BuiltItemRects(*type);
+    ASSERT_EQ(items.size(), type->fItems.size()) << type->fDefName;
+    for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) {
+      ++legends;
+      const QRect& r = label.fRect;
+      const std::string key = std::string(type->fDefName) + " " + type->fItems[label.fRow].fMember;
+      const std::set<size_t> named = NamedItems(*type, label.fRow);
+      auto seen = [&](size_t k) { return SeenDistance(r, type->fItems[k].fClass, items[k]); };
+      auto middles = [&](size_t k) {
+        const QRect& item = items[k];
+        return std::hypot(r.left() + r.width() / 2.0 - item.left() - item.width() / 2.0,
+                          r.top() + r.height() / 2.0 - item.top() - item.height() / 2.0);
+      };
+      double own = 1e9;
+      for (size_t k : named) own = std::min(own, seen(k));
+      const bool connector = IsConnector(type->fItems[label.fRow].fClass);
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (named.count(k) != 0) continue;
+        const bool clear = seen(k) >= own + kClearlyNearer &&
+                           !(connector && IsConnector(type->fItems[k].fClass) && middles(k) < middles(label.fRow) + kClearlyNearer);
+        if (clear) continue;
+        shortOf.insert(key);
+        EXPECT_EQ(1u, kShortOfTwoPixels.count(key))
+            << type->fDefName << " \"" << label.fText << "\" stands " << own << " blank pixels from its " << type->fItems[label.fRow].fMember
+            << " (middles " << middles(label.fRow) << " apart) and " << seen(k) << " from " << type->fItems[k].fMember
+            << " (middles " << middles(k) << " apart)";
+      }
+    }
+  }
+  EXPECT_GT(legends, 400);
+  for (const std::string& key : kShortOfTwoPixels) EXPECT_EQ(1u, shortOf.count(key)) << key << " stands clear now";
+}
+
 // Every legend prints whole words of its item's name or of the table.
 TEST(PanelLabels, LegendsAreWholeWordsOrShortNames) {
   ctltest::EnsureApplication();
@@ -370,9 +428,8 @@ TEST(PanelLabels, NamesTakeTheirWholeWordsThenTheirShortNames) {
 }
 
 // Names come from the tables: the ADSR envelope's controls carry their
-// parameter names, in one of the names' forms, its jacks their numbers.
-// Its decay knob sits between read-outs and knobs with no room for a
-// legend (see kLeftOut).
+// parameter names, in one of the names' forms, every one of its four
+// knobs too, its jacks their numbers.
 TEST(PanelLabels, NamesComeFromTheTypeTable) {
   ctltest::EnsureApplication();
   const SModuleTypeTable* adsr = imagegen::TypeOfFace(442);
@@ -384,7 +441,7 @@ TEST(PanelLabels, NamesComeFromTheTypeTable) {
     EXPECT_NE(forms.end(), std::find(forms.begin(), forms.end(), label.fText)) << label.fName;
     printed[label.fName] = label.fText;
   }
-  for (const char* name : {"Atk type", "Attack", "Sustain", "Release", "Invert"})
+  for (const char* name : {"Atk type", "Attack", "Decay", "Sustain", "Release", "Invert"})
     EXPECT_EQ(1u, printed.count(name)) << name;
   for (const char* name : {"IN1", "IN2", "IN3", "IN4", "OUT1", "OUT2"}) EXPECT_EQ(name, printed[name]);
   EXPECT_EQ(nullptr, imagegen::TypeOfFace(478));  // a face no type wears
@@ -558,17 +615,6 @@ TEST(PanelLabels, EveryItemDrawsWithinItsPanel) {
   }
 }
 
-// The connectors that still find no place: each stands where the panel's
-// items leave no side of it (in a corner, between buttons and knobs) a
-// place nearer to it than to anything else. A new one fails here, naming
-// it; the list shrinks when a panel makes room.
-const std::set<std::string> kConnectorsWithoutRoom = {
-    "OscA fOOut0", "OscB fOOut0", "SpectralOsc fOOut0", "LFOA fOOut1", "LFOC fOOut0", "EventSeq fOOut1",
-    "NoteSeqA fOOut1",
-    "NoteSeqA fOOut3", "AD-Env fIInp0", "AD-Env fOOut0", "2to1Fade fIInp0", "Phaser fOOut0",
-    "Digitizer fIInp0",
-};
-
 // Every connector of every type carries its legend: it is all that tells
 // a reader where a cable goes.
 TEST(PanelLabels, EveryConnectorHasALegend) {
@@ -577,10 +623,8 @@ TEST(PanelLabels, EveryConnectorHasALegend) {
     std::set<size_t> named;
     for (const imagegen::SPanelLabel& label : imagegen::LayOutPanelLabels(*type, FaceHeight(*type))) named.insert(label.fRow);
     for (size_t i = 0; i < type->fItems.size(); ++i)
-      if (IsConnector(type->fItems[i].fClass) && kConnectorsWithoutRoom.count(std::string(type->fDefName) + " " + type->fItems[i].fMember) == 0) {
+      if (IsConnector(type->fItems[i].fClass)) {
         EXPECT_EQ(1u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has no legend";
-      } else if (IsConnector(type->fItems[i].fClass)) {
-        EXPECT_EQ(0u, named.count(i)) << type->fDefName << " " << type->fItems[i].fMember << " has a legend now";
       }
   }
 }

@@ -21,7 +21,7 @@ const SPanelItemRow kAmpProcItems[] = {
     {kMediumKnob, 160, 32, "fCBrkPoint"},
     {kMediumKnob, 198, 32, "fCRightGain"},
     {kControlInHole, 4, 20, "fIInp0"},
-    {kControlInHole, 6, 42, "fIInp1"},
+    {kControlInHole, 6, 44, "fIInp1"},
     {kControlOutHole, 238, 42, "fOOut0"},
     {.fClass = kAmpProcGraph, .fX = 56, .fY = 22, .fMember = "fDInfo0", .fDeps = Deps<1, 2, 3>},
     {.fClass = kDefaultText, .fX = 118, .fY = 16, .fMember = "fDInfo1", .fWidth = 32, .fDeps = Deps<1>},

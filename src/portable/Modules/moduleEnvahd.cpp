@@ -25,7 +25,7 @@ const SPanelItemRow kEnvahdItems[] = {
     {kControlInHole, 53, 54, "fIInp1"},
     {kControlInHole, 105, 50, "fIInp2"},
     {kControlInHole, 153, 50, "fIInp3"},
-    {kAudioInHole, 200, 57, "fIInp4"},
+    {kAudioInHole, 199, 57, "fIInp4"},
     {kControlInHole, 8, 57, "fIInp5"},
     {kControlOutHole, 238, 36, "fOOut0"},
     {kAudioOutHole, 238, 57, "fOOut1"},

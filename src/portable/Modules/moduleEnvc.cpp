@@ -16,7 +16,7 @@ const SModuleParamRow kEnvcParams[] = {
 const unsigned char kEnvcEditOrder[] = {0, 1, 2, 3, 4, 5};
 const SPanelItemRow kEnvcItems[] = {
     {kHorizontalBitmapRadioButton, 55, 15, "fCAtktype", 22, "", 3, 304},
-    {kMediumKnob, 60, 48, "fCAttack"},
+    {kMediumKnob, 56, 48, "fCAttack"},
     {kMediumKnob, 97, 48, "fCDecay"},
     {kMediumKnob, 134, 48, "fCSustain"},
     {kMediumKnob, 171, 48, "fCRelease"},

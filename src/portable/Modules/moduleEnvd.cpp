@@ -20,10 +20,10 @@ const SPanelItemRow kEnvdItems[] = {
     {kControlInHole, 41, 28, "fIInp2"},
     {kControlOutHole, 238, 10, "fOOut0"},
     {kAudioOutHole, 238, 28, "fOOut1"},
-    {.fClass = kADEnvGraph, .fX = 194, .fY = 2, .fMember = "fDInfo0", .fDeps = Deps<0, 1>},
+    {.fClass = kADEnvGraph, .fX = 192, .fY = 2, .fMember = "fDInfo0", .fDeps = Deps<0, 1>},
     {.fClass = kDefaultText, .fX = 93, .fY = 3, .fMember = "fDInfo1", .fWidth = 35, .fDeps = Deps<0>},
     {.fClass = kDefaultText, .fX = 146, .fY = 3, .fMember = "fDInfo2", .fWidth = 35, .fDeps = Deps<1>},
-    {.fClass = kGreenLed, .fX = 23, .fY = 31, .fMember = "fDInfo3", .fLed = kModuleLed},
+    {.fClass = kGreenLed, .fX = 33, .fY = 25, .fMember = "fDInfo3", .fLed = kModuleLed},
     // Points at the trigger input while the envelope is triggered.
     {.fClass = kCustom, .fX = 3, .fY = 29, .fMember = "fDInfo4", .fDeps = Deps<2>,
      .fCustom = ECustomItem::kTrigArrow},

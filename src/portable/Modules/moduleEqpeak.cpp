@@ -23,7 +23,7 @@ const SPanelItemRow kEqpeakItems[] = {
     {kBigKnob, 7, 22, "fCMidfreq"},
     {kMediumKnob, 100, 30, "fCGain"},
     {kMediumKnob, 143, 30, "fCBandwidth"},
-    {kCheckButton, 214, 33, "fCBypass", 15, "B"},
+    {kCheckButton, 177, 17, "fCBypass", 15, "B"},
     {kSmallKnob, 174, 36, "fCInputLvl"},
     {kAudioInHole, 199, 40, "fIInp0"},
     {kAudioOutHole, 238, 41, "fOOut0"},

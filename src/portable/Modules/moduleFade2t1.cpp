@@ -10,7 +10,7 @@ const SModuleParamRow kFade2t1Params[] = {
 const unsigned char kFade2t1EditOrder[] = {0};
 const SPanelItemRow kFade2t1Items[] = {
     {kAudioInHole, 4, 15, "fIInp0"},
-    {kAudioInHole, 20, 15, "fIInp1"},
+    {kAudioInHole, 36, 15, "fIInp1"},
     {kSmallKnob, 120, 5, "fCInLevel"},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };

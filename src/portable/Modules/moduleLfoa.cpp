@@ -25,7 +25,7 @@ const SPanelItemRow kLfoaItems[] = {
     {kCheckButton, 96, 4, "fCVoicesnc", 28, "Mono"},
     {kIndicatorKnob, 126, 40, "fCKBT"},
     {kMediumKnob, 172, 5, "fCPhase"},
-    {kCheckButton, 222, 56, "fCMute", 15, "M"},
+    {kCheckButton, 200, 56, "fCMute", 15, "M"},
     {kControlInHole, 24, 50, "fIInp0"},
     {kLogicInHole, 7, 27, "fIInp1"},
     {kSlaveOutHole, 4, 52, "fOOut0"},

@@ -22,7 +22,7 @@ const SPanelItemRow kMstoscItems[] = {
     {kControlInHole, 158, 22, "fIInp0"},
     {kControlInHole, 200, 22, "fIInp1"},
     {kSlaveOutHole, 5, 28, "fOOut0"},
-    {.fClass = kMasterOscText, .fX = 31, .fY = 20, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
+    {.fClass = kMasterOscText, .fX = 33, .fY = 20, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
 };
 }  // namespace
 

@@ -26,7 +26,7 @@ const SPanelItemRow kNoisoscItems[] = {
     {kBigKnob, 94, 25, "fCFreqcoarse"},
     {kIndicatorKnob, 127, 27, "fCFreqfine"},
     {kCheckButton, 181, 38, "fCKBT", 25, "KBT"},
-    {kCheckButton, 222, 41, "fCMute", 15, "M"},
+    {kCheckButton, 216, 41, "fCMute", 15, "M"},
     {kMediumKnob, 206, 11, "fCTimbre"},
     {kSmallKnob, 25, 34, "fCPitchMA"},
     {kSmallKnob, 66, 34, "fCPitchMA1"},

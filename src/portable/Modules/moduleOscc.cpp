@@ -27,7 +27,7 @@ const SPanelItemRow kOsccItems[] = {
     {kAudioInHole, 180, 6, "fIInp2"},
     {kAudioOutHole, 238, 41, "fOOut0"},
     {kSlaveOutHole, 7, 41, "fOOut1"},
-    {.fClass = kMasterOscText, .fX = 31, .fY = 17, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
+    {.fClass = kMasterOscText, .fX = 32, .fY = 17, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
 };
 }  // namespace
 

@@ -17,7 +17,7 @@ const SPanelItemRow kOsceItems[9] = {
     {kBigKnob, 90, 12, "fCDetune"},
     {kIndicatorKnob, 124, 12, "fCDetunefine"},
     {kSmallKnob, 184, 16, "fCFMamount"},
-    {kCheckButton, 222, 26, "fCMute", 15, "M"},
+    {kCheckButton, 220, 26, "fCMute", 15, "M"},
     {kSlaveInHole, 5, 28, "fIInp0"},
     {kAudioInHole, 166, 18, "fIInp1"},
     {kAudioOutHole, 238, 27, "fOOut0"},

@@ -16,7 +16,7 @@ const SPanelItemRow kOscgItems[] = {
     {kBigKnob, 90, 12, "fCDetune"},
     {kIndicatorKnob, 124, 12, "fCDetunefine"},
     {kSmallKnob, 175, 17, "fCFMamount"},
-    {kCheckButton, 222, 26, "fCMute", 15, "M"},
+    {kCheckButton, 220, 26, "fCMute", 15, "M"},
     {kSlaveInHole, 5, 28, "fIInp0"},
     {kAudioInHole, 157, 19, "fIInp1"},
     {kAudioInHole, 202, 19, "fIInp2"},

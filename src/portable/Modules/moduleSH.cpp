@@ -6,7 +6,7 @@ namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kShItems[] = {
     {kLogicInHole, 4, 15, "fIInp0"},
-    {kAudioInHole, 30, 15, "fIInp1"},
+    {kAudioInHole, 33, 15, "fIInp1"},
     {kAudioOutHole, 238, 15, "fOOut0"},
 };
 }  // namespace

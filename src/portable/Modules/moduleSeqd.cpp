@@ -27,9 +27,9 @@ constexpr auto kSeqdItems = Join(
         {kCheckBitmapButton, 95, 3, "fCLoop", 25, "", 0, 311},
         {kLogicInHole, 7, 26, "fIInp0"},
         {kLogicInHole, 7, 53, "fIInp1"},
-        {kControlOutHole, 237, 88, "fOOut0"},
-        {kLogicOutHole, 238, 44, "fOOut1"},
-        {kLogicOutHole, 237, 66, "fOOut2"},
+        {kControlOutHole, 236, 89, "fOOut0"},
+        {kLogicOutHole, 236, 39, "fOOut1"},
+        {kLogicOutHole, 236, 64, "fOOut2"},
     }),
     Run({kGreenLed, 30, 28, "fLStep"}),
     std::to_array<SPanelItemRow>({
