@@ -48,11 +48,14 @@ constexpr int kSendings = CSynthPort::kErrorRetry + 1;  // a request and its re-
 
 // Reading every slot once the editor runs again after a hold. Over JACK an
 // answer that comes while the editor stands still is lost: nothing reads
-// its port then. The request goes again when its answer time is over (5 s
-// of running time, of which the hold counted one second), and the answer
-// to the fence behind the re-send lets the next read go. Then the reads
-// still to do: about 4 s under the sanitizers on a loaded machine.
-constexpr auto kSlotReadLimit = kStall * (kAnswerTime - 1s) + 4s;
+// its port then, and a loaded server drops MIDI for a client that misses
+// its cycle, so answers can be lost while the editor runs too. Each lost
+// answer (a request's, or the fence's behind its re-send) costs one answer
+// time, and the editor says so in its trace; an answer costs a line too.
+// So the harness waits as long as the link moves: a quiet spell longer
+// than one answer time of running time (and 4 s for the sanitized reads on
+// a loaded machine) is a stuck link, and so is a major error.
+constexpr auto kLinkQuietLimit = kStall * kAnswerTime + 4s;
 
 // A synthesizer that falls silent is found when the outstanding request
 // has gone out every time allowed and the last answer time is over, or,
@@ -99,13 +102,33 @@ class FaultScenario : public ::testing::Test {
 
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
 
-  // Every slot of the synthesizer on port 1 read into its window within
-  // `limit`: four windows tied to the synthesizer ("<-->", ", Slot X"), none
-  // still "Reading...". The names seen when not.
-  std::string AllSlotsRead(std::chrono::milliseconds limit) {
+  // Every slot of the synthesizer on port 1 read into its window: four
+  // windows tied to the synthesizer ("<-->", ", Slot X"), none still
+  // "Reading...". The editor is waited for while its link moves (a trace
+  // line within kLinkQuietLimit) and has had no major error, and at most
+  // as long as a silent synthesizer takes to be found, twice. What was seen
+  // when not read.
+  std::string AllSlotsRead() {
     std::string seen;
+    size_t heard = fScenario.EditorOutput().size();
+    const size_t from = heard;
+    auto lastMove = std::chrono::steady_clock::now();
+    std::string why;
     const bool read = e2e::WaitUntil(
         [&] {
+          const std::string output = fScenario.EditorOutput();
+          if (output.size() > heard) {
+            heard = output.size();
+            lastMove = std::chrono::steady_clock::now();
+          }
+          if (Holds(output.substr(std::min(from, output.size())), "Major error")) {
+            why = "a major error; ";
+            return true;
+          }
+          if (std::chrono::steady_clock::now() - lastMove > kLinkQuietLimit) {
+            why = "the link stood still; ";
+            return true;
+          }
           seen.clear();
           int slots = 0;
           for (const e2e::SWindow& w : fScenario.Windows()) {
@@ -117,22 +140,23 @@ class FaultScenario : public ::testing::Test {
           }
           return slots == 4;
         },
-        limit);
-    return read ? std::string() : "not every slot read: " + seen;
+        2 * kSilenceFoundLimit);
+    if (read && why.empty()) return std::string();
+    return "not every slot read: " + why + seen;
   }
 
   // Right after port 1 has been enabled the user turns to another program,
   // and the editor is busy for longer than the keep-alive's 2 s (twice,
   // with a pass of the editor between). In the background the editor asks
   // nothing of its own, yet every slot is read. An answer lost during
-  // either hold costs one answer time, counted from its request: the
-  // limit runs from the end of the second hold.
+  // either hold costs one answer time, counted from its request; the wait
+  // starts at the end of the second hold.
   std::string AllSlotsReadInTheBackground() {
     fScenario.FocusElsewhere();
     fScenario.HoldEditor(2500ms);
     std::this_thread::sleep_for(200ms);  // the editor runs between the holds
     fScenario.HoldEditor(2500ms);
-    return AllSlotsRead(kSlotReadLimit);
+    return AllSlotsRead();
   }
 
   // The lines of the synthesizer's state about slot `slot`'s modules and
@@ -286,7 +310,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   // (an answer kept while the editor stands still is the synth port
   // tests'): the request goes again once its answer time is over, and the
   // fence's answer behind it lets the next one go. Every slot is
-  // read within one answer time and the reads, and nothing is said.
+  // read, each lost answer costing one answer time, and nothing is said.
   // Three times.
   for (int round = 1; round <= 3; ++round) {
     const std::string step = "09d-held-" + std::to_string(round);
@@ -295,7 +319,7 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
     const size_t holding = fScenario.EditorOutput().size();
     ASSERT_TRUE(fScenario.OpenPortOne(fSynth, step + "-port-enabled")) << fScenario.EditorOutput();
     fScenario.HoldEditor(6000ms);
-    EXPECT_EQ(AllSlotsRead(kSlotReadLimit), "") << round << fScenario.EditorOutput().substr(holding);
+    EXPECT_EQ(AllSlotsRead(), "") << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(FindAlert(&alert, 0ms)) << round << fScenario.EditorOutput().substr(holding);
     EXPECT_FALSE(Holds(fScenario.EditorOutput().substr(holding), "Major error"))
         << round << fScenario.EditorOutput().substr(holding);
