@@ -340,7 +340,7 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
 // naming it and the other item; the list shrinks as panels make room.
 const std::set<std::string> kShortOfTwoPixels = {
     "AHD-Env fIInp2", "AHD-Env fIInp3", "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fOOut0",
-    "Filter Bank fOOut0", "FilterE fCSlope", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "OscC fOOut0",
+    "FilterE fCSlope", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "OscC fOOut0",
 };
 
 // Every legend is at least two pixels nearer the item it names (a control
