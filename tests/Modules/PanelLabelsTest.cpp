@@ -339,11 +339,8 @@ TEST(PanelLabels, EveryLegendStandsBesideItsItemAndClearOfAllElse) {
 // by the generator's looser rules for connectors). A new one fails below,
 // naming it and the other item; the list shrinks as panels make room.
 const std::set<std::string> kShortOfTwoPixels = {
-    "AHD-Env fIInp2", "AHD-Env fIInp3", "AudioIn fOOut1", "AudioIn fOOut2", "DrumSynth fOOut0",
-    "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fOOut0", "Filter Bank fOOut0",
-    "FilterE fCSlope", "FilterE fIInp2", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0",
-    "Multi-Env fIInp1", "NoteSeqB fOOut2", "NoteSeqB fOOut3", "OscC fOOut0", "OscSlvA fIInp0",
-    "OscSlvA fOOut0", "OscSlvB fOOut0", "OscSlvFM fOOut0", "PercOsc fOOut0", "PolyAreaIn fOOut1",
+    "AHD-Env fIInp2", "AHD-Env fIInp3", "EqShelving fIInp0", "EqShelving fOOut0", "EventSeq fIInp1", "Expander fOOut0",
+    "FilterE fCSlope", "FilterE fOOut0", "FilterF fCSlope", "FilterF fOOut0", "OscC fOOut0",
 };
 
 // Every legend is at least two pixels nearer the item it names (a control

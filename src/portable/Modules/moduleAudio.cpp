@@ -17,10 +17,10 @@ void BlinkLevelMeters(CTableModule& module, size_t upper, uint16_t value) {
 namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kAudioItems[] = {
-    {kAudioOutHole, 222, 13, "fOOut1"},
+    {kAudioOutHole, 222, 14, "fOOut1"},
     {kAudioOutHole, 237, 12, "fOOut2"},
     {kClipVUMeter, 116, 3, "fDInfo1"},
-    {kClipVUMeter, 116, 20, "fDInfo2"},
+    {kClipVUMeter, 116, 22, "fDInfo2"},
 };
 
 class CModuleAudio : public CTableModule {

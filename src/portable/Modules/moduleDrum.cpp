@@ -45,7 +45,7 @@ const SPanelItemRow kDrumItems[] = {
     {kMediumKnob, 158, 67, "fCTime7"},
     {kMediumKnob, 195, 67, "fCTime8"},
     {kMediumKnob, 226, 67, "fCTime9"},
-    {kCheckButton, 222, 116, "fCMute", 15, "M"},
+    {kCheckButton, 218, 117, "fCMute", 15, "M"},
     {kLogicInHole, 7, 33, "fIInp0"},
     {kControlInHole, 7, 73, "fIInp1"},
     {kControlInHole, 7, 114, "fIInp2"},

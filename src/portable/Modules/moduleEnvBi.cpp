@@ -61,7 +61,7 @@ const SPanelItemRow kEnvbiItems[] = {
     {kUpDownButton, 216, 42, "fCSusplace"},
     {kHorizontalBitmapRadioButton, 96, 3, "fCPolWave", 22, "", 3, 303},
     {kLogicInHole, 6, 32, "fIInp0"},
-    {kAudioInHole, 200, 86, "fIInp1"},
+    {kAudioInHole, 200, 88, "fIInp1"},
     {kControlInHole, 6, 80, "fIInp2"},
     {kControlOutHole, 238, 66, "fOOut0"},
     {kAudioOutHole, 238, 86, "fOOut1"},

@@ -22,7 +22,7 @@ const SPanelItemRow kFilterBankItems[] = {
     {kVerticalSlider, 149, 25, "fCBand7"},  {kVerticalSlider, 166, 25, "fCBand8"},
     {kVerticalSlider, 183, 25, "fCBand9"},  {kVerticalSlider, 200, 25, "fCBand10"},
     {kVerticalSlider, 217, 25, "fCBand11"}, {kVerticalSlider, 234, 25, "fCHP"},
-    {kCheckButton, 215, 79, "fCBypass", 15, "B"},
+    {kCheckButton, 215, 77, "fCBypass", 15, "B"},
     {kAudioInHole, 200, 87, "fIInp0"},
     {kAudioOutHole, 238, 87, "fOOut0"},
     {.fClass = kCustom, .fX = 106, .fY = 87, .fMember = "fDInfo0",

@@ -41,7 +41,7 @@ const SPanelItemRow kFiltercItems[] = {
     {kCheckButton, 222, 72, "fCBypass", 15, "B"},
     {kAudioInHole, 8, 65, "fIInp0"},
     {kAudioInHole, 148, 67, "fIInp1"},
-    {kAudioInHole, 200, 73, "fIInp2"},
+    {kAudioInHole, 201, 73, "fIInp2"},
     {kAudioInHole, 8, 41, "fIInp3"},
     {kAudioOutHole, 238, 73, "fOOut0"},
     {.fClass = kFilterText, .fX = 45, .fY = 19, .fMember = "fDInfo0", .fWidth = 48, .fDeps = Deps<3>},

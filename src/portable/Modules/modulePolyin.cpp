@@ -11,9 +11,9 @@ const unsigned char kPolyinEditOrder[] = {0};
 const SPanelItemRow kPolyinItems[] = {
     {kAudioOutHole, 223, 12, "fOOut1"},
     {kAudioOutHole, 237, 10, "fOOut2"},
-    {kClipVUMeter, 92, 3, "fDInfo1"},
-    {kClipVUMeter, 92, 20, "fDInfo2"},
-    {kCheckButton, 198, 12, "fCBoost", 24, "+6dB"},
+    {kClipVUMeter, 84, 3, "fDInfo1"},
+    {kClipVUMeter, 84, 20, "fDInfo2"},
+    {kCheckButton, 187, 12, "fCBoost", 24, "+6dB"},
 };
 
 class CModulePolyin : public CTableModule {

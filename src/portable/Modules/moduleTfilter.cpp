@@ -23,11 +23,11 @@ const SPanelItemRow kTfilterItems[] = {
     {kCheckButton, 217, 19, "fCPunch", 30, "Punch"},
     {kSmallKnob, 124, 31, "fCPitchMA"},
     {kIndicatorKnob, 190, 17, "fCFine"},
-    {kCheckButton, 221, 41, "fCMute", 15, "M"},
+    {kCheckButton, 220, 41, "fCMute", 15, "M"},
     {kAudioInHole, 7, 42, "fIInp0"},
     {kAudioInHole, 7, 26, "fIInp1"},
     {kControlInHole, 106, 34, "fIInp2"},
-    {kAudioOutHole, 238, 42, "fOOut0"},
+    {kAudioOutHole, 238, 44, "fOOut0"},
     {.fClass = kMasterOscText, .fX = 100, .fY = 11, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 5>},
 };
 }  // namespace

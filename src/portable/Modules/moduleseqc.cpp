@@ -27,7 +27,7 @@ constexpr auto kSeqcItems = Join(
         {.fClass = kDefaultText, .fX = 156, .fY = 3, .fMember = "fDInfo0", .fWidth = 32, .fDeps = Deps<16>},
         {.fClass = kCustom, .fX = 4, .fY = 69, .fMember = "fDInfo1", .fDeps = DepRun<0, 16>,
          .fCustom = ECustomItem::kSeqRangeClrRnd},
-        {.fClass = kNoteSeqGraph, .fX = 27, .fY = 38, .fMember = "fDGraph", .fDeps = DepRun<0, 16>},
+        {.fClass = kNoteSeqGraph, .fX = 26, .fY = 38, .fMember = "fDGraph", .fDeps = DepRun<0, 16>},
     }));
 constexpr size_t kNoteGraph = kSeqcItems.size() - 1;
 static_assert(kSeqcItems[kNoteGraph].fClass == kNoteSeqGraph);
