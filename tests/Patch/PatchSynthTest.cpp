@@ -341,6 +341,8 @@ TEST_F(PatchSynthTest, ALateModuleAnswerIsTakenOnceAndEverySlotEqualsTheSynth) {
          Encode(CableDump{1, {Cable{1, 1, 0, true, 2, 0}}})});
   }
   FaultRule& late = fLink->fSim.Faults().Add(Fault::kLate).ForId(id::kModuleRequest).Delay(5500).Once();
+  // As the instrument does: the late answer holds back the ones after it.
+  fLink->fSim.SetAnswersInOrder(true);
   fApp.fAlerts.clear();
 
   // The clock runs in steps of a busy editor's idle passes, so that the
