@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,14 +92,22 @@ class QtWindowXvfbTest : public ::testing::Test {
     return clicks;
   }
 
-  // Turns until Qt's active window is `window`'s (or the time is up).
-  bool TurnUntilActive(CABCWindow* window, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  // Turns until `ready` holds (or the time is up); adds the title-bar
+  // clicks that activations posted meanwhile to `clicks`.
+  bool TurnUntil(const std::function<bool()>& ready, int* clicks = nullptr,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (QApplication::activeWindow() == Widget(window)) return true;
-      TurnFor(std::chrono::milliseconds(20));
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      const int posted = TurnFor(std::chrono::milliseconds(20));
+      if (clicks != nullptr) *clicks += posted;
     }
-    return QApplication::activeWindow() == Widget(window);
+    return true;
+  }
+
+  // Turns until Qt's active window is `window`'s (or the time is up).
+  bool TurnUntilActive(CABCWindow* window, int* clicks = nullptr) {
+    return TurnUntil([window] { return QApplication::activeWindow() == Widget(window); }, clicks);
   }
 
   static inline bool fReady = false;
@@ -154,10 +163,13 @@ TEST_F(QtWindowXvfbTest, AnActivationTheFrameworkDidNotAskForBringsTheWindowToTh
   // Then the back document: one click in its title bar brings it to the
   // front, and the activation that click asks for posts nothing more.
   Widget(back)->activateWindow();
-  EXPECT_EQ(TurnFor(std::chrono::milliseconds(1500)), 1);
+  int clicks = 0;
+  EXPECT_TRUE(TurnUntil([back] { return CABCWindow::GetNonFloatingSelected() == back; }, &clicks));
+  EXPECT_TRUE(TurnUntilActive(back, &clicks));
+  clicks += TurnFor(std::chrono::milliseconds(500));
+  EXPECT_EQ(clicks, 1);
   EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), back);
   EXPECT_EQ(CABCWindow::GetSelected(), floater);
-  EXPECT_EQ(QApplication::activeWindow(), Widget(back));
 }
 
 }  // namespace

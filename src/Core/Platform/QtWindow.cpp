@@ -76,7 +76,7 @@ uint64_t gActivationSerial = 0;
 // An activation asked for and not answered within this time is taken as
 // one that never will be (the window was the active one already): the
 // next activation of that window is the user's own again.
-constexpr int32_t kActivationAnswerMS = 3000;
+constexpr int32_t kActivationAnswerMS = 10000;
 
 }  // namespace
 
