@@ -191,7 +191,7 @@ void WritePatch(std::ostream& out, const std::string& prefix, const PatchContent
 // "flash-patch B P ..." lines (module, param, cable, mname), and each note
 // played in order: "note S on|off N"; the molecules the editor sent,
 // counted by slot and message id: "received S ID N" (a slot read shows
-// as its requests: module dumps 75, cables 83, parameters 76 ...); last,
+// as its requests: modules 75, cables 83, parameters 76, names 78 ...); last,
 // "version-requests N", the handshakes asked.
 void WriteState(const SimSynth& synth, const std::string& path) {
   const std::string aside = path + ".new";
