@@ -192,6 +192,7 @@ TEST_F(ApplicationTest, TheApplicationRefusingCancelsBeforeAnyWindowIsAsked) {
 }
 
 TEST_F(ApplicationTest, AQuitWaitsWhileEventsArrive) {
+  testsupport::TestClock clock;  // stands still: the events come without a pause
   OpenWindow("w", 0, 0, 100, 100);
   Settle();
   shelltest::PostKey(kKeyDown, CKeySpec::kA, 'a');
@@ -201,6 +202,71 @@ TEST_F(ApplicationTest, AQuitWaitsWhileEventsArrive) {
   EXPECT_EQ(CABCWindow::CountWindows(), 1);
   fApp->DriveCompleteEventLoop();  // a quiet turn: now
   EXPECT_EQ(fApp->GetRunState(), CApplication::kQuitting);
+}
+
+// An event source that never runs dry, as a window system answering the
+// program's own requests round and round: every pump posts an event (a
+// mouse move, which nobody handles), and the clock moves on by `stepMS`.
+class CEndlessEventSource : public CEventSource {
+ public:
+  CEndlessEventSource(testsupport::TestClock* clock, uint32_t stepMS) : fClock(clock), fStepMS(stepMS) {
+    fPrevious = CEventQueue::SetEventSource(this);
+  }
+  ~CEndlessEventSource() override { CEventQueue::SetEventSource(fPrevious); }
+  void Pump() override {
+    fClock->AdvanceMS(fStepMS);
+    if (CEventQueue::PostEvent(kOSEvent, 0xFAu << 24)) ++fPosted;
+  }
+  void Sleep(int32_t) override { ++fSleeps; }
+  void Wake() override {}
+
+  int fPosted = 0;
+  int fSleeps = 0;
+
+ private:
+  testsupport::TestClock* fClock;
+  uint32_t fStepMS;
+  CEventSource* fPrevious = nullptr;
+};
+
+TEST_F(ApplicationTest, AnEventSourceThatNeverRunsDryStillLetsTheIdlePassAndAQuitThrough) {
+  testsupport::TestClock clock;
+  OpenWindow("w", 0, 0, 100, 100);
+  fApp->SetIdleRate(50);
+  Settle();  // the last quiet turn for a while
+  std::vector<int32_t> idles{clock.NowMS()};
+  fApp->fOnIdle = [&] { idles.push_back(clock.NowMS()); };
+
+  // Three seconds of events 10 ms apart: every turn gets one, none is
+  // quiet, and still the idle pass runs at least every
+  // kMaxQuietWaitMS (plus the step that passed it).
+  constexpr uint32_t kStepMS = 10;
+  CEndlessEventSource source(&clock, kStepMS);
+  for (int turn = 0; turn < 300; ++turn) fApp->DriveCompleteEventLoop();
+  EXPECT_EQ(source.fPosted, 300);
+  EXPECT_EQ(source.fSleeps, 0);
+  ASSERT_GE(idles.size(), 1u + 3000 / (CApplication::kMaxQuietWaitMS + kStepMS));
+  for (size_t i = 1; i < idles.size(); ++i)
+    EXPECT_LE(idles[i] - idles[i - 1], static_cast<int32_t>(CApplication::kMaxQuietWaitMS + kStepMS)) << i;
+
+  // A quit asked for meanwhile (SIGTERM, File > Quit) is carried out
+  // within the same time, between two events.
+  fApp->RequestQuit();
+  const int32_t asked = clock.NowMS();
+  ASSERT_TRUE(fApp->TurnUntil([this] { return fApp->GetRunState() == CApplication::kQuitting; }, 100));
+  EXPECT_LE(clock.NowMS() - asked, static_cast<int32_t>(CApplication::kMaxQuietWaitMS + kStepMS));
+  EXPECT_EQ(CABCWindow::CountWindows(), 0);  // the window was asked and closed
+}
+
+TEST_F(ApplicationTest, AnEventSourceThatNeverRunsDryStillLetsTheIdlePassThroughUnderAModalDialog) {
+  testsupport::TestClock clock;
+  fApp->SetIdleRate(50);
+  Settle();
+  const int idles = fApp->fIdleCount;
+  CEndlessEventSource source(&clock, 10);
+  for (int turn = 0; turn < 100; ++turn) fApp->DriveEventLoop();  // one second
+  EXPECT_EQ(source.fPosted, 100);
+  EXPECT_GE(fApp->fIdleCount - idles, 1000 / static_cast<int>(CApplication::kMaxQuietWaitMS + 10));
 }
 
 TEST_F(ApplicationTest, RequestingAQuitWhileQuittingIsReported) {

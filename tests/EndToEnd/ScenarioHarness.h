@@ -66,6 +66,8 @@ class CScenario {
   // the scenario; this waits for the process). True for a clean exit 0.
   bool WaitEditorEnd(std::chrono::milliseconds limit);
   bool EditorRunning();
+  // The running editor's process (-1 when none): to send it a signal.
+  pid_t EditorPid() const { return fEditor; }
   std::string EditorOutput() const { return ReadWholeFile(fEditorLog); }
   // Waits for `text` in the editor's output after `from` characters.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);

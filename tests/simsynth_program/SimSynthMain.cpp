@@ -189,8 +189,10 @@ void WritePatch(std::ostream& out, const std::string& prefix, const PatchContent
 // "slot S param A ID V,V,...", "slot S cable A COLOR FM FC OUT TM TC",
 // "slot S body HEX", "flash B P NAME" and after it that place's contents as
 // "flash-patch B P ..." lines (module, param, cable, mname), and each note
-// played in order: "note S on|off N"; last, "version-requests N", the
-// handshakes asked.
+// played in order: "note S on|off N"; the molecules the editor sent,
+// counted by slot and message id: "received S ID N" (a slot read shows
+// as its requests: modules 75, cables 83, parameters 76, names 78 ...); last,
+// "version-requests N", the handshakes asked.
 void WriteState(const SimSynth& synth, const std::string& path) {
   const std::string aside = path + ".new";
   {
@@ -214,6 +216,12 @@ void WriteState(const SimSynth& synth, const std::string& path) {
         if (body.size() >= 3 && body[0] == id::kPlayNote)
           out << "note " << unsigned(message.info.slot) << (body[1] == 0 ? " on " : " off ") << unsigned(body[2])
               << "\n";
+    std::map<std::pair<unsigned, unsigned>, int> received;
+    for (const LoggedMessage& message : synth.Log())
+      for (const Bytes& body : message.bodies)
+        if (!body.empty()) ++received[{unsigned(message.info.slot), unsigned(body[0])}];
+    for (const auto& [key, count] : received)
+      out << "received " << key.first << ' ' << key.second << ' ' << count << "\n";
     int versionRequests = 0;
     for (const LoggedMessage& message : synth.Log()) versionRequests += message.versionRequest ? 1 : 0;
     out << "version-requests " << versionRequests << "\n";

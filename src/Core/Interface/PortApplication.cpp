@@ -80,6 +80,7 @@ CApplication::CApplication(const CApplicationStartupInfo* info)
   try {
     // The first idle pass is due at once, whatever the clock reads.
     fPreviousIdleMS = CTimer::GetSystemMS() - 1000000;
+    fLastQuietPartMS = CTimer::GetSystemMS();
     const CGDevice* mainDevice = CGraphicManager::MacGetMainDevice();
     const uint8_t depth = mainDevice != nullptr ? mainDevice->fPixelSize : 0;
     if (depth != 8 && depth != 16 && depth != 32) {
@@ -389,6 +390,16 @@ bool CApplication::CompareDebugString(const char* text) {
 
 // ---------------------------------------------------------------- event loop
 
+bool CApplication::TakeQuietPart(bool quiet) {
+  const int32_t now = CTimer::GetSystemMS();
+  // Clock values wrap: compared by difference.
+  if (!quiet && static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(fLastQuietPartMS)) <=
+                    kMaxQuietWaitMS)
+    return false;
+  fLastQuietPartMS = now;
+  return true;
+}
+
 void CApplication::DriveCompleteEventLoop() {
   try {
     CNativeMenuManager::HiliteMenu(0);
@@ -399,7 +410,16 @@ void CApplication::DriveCompleteEventLoop() {
     SyncSuperPort();
     if (got) {
       MacHandleNativeEvent(&event);
-    } else if (fRunState == kRequestingQuit) {
+      // Events that never run dry (a window system answering the program's
+      // own requests round and round, repaints) must not hold off the quit
+      // and the idle pass, which runs the MIDI link and its time-outs: once
+      // they have waited long enough, this turn runs them after its event.
+      if (!TakeQuietPart(false)) return;
+      SyncSuperPort();
+    } else {
+      TakeQuietPart(true);
+    }
+    if (fRunState == kRequestingQuit) {
       fRunState = kRunningEventLoop;
       if (CABCWindow::TryClosingAllWindows()) fRunState = kQuitting;
     } else if (fRunState == kRunningEventLoop) {
@@ -422,7 +442,13 @@ void CApplication::DriveEventLoop() {
     SyncSuperPort();
     if (got) {
       MacHandleNativeEvent(&event);
-    } else if (fRunState == kRunningEventLoop) {
+      // As in the main loop: the idle pass goes on under a modal dialog too.
+      if (!TakeQuietPart(false)) return;
+      SyncSuperPort();
+    } else {
+      TakeQuietPart(true);
+    }
+    if (fRunState == kRunningEventLoop) {
       DriveIdle();
     } else if (TakeIdleTurn()) {
       // A dialog shown before the main loop runs (from Initialize) or after

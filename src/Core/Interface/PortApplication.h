@@ -9,8 +9,10 @@
 // The event loop is the framework's own: each turn waits for the next event
 // of the framework's queue (Core/EventQueue.h), hands it to its handler and,
 // when no event came, acts on a pending quit or runs the rate-limited idle
-// pass. Modal dialogs turn the same loop (DriveEventLoop) without
-// high-level events and without the quit attempt.
+// pass. Events that keep coming without a pause cannot hold that quiet part
+// of the turn off for long: once kMaxQuietWaitMS has passed since it last
+// ran, a turn runs it after its event too. Modal dialogs turn the same loop
+// (DriveEventLoop) without high-level events and without the quit attempt.
 //
 // Open-document requests (files on the command line, dropped on a window,
 // handed over by a second start of the program) and quit requests arrive as
@@ -181,6 +183,12 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   static void RecordDebugKey(char key);
 
   // --- the event loop
+  // The longest that events arriving without a pause keep the quiet part of
+  // a turn (a requested quit, the idle pass) waiting, on the framework's
+  // clock: a turn that handled an event runs it too once this much has
+  // passed since it last ran. The MIDI link, its time-outs and the quit
+  // path then go on whatever keeps the queue full.
+  static constexpr int32_t kMaxQuietWaitMS = 200;
   // One turn of the main loop.
   void DriveCompleteEventLoop();
   // One turn of a modal loop: no high-level events, no quit attempt. Before
@@ -254,6 +262,10 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // Whether an idle pass is due now (the rate, or a boost); if so, the
   // next one is counted from now.
   bool TakeIdleTurn();
+  // Whether a turn that handled an event must run the quiet part too (more
+  // than kMaxQuietWaitMS since it last ran); if so, or when `quiet` (the
+  // turn found no event), the next wait is counted from now.
+  bool TakeQuietPart(bool quiet);
   // The windows' share of the idle pass: the mouse view, every window's
   // idle and the deferred close.
   void IdleWindows();
@@ -273,6 +285,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   int16_t fBoostIdleRefCount = 0;
   std::vector<CExitTask*> fExitTaskList;
   std::atomic<int32_t> fPreviousIdleMS{0};
+  // When a loop turn last ran its quiet part (framework clock, ms).
+  int32_t fLastQuietPartMS = 0;
   int32_t fIdleRate = 0;
   ERunState fRunState = kInitializing;
   bool fActiveFlag = true;

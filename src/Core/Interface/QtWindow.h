@@ -12,7 +12,12 @@
 // (the right button as a control-click), keys, the close box, moves and
 // sizes made through the window manager (as clicks in the drag and size
 // parts carrying the new rectangle), activation by the window manager, and
-// files dropped on a window (an open-documents request).
+// files dropped on a window (an open-documents request). An activation
+// posts a click in the drag part only when the window is not already the
+// front window of its kind (a floater the front window, any other the
+// front non-floating one) and the framework did not ask for it itself:
+// the activations Restack asks for are remembered until the window system
+// answers them, which on X11 is a turn or more later.
 //
 // Window kinds map onto Qt as: document windows and modeless dialogs are
 // normal windows with a close box (sizeable ones with a size grip, the

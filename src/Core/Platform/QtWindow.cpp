@@ -69,6 +69,15 @@ std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
 
 int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32767, 32767)); }
 
+// Activations the framework asks for are numbered in the order asked: the
+// window system answers them in that order.
+uint64_t gActivationSerial = 0;
+
+// An activation asked for and not answered within this time is taken as
+// one that never will be (the window was the active one already): the
+// next activation of that window is the user's own again.
+constexpr int32_t kActivationAnswerMS = 10000;
+
 }  // namespace
 
 bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
@@ -141,6 +150,17 @@ class CQtWindowWidget : public QWidget {
   // Geometry changes the framework asks for are not reported back.
   bool fApplyingGeometry = false;
 
+  // Asks the window system to activate the window, remembering that the
+  // framework asked: on X11 the answer comes a turn or more later, when
+  // no flag set around this call is still set.
+  void AskActivation() {
+    fActivationAsked = ++gActivationSerial;
+    fActivationAskedMS = CTimer::GetRealMS();
+    fApplyingGeometry = true;
+    activateWindow();
+    fApplyingGeometry = false;
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
@@ -189,12 +209,7 @@ class CQtWindowWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override { PostGeometry(kInGrow); }
 
   void changeEvent(QEvent* event) override {
-    // The window manager activated the window: it comes to the front the
-    // framework's way.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fApplyingGeometry) {
-      CNativeWindow* front = CNativeWindow::FrontWindow();
-      if (front != fOwner) PostPart(kInDrag);
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) NoteActivated();
     QWidget::changeEvent(event);
   }
 
@@ -219,6 +234,40 @@ class CQtWindowWidget : public QWidget {
   }
 
  private:
+  // The window system activated the window. The answer to an activation
+  // the framework asked for changes nothing, and neither does one of the
+  // window already in front: a floater is compared with the front window,
+  // anything else with the front non-floating window, since floaters are
+  // always in front of documents. Any other activation (the user's,
+  // through a window manager) brings the window to the front the
+  // framework's way, as a click in its title bar; that click asks for an
+  // activation of its own, whose answer then posts nothing, so answers
+  // never post one another round and round.
+  void NoteActivated() {
+    if (TakeAskedActivation() || fApplyingGeometry) return;
+    CNativeWindow* front = fOwner->GetLayer() == ENativeWindowLayer::kFloating
+                               ? CNativeWindow::FrontWindow()
+                               : CNativeWindow::FrontNonFloatingWindow();
+    if (front != fOwner) PostPart(kInDrag);
+  }
+
+  // Whether this activation answers one the framework asked for. Every
+  // request asked before it has been answered by now, or never will be:
+  // they are forgotten.
+  bool TakeAskedActivation() {
+    const uint64_t serial = fActivationAsked;
+    if (serial == 0) return false;
+    const auto waited = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetRealMS()) -
+                                             static_cast<uint32_t>(fActivationAskedMS));
+    const bool fresh = waited <= kActivationAnswerMS;
+    for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
+      auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+      if (other != nullptr && other->fWidget->fActivationAsked <= serial) other->fWidget->fActivationAsked = 0;
+    }
+    fActivationAsked = 0;
+    return fresh;
+  }
+
   void PostMouseDown(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
     EventRecord record = MouseRecord(kMouseDown, event, fOwner);
@@ -254,6 +303,10 @@ class CQtWindowWidget : public QWidget {
   CQtWindow* fOwner;
   QImage fScreen;      // the buffer's pixels as the screen takes them
   QPoint fWheelCarry;  // wheel angle not yet scrolled
+  // The activation the framework last asked for this window and the
+  // window system has not answered yet (its serial; 0: none), and when.
+  uint64_t fActivationAsked = 0;
+  int32_t fActivationAskedMS = 0;
 };
 
 // ---------------------------------------------------------------- CQtWindow
@@ -336,11 +389,7 @@ void CQtWindow::Restack() {
     if (other->fWidget->isVisible()) other->fWidget->raise();
   }
   auto* front = dynamic_cast<CQtWindow*>(CNativeWindow::FrontNonFloatingWindow());
-  if (front != nullptr && front->fWidget->isVisible()) {
-    front->fWidget->fApplyingGeometry = true;
-    front->fWidget->activateWindow();
-    front->fWidget->fApplyingGeometry = false;
-  }
+  if (front != nullptr && front->fWidget->isVisible()) front->fWidget->AskActivation();
 }
 
 void CQtWindow::PlatformRaise() { Restack(); }
