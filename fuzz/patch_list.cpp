@@ -25,7 +25,7 @@ void CheckList(const std::vector<std::string>& list) {
   if (list.size() != PatchList::kProgramCount) std::abort();
   for (const std::string& name : list) {
     if (name.empty()) continue;
-    if (name.find(".pch") == std::string::npos) std::abort();
+    if (Utils::FindPatchFileExtention(name) == std::string::npos) std::abort();  // in any case
   }
 }
 
