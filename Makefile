@@ -11,8 +11,22 @@ deps:
 # Configures a build folder only when it has not been configured yet or the
 # presets changed since; after that the build configures itself again when a
 # CMakeLists.txt or cmake/ file changes. Configuring every time would cost
-# seconds on every run.
+# seconds on every run. A folder set up with another generator than its
+# preset names (an older checkout's Unix Makefiles) is set up afresh: CMake
+# refuses to change the generator of a folder.
+# The generator that a preset's own entry in CMakePresets.json names (empty
+# where it names none: such a folder is not checked).
+PRESET_GENERATOR = $(shell awk -v want='"$(1)"' \
+  '$$1 == "\"name\":" && $$2 ~ "^" want { found = 1; next } \
+   found && $$1 == "\"name\":" { exit } \
+   found && $$1 == "\"generator\":" { sub(/^[^:]*: *"/, ""); sub(/".*/, ""); print; exit }' CMakePresets.json)
 define configure_if_needed
+	@generator='$(call PRESET_GENERATOR,$(1))'; \
+	if [ -n "$$generator" ] && [ -f build/$(1)/CMakeCache.txt ] && \
+	    ! grep -qxF "CMAKE_GENERATOR:INTERNAL=$$generator" build/$(1)/CMakeCache.txt; then \
+	  echo "build/$(1) was set up with another generator: configuring it afresh"; \
+	  rm -rf build/$(1)/CMakeCache.txt build/$(1)/CMakeFiles build/$(1)/.configured; \
+	fi
 	@if [ ! -f build/$(1)/CMakeCache.txt ] || [ ! -f build/$(1)/.configured ] || \
 	    [ CMakePresets.json -nt build/$(1)/.configured ]; then \
 	  cmake --preset $(1) && touch build/$(1)/.configured; \
