@@ -43,8 +43,7 @@ endfunction()
 # folders the layer table lets it include, and the outside libraries DEPS.
 function(quorvex_folder_library target dir)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS
-       ${dir}/*.cpp ${dir}/*.c)
+  quorvex_glob(_sources ${dir}/*.cpp ${dir}/*.c)
   foreach(_skip ${ARG_EXCLUDE})
     list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${_skip})
   endforeach()
@@ -77,7 +76,7 @@ endfunction()
 # failing to build or crashing does not hide the others.
 function(quorvex_test_folder dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${dir}/*Test.cpp ${dir}/*Tests.cpp)
+  quorvex_glob(_tests ${dir}/*Test.cpp ${dir}/*Tests.cpp)
   get_filename_component(_area ${dir} NAME)
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
