@@ -5,7 +5,9 @@
 # sees a folder change when a file in it is added, removed or renamed (and
 # when an editor saves through a temporary file). Only then does it list the
 # globs again (cmake/GlobListing.cmake), and it configures again only when
-# that listing differs from the one the build was configured with.
+# that listing differs from the one the build was configured with. (Ninja,
+# which every preset uses, lists before it checks whether to configure; a
+# Unix Makefiles build would see an added file one build later.)
 
 include(${CMAKE_CURRENT_LIST_DIR}/GlobListing.cmake)
 
