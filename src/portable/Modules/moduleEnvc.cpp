@@ -25,7 +25,7 @@ const SPanelItemRow kEnvcItems[] = {
     {kLogicInHole, 7, 24, "fIInp1"},
     {kLogicInHole, 7, 41, "fIInp2"},
     {kControlInHole, 7, 57, "fIInp3"},
-    {kControlOutHole, 238, 37, "fOOut0"},
+    {kControlOutHole, 238, 40, "fOOut0"},
     {kAudioOutHole, 238, 57, "fOOut1"},
     {.fClass = kADSRGraph, .fX = 182, .fY = 2, .fMember = "fDInfo0", .fDeps = Deps<1, 2, 3, 4, 0, 5>},
     {.fClass = kDefaultText, .fX = 54, .fY = 32, .fMember = "fDInfo1", .fWidth = 35, .fDeps = Deps<1>},
