@@ -393,11 +393,10 @@ TEST(PanelLabels, EveryLegendIsTwoPixelsNearerItsOwnItemThanAnyOther) {
 // measure below. A new one fails, naming what it does; the list shrinks as
 // panels make room.
 const std::set<std::string> kNotPairedAlone = {
-    "AD-Env fOOut1", "ADSR-Env fOOut1", "AHD-Env fOOut1", "Compressor fIInp0", "CtrlSeq fIInp1", "CtrlSeq fOOut0",
-    "CtrlSeq fOOut2", "EqShelving fIInp0", "EqShelving fOOut0", "Expander fIInp0", "FilterC fOOut1", "FilterD fOOut1",
-    "Keyboard fOOut2", "Keyboard fOOut3", "Keyboard fOOut4", "Mixer fIInp0", "Mixer fIInp1", "Mixer fIInp2",
-    "Mod-Env fIInp0", "Mod-Env fOOut1", "NoteSeqA fIInp1", "NoteSeqA fOOut0", "NoteSeqA fOOut3", "NoteSeqB fIInp1",
-    "NoteSeqB fOOut0", "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscA fIInp2", "OscB fIInp1", "Sample&Hold fIInp0",
+    "AHD-Env fOOut1", "Compressor fIInp0", "CtrlSeq fIInp1", "CtrlSeq fOOut0", "CtrlSeq fOOut2", "EqShelving fIInp0",
+    "EqShelving fOOut0", "Expander fIInp0", "Mixer fIInp0", "Mixer fIInp1", "Mixer fIInp2", "Mod-Env fIInp0",
+    "Mod-Env fOOut1", "NoteSeqA fIInp1", "NoteSeqA fOOut0", "NoteSeqA fOOut3", "NoteSeqB fIInp1", "NoteSeqB fOOut0",
+    "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscA fIInp2", "OscB fIInp1", "Sample&Hold fIInp0",
 };
 
 // Each legend pairs with its own jack at a glance:

@@ -21,7 +21,7 @@ const SPanelItemRow kEnvcItems[] = {
     {kMediumKnob, 134, 48, "fCSustain"},
     {kMediumKnob, 171, 48, "fCRelease"},
     {.fClass = kCheckBitmapButton, .fX = 150, .fY = 15, .fMember = "fCInvert", .fWidth = 25, .fBitmap = 305},
-    {kAudioInHole, 200, 57, "fIInp0"},
+    {kAudioInHole, 198, 57, "fIInp0"},
     {kLogicInHole, 7, 24, "fIInp1"},
     {kLogicInHole, 7, 41, "fIInp2"},
     {kControlInHole, 7, 57, "fIInp3"},
