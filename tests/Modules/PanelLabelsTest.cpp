@@ -389,6 +389,90 @@ TEST(PanelLabels, EveryLegendIsTwoPixelsNearerItsOwnItemThanAnyOther) {
   for (const std::string& key : kShortOfTwoPixels) EXPECT_EQ(1u, shortOf.count(key)) << key << " stands clear now";
 }
 
+// The legends that do not yet pair with their own jack alone, by the
+// measure below. A new one fails, naming what it does; the list shrinks as
+// panels make room.
+const std::set<std::string> kNotPairedAlone = {
+    "AHD-Env fOOut1", "Compressor fIInp0", "CtrlSeq fIInp1", "CtrlSeq fOOut0", "CtrlSeq fOOut2", "EqShelving fIInp0",
+    "EqShelving fOOut0", "Expander fIInp0", "Mixer fIInp0", "Mixer fIInp1", "Mixer fIInp2", "Mod-Env fIInp0",
+    "Mod-Env fOOut1", "NoteSeqA fIInp1", "NoteSeqA fOOut0", "NoteSeqA fOOut3", "NoteSeqB fIInp1", "NoteSeqB fOOut0",
+    "NoteSeqB fOOut3", "NoteVelScal fIInp1", "OscA fIInp2", "OscB fIInp1", "Sample&Hold fIInp0",
+};
+
+// Each legend pairs with its own jack at a glance:
+// - no legend stands in the gap between two jacks (in one row or column,
+//   at most 45 pixels apart, nothing between them) but its own jack's, and
+//   there it stands eight blank pixels or more from the other jack, so it
+//   reads as standing by its own rather than between the two;
+// - a gap between two jacks holds one legend: two there read as a pair
+//   ("IN OUT") between the jacks, or one stacked over the other;
+// - no two legends read as one: side by side on a line they stand more
+//   than a word space apart (five blank columns), one above the other three
+//   blank rows apart;
+// - none stands flush on the face's lower edge.
+TEST(PanelLabels, EveryLegendPairsWithItsOwnJackAlone) {
+  ctltest::EnsureApplication();
+  constexpr int kPairedJacks = 45, kClearlyFarther = 8, kApartOnLine = 5, kApartStacked = 3;
+  std::set<std::string> notPaired;
+  int gaps = 0;
+  for (const SModuleTypeTable* type : CModuleTypeCatalog::kEditorTypes) {
+    const int height = FaceHeight(*type);
+    const std::vector<QRect> items = BuiltItemRects(*type);
+    ASSERT_EQ(items.size(), type->fItems.size()) << type->fDefName;
+    struct SGap {
+      QRect fRect;
+      size_t fA, fB;
+    };
+    std::vector<SGap> jackGaps;
+    for (size_t a = 0; a < items.size(); ++a)
+      for (size_t b = a + 1; b < items.size(); ++b) {
+        if (!IsConnector(type->fItems[a].fClass) || !IsConnector(type->fItems[b].fClass)) continue;
+        const QRect gap = imagegen::GapBetweenJacks(items[a], items[b]);
+        if (gap.isEmpty() || Distance2(items[a], items[b]) > kPairedJacks * kPairedJacks) continue;
+        if (std::none_of(items.begin(), items.end(), [&](const QRect& item) { return item.intersects(gap); }))
+          jackGaps.push_back({gap, a, b});
+      }
+    gaps += int(jackGaps.size());
+    const std::vector<imagegen::SPanelLabel> labels = imagegen::LayOutPanelLabels(*type, height);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const QRect& r = labels[i].fRect;
+      const std::string key = std::string(type->fDefName) + " " + type->fItems[labels[i].fRow].fMember;
+      const std::string what = std::string(type->fDefName) + " \"" + labels[i].fText + "\"";
+      std::vector<std::string> faults;
+      if (r.bottom() >= height - 1) faults.push_back("stands flush on the face's lower edge");
+      for (const SGap& gap : jackGaps) {
+        if (!gap.fRect.intersects(r)) continue;
+        const std::string pair = std::string(type->fItems[gap.fA].fMember) + " and " + type->fItems[gap.fB].fMember;
+        if (labels[i].fRow != gap.fA && labels[i].fRow != gap.fB) {
+          faults.push_back("stands between " + pair);
+          continue;
+        }
+        const size_t other = labels[i].fRow == gap.fA ? gap.fB : gap.fA;
+        if (Distance2(r, items[other]) < kClearlyFarther * kClearlyFarther)
+          faults.push_back("stands between " + pair + ", nearly as near " + type->fItems[other].fMember);
+        for (size_t j = 0; j < labels.size(); ++j)
+          if (j != i && gap.fRect.intersects(labels[j].fRect))
+            faults.push_back("shares the gap between " + pair + " with \"" + labels[j].fText + "\"");
+      }
+      for (size_t j = 0; j < labels.size(); ++j) {
+        if (j == i) continue;
+        const QRect& o = labels[j].fRect;
+        const bool line = o.top() <= r.bottom() && o.bottom() >= r.top();
+        const bool stacked = o.left() <= r.right() && o.right() >= r.left();
+        const int blank = int(std::lround(std::sqrt(double(Distance2(r, o)))));
+        if ((line && blank < kApartOnLine) || (stacked && blank < kApartStacked))
+          faults.push_back("reads as one with \"" + labels[j].fText + "\", " + std::to_string(blank) + " pixels apart");
+      }
+      if (faults.empty()) continue;
+      notPaired.insert(key);
+      if (kNotPairedAlone.count(key) != 0) continue;
+      for (const std::string& fault : faults) ADD_FAILURE() << what << " (" << key << ") " << fault;
+    }
+  }
+  EXPECT_GT(gaps, 100);
+  for (const std::string& key : kNotPairedAlone) EXPECT_EQ(1u, notPaired.count(key)) << key << " pairs with its jack alone now";
+}
+
 // Every legend prints whole words of its item's name or of the table.
 TEST(PanelLabels, LegendsAreWholeWordsOrShortNames) {
   ctltest::EnsureApplication();

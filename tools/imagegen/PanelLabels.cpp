@@ -117,6 +117,7 @@ bool IsControl(EPanelItemClass kind) { return kind <= kVerticalBitmapRadioButton
 bool IsInput(EPanelItemClass kind) { return kind >= kAudioInHole && kind <= kSlaveInHole; }
 bool IsOutput(EPanelItemClass kind) { return kind >= kAudioOutHole && kind <= kSlaveOutHole; }
 bool IsKnob(EPanelItemClass kind) { return kind <= kIndicatorKnob; }
+bool IsJack(EPanelItemClass kind) { return IsInput(kind) || IsOutput(kind); }
 // A read-out shows the value of its first dependency.
 bool IsReadOut(EPanelItemClass kind) { return kind >= kDefaultText && kind <= kSlaveLfoText; }
 
@@ -157,11 +158,24 @@ std::vector<QRect> PanelItemRects(const SModuleTypeTable& type) {
   return rects;
 }
 
+QRect GapBetweenJacks(const QRect& a, const QRect& b) {
+  const int top = std::max(a.top(), b.top()), bottom = std::min(a.bottom(), b.bottom());
+  const int left = std::max(a.left(), b.left()), right = std::min(a.right(), b.right());
+  if (top <= bottom && (b.left() > a.right() + 1 || a.left() > b.right() + 1))
+    return QRect(QPoint(std::min(a.right(), b.right()) + 1, top), QPoint(std::max(a.left(), b.left()) - 1, bottom));
+  if (left <= right && (b.top() > a.bottom() + 1 || a.top() > b.bottom() + 1))
+    return QRect(QPoint(left, std::min(a.bottom(), b.bottom()) + 1), QPoint(right, std::max(a.top(), b.top()) - 1));
+  return QRect();
+}
+
 namespace {
 
 // Legends side by side keep more than a blank apart, so they never read as
 // one; one above the other, a legend's height nearly.
 constexpr int kApartX = 5, kApartY = 5;
+// Side by side on one line, even a connector's legend keeps this many blank
+// columns from another: a word space is two or three.
+constexpr int kApartOnLine = 5;
 // Two legends stand at least twice as far apart as each from its own item,
 // and two pixels more, so that two never read as one legend of two lines.
 constexpr double kLegendSeparation = 2.0;
@@ -184,6 +198,11 @@ constexpr int kConnectorNearerCost = 500;
 // nearer its own connector than any other item, and touch the face's edge.
 constexpr double kConnectorStrictlyNearer = 0.01;
 constexpr int kConnectorLastResortCost = 800;
+// Where even the last resort leaves no place that pairs a connector's
+// legend with its jack alone (off the gap between two jacks, apart from
+// other legends, off the face's lower edge), its legend stands as the last
+// resort would without those rules, rather than be left out.
+constexpr int kConnectorUnpairedCost = 3000;
 // Leaving a legend out costs less where the item names itself: a button
 // shows its caption or icon; a knob's legend is all that tells it on the
 // panel; a connector's is all that tells a reader where to plug a cable,
@@ -266,16 +285,28 @@ struct SCandidate {
   int fCost;
   double fOwnGap;  // to the nearest of its own items
   bool fTight = false;  // a connector's place by the looser rules
+  bool fUnpaired = false;  // a connector's place where the rules pairing legends with jacks left none
+  std::vector<size_t> fGaps;  // the gaps between two jacks it stands in (CLegendGround::fJackGaps)
 };
 
 // How far the rules give way for a candidate: not, for a connector a pixel,
 // for a connector to its last resort.
-enum class ERules { kFull, kConnector, kLastResort };
+enum class ERules { kFull, kConnector, kLastResort, kUnpaired };
 
 // Whether two legends may stand at `a` and `b` together.
 bool Clash(const SCandidate& a, const SCandidate& b) {
-  // A connector's legend by the looser rules keeps two blank pixels.
-  if (a.fTight || b.fTight) return a.fRect.adjusted(-3, -3, 3, 3).intersects(b.fRect);
+  // A connector's legend where the pairing rules left it no place keeps
+  // only two blank pixels.
+  if (a.fUnpaired || b.fUnpaired) return a.fRect.adjusted(-3, -3, 3, 3).intersects(b.fRect);
+  // One gap between two jacks holds one legend, or the two read as a pair
+  // between them.
+  for (size_t gap : a.fGaps)
+    if (std::find(b.fGaps.begin(), b.fGaps.end(), gap) != b.fGaps.end()) return true;
+  // A connector's legend by the looser rules keeps more than a word space
+  // from another on its line, and three blank pixels from one elsewhere.
+  if (a.fTight || b.fTight)
+    return a.fRect.adjusted(-kApartOnLine, 0, kApartOnLine, 0).intersects(b.fRect) ||
+           a.fRect.adjusted(-3, -3, 3, 3).intersects(b.fRect);
   if (a.fRect.adjusted(-kApartX, -kApartY, kApartX, kApartY).intersects(b.fRect)) return true;
   return std::sqrt(double(GapSquared(a.fRect, b.fRect))) < 2 * std::max(a.fOwnGap, b.fOwnGap) + kLegendSeparation;
 }
@@ -291,6 +322,15 @@ struct SNamedItem {
   std::string fFamily;  // see FamilyOf
 };
 
+// Jacks this near with nothing between them read as a pair: a legend in
+// the gap between them reads as either's.
+constexpr int kPairedJacks = 45;
+
+struct SJackGap {
+  QRect fGap;
+  size_t fA, fB;  // the two jacks' rows
+};
+
 // The panel's items and its face, as the places of legends see them.
 class CLegendGround {
  public:
@@ -304,6 +344,14 @@ class CLegendGround {
       fShapes.push_back(VisibleParts(kind, fItems[i], &body));
       fBodies.push_back(body);
     }
+    for (size_t a = 0; a < fItems.size(); ++a)
+      for (size_t b = a + 1; b < fItems.size(); ++b) {
+        if (!IsJack(type.fItems[a].fClass) || !IsJack(type.fItems[b].fClass)) continue;
+        const QRect gap = GapBetweenJacks(fItems[a], fItems[b]);
+        if (gap.isEmpty() || std::sqrt(double(GapSquared(fItems[a], fItems[b]))) > kPairedJacks) continue;
+        if (std::none_of(fItems.begin(), fItems.end(), [&](const QRect& item) { return item.intersects(gap); }))
+          fJackGaps.push_back({gap, a, b});
+      }
   }
 
   // The places for the legend of the items `own` (a control and the
@@ -319,11 +367,11 @@ class CLegendGround {
     const bool knob = IsKnob(kind), button = kind >= kCheckButton && kind <= kVerticalBitmapRadioButton;
     const bool connector = IsInput(kind) || IsOutput(kind);
     std::vector<SCandidate> candidates;
-    for (const ERules rules : {ERules::kFull, ERules::kConnector, ERules::kLastResort}) {
+    for (const ERules rules : {ERules::kFull, ERules::kConnector, ERules::kLastResort, ERules::kUnpaired}) {
     const bool tight = rules != ERules::kFull;
     if (tight && !connector) break;
     // The last resort only where the looser rules found no place.
-    if (rules == ERules::kLastResort && !candidates.empty()) break;
+    if (rules == ERules::kLastResort && !candidates.empty()) continue;
     for (size_t form = 0; form < forms.size(); ++form) {
       const QRect bounds = LabelTextBounds(forms[form]);
       const int w = bounds.width(), h = bounds.height();
@@ -336,11 +384,15 @@ class CLegendGround {
         for (int gap = button || member > 0 ? 2 : 1; gap <= 3; ++gap) {
           const int gapCost = gap == 2 ? 0 : gap == 1 ? 10 : 3;
           auto add = [&](int x, int y, int sideCost, int slide) {
-            SCandidate c{QRect(x, y, w, h), form, 0, 0, tight};
+            SCandidate c{QRect(x, y, w, h), form, 0, 0, tight, rules == ERules::kUnpaired, {}};
+            SCandidate stricter = c;
             const int ambiguity = Ambiguity(own, c, rules);
-            if (ambiguity >= 0 && (!tight || Ambiguity(own, c, ERules::kFull) < 0)) {
+            if (ambiguity >= 0 && (!tight || rules == ERules::kUnpaired || Ambiguity(own, stricter, ERules::kFull) < 0)) {
               c.fCost = baseCost + sideCost + gapCost + slide + ambiguity +
-                        (rules == ERules::kConnector ? kConnectorNearerCost : tight ? kConnectorLastResortCost : 0);
+                        (rules == ERules::kConnector   ? kConnectorNearerCost
+                         : rules == ERules::kUnpaired ? kConnectorUnpairedCost
+                         : tight                      ? kConnectorLastResortCost
+                                                      : 0);
               candidates.push_back(c);
             }
           };
@@ -367,16 +419,31 @@ class CLegendGround {
   // items'. Sets the candidate's gap to its own items.
   int Ambiguity(const std::vector<size_t>& own, SCandidate& c, ERules rules) const {
     const QRect& r = c.fRect;
-    const bool lastResort = rules == ERules::kLastResort;
+    const bool unpaired = rules == ERules::kUnpaired, lastResort = rules == ERules::kLastResort || unpaired;
     const double nearerNamed = lastResort ? kConnectorStrictlyNearer : rules == ERules::kConnector ? kConnectorNearer : kNearerNamed;
     const double nearer = lastResort ? kConnectorStrictlyNearer : kNearer;
-    if (!(lastResort ? fFace : fFace.adjusted(1, 1, -1, -1)).contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
+    // A pixel clear of the face's edges; a connector's last resort may touch
+    // its top or sides, and only where no rule left a place its lower edge.
+    const QRect face = fFace.adjusted(1, 1, -1, -1).adjusted(lastResort ? -1 : 0, lastResort ? -1 : 0, lastResort ? 1 : 0, unpaired ? 1 : 0);
+    if (!face.contains(r) || r.intersects(kNameStrip.adjusted(0, 0, 1, 1))) return -1;
     const QRect around = r.adjusted(-1, -1, 1, 1);
     size_t nearest = own.front();
     for (size_t i : own)
       if (SeenGap(r, i) < SeenGap(r, nearest)) nearest = i;
     c.fOwnGap = SeenGap(r, nearest);
     const double reach = ReadsAsLegendOf(r, fItems[nearest]) ? kNear : std::max<double>(kNear, c.fOwnGap + kClearlyFarther);
+    // In the gap between two jacks a legend stands by one of them, its own,
+    // and clearly farther from the other; a gap holds one legend.
+    c.fGaps.clear();
+    for (size_t g = 0; g < fJackGaps.size() && !unpaired; ++g) {
+      const SJackGap& gap = fJackGaps[g];
+      if (!gap.fGap.intersects(r)) continue;
+      const bool ownA = std::find(own.begin(), own.end(), gap.fA) != own.end();
+      const bool ownB = std::find(own.begin(), own.end(), gap.fB) != own.end();
+      if (!ownA && !ownB) return -1;
+      if (SeenGap(r, ownA ? gap.fB : gap.fA) < kClearlyFarther) return -1;
+      c.fGaps.push_back(g);
+    }
     int cost = 0;
     for (size_t i = 0; i < fItems.size(); ++i) {
       if (around.intersects(fItems[i])) return -1;
@@ -407,6 +474,7 @@ class CLegendGround {
   std::vector<bool> fButtons;  // they show their captions
   std::vector<std::vector<QRect>> fShapes;  // see VisibleParts
   std::vector<SBody> fBodies;
+  std::vector<SJackGap> fJackGaps;  // between jacks that read as a pair
   QRect fFace;
 };
 
@@ -445,7 +513,8 @@ class CLegendPlacer {
   // like items takes one form where it can.
   void Place() {
     PlaceGreedily();
-    // Each room made leaves out less than before, so this ends.
+    // Each room made lowers what the legends left out or unpaired cost, so
+    // this ends.
     while (MakeRoom()) {}
     for (int pass = 0; pass < 4 && Improve(); ++pass) {}
     Unify();
@@ -472,6 +541,8 @@ class CLegendPlacer {
  private:
   static constexpr size_t kNone = SIZE_MAX;
 
+  bool IsUnpaired(size_t who) const { return fChosen[who] != kNone && fNamed[who].fCandidates[fChosen[who]].fUnpaired; }
+
   // Whether `c` clashes with no placed legend but those of `skip`.
   bool IsFree(const SCandidate& c, const std::vector<size_t>& skip) const {
     for (size_t i = 0; i < fNamed.size(); ++i)
@@ -489,8 +560,12 @@ class CLegendPlacer {
       waiting.push_back(i);
     }
     while (!waiting.empty()) {
-      const auto next = std::min_element(waiting.begin(), waiting.end(),
-                                         [&](size_t a, size_t b) { return open[a].size() < open[b].size(); });
+      // A connector's places where its legend pairs with it alone count:
+      // the others are its fallback.
+      auto paired = [&](size_t who) {
+        return std::count_if(open[who].begin(), open[who].end(), [&](size_t c) { return !fNamed[who].fCandidates[c].fUnpaired; });
+      };
+      const auto next = std::min_element(waiting.begin(), waiting.end(), [&](size_t a, size_t b) { return paired(a) < paired(b); });
       const size_t who = *next;
       waiting.erase(next);
       if (open[who].empty()) continue;
@@ -522,30 +597,36 @@ class CLegendPlacer {
       if (open[other].empty()) continue;
       const std::vector<SCandidate>& candidates = fNamed[other].fCandidates;
       const size_t bestForm = candidates[open[other].front()].fForm;
-      bool any = false, sameForm = false;
+      bool any = false, sameForm = false, unpaired = false;
       for (size_t c : open[other])
         if (!Clash(candidates[c], chosen)) {
+          if (candidates[c].fUnpaired) {
+            unpaired = true;
+            continue;
+          }
           any = true;
           sameForm = sameForm || candidates[c].fForm == bestForm;
           if (sameForm) break;
         }
-      if (!any) cost += fNamed[other].fLeftOutCost;
+      if (!any) cost += unpaired ? kConnectorUnpairedCost : fNamed[other].fLeftOutCost;
       else if (!sameForm) cost += kShorterFormCost;
     }
     return cost;
   }
 
-  // One legend left out takes a place whose one or two clashing legends
-  // move elsewhere, or are left out where that costs less; true when one
-  // did.
+  // One legend left out, or standing where the pairing rules left it no
+  // place, takes a place whose one or two clashing legends move elsewhere,
+  // or are left out where that costs less; true when one did.
   bool MakeRoom() {
     for (size_t who = 0; who < fNamed.size(); ++who) {
-      if (fChosen[who] != kNone) continue;
+      if (fChosen[who] != kNone && !IsUnpaired(who)) continue;
+      const int wanting = fChosen[who] == kNone ? fNamed[who].fLeftOutCost : kConnectorUnpairedCost;
       for (size_t c = 0; c < fNamed[who].fCandidates.size(); ++c) {
         const SCandidate& wanted = fNamed[who].fCandidates[c];
+        if (wanted.fUnpaired) continue;
         std::vector<size_t> clashing;
         for (size_t i = 0; i < fNamed.size() && clashing.size() <= 2; ++i)
-          if (fChosen[i] != kNone && Clash(wanted, fNamed[i].fCandidates[fChosen[i]])) clashing.push_back(i);
+          if (i != who && fChosen[i] != kNone && Clash(wanted, fNamed[i].fCandidates[fChosen[i]])) clashing.push_back(i);
         if (clashing.size() > 2) continue;
         const std::vector<size_t> before = fChosen;
         fChosen[who] = c;
@@ -556,9 +637,9 @@ class CLegendPlacer {
           size_t to = 0;
           while (to < candidates.size() && !IsFree(candidates[to], {moved})) ++to;
           if (to < candidates.size()) fChosen[moved] = to;
-          else lost += fNamed[moved].fLeftOutCost;
+          lost += to == candidates.size() ? fNamed[moved].fLeftOutCost : IsUnpaired(moved) ? kConnectorUnpairedCost : 0;
         }
-        if (lost < fNamed[who].fLeftOutCost) return true;
+        if (lost < wanting) return true;
         fChosen = before;
       }
     }

@@ -20,6 +20,13 @@
 // rules its legend may stand one pixel nearer to it than to anything else,
 // or as near a button (which shows its caption) where the connector's own
 // legend would stand.
+//
+// Each legend pairs with its own jack alone: in the gap between two jacks
+// near each other it stands by its own and eight pixels or more from the
+// other, and no other legend stands in that gap; on one line legends keep
+// more than a word space apart; none stands on the face's lower edge. Only
+// where the panel leaves a connector no such place does its legend stand as
+// those rules would not have it, rather than be left out.
 
 #include <QImage>
 #include <QRect>
@@ -46,6 +53,11 @@ struct SPanelLabel {
 
 // The rectangle of every item of the type's table, in face coordinates.
 std::vector<QRect> PanelItemRects(const SModuleTypeTable& type);
+
+// The gap between two items side by side in one row (or one above the
+// other in one column): the blank between them, as high (or wide) as the
+// two overlap; empty where they do not.
+QRect GapBetweenJacks(const QRect& a, const QRect& b);
 
 // The legends of the type's face; faces are `faceHeight` pixels high. The
 // names that found no place go to `leftOut`, in full.

@@ -52,7 +52,7 @@ inline constexpr SModuleParamRow kPortamentoParams[] = {
 inline constexpr unsigned char kPortamentoEditOrder[] = {0};
 inline constexpr SPanelItemRow kPortamentoItems[] = {
     {EPanelItemClass::kSmallKnob, 170, 4, "fCTime"},
-    {EPanelItemClass::kControlInHole, 200, 9, "fIInp0"},
+    {EPanelItemClass::kControlInHole, 200, 6, "fIInp0"},
     {EPanelItemClass::kLogicInHole, 140, 9, "fIInp1"},
-    {EPanelItemClass::kControlOutHole, 238, 9, "fOOut0"},
+    {EPanelItemClass::kControlOutHole, 238, 6, "fOOut0"},
 };

@@ -36,11 +36,11 @@ const SPanelItemRow kAllpassItems[] = {
     {kAudioInHole, 198, 86, "fIInp0"},
     {kControlInHole, 89, 83, "fIInp1"},
     {kControlInHole, 209, 55, "fIInp2"},
-    {kAudioOutHole, 238, 82, "fOOut0"},
+    {kAudioOutHole, 238, 81, "fOOut0"},
     {.fClass = kDefaultText, .fX = 6, .fY = 35, .fMember = "fDInfo0", .fWidth = 46, .fDeps = Deps<0>},
     {.fClass = kDefaultText, .fX = 86, .fY = 21, .fMember = "fDInfo1", .fWidth = 47, .fDeps = Deps<3>},
     {.fClass = kDefaultText, .fX = 142, .fY = 78, .fMember = "fDInfo2", .fWidth = 13, .fDeps = Deps<6>},
-    {.fClass = kClipLed, .fX = 241, .fY = 74, .fMember = "fDLed", .fLed = kModuleLed},
+    {.fClass = kClipLed, .fX = 241, .fY = 73, .fMember = "fDLed", .fLed = kModuleLed},
     {.fClass = kPhaserGraph, .fX = 188, .fY = 3, .fMember = "fDGraph", .fDeps = Deps<7, 5, 6>},
 };
 }  // namespace

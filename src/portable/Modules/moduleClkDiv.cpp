@@ -7,9 +7,9 @@ using enum EPanelItemClass;
 const SModuleParamRow kClkdivParams[] = {{"Cycles", 127, 0, BindText(ParamText::Enum)}};
 const SPanelItemRow kClkdivItems[] = {
     {kUpDownButton, 160, 4, "fCCycles"},
-    {kLogicInHole, 179, 7, "fIInp0"},
-    {kLogicInHole, 200, 8, "fIInp1"},
-    {kLogicOutHole, 238, 8, "fOOut0"},
+    {kLogicInHole, 179, 6, "fIInp0"},
+    {kLogicInHole, 200, 6, "fIInp1"},
+    {kLogicOutHole, 238, 6, "fOOut0"},
     {.fClass = kDefaultText, .fX = 130, .fY = 7, .fMember = "fDInfo0", .fWidth = 26, .fDeps = Deps<0>},
 };
 }  // namespace

@@ -5,11 +5,11 @@
 namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kClkdivfItems[] = {
-    {kLogicInHole, 120, 8, "fIInp0"},
-    {kLogicInHole, 140, 8, "fIInp1"},
-    {kLogicOutHole, 198, 8, "fOOut0"},
-    {kLogicOutHole, 217, 7, "fOOut1"},
-    {kLogicOutHole, 237, 7, "fOOut2"},
+    {kLogicInHole, 120, 6, "fIInp0"},
+    {kLogicInHole, 140, 6, "fIInp1"},
+    {kLogicOutHole, 195, 6, "fOOut0"},
+    {kLogicOutHole, 214, 6, "fOOut1"},
+    {kLogicOutHole, 237, 6, "fOOut2"},
 };
 }  // namespace
 

@@ -5,9 +5,9 @@
 namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kCompare2Items[] = {
-    {kControlInHole, 180, 8, "fIInp0"},
-    {kControlInHole, 200, 8, "fIInp1"},
-    {kLogicOutHole, 238, 8, "fOOut0"},
+    {kControlInHole, 180, 6, "fIInp0"},
+    {kControlInHole, 200, 6, "fIInp1"},
+    {kLogicOutHole, 238, 6, "fOOut0"},
 };
 }  // namespace
 

@@ -16,7 +16,7 @@ const SPanelItemRow kEnvdItems[] = {
     {kMediumKnob, 152, 19, "fCDecay"},
     {kCheckButton, 6, 13, "fCEnvtype", 25, "Gate"},
     {kLogicInHole, 8, 28, "fIInp0"},
-    {kAudioInHole, 200, 28, "fIInp1"},
+    {kAudioInHole, 198, 28, "fIInp1"},
     {kControlInHole, 41, 28, "fIInp2"},
     {kControlOutHole, 238, 10, "fOOut0"},
     {kAudioOutHole, 238, 28, "fOOut1"},

@@ -25,7 +25,7 @@ const SPanelItemRow kEqpeakItems[] = {
     {kMediumKnob, 143, 30, "fCBandwidth"},
     {kCheckButton, 177, 17, "fCBypass", 15, "B"},
     {kSmallKnob, 174, 36, "fCInputLvl"},
-    {kAudioInHole, 199, 40, "fIInp0"},
+    {kAudioInHole, 199, 43, "fIInp0"},
     {kAudioOutHole, 238, 41, "fOOut0"},
     {.fClass = kSmallDefaultText, .fX = 40, .fY = 29, .fMember = "fDInfo0", .fWidth = 45, .fDeps = Deps<0>},
     {.fClass = kSmallDefaultText, .fX = 91, .fY = 13, .fMember = "fDInfo1", .fWidth = 40, .fDeps = Deps<1>},

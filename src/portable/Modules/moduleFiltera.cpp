@@ -19,7 +19,7 @@ const SPanelItemRow kFilteraItems[] = {
     {kBigKnob, 154, 41, "fCResonance"},
     {kSmallKnob, 38, 47, "fCFreqMA"},
     {kControlInHole, 20, 49, "fIInp0"},
-    {kAudioInHole, 200, 41, "fIInp1"},
+    {kAudioInHole, 198, 41, "fIInp1"},
     // Numbered from the top down.
     {kAudioOutHole, 238, 24, "fOOut0"},
     {kAudioOutHole, 238, 41, "fOOut1"},

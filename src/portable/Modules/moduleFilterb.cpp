@@ -16,7 +16,7 @@ const SPanelItemRow kFilterbItems[] = {
     {kBigKnob, 64, 23, "fCFrequency"},
     {kBigKnob, 149, 23, "fCResonance"},
     {kCheckButton, 111, 40, "fCGaincomp", 25, "GC"},
-    {kAudioInHole, 200, 28, "fIInp0"},
+    {kAudioInHole, 198, 28, "fIInp0"},
     // Numbered from the bottom up.
     {kAudioOutHole, 238, 43, "fOOut0"},
     {kAudioOutHole, 238, 28, "fOOut1"},

@@ -40,7 +40,7 @@ const SPanelItemRow kFiltercItems[] = {
     {kSmallKnob, 26, 38, "fCFreqMA1"},
     {kCheckButton, 222, 72, "fCBypass", 15, "B"},
     {kAudioInHole, 8, 65, "fIInp0"},
-    {kAudioInHole, 148, 67, "fIInp1"},
+    {kAudioInHole, 148, 66, "fIInp1"},
     {kAudioInHole, 201, 73, "fIInp2"},
     {kAudioInHole, 8, 41, "fIInp3"},
     {kAudioOutHole, 238, 73, "fOOut0"},

@@ -26,9 +26,9 @@ const SPanelItemRow kLfoaItems[] = {
     {kIndicatorKnob, 126, 40, "fCKBT"},
     {kMediumKnob, 172, 5, "fCPhase"},
     {kCheckButton, 200, 56, "fCMute", 15, "M"},
-    {kControlInHole, 24, 50, "fIInp0"},
+    {kControlInHole, 24, 49, "fIInp0"},
     {kLogicInHole, 7, 27, "fIInp1"},
-    {kSlaveOutHole, 4, 52, "fOOut0"},
+    {kSlaveOutHole, 4, 51, "fOOut0"},
     {kControlOutHole, 238, 57, "fOOut1"},
     // Range as well, so that the rate text follows it.
     {.fClass = kDefaultText, .fX = 46, .fY = 18, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0, 1>},

@@ -11,9 +11,9 @@ using enum EPanelItemClass;
 const SModuleParamRow kLogicParams[] = {{"Type", 2, 0, BindText(CBModuleLogic::ParamTextType)}};
 const SPanelItemRow kLogicItems[] = {
     {kHorizontalRadioButton, 90, 7, "fCType", 27, "AND,OR,XOR", 3},
-    {kLogicInHole, 179, 7, "fIInp0"},
-    {kLogicInHole, 200, 8, "fIInp1"},
-    {kLogicOutHole, 238, 8, "fOOut0"},
+    {kLogicInHole, 179, 6, "fIInp0"},
+    {kLogicInHole, 200, 6, "fIInp1"},
+    {kLogicOutHole, 238, 6, "fOOut0"},
 };
 }  // namespace
 

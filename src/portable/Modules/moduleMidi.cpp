@@ -6,10 +6,10 @@
 namespace {
 using enum EPanelItemClass;
 const SPanelItemRow kMidiItems[] = {
-    {kControlOutHole, 124, 8, "fOOut1"},
-    {kLogicOutHole, 162, 8, "fOOut2"},
-    {kControlOutHole, 200, 8, "fOOut3"},
-    {kControlOutHole, 238, 8, "fOOut4"},
+    {kControlOutHole, 124, 6, "fOOut1"},
+    {kLogicOutHole, 162, 6, "fOOut2"},
+    {kControlOutHole, 200, 6, "fOOut3"},
+    {kControlOutHole, 238, 6, "fOOut4"},
 };
 }  // namespace
 

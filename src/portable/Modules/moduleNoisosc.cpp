@@ -25,7 +25,7 @@ const unsigned char kNoisoscEditOrder[] = {0, 1, 2, 4, 3, 5, 6};
 const SPanelItemRow kNoisoscItems[] = {
     {kBigKnob, 94, 25, "fCFreqcoarse"},
     {kIndicatorKnob, 127, 27, "fCFreqfine"},
-    {kCheckButton, 181, 38, "fCKBT", 25, "KBT"},
+    {kCheckButton, 183, 38, "fCKBT", 25, "KBT"},
     {kCheckButton, 216, 41, "fCMute", 15, "M"},
     {kMediumKnob, 206, 11, "fCTimbre"},
     {kSmallKnob, 25, 34, "fCPitchMA"},
@@ -34,7 +34,7 @@ const SPanelItemRow kNoisoscItems[] = {
     {kControlInHole, 48, 36, "fIInp1"},
     {kControlInHole, 156, 15, "fIInp2"},
     {kAudioOutHole, 238, 41, "fOOut0"},
-    {kSlaveOutHole, 156, 42, "fOOut1"},
+    {kSlaveOutHole, 156, 44, "fOOut1"},
     {.fClass = kMasterOscText, .fX = 33, .fY = 18, .fMember = "fDInfo0", .fWidth = 55, .fDeps = Deps<0, 1>},
     {.fClass = kDefaultText, .fX = 172, .fY = 14, .fMember = "fDInfo1", .fWidth = 32, .fDeps = Deps<4>},
 };

@@ -10,9 +10,9 @@ const SModuleParamRow kNotedetParams[] = {{"Note", 127, 60, BindText(ParamText::
 const unsigned char kNotedetEditOrder[] = {0};
 const SPanelItemRow kNotedetItems[] = {
     {kSmallKnob, 133, 5, "fCNote"},
-    {kLogicOutHole, 182, 8, "fOGate"},
-    {kControlOutHole, 209, 7, "fOVel"},
-    {kControlOutHole, 237, 7, "fORelVel"},
+    {kLogicOutHole, 182, 6, "fOGate"},
+    {kControlOutHole, 209, 6, "fOVel"},
+    {kControlOutHole, 237, 6, "fORelVel"},
     {.fClass = kDefaultText, .fX = 98, .fY = 7, .fMember = "fDNote", .fWidth = 32, .fDeps = Deps<0>},
 };
 }  // namespace

@@ -21,7 +21,7 @@ const SPanelItemRow kOsccItems[] = {
     {kCheckButton, 200, 13, "fCKBT", 25, "KBT"},
     {kSmallKnob, 61, 35, "fCPitchMA"},
     {kSmallKnob, 184, 35, "fCFMamount"},
-    {kCheckButton, 222, 41, "fCMute", 15, "M"},
+    {kCheckButton, 219, 41, "fCMute", 15, "M"},
     {kAudioInHole, 166, 37, "fIInp0"},
     {kAudioInHole, 43, 37, "fIInp1"},
     {kAudioInHole, 180, 6, "fIInp2"},

@@ -9,11 +9,11 @@ using enum EPanelItemClass;
 const SModuleParamRow kPolyinParams[] = {{"+6dB", 1, 0}};
 const unsigned char kPolyinEditOrder[] = {0};
 const SPanelItemRow kPolyinItems[] = {
-    {kAudioOutHole, 223, 12, "fOOut1"},
+    {kAudioOutHole, 221, 12, "fOOut1"},
     {kAudioOutHole, 237, 10, "fOOut2"},
     {kClipVUMeter, 84, 3, "fDInfo1"},
     {kClipVUMeter, 84, 20, "fDInfo2"},
-    {kCheckButton, 187, 12, "fCBoost", 24, "+6dB"},
+    {kCheckButton, 185, 12, "fCBoost", 24, "+6dB"},
 };
 
 class CModulePolyin : public CTableModule {

@@ -16,8 +16,8 @@ const unsigned char kRandomaEditOrder[] = {0, 1};
 const SPanelItemRow kRandomaItems[] = {
     {kCheckButton, 108, 7, "fCVoicesync", 28, "Mono"},
     {kCheckButton, 138, 7, "fCColor", 28, "Col"},
-    {kLogicInHole, 200, 8, "fIInp0"},
-    {kControlOutHole, 238, 8, "fOOut0"},
+    {kLogicInHole, 200, 6, "fIInp0"},
+    {kControlOutHole, 238, 6, "fOOut0"},
 };
 }  // namespace
 

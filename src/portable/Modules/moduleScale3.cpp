@@ -19,8 +19,8 @@ const SModuleParamRow kScale3Params[] = {{"Range", 127, 0, BindText(CBModuleScal
 const unsigned char kScale3EditOrder[] = {0};
 const SPanelItemRow kScale3Items[] = {
     {kSmallKnob, 170, 4, "fCRange"},
-    {kControlInHole, 200, 9, "fIInp0"},
-    {kControlOutHole, 238, 9, "fOOut0"},
+    {kControlInHole, 200, 6, "fIInp0"},
+    {kControlOutHole, 238, 6, "fOOut0"},
     {.fClass = kDefaultText, .fX = 108, .fY = 8, .fMember = "fDInfo0", .fWidth = 58, .fDeps = Deps<0>},
 };
 }  // namespace

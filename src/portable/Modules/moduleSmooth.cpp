@@ -8,8 +8,8 @@ const SModuleParamRow kSmoothParams[] = {{"Time", 127, 64, BindText(ParamText::D
 const unsigned char kSmoothEditOrder[] = {0};
 const SPanelItemRow kSmoothItems[] = {
     {kSmallKnob, 170, 4, "fCTime"},
-    {kControlInHole, 200, 9, "fIInp0"},
-    {kControlOutHole, 238, 9, "fOOut0"},
+    {kControlInHole, 200, 6, "fIInp0"},
+    {kControlOutHole, 238, 6, "fOOut0"},
     {.fClass = kDefaultText, .fX = 120, .fY = 8, .fMember = "fDInfo0", .fWidth = 47, .fDeps = Deps<0>},
 };
 }  // namespace

@@ -12,15 +12,15 @@ const SModuleParamRow kSplitParams[] = {
 };
 const unsigned char kSplitEditOrder[] = {1, 0};  // the lower note first
 const SPanelItemRow kSplitItems[] = {
-    {kMediumKnob, 126, 15, "fCUpper"},
+    {kMediumKnob, 124, 15, "fCUpper"},
     {kMediumKnob, 91, 15, "fCLower"},
-    {kControlInHole, 200, 2, "fINote"},
-    {kLogicInHole, 199, 15, "fIGate"},
-    {kControlInHole, 200, 28, "fIVel"},
+    {kControlInHole, 198, 2, "fINote"},
+    {kLogicInHole, 197, 15, "fIGate"},
+    {kControlInHole, 198, 28, "fIVel"},
     {kControlOutHole, 238, 2, "fONote"},
     {kLogicOutHole, 237, 16, "fOGate"},
     {kControlOutHole, 238, 28, "fOVel"},
-    {.fClass = kDefaultText, .fX = 152, .fY = 18, .fMember = "fDUpper", .fWidth = 32, .fDeps = Deps<0>},
+    {.fClass = kDefaultText, .fX = 150, .fY = 18, .fMember = "fDUpper", .fWidth = 32, .fDeps = Deps<0>},
     {.fClass = kDefaultText, .fX = 55, .fY = 18, .fMember = "fDLower", .fWidth = 32, .fDeps = Deps<1>},
 };
 }  // namespace

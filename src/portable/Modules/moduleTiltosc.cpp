@@ -34,7 +34,7 @@ const SPanelItemRow kTiltoscItems[] = {
     {kCheckButton, 139, 52, "fCKBT", 22, "KBT"},
     {kCheckButton, 217, 56, "fCMute", 15, "M"},
     {kAudioInHole, 97, 52, "fIInp0"},
-    {kControlInHole, 6, 52, "fIInp1"},
+    {kControlInHole, 6, 51, "fIInp1"},
     {kControlInHole, 51, 52, "fIInp2"},
     {kControlInHole, 167, 51, "fIInp3"},
     {kAudioOutHole, 238, 58, "fOOut0"},
