@@ -372,16 +372,19 @@ TEST_F(FaultScenario, ARenameWhileTheSlotIsReadWaitsAndReachesBothSides) {
   fScenario.Key("Return");
   ASSERT_TRUE(fScenario.WaitGone("Patch name"));
 
-  EXPECT_EQ(AllSlotsRead(), "") << fScenario.EditorOutput();
+  // Read at last (each held answer costs one answer time), then renamed:
+  // the window's title marks the patch edited.
   std::string state;
   EXPECT_TRUE(e2e::WaitUntil(
       [&] {
         state = fScenario.SynthState(fSynth);
         return Holds(state, "slot 0 name Renamed\n");
       },
-      kLinkQuietLimit))
+      kSilenceFoundLimit))
       << state << fScenario.EditorOutput();
-  EXPECT_TRUE(fScenario.FindWindow("Renamed<-->Quorvex Rack, Slot A", &slotA)) << fScenario.EditorOutput();
+  EXPECT_TRUE(fScenario.FindWindow("Renamed<-->Quorvex Rack, Slot A*", &slotA)) << fScenario.EditorOutput();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !fScenario.FindWindow("Reading...", &slotA, 0ms); }, kLinkQuietLimit))
+      << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("03-renamed");
   EXPECT_FALSE(Holds(fScenario.EditorOutput(), "Assertion failed")) << fScenario.EditorOutput();
