@@ -401,3 +401,44 @@ TEST_F(IntegerFieldTest, TooLongANumberStopsAtTheLargest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A letter with Ctrl held (the command key).
+CKeySpec Chord(char c) {
+  CKeySpec spec = Typed(c);
+  spec.fModifiers = CModifierKeyStatus(CModifierKeyStatus::kMacCommandKeyBit);
+  return spec;
+}
+
+}  // namespace
+
+// Ctrl+A selects the whole text; Ctrl+X, C and V cut, copy and paste as the
+// Edit menu does (also where the menu bar is off, in a modal dialog); no
+// chord types its letter.
+TEST_F(TextEditTest, CtrlChordsSelectAllCutCopyPasteAndNeverTypeTheirLetter) {
+  field->SetFocus();
+  Type("hello");
+  field->SetSelection(2, 2);
+  changes.clear();
+  auto chord = [&](char c) {
+    const CKeySpec key = Chord(c);
+    field->HandleKeyDownUp(&key);
+  };
+  for (char c : {'e', 'k', 'u', 'b'}) chord(c);
+  EXPECT_EQ("hello", Text());
+  EXPECT_TRUE(changes.empty());
+
+  chord('a');
+  int32_t start = -1, end = -1;
+  field->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 5);
+  chord('c');
+  ASSERT_TRUE(gApplication->DoesClippingExist("TEXT"));
+  EXPECT_STREQ("hello", reinterpret_cast<const char*>(gApplication->GetClipping("TEXT").GetData()));
+  chord('x');
+  EXPECT_EQ("", Text());
+  chord('v');
+  EXPECT_EQ("hello", Text());
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtControl.h"
 #include "Dialogs/DialogTestSupport.h"
 #include "Patch/StandInPatchUI.h"
@@ -306,6 +307,129 @@ TEST_F(DialogPatchDocumentTest, LongNotesAreKeptWholeThroughAKeystrokeAndASave) 
   PatchFileOperations::LoadFromFile(reopened, file);
   // The reader ends the last line as it ends every other.
   EXPECT_EQ(reopened.GetNotesString(), typed + "\r");
+  NotesToggler::Close();
+  Turns(3);
+}
+
+// Notes of 40,000 bytes, read from a patch file: a keystroke in the floater
+// and a save keep every byte.
+TEST_F(DialogPatchDocumentTest, NotesOf40000BytesFromAFileKeepEveryByteThroughTypingAndASave) {
+  testsupport::TempDir dir;
+  std::string text;
+  for (int line = 0; text.size() < 40000; ++line) {
+    std::string one = "  line " + std::to_string(line) + " of notes ";
+    one.resize(79, 'n');
+    text += one + "\r";
+  }
+  ASSERT_EQ(text.size(), 40000u);
+  const CFileSpec file = CFileSpec::MacFromPath((dir / "Long notes.pch").string());
+  {
+    CPatch source(false);
+    source.SetNotesString(text);
+    source.ClearAllDirtyFlags();
+    PatchFileOperations::SaveToFile(source, file);
+  }
+  NotesToggler::Open();
+  Turns(2);
+  CDialogNotes* notes = NotesToggler::GetFloater();
+  PatchFileOperations::CreateLocalPatchFromFile(file);
+  CPatch* patch = fManager.GetPatchList().back();
+  fManager.ZMoveToTop(patch->GetPatchView());
+  CABCApplication::ForceSetup();
+  ASSERT_EQ(patch->GetNotesString(), text);
+  ASSERT_EQ(notes->GetEditText().GetString(), text);
+
+  TypeKey(notes, 'x');
+  EXPECT_EQ(patch->GetNotesString(), text + "x");
+  const CFileSpec saved = CFileSpec::MacFromPath((dir / "Typed.pch").string());
+  PatchFileOperations::SaveToFile(*patch, saved);
+  CPatch reopened(false);
+  PatchFileOperations::LoadFromFile(reopened, saved);
+  EXPECT_EQ(reopened.GetNotesString(), text + "x\r");
+  NotesToggler::Close();
+  Turns(3);
+}
+
+// The notes answer the keys of a Qt text field, through the application's
+// own key handling: Ctrl+A selects all, Ctrl+C, X and V copy, cut and paste
+// (the clipboard has LF line ends, the notes CR), Ctrl+Z undoes and
+// Ctrl+Shift+Z and Ctrl+Y redo, before the Edit menu's shortcuts of the
+// same keys; another chord types nothing, and a menu shortcut the notes do
+// not take (Save) still reaches the menus.
+TEST_F(DialogPatchDocumentTest, NotesTakeTheirEditKeysBeforeTheMenusAndTypeNoChordLetter) {
+  constexpr uint32_t kUndo = 301, kCut = 302, kCopy = 303, kPaste = 304, kSave = 305;
+  CMenu file("File", 0, 0), edit("Edit", 0, 0);
+  auto item = [](CMenu& menu, const char* name, uint32_t id, char key) {
+    CMenuItemInfo info;
+    info.SetName(name);
+    info.fCommandID = id;
+    info.fShortCutKey = key;
+    menu.AppendItem(&info);
+  };
+  item(file, "Save", kSave, 'S');
+  item(edit, "Undo", kUndo, 'Z');
+  item(edit, "Cut", kCut, 'X');
+  item(edit, "Copy", kCopy, 'C');
+  item(edit, "Paste", kPaste, 'V');
+  CMenuBar bar;
+  bar.AppendMenu(&file);
+  bar.AppendMenu(&edit);
+  bar.Enable();
+  fApp->fMenuBar = &bar;
+  fApp->fOnSetupMenus = [](CMenuBar* menus) {
+    for (uint32_t id : {kUndo, kCut, kCopy, kPaste, kSave}) menus->SetMenuItemEnable(id, true);
+  };
+
+  CPatch* patch = NewPatch();
+  patch->SetNotesString("Warm lead\rslow attack");
+  NotesToggler::Open();
+  Turns(2);
+  CDialogNotes* notes = NotesToggler::GetFloater();
+  CABCApplication::ForceSetup();
+  Click(notes, notes->GetEditText());
+  notes->SetFocusView(&notes->GetEditText());
+  CTextEditRecord& record = *notes->GetEditText().GetNativeControl()->GetTextEdit();
+  auto chord = [&](CKeySpec::EVirtualKey key, char c, uint16_t more = 0) {
+    shelltest::PostKey(kKeyDown, key, c, CModifierKeyStatus::kMacCommandKeyBit | more);
+    Turns(2);
+  };
+  auto clipboard = [&] {
+    const CClipping clipping = fApp->GetClipping("TEXT");
+    return std::string(reinterpret_cast<const char*>(clipping.GetData()));
+  };
+
+  for (auto [key, c] : {std::pair{CKeySpec::kE, 'e'}, {CKeySpec::kK, 'k'}, {CKeySpec::kU, 'u'}}) chord(key, c);
+  EXPECT_EQ(notes->GetEditText().GetString(), "Warm lead\rslow attack");
+  chord(CKeySpec::kA, 'a');
+  EXPECT_EQ(record.GetSelStart(), 0);
+  EXPECT_EQ(record.GetSelEnd(), 21);
+  chord(CKeySpec::kC, 'c');
+  EXPECT_EQ(clipboard(), "Warm lead\nslow attack");
+  chord(CKeySpec::kX, 'x');
+  EXPECT_EQ(notes->GetEditText().GetString(), "");
+  fApp->ZeroClipboard();
+  const std::string pasted = "Pad\r\nsoft";
+  fApp->AddClipping("TEXT", static_cast<int32_t>(pasted.size() + 1), reinterpret_cast<const unsigned char*>(pasted.c_str()));
+  chord(CKeySpec::kV, 'v');
+  chord(CKeySpec::kV, 'v');
+  EXPECT_EQ(notes->GetEditText().GetString(), "Pad\rsoftPad\rsoft");
+  Type("1");
+  Turns(2);
+  EXPECT_EQ(notes->GetEditText().GetString(), "Pad\rsoftPad\rsoft1");
+  chord(CKeySpec::kZ, 'z');
+  chord(CKeySpec::kZ, 'z');
+  EXPECT_EQ(notes->GetEditText().GetString(), "Pad\rsoft");
+  chord(CKeySpec::kZ, 'Z', CModifierKeyStatus::kMacShiftKeyBit);
+  EXPECT_EQ(notes->GetEditText().GetString(), "Pad\rsoftPad\rsoft");
+  chord(CKeySpec::kY, 'y');
+  EXPECT_EQ(notes->GetEditText().GetString(), "Pad\rsoftPad\rsoft1");
+  EXPECT_TRUE(fApp->fCommands.empty()) << fApp->fCommands.front();
+
+  chord(CKeySpec::kS, 's');
+  EXPECT_EQ(fApp->fCommands, std::vector<uint32_t>{kSave});
+  EXPECT_EQ(patch->GetNotesString(), "Pad\rsoftPad\rsoft1");
+  fApp->fOnSetupMenus = nullptr;
+  fApp->fMenuBar = nullptr;
   NotesToggler::Close();
   Turns(3);
 }

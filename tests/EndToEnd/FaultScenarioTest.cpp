@@ -347,6 +347,50 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
   EXPECT_TRUE(fScenario.EditorRunning());
 }
 
+// A rename from the toolbar while slot A is still being read: the
+// synthesizer holds back its answers to the session number request twice,
+// so the slot stays locked for two answer times. The rename waits for the
+// free slot and then goes: the window and the synthesizer end with the new
+// name, and no internal check trips.
+TEST_F(FaultScenario, ARenameWhileTheSlotIsReadWaitsAndReachesBothSides) {
+  StartSynth({"--fault", "no-answer,id=53,times=2"});  // 53: the session number request
+  ASSERT_EQ(fScenario.StartEditor(), "");
+  ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "01-port-enabled")) << fScenario.EditorOutput();
+  e2e::SWindow slotA;
+  ASSERT_TRUE(fScenario.FindWindow(", Slot A", &slotA, 20s)) << fScenario.EditorOutput();
+  ASSERT_EQ(slotA.fName.rfind("Reading...", 0), 0u) << slotA.fName;
+
+  fScenario.Click(kToolbarPatchName.fX, kToolbarPatchName.fY);
+  e2e::SWindow nameDialog;
+  ASSERT_TRUE(fScenario.FindWindow("Patch name", &nameDialog)) << "the name click opened no dialog";
+  fScenario.Focus(nameDialog);
+  fScenario.Key("ctrl+a");
+  fScenario.Type("Renamed");
+  fScenario.Snapshot("02-rename-typed");
+  // Still read when the name is confirmed: the slot is locked.
+  ASSERT_TRUE(fScenario.FindWindow("Reading...", &slotA, 0ms)) << "slot A was read before the rename";
+  fScenario.Key("Return");
+  ASSERT_TRUE(fScenario.WaitGone("Patch name"));
+
+  // Read at last (each held answer costs one answer time), then renamed:
+  // the window's title marks the patch edited.
+  std::string state;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        state = fScenario.SynthState(fSynth);
+        return Holds(state, "slot 0 name Renamed\n");
+      },
+      kSilenceFoundLimit))
+      << state << fScenario.EditorOutput();
+  EXPECT_TRUE(fScenario.FindWindow("Renamed<-->Quorvex Rack, Slot A*", &slotA)) << fScenario.EditorOutput();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !fScenario.FindWindow("Reading...", &slotA, 0ms); }, kLinkQuietLimit))
+      << fScenario.EditorOutput();
+  fScenario.Settle();
+  fScenario.Snapshot("03-renamed");
+  EXPECT_FALSE(Holds(fScenario.EditorOutput(), "Assertion failed")) << fScenario.EditorOutput();
+  EXPECT_TRUE(fScenario.EditorRunning());
+}
+
 TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
   // The bank must still be on its way when the synthesizer is killed: the
   // slow link spreads its transfer over seconds.

@@ -10,6 +10,7 @@
 #include "portable/BubbleAndMolecules/CableMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleEditMolecules.h"
 #include "portable/BubbleAndMolecules/ModuleParamLayout.h"
+#include "portable/BubbleAndMolecules/PanelEditMolecules.h"
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
@@ -375,4 +376,82 @@ TEST_F(PatchSynthTest, ALateModuleAnswerIsTakenOnceAndEverySlotEqualsTheSynth) {
       EXPECT_TRUE(data.IsInTree(CConnectorSpec(CConnector(cable.toModule, cable.toConnector, false)))) << slot;
   }
   CModuleParamLayoutInterface::gLayout = nullptr;
+}
+
+// A rename made while the slot is locked, at each moment a slot is locked
+// while it is read: it waits, no lock check trips, and once the slot is
+// free the name goes out; the patch and the synthesizer end with it.
+enum class ELockedMoment {
+  kSessionNumberUnknown,  // the slot's session number not yet asked and answered
+  kPatchStillRead,        // the slot free, the patch still asking for its data
+  kUserBubbleOnItsWay,    // a rename just sent, its answer not yet back
+};
+
+class PatchRenameWhileLockedTest : public PatchSynthTest,
+                                   public ::testing::WithParamInterface<ELockedMoment> {};
+
+TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
+  auto slotOf = [&] { return Synth() != nullptr ? InSlot(0) : nullptr; };
+  switch (GetParam()) {
+    case ELockedMoment::kSessionNumberUnknown:
+      ASSERT_TRUE(fLink->RunUntil([&] { return slotOf() != nullptr; }, 200));
+      ASSERT_TRUE(Synth()->IsSlotLocked(0));
+      break;
+    case ELockedMoment::kPatchStillRead:
+      ASSERT_TRUE(fLink->RunUntil(
+          [&] { return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && slotOf()->IsPatchDirty(); }, 400));
+      break;
+    case ELockedMoment::kUserBubbleOnItsWay:
+      ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+      slotOf()->SendFlashNameDump("First");
+      ASSERT_TRUE(Synth()->IsSynthLocked());
+      break;
+  }
+  CPatch* patch = InSlot(0);
+  testsupport::AssertionRecorder assertions;
+  patch->SendFlashNameDump("Renamed");
+  EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled() && fLink->fSim.SlotPatchName(0) == "Renamed"; }, 2000));
+  for (int i = 0; i < 20; ++i) fLink->Step();  // anything still on its way
+  EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+  ASSERT_EQ(InSlot(0), patch);
+  EXPECT_EQ(patch->GetFlashName(), "Renamed");
+  EXPECT_EQ(fLink->fSim.SlotPatchName(0), "Renamed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PatchRenameWhileLockedTest,
+                         ::testing::Values(ELockedMoment::kSessionNumberUnknown, ELockedMoment::kPatchStillRead,
+                                           ELockedMoment::kUserBubbleOnItsWay));
+
+// Edits that reach a patch whose slot is locked by another way than the
+// window (the toolbar's morph knobs, a dialog that closed after the lock
+// began) are refused as the window refuses them: nothing is sent, nothing
+// applied, nothing recorded for undo, and no lock check trips. Once the slot
+// is free the same edit goes through.
+TEST_F(PatchSynthTest, AnEditWhileTheSlotIsLockedIsRefusedWithoutTrippingALockCheck) {
+  ASSERT_TRUE(fLink->RunUntil([&] { return Synth() != nullptr && InSlot(0) != nullptr; }, 200));
+  CPatch* patch = InSlot(0);
+  ASSERT_TRUE(Synth()->IsSlotLocked(0));
+  const TParamValue before = patch->GetMorphMap().GetMorphValue(TMorphGroup(0));
+  const TParamValue turned = static_cast<TParamValue>(before + 5);
+  auto knobTurn = [&] {
+    CBubble bubble;
+    bubble.push_back(new CMParamChange(kToolbar, 1, 0, turned));
+    patch->RealTimeBubbleOutput(bubble);
+  };
+  {
+    testsupport::AssertionRecorder assertions;
+    knobTurn();
+    auto pair = std::make_unique<CUndoRedoPair>(false);
+    pair->PushRedoMolecule(new CMParamChange(kToolbar, 1, 0, turned));
+    pair->PushUndoMolecule(new CMParamChange(kToolbar, 1, 0, before));
+    patch->UndoUserBubbleOutput(pair);
+    EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+    EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), before);
+    EXPECT_FALSE(patch->AnyUndo());
+  }
+  ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+  knobTurn();
+  EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), turned);
 }

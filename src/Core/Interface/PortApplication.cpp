@@ -622,6 +622,39 @@ void CApplication::MacHandleMouseUp(EventRecord* event) {
   if (IsActive()) CABCWindow::AdjustMouse();
 }
 
+namespace {
+
+// Where keys go, in the dispatch order: the selected floater when it holds
+// the keyboard, else the view holding the keyboard capture, else the front
+// document window; its focus view when it has one. Neither: the
+// application.
+struct SKeyTarget {
+  CView* fView = nullptr;
+  CABCWindow* fWindow = nullptr;
+};
+
+SKeyTarget KeyTarget() {
+  CABCWindow* selected = CABCWindow::GetSelected();
+  CABCWindow* nonFloating = CABCWindow::GetNonFloatingSelected();
+  CFloaterWindow* capture = CFloaterWindow::gFloaterKeyboardCapture;
+  if (selected != nullptr && selected != nonFloating && capture != nullptr &&
+      capture->CanHaveKeybaordFocus())
+    return {selected->GetFocusView(), selected};
+  if (CView* owner = CView::GetKeyboardCaptureOwner()) return {owner, nullptr};
+  if (nonFloating != nullptr) return {nonFloating->GetFocusView(), nonFloating};
+  return {};
+}
+
+// A text field that gets the key takes its own edit chords (select all,
+// cut, copy, paste, undo) before the menu shortcuts, as Qt's do.
+bool TextFieldTakesChord(const CKeySpec& key) {
+  auto* field = dynamic_cast<CNativeControlView*>(KeyTarget().fView);
+  return field != nullptr && field->IsEnabled() && field->GetNativeControl() != nullptr &&
+         field->GetNativeControl()->TakesEditChord(key);
+}
+
+}  // namespace
+
 void CApplication::MacHandleKeyEvent(EventRecord* event) {
   if (event == nullptr) {
     _Assert(__FILE__, __LINE__);
@@ -638,7 +671,7 @@ void CApplication::MacHandleKeyEvent(EventRecord* event) {
                        (modifiers & CModifierKeyStatus::kMacCommandKeyBit) != 0 &&
                        (modifiers & (CModifierKeyStatus::kMacOptionKeyBit |
                                      CModifierKeyStatus::kMacShiftKeyBit)) == 0;
-  if (menuKey) {
+  if (menuKey && !TextFieldTakesChord(MacKeySpecFromEvent(event))) {
     menuBar->ResetAllMenuItems();
     DispatchSetupMenus(menuBar);
     const int32_t result = CNativeMenuManager::MenuKey(static_cast<char>(event->message & 0xFF));
@@ -699,29 +732,13 @@ void CApplication::DispatchHandleMenuSelection(CMenuBar* menuBar, uint32_t comma
 }
 
 void CApplication::DispatchKeyDownUp(const CKeySpec* key) {
-  CABCWindow* selected = CABCWindow::GetSelected();
-  CABCWindow* nonFloating = CABCWindow::GetNonFloatingSelected();
-  CFloaterWindow* capture = CFloaterWindow::gFloaterKeyboardCapture;
-  if (selected != nullptr && selected != nonFloating && capture != nullptr &&
-      capture->CanHaveKeybaordFocus()) {
-    if (CView* focus = selected->GetFocusView())
-      focus->HandleKeyDownUp(key);
-    else
-      selected->HandleKeyDownUp(key);
-    return;
-  }
-  if (CView* owner = CView::GetKeyboardCaptureOwner()) {
-    owner->HandleKeyDownUp(key);
-    return;
-  }
-  if (nonFloating != nullptr) {
-    if (CView* focus = nonFloating->GetFocusView())
-      focus->HandleKeyDownUp(key);
-    else
-      nonFloating->HandleKeyDownUp(key);
-    return;
-  }
-  HandleKeyDownUp(key);
+  const SKeyTarget target = KeyTarget();
+  if (target.fView != nullptr)
+    target.fView->HandleKeyDownUp(key);
+  else if (target.fWindow != nullptr)
+    target.fWindow->HandleKeyDownUp(key);
+  else
+    HandleKeyDownUp(key);
 }
 
 void CApplication::MacHandleUpdateEvent(EventRecord* event) {

@@ -93,25 +93,58 @@ constexpr uint32_t kControlPopupItemsTag = MakeControlTag('i', 't', 'm', 's');
 class CTextEditRecord {
  public:
   const std::string& GetText() const { return fText; }
+  // Any length: positions are 32-bit. Forgets the undo history.
   void SetText(const std::string& text);  // selection to the end
-  int16_t GetSelStart() const { return fSelStart; }
-  int16_t GetSelEnd() const { return fSelEnd; }
+  int32_t GetSelStart() const { return fSelStart; }
+  int32_t GetSelEnd() const { return fSelEnd; }
   // Clipped to the text; start after end is swapped.
   void SetSelect(int32_t start, int32_t end);
+  void SelectAll() { SetSelect(0, static_cast<int32_t>(fText.size())); }
+  std::string GetSelectedText() const;
   // Deletes the selected characters.
   void Delete();
   // Inserts before the selection start and leaves the caret after the text.
   void Insert(const char* text, int32_t length);
+  // The selection replaced by `text` as one step of the undo history (a
+  // cut, a paste).
+  void ReplaceSelection(const std::string& text);
   // An edit key: backspace deletes the selection or the character before
   // the caret; the left and right arrows move the caret (with shift they
-  // extend the selection); a printing character replaces the selection.
+  // extend the selection); a printing character without the command key
+  // replaces the selection. A command chord never inserts its letter.
   void Key(const CKeySpec& key);
 
+  // Every change of the text, undone and redone step by step. Characters
+  // typed one after another, and backspaces one after another, are one
+  // step each, as in a Qt text field.
+  bool CanUndo() const { return !fUndo.empty(); }
+  bool CanRedo() const { return !fRedo.empty(); }
+  void Undo();
+  void Redo();
+
  private:
+  enum class EEditKind { kOther, kTyping, kBackspace };
+  // One change: `removed` replaced by `inserted` at `at`; the selection
+  // before it.
+  struct SEdit {
+    int32_t fAt = 0;
+    std::string fRemoved;
+    std::string fInserted;
+    int32_t fSelStart = 0;
+    int32_t fSelEnd = 0;
+    EEditKind fKind = EEditKind::kOther;
+  };
+  // Replaces [start, end) by `text`, records it (merged with the step
+  // before when both are typing or both backspaces) and puts the caret
+  // after the new text.
+  void Replace(int32_t start, int32_t end, const std::string& text, EEditKind kind);
+
   std::string fText;
-  int16_t fSelStart = 0;
-  int16_t fSelEnd = 0;
-  int16_t fAnchor = 0;  // the fixed end of a selection grown by shift-arrows
+  int32_t fSelStart = 0;
+  int32_t fSelEnd = 0;
+  int32_t fAnchor = 0;  // the fixed end of a selection grown by shift-arrows
+  std::vector<SEdit> fUndo;
+  std::vector<SEdit> fRedo;
 };
 
 // Reports the mouse while a control is tracked.
@@ -249,8 +282,14 @@ class CNativeControl {
   // and down arrows move between lines.
   void HandleKey(const CKeySpec& key);
   // Something the control shows changed behind its back (its text record
-  // was edited): it must be drawn again.
-  void Redraw() { Changed(); }
+  // was edited): it must be drawn again, with the caret in view.
+  void Redraw() {
+    ScrollToCaret();
+    Changed();
+  }
+  // An enabled edit text with the keyboard focus takes Ctrl+A, X, C and V
+  // (and a multi-line one Ctrl+Z) before the menus, as Qt's text fields do.
+  bool TakesEditChord(const CKeySpec& key) const;
 
   // --- drawing into a port (the current back colour fills the background)
   void Draw(CGrafPort* port);

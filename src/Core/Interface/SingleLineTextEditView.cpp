@@ -1,6 +1,7 @@
 #include "Core/Interface/SingleLineTextEditView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -269,7 +270,7 @@ void CSingleLineTextEditView::HandleKeyDownUp(const CKeySpec* key) {
   }
   if (key->fState == CKeySpec::kUp) return;
   if (key->fModifiers.IsMenuShortcutKeyDown()) {
-    CView::HandleKeyDownUp(key);
+    if (!HandleEditChord(*key)) CView::HandleKeyDownUp(key);
     return;
   }
   if (!key->IsPrinting() || !downOrRepeat) return;
@@ -280,6 +281,27 @@ void CSingleLineTextEditView::HandleKeyDownUp(const CKeySpec* key) {
     return;
   }
   if (IsEnabled()) RequestChange(key->fASCII);
+}
+
+bool CSingleLineTextEditView::HandleEditChord(const CKeySpec& key) {
+  if (!IsEnabled() || key.fModifiers.IsShiftKeyDown() || key.fModifiers.IsAlternateKeyDown()) return false;
+  const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key.fASCII)));
+  if (letter == 'a') {
+    SelectAll();
+    GetNativeControl()->Redraw();
+    return true;
+  }
+  // Cut, copy and paste as their menu commands do: also in a modal dialog,
+  // whose menu bar is off.
+  CApplication* application = RunningApplication();
+  if (!AllEditCommandsSet(application)) return false;
+  const uint32_t command = letter == 'x'   ? application->GetCutMenuCommandID()
+                           : letter == 'c' ? application->GetCopyMenuCommandID()
+                           : letter == 'v' ? application->GetPasteMenuCommandID()
+                                           : 0;
+  if (command == 0) return false;
+  HandleMenuSelection(application->GetMenuBar(), command);
+  return true;
 }
 
 void CSingleLineTextEditView::SetMouseCursor() {

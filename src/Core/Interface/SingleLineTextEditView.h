@@ -51,6 +51,9 @@ class CSingleLineTextEditView : public CNativeControlView {
 
   // --- CView slots
   void HandleKeyDownUp(const CKeySpec* key) override;
+  // Ctrl+A selects all; Ctrl+X, C and V cut, copy and paste. False for
+  // any other chord, which goes on to the menus.
+  bool HandleEditChord(const CKeySpec& key);
   void SetMouseCursor() override;
   void HandleFocusLost() override;
   void HandleFocusRecieved() override;

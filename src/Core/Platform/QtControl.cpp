@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QThread>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 
@@ -161,8 +162,10 @@ bool IsKnownProc(int16_t procID) {
 // ---------------------------------------------------------------- CTextEditRecord
 
 void CTextEditRecord::SetText(const std::string& text) {
-  fText = text.substr(0, 32767);
-  fSelStart = fSelEnd = fAnchor = static_cast<int16_t>(fText.size());
+  fText = text;
+  fSelStart = fSelEnd = fAnchor = static_cast<int32_t>(fText.size());
+  fUndo.clear();
+  fRedo.clear();
 }
 
 void CTextEditRecord::SetSelect(int32_t start, int32_t end) {
@@ -170,59 +173,111 @@ void CTextEditRecord::SetSelect(int32_t start, int32_t end) {
   start = Pin(start, 0, length);
   end = Pin(end, 0, length);
   if (start > end) std::swap(start, end);
-  fSelStart = static_cast<int16_t>(start);
-  fSelEnd = static_cast<int16_t>(end);
+  fSelStart = start;
+  fSelEnd = end;
   fAnchor = fSelStart;
 }
 
+std::string CTextEditRecord::GetSelectedText() const {
+  return fText.substr(static_cast<size_t>(fSelStart), static_cast<size_t>(fSelEnd - fSelStart));
+}
+
+void CTextEditRecord::Replace(int32_t start, int32_t end, const std::string& text, EEditKind kind) {
+  if (start == end && text.empty()) return;
+  SEdit edit{start, fText.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), text,
+             fSelStart, fSelEnd, kind};
+  fText.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), text);
+  fSelStart = fSelEnd = fAnchor = start + static_cast<int32_t>(text.size());
+  fRedo.clear();
+  // Typing goes on where the last typed character ended; a backspace takes
+  // the character before the one it took last.
+  if (!fUndo.empty() && kind != EEditKind::kOther && fUndo.back().fKind == kind) {
+    SEdit& last = fUndo.back();
+    if (kind == EEditKind::kTyping && edit.fRemoved.empty() &&
+        last.fAt + static_cast<int32_t>(last.fInserted.size()) == start) {
+      last.fInserted += text;
+      return;
+    }
+    if (kind == EEditKind::kBackspace && last.fInserted.empty() && end == last.fAt) {
+      last.fRemoved.insert(0, edit.fRemoved);
+      last.fAt = start;
+      return;
+    }
+  }
+  fUndo.push_back(std::move(edit));
+}
+
 void CTextEditRecord::Delete() {
-  if (fSelEnd > fSelStart) fText.erase(static_cast<size_t>(fSelStart), static_cast<size_t>(fSelEnd - fSelStart));
-  fSelEnd = fAnchor = fSelStart;
+  Replace(fSelStart, fSelEnd, std::string(), EEditKind::kOther);
 }
 
 void CTextEditRecord::Insert(const char* text, int32_t length) {
   if (text == nullptr || length <= 0) return;
-  const auto room = static_cast<int32_t>(32767 - fText.size());
-  if (length > room) length = room;
-  fText.insert(static_cast<size_t>(fSelStart), text, static_cast<size_t>(length));
-  fSelStart = static_cast<int16_t>(fSelStart + length);
-  fSelEnd = fAnchor = fSelStart;
+  Replace(fSelStart, fSelStart, std::string(text, static_cast<size_t>(length)), EEditKind::kOther);
+}
+
+void CTextEditRecord::ReplaceSelection(const std::string& text) {
+  Replace(fSelStart, fSelEnd, text, EEditKind::kOther);
+}
+
+void CTextEditRecord::Undo() {
+  if (fUndo.empty()) return;
+  SEdit edit = std::move(fUndo.back());
+  fUndo.pop_back();
+  fText.replace(static_cast<size_t>(edit.fAt), edit.fInserted.size(), edit.fRemoved);
+  fSelStart = edit.fSelStart;
+  fSelEnd = edit.fSelEnd;
+  fAnchor = fSelStart;
+  fRedo.push_back(std::move(edit));
+}
+
+void CTextEditRecord::Redo() {
+  if (fRedo.empty()) return;
+  SEdit edit = std::move(fRedo.back());
+  fRedo.pop_back();
+  fText.replace(static_cast<size_t>(edit.fAt), edit.fRemoved.size(), edit.fInserted);
+  fSelStart = fSelEnd = fAnchor = edit.fAt + static_cast<int32_t>(edit.fInserted.size());
+  // A redone step is never merged with what is typed next.
+  edit.fKind = EEditKind::kOther;
+  fUndo.push_back(std::move(edit));
 }
 
 void CTextEditRecord::Key(const CKeySpec& key) {
   const bool shift = key.fModifiers.IsShiftKeyDown();
-  const auto length = static_cast<int16_t>(fText.size());
+  const auto length = static_cast<int32_t>(fText.size());
   switch (key.fVirtualKey) {
     case CKeySpec::kBackspace:
-      if (fSelEnd == fSelStart && fSelStart > 0) --fSelStart;
-      Delete();
+      if (fSelEnd == fSelStart) {
+        if (fSelStart > 0) Replace(fSelStart - 1, fSelStart, std::string(), EEditKind::kBackspace);
+      } else {
+        Delete();
+      }
       return;
     case CKeySpec::kArrowLeft:
     case CKeySpec::kArrowRight: {
       const bool left = key.fVirtualKey == CKeySpec::kArrowLeft;
       if (shift) {
         // The end away from the anchor moves.
-        int16_t moving = (fSelStart == fAnchor) ? fSelEnd : fSelStart;
-        moving = static_cast<int16_t>(left ? std::max<int>(0, moving - 1) : std::min<int>(length, moving + 1));
-        const int16_t anchor = fAnchor;
+        int32_t moving = (fSelStart == fAnchor) ? fSelEnd : fSelStart;
+        moving = left ? std::max<int32_t>(0, moving - 1) : std::min<int32_t>(length, moving + 1);
+        const int32_t anchor = fAnchor;
         fSelStart = std::min(anchor, moving);
         fSelEnd = std::max(anchor, moving);
         fAnchor = anchor;
         return;
       }
-      int16_t caret;
+      int32_t caret;
       if (fSelEnd > fSelStart)
         caret = left ? fSelStart : fSelEnd;
       else
-        caret = static_cast<int16_t>(left ? std::max<int>(0, fSelStart - 1) : std::min<int>(length, fSelStart + 1));
+        caret = left ? std::max<int32_t>(0, fSelStart - 1) : std::min<int32_t>(length, fSelStart + 1);
       fSelStart = fSelEnd = fAnchor = caret;
       return;
     }
     default:
-      if (key.IsPrinting() && key.fASCII != 0) {
-        Delete();
-        Insert(&key.fASCII, 1);
-      }
+      // A command chord is a shortcut, never a character.
+      if (key.IsPrinting() && key.fASCII != 0 && !key.fModifiers.IsMenuShortcutKeyDown())
+        Replace(fSelStart, fSelEnd, std::string(1, key.fASCII), EEditKind::kTyping);
       return;
   }
 }
@@ -420,6 +475,7 @@ bool CNativeControl::SetData(uint32_t tag, const void* data, int32_t size) {
     fTextEdit->SetText(std::string(reinterpret_cast<const char*>(bytes), textLength()));
     ScrollToCaret();
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag && size >= 4) {
+    // The tag's two 16-bit values reach the first 32,767 bytes only.
     const auto start = static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
     const auto end = static_cast<int16_t>((bytes[2] << 8) | bytes[3]);
     fTextEdit->SetSelect(start, end);
@@ -461,8 +517,8 @@ bool CNativeControl::GetData(uint32_t tag, void* buffer, int32_t bufferSize,
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextTextTag) {
     data.assign(fTextEdit->GetText().begin(), fTextEdit->GetText().end());
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextSelectionTag) {
-    const int16_t start = fTextEdit->GetSelStart();
-    const int16_t end = fTextEdit->GetSelEnd();
+    const int16_t start = ToShort(fTextEdit->GetSelStart());
+    const int16_t end = ToShort(fTextEdit->GetSelEnd());
     data = {static_cast<unsigned char>(start >> 8), static_cast<unsigned char>(start),
             static_cast<unsigned char>(end >> 8), static_cast<unsigned char>(end)};
   } else if (fKind == kControlEditTextProc && tag == kControlEditTextMultiLineTag) {
@@ -813,12 +869,29 @@ int16_t CNativeControl::Track(CLocalPoint start) {
   return endPart == startPart ? startPart : static_cast<int16_t>(kControlNoPart);
 }
 
+bool CNativeControl::TakesEditChord(const CKeySpec& key) const {
+  if (!fTextEdit || !fKeyboardFocus || !fActive) return false;
+  if (!key.fModifiers.IsMenuShortcutKeyDown() || key.fModifiers.IsShiftKeyDown() ||
+      key.fModifiers.IsAlternateKeyDown())
+    return false;
+  switch (std::tolower(static_cast<unsigned char>(key.fASCII))) {
+    case 'a':
+    case 'x':
+    case 'c':
+    case 'v':
+      return true;
+    case 'z':
+      return fMultiLine;
+    default:
+      return false;
+  }
+}
+
 void CNativeControl::HandleKey(const CKeySpec& key) {
   if (!fTextEdit || key.fState == CKeySpec::kUp) return;
   if (fMultiLine && (key.fVirtualKey == CKeySpec::kReturn || key.fVirtualKey == CKeySpec::kNumberPadEnter)) {
     // A new line, with the program's own line end.
-    fTextEdit->Delete();
-    fTextEdit->Insert("\r", 1);
+    fTextEdit->ReplaceSelection("\r");
   } else if (!MoveCaretByLine(key)) {
     fTextEdit->Key(key);
   }

@@ -134,7 +134,7 @@ void SaveToFile(CPatch& patch, const NSRavlin::CFileSpec& spec) {
     throw XFileBase(XFileBase::kMajorAbort, error.what());
   }
   patch.SetDefaultFileSpec(spec);
-  if (patch.IsLocked()) _Assert(kSource, __LINE__);
+  // A slot still locked (a patch just sent to it) takes the name once free.
   std::string name = Utils::MakePatchNameFromFileName(spec);
   if (name != patch.GetFlashName()) patch.SendFlashNameDump(name);
   patch.ClearEditedFlag();

@@ -62,6 +62,7 @@ CPatch::CPatch(bool openWindow, const CPatchViewABC* like)
       fFocus(CParamSpec::kDefaultFocus),
       fPatchLoad(new CPatchLoad),
       fFlashNameDirty(true),
+      fRequestedFlashNameChanged(false),
       fPatchHeader(new CPatchHeader),
       fPatchHeaderDirty(true),
       fPatchHeaderTimeStamp(0),
@@ -227,9 +228,9 @@ bool CPatch::IsSlotEnabled() const {
   return fSynth != nullptr && fSynth->IsSlotEnabled(GetSlotNumber());
 }
 
-bool CPatch::IsLocked() const {
-  return (fSynth != nullptr && fSynth->IsSlotLocked(GetSlotNumber())) || IsPatchDirty();
-}
+bool CPatch::IsLocked() const { return IsSlotLocked() || IsPatchDirty(); }
+
+bool CPatch::IsSlotLocked() const { return fSynth != nullptr && fSynth->IsSlotLocked(GetSlotNumber()); }
 
 unsigned char CPatch::GetCurrentNumberOfVoices(bool& valid) const {
   if (fSynth == nullptr) {
@@ -258,6 +259,12 @@ void CPatch::DisconnectSynth() {
     fSynth = nullptr;
     synth->DisconnectPatch(slot);
     fSlotNumber = 4;
+  }
+  // A name still waiting for the slot is the local patch's now.
+  if (fRequestedFlashNameChanged) {
+    fRequestedFlashNameChanged = false;
+    SetEdited();
+    SetFlashName(fRequestedFlashName);
   }
   ZeroLedBlinkData();
   SetWindowName();
@@ -293,6 +300,18 @@ void CPatch::SetFlashName(const std::string& name) {
 }
 
 void CPatch::SendFlashNameDump(const std::string& name) {
+  // As a header change: a name sent while the slot is still read could be
+  // overwritten by the slot's own answer, so it waits for the clean-up.
+  if (fSynth != nullptr && IsLocked()) {
+    fRequestedFlashName = name;
+    fRequestedFlashNameChanged = true;
+    return;
+  }
+  fRequestedFlashNameChanged = false;
+  SendPatchNameBubble(name);
+}
+
+void CPatch::SendPatchNameBubble(const std::string& name) {
   CBubble bubble;
   bubble.push_back(new CMPatchNameDump(name));
   UserBubbleOutput(bubble);
@@ -528,8 +547,19 @@ void CPatch::BubbleInput(const CBubble& bubble) {
 
 // -------------------------------------------------------------------- output
 
+bool CPatch::RefusedWhileSlotLocked() const {
+  // The window refuses edits while the slot is locked; an edit that reaches
+  // here all the same (a dialog or menu that closed after the lock began,
+  // the toolbar's morph knobs) is refused too: neither sent nor applied, so
+  // window and slot stay alike.
+  if (!IsSlotLocked()) return false;
+  _Trace("Patch edit refused: its slot is locked");
+  return true;
+}
+
 void CPatch::UserBubbleOutput(CBubble& bubble) {
   if (bubble.empty()) _Assert(kSource, __LINE__);
+  if (RefusedWhileSlotLocked()) return;
   bubble.fSlot = fSlotNumber;
   if (fSynth != nullptr) {
     // A change the synthesizer cannot be sent is still the user's: it is
@@ -557,6 +587,7 @@ void CPatch::UserBubbleOutput(CBubble& bubble) {
 
 void CPatch::RealTimeBubbleOutput(CBubble& bubble) {
   if (bubble.empty()) _Assert(kSource, __LINE__);
+  if (RefusedWhileSlotLocked()) return;
   bubble.fSlot = fSlotNumber;
   if (fSynth != nullptr) fSynth->SendPatchRealTimeBubble(bubble);
   try {
@@ -579,7 +610,7 @@ void CPatch::SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime) {
     _Assert(kSource, __LINE__);
     if (!pair) return;
   }
-  if (pair->fRedo->empty()) {
+  if (pair->fRedo->empty() || RefusedWhileSlotLocked()) {
     pair.reset();
     return;
   }
@@ -606,13 +637,13 @@ void CPatch::SendStored(CBubble& bubble, bool realTime) {
 }
 
 void CPatch::Undo() {
-  if (!AnyUndo()) return;
+  if (!AnyUndo() || RefusedWhileSlotLocked()) return;
   bool realTime = fUndoManager->IsUndoRealTimeBubble();
   SendStored(fUndoManager->Undo(), realTime);
 }
 
 void CPatch::Redo() {
-  if (!AnyRedo()) return;
+  if (!AnyRedo() || RefusedWhileSlotLocked()) return;
   bool realTime = fUndoManager->IsRedoRealTimeBubble();
   SendStored(fUndoManager->Redo(), realTime);
 }
@@ -769,6 +800,11 @@ bool CPatch::CleanDirtyData() {
   if (fRequestedPatchHeaderChanged &&
       static_cast<int32_t>(NowMS() - fRequestPatchHeaderDumpTime) > 0) {
     SendPatchHeaderBubble(*fRequestedPatchHeader);
+    return true;
+  }
+  if (fRequestedFlashNameChanged) {
+    fRequestedFlashNameChanged = false;
+    SendPatchNameBubble(fRequestedFlashName);
     return true;
   }
   if (!fIsBlinkSyncronized) {

@@ -129,6 +129,9 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   // ---- name and notes
   std::string GetFlashName() const;
   void SetFlashName(const std::string& name);
+  // A new name for the patch and its slot. While the slot is locked (being
+  // read, or a user bubble on its way) the name waits and goes once the
+  // slot is free; a later name replaces a waiting one.
   void SendFlashNameDump(const std::string& name);
   std::string GetNotesString() const { return fNotesString; }
   void SetNotesString(const std::string& text);
@@ -271,6 +274,12 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   void SendPair(std::unique_ptr<CUndoRedoPair>& pair, bool realTime);
   void SendStored(CBubble& bubble, bool realTime);
   void ShowBlink(const CLedBlinkData& data);
+  // Neither a local patch nor a free slot: what is sent now would trip the
+  // synthesizer model's lock check.
+  bool IsSlotLocked() const;
+  // True, with a trace, when an edit must not go out now.
+  bool RefusedWhileSlotLocked() const;
+  void SendPatchNameBubble(const std::string& name);
 
   bool fWantsToClose;
   bool fIsBlinkSyncronized;
@@ -293,6 +302,8 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   std::string fNotesString;
   std::string fFlashName;
   bool fFlashNameDirty;
+  std::string fRequestedFlashName;  // the name waiting for a free slot
+  bool fRequestedFlashNameChanged;
   std::unique_ptr<CPatchHeader> fPatchHeader;
   bool fPatchHeaderDirty;
   uint32_t fPatchHeaderTimeStamp;
