@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -31,9 +30,8 @@ mode_t CurrentUmask() {
 // temporary name fits the folder's name limit whatever the target's length.
 std::string TemporaryTemplateFor(const SPosixFileSpec& target) {
   constexpr std::string_view kUnique = ".XXXXXX";
-  long limit = pathconf(target.fFolder.c_str(), _PC_NAME_MAX);
-  if (limit <= 0) limit = NAME_MAX;
-  const size_t room = size_t(limit) > kUnique.size() + 1 ? size_t(limit) - kUnique.size() - 1 : 0;
+  const size_t limit = MacMaxNameLengthIn(target.fFolder);
+  const size_t room = limit > kUnique.size() + 1 ? limit - kUnique.size() - 1 : 0;
   const std::string& name = target.fName;
   size_t kept = std::min(room, name.size());
   while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
