@@ -493,6 +493,9 @@ TEST(BrowserWindowTest, TabsSwitchPagesAndUpActsOnTheDiskPageOnly) {
   testsupport::TestHome();
   ctltest::CTestApplication application;
   CBrowser browser;
+  char title[256] = {};
+  browser.GetTitle(title);
+  EXPECT_STREQ("Browser", title) << "the window has its title";
   CBrowserPages& pages = browser.GetPages();
   EXPECT_EQ(&pages.GetHardDrivePage(), pages.GetSelectedSubView());
   int16_t tab = 0;

@@ -5,9 +5,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +24,7 @@
 
 #include "Controls/ControlTestSupport.h"
 #include "Core/Foundation/Exceptions.h"
+#include "Core/Foundation/MacRomanTable.h"
 #include "Core/Platform/QtFileDialogs.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
@@ -225,7 +233,8 @@ TEST_F(FileDialogsTest, WithoutAFolderADialogStartsWhereTheLastFileWasChosen) {
 
 // Files are matched to their type by extension: a name typed without the
 // chosen type's extension gets it, once; one that ends in it (letter case
-// aside) is kept as typed.
+// aside) is kept as typed. Spaces before and after the name, and before
+// its extension, are dropped, as the toolbar drops them from the patch's.
 TEST_F(FileDialogsTest, SaveAddsTheChosenTypesExtensionToANameWithoutIt) {
   const struct {
     const char* fTyped;
@@ -240,6 +249,10 @@ TEST_F(FileDialogsTest, SaveAddsTheChosenTypesExtensionToANameWithoutIt) {
       {"Bank1.pchList", 1, "Bank1.pchList"},
       {"Bank1.pch", 1, "Bank1.pch.pchList"},
       {"Pad.pchList", 0, "Pad.pchList.pch"},
+      {"  Spaced name  ", 0, "Spaced name.pch"},
+      {"  Spaced name  .pch", 0, "Spaced name.pch"},
+      {" Bank1 .pchList ", 1, "Bank1.pchList"},
+      {"Lead .pch ", 1, "Lead .pch.pchList"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fTyped);
@@ -263,6 +276,59 @@ TEST_F(FileDialogsTest, SaveAddsTheChosenTypesExtensionToANameWithoutIt) {
   std::unique_ptr<CFileSpec> specOwner(spec);
   EXPECT_EQ(SpecPathOf("Untitled.pchList"), spec->MacGetPath());
   EXPECT_TRUE(chooser.fReplaceAsked.empty()) << "no file of either name exists";
+}
+
+// A name the file system or a patch list cannot hold is refused in the
+// dialog, saying why, and the dialog comes again with the name as typed:
+// one longer than the folder allows (255 bytes with its extension, an
+// accented letter taking two), one with a control character (a line break
+// cannot stand in a patch list), one of spaces alone. Every name up to the
+// limit is taken.
+TEST_F(FileDialogsTest, SaveRefusesANameTheFileSystemOrAPatchListCannotHold) {
+  const std::string tooLong = "The name is too long: with its extension it takes ";
+  const std::string limit = " bytes, and a file name can take at most 255 (a letter with an accent takes two). "
+                            "Choose a shorter name.";
+  const std::string control =
+      "A name cannot hold a line break, a tab or another control character. Choose another name.";
+  std::string accented;  // 125 times "é", 250 bytes
+  for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";
+  const struct {
+    std::string fTyped;
+    std::string fRefusal;  // empty: taken
+  } cases[] = {
+      {std::string(251, 'a'), ""},
+      {std::string(251, 'a') + ".pch", ""},
+      {accented + "x", ""},
+      {std::string(252, 'a'), tooLong + "256" + limit},
+      {std::string(300, 'a'), tooLong + "304" + limit},
+      {accented + "\xC3\xA9", tooLong + "256" + limit},
+      {"Line\nbreak", control},
+      {"Tab\there", control},
+      {"Bell\x07", control},
+      {"Del\x7F", control},
+      {"   ", "The name is empty. Choose another name."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.fTyped.substr(0, 20)) + " of " + std::to_string(c.fTyped.size()));
+    chooser.fRequests.clear();
+    chooser.fRefusals.clear();
+    chooser.Choose(PathOf(c.fTyped.c_str()));
+    chooser.fAnswerAfterNo = SFileDialogAnswer();  // a cancel after a refusal
+    CFileSpec* spec = nullptr;
+    const bool chosen = CSaveFileDialog::DoSaveDialogOneFileType(owner, "Save", "Untitled", kPatch, &spec, nullptr);
+    std::unique_ptr<CFileSpec> specOwner(spec);
+    if (c.fRefusal.empty()) {
+      ASSERT_TRUE(chosen);
+      const std::string written = std::filesystem::path(spec->MacGetPath()).filename().string();
+      EXPECT_EQ(255u, written.size());
+      EXPECT_TRUE(chooser.fRefusals.empty());
+      continue;
+    }
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(std::vector<std::string>{c.fRefusal}, chooser.fRefusals);
+    ASSERT_EQ(2u, chooser.fRequests.size()) << "the dialog comes again";
+    EXPECT_EQ(MacRoman::FromUtf8(c.fTyped), chooser.fRequests[1].fTemplateName);
+  }
 }
 
 // The file that would be replaced is the one with the extension: the user
@@ -318,7 +384,7 @@ TEST_F(FileDialogsTest, SaveAsksBeforeReplacingTheFileWithTheExtension) {
 // Nothing can be written in a folder that does not exist (Qt's dialog
 // takes a path typed relative to the folder shown, "bank/Bank1" inside
 // "bank"): the user is told, and the dialog comes back in the nearest
-// folder that exists with the name as typed.
+// folder that exists with what was typed, seen from there.
 TEST_F(FileDialogsTest, SaveRefusesANameInAFolderThatDoesNotExist) {
   std::filesystem::create_directories(dir / "bank");
   std::ofstream(dir / "file") << "x";
@@ -326,10 +392,11 @@ TEST_F(FileDialogsTest, SaveRefusesANameInAFolderThatDoesNotExist) {
     const char* fTyped;
     const char* fMissing;
     const char* fShownAgainIn;
+    const char* fOfferedAgain;  // what was typed, seen from there
   } cases[] = {
-      {"bank/bank/Bank1", "bank/bank", "bank"},
-      {"gone/deeper/Bank1", "gone/deeper", ""},
-      {"file/Bank1", "file", ""},  // a file is no folder
+      {"bank/bank/Bank1", "bank/bank", "bank", "bank/Bank1"},
+      {"gone/deeper/Bank1", "gone/deeper", "", "gone/deeper/Bank1"},
+      {"file/Bank1", "file", "", "file/Bank1"},  // a file is no folder
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fTyped);
@@ -346,7 +413,7 @@ TEST_F(FileDialogsTest, SaveRefusesANameInAFolderThatDoesNotExist) {
     EXPECT_EQ(std::vector<std::string>{SpecPathOf(c.fMissing)}, chooser.fMissingFolders);
     EXPECT_TRUE(chooser.fReplaceAsked.empty());
     ASSERT_EQ(2u, chooser.fRequests.size());
-    EXPECT_EQ("Bank1", chooser.fRequests[1].fTemplateName);
+    EXPECT_EQ(c.fOfferedAgain, chooser.fRequests[1].fTemplateName);
     EXPECT_EQ(CDirSpec::MacFromPath((dir / c.fShownAgainIn).string()).MacGetPath(),
               chooser.fRequests[1].fInitialDirectory);
   }
@@ -425,8 +492,8 @@ TEST_F(FileDialogsTest, SaveMakesTheTypedNamePlainOnceAndRefusesWhatIsNoFileName
       {"Lead.PCH", "Lead.PCH", "", "", ""},
       {"sub/../Lead", "Lead.pch", "", "", ""},
       {"./sub/Pad", "sub/Pad.pch", "", "", ""},
-      {"Gone/", nullptr, "", dir.Path().string(), "Untitled"},
-      {"sub/Gone/", nullptr, "", (dir / "sub").string(), "Untitled"},
+      {"Gone/", nullptr, "", dir.Path().string(), "Gone/"},
+      {"sub/Gone/", nullptr, "", (dir / "sub").string(), "Gone/"},
       {".", nullptr, "\xD2" + folderName + isAFolder, dir.Path().string(), "Untitled"},
       {"..", nullptr, "\xD2" + parentName + isAFolder, dir.Path().parent_path().string(), "Untitled"},
       {"sub/..", nullptr, "\xD2" + folderName + isAFolder, dir.Path().string(), "Untitled"},
@@ -584,6 +651,110 @@ TEST(QtFileDialogs, ThePlatformDialogsNameTheTypeAndAskAboutTheFileWritten) {
   EXPECT_EQ(folder + "/Gone" + notFound, questions[1]);
   EXPECT_EQ(QString::fromUtf8("\u201CDrums.pch\u201D is a folder. Choose another name."), questions[2]);
   EXPECT_TRUE(questions[3].startsWith("Bass.pch already exists.")) << questions[3].toStdString();
+}
+
+// Qt's save dialog as the user meets it again after a refusal: what was
+// typed stands in the name field ("Gone/" after "Directory not found", a
+// name too long after it was refused), and the type row keeps the prompt.
+// A name longer than the folder allows leaves Save enabled and is refused
+// with its reason, not kept back without a word. The size and date columns
+// are wide enough for their whole texts.
+TEST(QtFileDialogs, TheSaveDialogKeepsWhatWasTypedItsLabelsAndWholeColumns) {
+  EnsureApplication();
+  testsupport::TempDir dir;
+  std::ofstream(dir / "Bass.pch") << std::string(579, 'x');
+  std::ofstream(dir / "Lead.pch") << std::string(123456, 'x');
+  const CDirSpec start = CDirSpec::MacFromPath(dir.Path().string());
+  const QString longName(300, 'a');
+  const std::vector<QString> typed = {"Gone/", longName};
+  std::vector<QString> shownNames;  // in the name field as each dialog comes
+  std::vector<QString> typeLabels;
+  std::vector<bool> saveEnabled;    // after typing
+  std::vector<QString> messages;
+  std::vector<int> columnShortfalls;  // per column, content width beyond the column's
+  size_t round = 0;
+  bool measured = false;
+  QElapsedTimer guard;
+  guard.start();
+  QTimer script;
+  script.setInterval(0);
+  QObject::connect(&script, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (guard.elapsed() > 30000) {  // a script that went wrong must not hang the test
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      messages.push_back(box->text());
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return;
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* label = dialog->findChild<QLabel*>("fileTypeLabel");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    auto* details = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_TRUE(name != nullptr && label != nullptr && buttons != nullptr && details != nullptr);
+    if (round == 0) {
+      // The first dialog: measure the columns once the folder is listed
+      // and laid out.
+      if (details->model()->rowCount(details->rootIndex()) < 2) return;
+      if (!measured) {
+        measured = true;
+        return;
+      }
+      if (columnShortfalls.empty()) {
+        const QAbstractItemView* view = details;  // where the content width is public
+        for (int column = 1; column < 4; ++column)
+          columnShortfalls.push_back(
+              std::max(0, view->sizeHintForColumn(column) - details->header()->sectionSize(column)));
+      }
+    }
+    if (round == typed.size()) {
+      shownNames.push_back(name->text());
+      typeLabels.push_back(label->text());
+      dialog->reject();
+      ++round;
+      return;
+    }
+    if (round > typed.size()) {
+      dialog->reject();
+      return;
+    }
+    shownNames.push_back(name->text());
+    typeLabels.push_back(label->text());
+    name->setText(typed[round]);
+    QPushButton* save = buttons->button(QDialogButtonBox::Save);
+    saveEnabled.push_back(save->isEnabled());
+    ++round;
+    if (save->isEnabled()) {
+      save->click();
+    } else {
+      dialog->reject();
+    }
+  });
+  script.start();
+
+  CFileSpec* spec = nullptr;
+  EXPECT_FALSE(CSaveFileDialog::DoSaveDialogOneFileType(static_cast<const CABCWindow*>(nullptr), "Save the patch as",
+                                                        "Untitled", kPatch, &spec, &start));
+  script.stop();
+  EXPECT_EQ(nullptr, spec);
+  const auto texts = [](const std::vector<QString>& strings) {
+    std::vector<std::string> result;
+    for (const QString& text : strings) result.push_back(text.toStdString());
+    return result;
+  };
+  EXPECT_EQ((std::vector<std::string>{"Untitled", "Gone/", longName.toStdString()}), texts(shownNames));
+  EXPECT_EQ((std::vector<std::string>{"Save the patch as", "Save the patch as", "Save the patch as"}),
+            texts(typeLabels));
+  EXPECT_EQ((std::vector<bool>{true, true}), saveEnabled);
+  EXPECT_EQ((std::vector<int>{0, 0, 0}), columnShortfalls) << "size, type and date are shown whole";
+  ASSERT_EQ(2u, messages.size());
+  EXPECT_TRUE(messages[0].endsWith("/Gone\nDirectory not found.\nPlease verify the correct directory name was given."))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].startsWith("The name is too long")) << messages[1].toStdString();
 }
 
 }  // namespace

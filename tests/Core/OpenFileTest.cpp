@@ -80,6 +80,24 @@ TEST(SaveFile, ReplacesTheOldFileCompletely) {
   EXPECT_EQ(CountItems(dir.Path()), 1u);  // no temporary file left
 }
 
+// The file is written under a temporary name first: a name as long as the
+// file system allows (255 bytes here), in one-byte or two-byte characters,
+// still saves, and nothing is left beside it.
+TEST(SaveFile, ANameOfTheLongestLengthSaves) {
+  std::string twoByte;
+  for (int i = 0; i < 125; ++i) twoByte += "\xC3\xA9";  // "é"
+  for (const std::string& name : {std::string(251, 'a') + ".pch", twoByte + "x.pch", std::string(255, 'b')}) {
+    SCOPED_TRACE(name.size());
+    testsupport::TempDir dir;
+    ASSERT_EQ(255u, name.size());
+    const CFileSpec spec = CFileSpec::MacFromPath((dir / name).string());
+    Save(spec, "first");
+    Save(spec, "second");
+    EXPECT_EQ(Content(dir / name), "second");
+    EXPECT_EQ(CountItems(dir.Path()), 1u);
+  }
+}
+
 TEST(SaveFile, LockedFileStaysAsItWas) {
   testsupport::TempDir dir;
   const CFileSpec spec = CFileSpec::MacFromPath((dir / "locked.pch").string());

@@ -175,6 +175,32 @@ TEST_F(PatchFileOperationsTest, SaveAsAddsTheExtensionTheNextSaveKeeps) {
   EXPECT_EQ(filetest::CountItems(fDir.Path()), 1u);
 }
 
+// Save as writes any name the file system can hold, up to its 255 bytes
+// with the extension, and drops the spaces around a typed name; the file
+// written opens again.
+TEST_F(PatchFileOperationsTest, SaveAsWritesTheLongestNameAndDropsOuterSpaces) {
+  const struct {
+    std::string fTyped;
+    std::string fWritten;
+  } cases[] = {
+      {std::string(251, 'L'), std::string(251, 'L') + ".pch"},
+      {"  Spaced name  ", "Spaced name.pch"},
+  };
+  CPatch& source = Prepared();
+  filetest::CScriptedChooser chooser;
+  chooser.fAnswer.fConfirmed = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fWritten);
+    chooser.fAnswer.fPath = (fDir / c.fTyped).string();
+    ASSERT_TRUE(PatchFileOperations::SavePatchAs(source));
+    ASSERT_TRUE(fs::exists(fDir / c.fWritten));
+    CPatch* reopened = fManager.CreateEmptyPatch(false);
+    PatchFileOperations::LoadFromFile(*reopened, patchfiletest::SpecOf(fDir / c.fWritten));
+    EXPECT_EQ(reopened->GetNotesString(), "Line one\rLine two\r");
+  }
+  EXPECT_EQ(filetest::CountItems(fDir.Path()), 2u) << "no temporary file left";
+}
+
 // Save as asks in the folder of the patch's own file, where the user keeps
 // it; a patch without one, in the folder last used.
 TEST_F(PatchFileOperationsTest, SaveAsOpensInThePatchsFolderElseTheLastFolderUsed) {

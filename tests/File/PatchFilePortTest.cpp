@@ -225,10 +225,14 @@ TEST(PatchFileRead, HandWrittenNotesLinesKeepTheirLeadingSpaces) {
     EXPECT_NE(SaveOne(new CMCurrentNotesDump(), loaded.fNotes).find("[Notes]\r\n" + c.fSavedAgain + "[/Notes]\r\n"),
               std::string::npos);
   }
-  // An end marker indented by hand still ends the notes.
-  SContainer indented;
-  LoadBytes(FileWith("[Notes]\r\n a\r\n [/Notes]\r\n"), indented);
-  EXPECT_EQ(indented.fNotes, " a\r");
+  // An end marker with spaces or tabs around it, put there by hand, still
+  // ends the notes.
+  for (const char* marker : {" [/Notes]", "\t[/Notes]", "[/Notes] ", "[/Notes]\t", " \t[/Notes] \t"}) {
+    SCOPED_TRACE(::testing::PrintToString(marker));
+    SContainer indented;
+    LoadBytes(FileWith(std::string("[Notes]\r\n a\r\n") + marker + "\r\n"), indented);
+    EXPECT_EQ(indented.fNotes, " a\r");
+  }
 }
 
 // Notes whose lines end in CR, LF or CR LF (pasted or written by another

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,7 @@ TEST_F(PatchSaveAllTest, EditedUneditedAndNewPatchesAreAllWrittenButNotOnesWitho
 TEST_F(PatchSaveAllTest, TheFirstCancelledOrFailedSaveEndsIt) {
   struct Case {
     const char* what;
-    bool cancel;  // else the chosen name is longer than a file's name may be
+    bool cancel;  // else the chosen file is read-only: it cannot be replaced
     bool errorShown;
   } cases[] = {{"cancelled", true, false}, {"failed", false, true}};
   for (const Case& c : cases) {
@@ -117,7 +118,11 @@ TEST_F(PatchSaveAllTest, TheFirstCancelledOrFailedSaveEndsIt) {
     Patch(true);  // no file: asks first
     Patch(true, "After.pch");
     fs::remove(fDir / "After.pch");
-    if (!c.cancel) fChooser.Answer(fDir / (std::string(300, 'N') + ".pch"));
+    if (!c.cancel) {
+      std::ofstream(fDir / "Locked.pch") << "old";
+      fs::permissions(fDir / "Locked.pch", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      fChooser.Answer(fDir / "Locked.pch");
+    }
 
     EXPECT_FALSE(fManager.SaveAllPatches()) << c.what;
     EXPECT_EQ(fChooser.fRequests.size(), 1u) << c.what;

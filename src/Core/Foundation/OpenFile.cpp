@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Exceptions.h"
@@ -20,6 +22,20 @@ mode_t CurrentUmask() {
   const mode_t mask = umask(0);
   umask(mask);
   return mask;
+}
+
+// The template of the temporary file written before it takes the place of
+// `target`: in the same folder (so the rename is atomic), hidden, after the
+// target's name, which is cut (at a character's start) so that the
+// temporary name fits the folder's name limit whatever the target's length.
+std::string TemporaryTemplateFor(const SPosixFileSpec& target) {
+  constexpr std::string_view kUnique = ".XXXXXX";
+  const size_t limit = MacMaxNameLengthIn(target.fFolder);
+  const size_t room = limit > kUnique.size() + 1 ? limit - kUnique.size() - 1 : 0;
+  const std::string& name = target.fName;
+  size_t kept = std::min(room, name.size());
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  return target.fFolder + (target.fFolder == "/" ? "" : "/") + "." + name.substr(0, kept) + std::string(kUnique);
 }
 
 }  // namespace
@@ -60,7 +76,7 @@ void COpenFile::Create(const CFileSpec* spec, const CFileCreator*, const CFileTy
   SPosixFileSpec parts;
   spec->MacGetFSSpec(&parts);
   if (parts.fName.empty()) throw XCreateFailed();
-  std::string temporary = parts.fFolder + (parts.fFolder == "/" ? "" : "/") + "." + parts.fName + ".XXXXXX";
+  std::string temporary = TemporaryTemplateFor(parts);
   const int fd = mkstemp(temporary.data());
   if (fd < 0) throw XCreateFailed();
   // The new file gets the old one's permissions, or the usual ones.

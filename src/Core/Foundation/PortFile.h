@@ -34,6 +34,10 @@ struct SPosixFileSpec {
   std::string Path() const;
 };
 
+// The longest name, in bytes, that the folder at `folder` (absolute) can
+// hold; the usual limit when the folder cannot tell (it does not exist).
+size_t MacMaxNameLengthIn(const std::string& folder);
+
 constexpr uint32_t kPackedFileReferenceMagic = 0xF11E54EC;
 constexpr int kMaxFileNameLength = 128;      // ValidateFileName
 constexpr int kMaxSpecNameLength = 63;       // GetFileNameWithExtension

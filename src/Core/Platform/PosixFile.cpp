@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -564,5 +565,10 @@ bool CVolumeInfo::GetVolumeType(uint16_t index, EVolumeType* type) {
 }
 
 uint32_t GetNowDate() { return ToMacDate(time(nullptr)); }
+
+size_t MacMaxNameLengthIn(const std::string& folder) {
+  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+}
 
 }  // namespace NSRavlin

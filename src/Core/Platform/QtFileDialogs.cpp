@@ -16,6 +16,7 @@
 #include "Core/Foundation/Exceptions.h"
 #include "Core/Foundation/LowApplication.h"
 #include "Core/Foundation/MacRomanTable.h"
+#include "Core/Platform/QtFileDialogWidget.h"
 
 namespace NSRavlin {
 
@@ -32,7 +33,7 @@ class CQtFileDialogChooser : public CFileDialogChooser {
   SFileDialogAnswer Choose(const SFileDialogRequest& request) override {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) throw XBase();
     SFileDialogAnswer answer;
-    QFileDialog dialog;
+    CQtFileDialog dialog;
     dialog.setWindowTitle(TitleOf(request));
     dialog.setWindowModality(Qt::ApplicationModal);
     // Never the program's working folder: files end up there unnoticed.
@@ -57,13 +58,16 @@ class CQtFileDialogChooser : public CFileDialogChooser {
           dialog.setNameFilters(filters);
           if (request.fSelectedFilter >= 0 && request.fSelectedFilter < filters.size())
             dialog.selectNameFilter(filters[request.fSelectedFilter]);
-          dialog.setLabelText(QFileDialog::FileType, ToQt(request.fPrompt));
         } else if (!filters.isEmpty()) {
           dialog.setNameFilter(filters[request.fSelectedFilter >= 0 && request.fSelectedFilter < filters.size()
                                            ? request.fSelectedFilter
                                            : 0]);
         }
+        // The prompt names the type row whether or not there is a choice,
+        // so the dialog reads the same each time it comes.
+        if (!request.fPrompt.empty()) dialog.setLabelText(QFileDialog::FileType, ToQt(request.fPrompt));
         dialog.selectFile(ToQt(request.fTemplateName));
+        dialog.KeepSaveOpenForLongNames();
         break;
       case SFileDialogRequest::kChooseFolder:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -71,6 +75,7 @@ class CQtFileDialogChooser : public CFileDialogChooser {
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
+    dialog.FitColumns();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
     answer.fConfirmed = true;
     answer.fPath = dialog.selectedFiles().first().toStdString();
@@ -179,15 +184,64 @@ std::string WithExtensionOf(const std::string& path, const SFileDialogRequest::S
   return path + MacRoman::ToUtf8(type.fExtensions.front());
 }
 
-// The folder itself or the nearest one above it that exists; empty when
-// none does.
-std::string NearestExistingFolder(std::filesystem::path folder) {
+// A path typed in a folder that does not exist, split at the nearest
+// folder above it that does: "/home/u" and "Gone/Lead" for
+// "/home/u/Gone/Lead". The rest is what the user typed there.
+struct SNearestFolder {
+  std::string fFolder;  // absolute (UTF-8), as typed; empty when none exists
+  std::string fRest;    // below it, as typed (a trailing slash kept)
+};
+
+SNearestFolder NearestExistingFolder(const std::filesystem::path& typed) {
+  std::filesystem::path folder = typed.parent_path();
   std::error_code error;
   while (!std::filesystem::is_directory(folder, error)) {
-    if (!folder.has_relative_path()) return std::string();
+    if (!folder.has_relative_path()) return {};
     folder = folder.parent_path();
   }
-  return folder.string();
+  const std::string whole = typed.string();
+  const std::string above = folder.string();
+  const size_t start = std::min(whole.size(), above.size() + (above.back() == '/' ? 0 : 1));
+  return {above, whole.substr(start)};
+}
+
+// The name (UTF-8) as typed, without the spaces before and after it, and
+// before the type's extension it ends in ("  Pad  .pch" gives "Pad.pch"):
+// the toolbar shows the patch's name without them too.
+std::string WithoutOuterSpaces(const std::string& name, const SFileDialogRequest::SFilter& type) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  std::string plain = name.substr(first, name.find_last_not_of(' ') + 1 - first);
+  for (const std::string& macExtension : type.fExtensions) {
+    const std::string extension = MacRoman::ToUtf8(macExtension);
+    if (!EndsWithIgnoringCase(plain, extension)) continue;
+    const std::string stem = plain.substr(0, plain.size() - extension.size());
+    const size_t last = stem.find_last_not_of(' ');
+    return (last == std::string::npos ? std::string() : stem.substr(0, last + 1)) +
+           plain.substr(stem.size());
+  }
+  return plain;
+}
+
+bool HasControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+// Why the name (UTF-8) of the file a save would write cannot be used in
+// `folder`; empty when it can. What makes it a folder's or a hidden file's
+// is refused elsewhere.
+std::string NameRefusalOf(const std::string& name, const std::string& folder) {
+  if (HasControlCharacter(name))
+    return "A name cannot hold a line break, a tab or another control character. Choose another name.";
+  const size_t limit = MacMaxNameLengthIn(folder);
+  if (name.size() > limit)
+    return "The name is too long: with its extension it takes " + std::to_string(name.size()) +
+           " bytes, and a file name can take at most " + std::to_string(limit) +
+           " (a letter with an accent takes two). Choose a shorter name.";
+  return std::string();
 }
 
 // "“Drums.pch” is a folder. Choose another name." (Mac Roman) for the
@@ -363,18 +417,32 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
     // in the folder named.
     std::string shownAgainIn = typed.fFolder;
     std::error_code error;
+    // Refused or not replaced, the dialog comes back with the name as
+    // typed (the one offered before when a folder was named).
+    std::string offeredAgain = typed.fName.empty() ? request.fTemplateName : MacRoman::FromUtf8(typed.fName);
     if (!std::filesystem::is_directory(typed.fFolder, error)) {
       // Qt's dialog takes a name in a folder that does not exist (a path
       // typed relative to the folder shown); nothing can be written there.
       chooser->ReportMissingFolder(request, typed.fFolder);
-      shownAgainIn = NearestExistingFolder(typed.fFolder);
+      // It comes back in the nearest folder that exists, with what was
+      // typed below it ("Gone/", "Gone/Lead").
+      const SNearestFolder nearest =
+          NearestExistingFolder(std::filesystem::path(answer.fPath).lexically_normal());
+      shownAgainIn = nearest.fFolder.empty() ? std::string() : CDirSpec::MacFromPath(nearest.fFolder).MacGetPath();
+      if (!nearest.fRest.empty()) offeredAgain = MacRoman::FromUtf8(nearest.fRest);
     } else if (typed.fName.empty()) {
       chooser->RefuseName(request, FolderRefusalOf(typed.fFolder));
     } else {
-      path = WithExtensionOf((std::filesystem::path(typed.fFolder) / typed.fName).string(),
-                             request.fFilters[static_cast<size_t>(chosen)]);
+      const SFileDialogRequest::SFilter& type = request.fFilters[static_cast<size_t>(chosen)];
+      const std::string plain = WithoutOuterSpaces(typed.fName, type);
+      path = WithExtensionOf((std::filesystem::path(typed.fFolder) / plain).string(), type);
       const std::string written = std::filesystem::path(path).filename().string();
-      if (written.front() == '.') {
+      const std::string refusal = NameRefusalOf(written, typed.fFolder);
+      if (plain.empty()) {
+        chooser->RefuseName(request, "The name is empty. Choose another name.");
+      } else if (!refusal.empty()) {
+        chooser->RefuseName(request, refusal);
+      } else if (written.front() == '.') {
         // The open dialog would never show such a file, and one named
         // by its extension alone (".pch") has no name.
         chooser->RefuseName(request, HiddenRefusalOf(written));
@@ -385,11 +453,8 @@ bool CSaveFileDialog::DoSaveDialogSomeFileTypes(const CABCWindow*, const char* p
         break;
       }
     }
-    // Refused or not replaced: the dialog comes back with the name as
-    // typed (the one offered before when a folder was named) and the type
-    // as chosen.
     request.fInitialDirectory = shownAgainIn;
-    if (!typed.fName.empty()) request.fTemplateName = MacRoman::FromUtf8(typed.fName);
+    request.fTemplateName = offeredAgain;
     request.fSelectedFilter = chosen;
   }
   auto* spec = new CFileSpec(CFileSpec::MacFromPath(path));

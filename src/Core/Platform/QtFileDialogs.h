@@ -130,10 +130,13 @@ class CSaveFileDialog {
   // are taken, and an answer that then names a folder ("Gone/", ".",
   // "..", "sub/..") names no file. A name in a folder that does not exist
   // is refused: the user is told and the dialog comes back in the nearest
-  // folder that does. An existing folder named, a name whose file would be
-  // a folder and a name whose file would be hidden (".pch", ".x") are
-  // refused in a word, and the dialog comes again (in the folder named,
-  // or where the user was).
+  // folder that does, with what was typed below it ("Gone/"). Spaces
+  // before and after the name, and before its extension, are dropped. An
+  // existing folder named, a name whose file would be a folder or hidden
+  // (".pch", ".x"), one longer than the folder allows, one with a control
+  // character (a patch list cannot hold it) and one of spaces alone are
+  // refused in a word, and the dialog comes again with the name as typed
+  // (in the folder named, or where the user was).
   static bool DoSaveDialogSomeFileTypes(const CABCWindow* owner, const char* prompt,
                                         const char* templateFileName, const CUserFileTypeList& types,
                                         const CFileType& defaultType, CFileSpec** selectedSpec,

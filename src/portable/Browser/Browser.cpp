@@ -137,7 +137,10 @@ void CBrowserPages::UpdateGraphics() {
 CBrowser::CBrowser()
     : CFloaterWindow(Utils::GetResourceString(kTitleStringID).c_str(), true, false),
       fBrowserBar(GetRootView()),
-      fBrowserPages(GetRootView()) {}
+      fBrowserPages(GetRootView()) {
+  // Floaters are untitled unless they set a title of their own.
+  SetTitle(Utils::GetResourceString(kTitleStringID).c_str());
+}
 
 CBrowser::~CBrowser() = default;
 

@@ -597,6 +597,19 @@ void CPatchFilePort::ReadNameDump(CMModuleNameDump& dump, EContext area) {
   }
 }
 
+namespace {
+
+// True when `line` is the end marker, with any spaces or tabs around it (a
+// file edited by hand).
+bool IsNotesEndLine(const std::string& line, const std::string& end) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const size_t last = line.find_last_not_of(" \t");
+  return line.compare(first, last + 1 - first, end) == 0;
+}
+
+}  // namespace
+
 void CPatchFilePort::ReadNotes(std::string& notes) {
   if (!FindMarker(kNotesSection)) return;
   notes.clear();
@@ -605,7 +618,7 @@ void CPatchFilePort::ReadNotes(std::string& notes) {
   // Taken as they stand: a line written by hand (without "!") keeps its
   // leading spaces, as one the editor wrote does behind its "!".
   while (GetLineAsIs(line)) {
-    if (line.compare(std::min(line.find_first_not_of(' '), line.size()), std::string::npos, end) == 0) return;
+    if (IsNotesEndLine(line, end)) return;
     if (!line.empty() && line.front() == '!') line.erase(0, 1);
     notes += line;
     notes += '\r';
