@@ -564,11 +564,13 @@ TEST_F(SynthPortTest, EveryAnswerEndsTheWaitOfItsOwnRequest) {
       }
 }
 
-TEST_F(SynthPortTest, AnExtraVersionAnswerNeverEndsALaterQuestionsWait) {
+TEST_F(SynthPortTest, AnExtraVersionAnswerEndsALaterKeepAliveAndASilentSynthIsFoundAtTheNext) {
   // The keep-alive asked twice (its first answer slow), both answered; the
   // second answer comes only after the next keep-alive left, and then the
-  // synthesizer falls silent. That answer is the earlier question's: the
-  // silent synthesizer is found one answer time after the next keep-alive.
+  // synthesizer falls silent. That answer is the earlier question's, yet it
+  // tells that the synthesizer was there after the keep-alive left: its
+  // wait ends. The silent synthesizer is found by the keep-alive after,
+  // one answer time after it left.
   Connect();
   IdleAfter(kKeepAlive + 1);
   ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
@@ -581,8 +583,10 @@ TEST_F(SynthPortTest, AnExtraVersionAnswerNeverEndsALaterQuestionsWait) {
   ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
   fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));  // the second asking's answer
   IdleAfter(1);
-  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
-  IdleAfter(kAnswerTimeOut - 1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   IdleAfter(1);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
