@@ -511,12 +511,129 @@ TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
 
 // ------------------------------------------------------------ fixed rows
 
-// The fates of the answers by sending index; the rest are prompt.
-History::TFates FatesAt(std::map<size_t, SChoice> fates) {
-  return [fates](const SSending&, size_t index) {
-    const auto it = fates.find(index);
-    return it != fates.end() ? it->second : SChoice{};
-  };
+SChoice Late(int32_t ms) { return {EFate::kLate, ms}; }
+SChoice Lost() { return {EFate::kLost, 0}; }
+
+// Sendings of the request so far.
+int SendingsOf(const History& history, int request) {
+  return static_cast<int>(std::count_if(history.Sendings().begin(), history.Sendings().end(),
+                                        [request](const SSending& s) { return s.fRequest == request; }));
+}
+
+// An idle editor asks only keep-alives: one lost answer must not leave
+// every later keep-alive asked twice, nor a second lost answer 40 s later
+// close the port. The first answer goes missing in three ways: lost on the
+// way, lost in a stop of the editor, or the answer to a fence lost before.
+TEST_F(SynthPortPairing, LostVersionAnswersLeaveNoLagAndKeepAHealthyPort) {
+  enum class ELoss { kOnTheWay, kInAStop, kAFence };
+  for (const ELoss loss : {ELoss::kOnTheWay, ELoss::kInAStop, ELoss::kAFence}) {
+    SCOPED_TRACE(loss == ELoss::kOnTheWay ? "lost on the way" : loss == ELoss::kInAStop ? "lost in a stop" : "a fence's");
+    History history(*fPeer, fClock);
+    std::vector<int> lossyWaits;
+    bool loseNext = false;
+    bool fenceLost = false;
+    history.SetFates([&](const SSending& sending, size_t) {
+      if (loss == ELoss::kAFence && sending.fRequest == 1) {
+        return SendingsOf(history, 1) == 0 ? Lost() : SChoice{};  // the read goes again, with its fence
+      }
+      if (loss == ELoss::kAFence && !fenceLost && sending.fRequest == 0 && SendingsOf(history, 1) == 2) {
+        fenceLost = true;
+        lossyWaits.push_back(sending.fWait);
+        return Lost();  // the fence's answer
+      }
+      if (loseNext && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0) {
+        loseNext = false;
+        lossyWaits.push_back(sending.fWait);
+        return Lost();
+      }
+      return SChoice{};
+    });
+    history.Open(true);
+    if (loss == ELoss::kAFence) {
+      history.QueueReads(1);
+      history.RunFor(12000);
+    } else if (loss == ELoss::kInAStop) {
+      history.RunFor(2500);  // a keep-alive is out
+      lossyWaits.push_back(history.Wait());
+      history.Stop(6000, true);
+    } else {
+      loseNext = true;
+    }
+    history.RunFor(40000);
+    loseNext = true;
+    history.RunFor(20000);
+    ASSERT_EQ(history.Failure(), "") << history.Report(0);
+    EXPECT_FALSE(history.Done());
+    EXPECT_NE(history.Model(), nullptr);
+    ASSERT_EQ(lossyWaits.size(), 2u);
+    // Every keep-alive asked once, but those whose answer was lost.
+    const std::vector<int> waits = history.VersionWaits();
+    EXPECT_GT(waits.size(), 25u);
+    for (const int wait : waits) {
+      const bool lossy = std::find(lossyWaits.begin(), lossyWaits.end(), wait) != lossyWaits.end();
+      if (!lossy) {
+        EXPECT_EQ(history.VersionSendings(wait), 1) << "wait " << wait << "\n" << history.Report(0);
+      }
+    }
+  }
+}
+
+// A synthesizer that is only slow, answering in order with nothing lost:
+// a read goes again and its re-send's answer comes after the next read
+// left. Each answer reaches its own read. The slowness comes from the
+// handshake asked twice (its first answer late), or from a keep-alive
+// asked twice whose second answer comes more than an answer time later.
+TEST_F(SynthPortPairing, ASlowSynthsReSentAnswerIsNeverTakenForTheNextRead) {
+  for (const bool handshake : {true, false}) {
+    SCOPED_TRACE(handshake ? "the handshake asked twice" : "a keep-alive asked twice");
+    History history(*fPeer, fClock);
+    history.SetFates([&](const SSending& sending, size_t index) {
+      if (handshake && index == 0) return Late(6000);  // after its time-out: asked again
+      if (handshake && index == 1) return Late(8000);
+      if (!handshake && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0 && index > 0)
+        return Late(3000);  // the keep-alive, asked again halfway
+      if (!handshake && sending.fRequest == 0 && index > 0 && history.VersionSendings(sending.fWait) == 1)
+        return Late(8000);
+      if (sending.fRequest == 1 && SendingsOf(history, 1) == 1) return Late(3000);  // the re-send's answer
+      return SChoice{};
+    });
+    history.Open(handshake);
+    if (handshake) {
+      while (!history.Done() && history.Model() == nullptr) history.Pass(50);
+    } else {
+      history.RunFor(4650);  // the keep-alive's first answer has come, its second not
+    }
+    ASSERT_NE(history.Model(), nullptr);
+    history.QueueReads(2);
+    history.RunFor(20000);
+    ASSERT_EQ(history.Failure(), "") << history.Report(0);
+    EXPECT_FALSE(history.Done());
+    EXPECT_EQ(SendingsOf(history, 1), 2) << history.Report(0);  // read 1 went again
+    const std::vector<std::pair<Bytes, int>> delivered = history.Model()->fDeliveries;
+    ASSERT_EQ(delivered.size(), 2u) << history.Report(0);
+    EXPECT_EQ(delivered[0].second, 1);
+    EXPECT_EQ(delivered[1].second, 2);
+  }
+}
+
+// While nothing but keep-alives goes out and every first answer is lost,
+// the record keeps at most its capacity; a read's answer then clears it.
+TEST_F(SynthPortPairing, TheRecordStaysBoundedAndARequestsAnswerClearsIt) {
+  History history(*fPeer, fClock);
+  history.SetFates([&](const SSending& sending, size_t index) {
+    return index > 0 && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0 ? Lost() : SChoice{};
+  });
+  history.Open(true);
+  history.RunFor(200000, 200);
+  ASSERT_EQ(history.Failure(), "") << history.Report(0);
+  // Full: one stale question per lost answer, the oldest taken as lost.
+  EXPECT_LE(history.Port().GetOwedSendings().Size(), COwedSendings::kCapacity);
+  EXPECT_GE(history.Port().GetOwedSendings().Size(), COwedSendings::kCapacity - 2);
+  history.QueueReads(1);
+  history.RunFor(300);
+  EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
+  EXPECT_LE(history.Port().GetOwedSendings().Size(), 1u);  // at most the keep-alive's second asking
+  EXPECT_FALSE(history.Done());
 }
 
 }  // namespace
