@@ -601,7 +601,7 @@ TEST_F(SynthPortPairing, ASlowSynthsReSentAnswerIsNeverTakenForTheNextRead) {
     if (handshake) {
       while (!history.Done() && history.Model() == nullptr) history.Pass(50);
     } else {
-      history.RunFor(4650);  // the keep-alive's first answer has come, its second not
+      history.RunFor(4650);  // the keep-alive is out, asked again, neither answer in
     }
     ASSERT_NE(history.Model(), nullptr);
     history.QueueReads(2);
