@@ -55,6 +55,14 @@ constexpr int32_t kSilenceFoundMS =
 // A prompt answer leaves 1 ms after its question: before the next pass.
 constexpr int32_t kPromptMS = 1;
 
+// Clock readings wrap: compared and moved as 32-bit unsigned numbers.
+int32_t Since(int32_t now, int32_t then) {
+  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+}
+int32_t Plus(int32_t time, int32_t ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
+}
+
 enum class EFate : uint8_t { kPrompt, kLate, kLost, kSpoilt };
 
 // One message the editor sent, as the peer heard it.
@@ -114,6 +122,8 @@ class History {
     CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
       fModel = new PairingModel(port, model, 4, [this] { fModel = nullptr; });
       fModel->fNextRequest = &fNextRequest;
+      fModel->fReadsWanted = fReadsBeforeModel;
+      fReadsBeforeModel = 0;
       return fModel;
     });
     fFates = [](const SSending&, size_t) { return SChoice{}; };
@@ -149,9 +159,8 @@ class History {
   void RunFor(uint32_t ms, uint32_t gapMS = 50) {
     for (uint32_t t = 0; t < ms && !Done(); t += gapMS) Pass(gapMS);
   }
-  void QueueReads(int count) {
-    if (fModel != nullptr) fModel->fReadsWanted += count;
-  }
+  // Read by the model once there is one.
+  void QueueReads(int count) { (fModel != nullptr ? fModel->fReadsWanted : fReadsBeforeModel) += count; }
   void Edit() { ++fEditsWanted; }
   void Unsolicited() {
     if (fSilent) return;
@@ -204,10 +213,10 @@ class History {
   };
 
   void Note(const std::string& text) {
-    fTimeline.push_back(std::to_string(fClock.NowMS() - fStartMS) + ": " + text);
+    fTimeline.push_back(std::to_string(Since(fClock.NowMS(), fStartMS)) + ": " + text);
   }
   void DeliverDue(bool lost) {
-    while (!fQueue.empty() && fClock.NowMS() - fQueue.front().fDueMS >= 0) {
+    while (!fQueue.empty() && Since(fClock.NowMS(), fQueue.front().fDueMS) >= 0) {
       const SAnswer answer = fQueue.front();
       fQueue.pop_front();
       SSending& sending = fSendings[answer.fSending];
@@ -276,9 +285,9 @@ class History {
                                      sending.fFate == EFate::kSpoilt ? ScriptedPeer::ECheckSum::kWrong
                                                                      : ScriptedPeer::ECheckSum::kGood);
       }
-      int32_t due = fClock.NowMS() + kPromptMS + (sending.fFate == EFate::kLate ? sending.fDelayMS : 0);
+      int32_t due = Plus(fClock.NowMS(), kPromptMS + (sending.fFate == EFate::kLate ? sending.fDelayMS : 0));
       // In the order asked: never before an answer queued earlier.
-      if (!fQueue.empty() && due - fQueue.back().fDueMS < 0) due = fQueue.back().fDueMS;
+      if (!fQueue.empty() && Since(due, fQueue.back().fDueMS) < 0) due = fQueue.back().fDueMS;
       fQueue.push_back({due, index, answer});
     }
   }
@@ -354,7 +363,7 @@ class History {
       if (!fSilentSeen) {
         fSilentSeen = true;
         fSilentSinceRunning = CRunningClock::NowMS();
-      } else if (CRunningClock::NowMS() - fSilentSinceRunning > kSilenceFoundMS) {
+      } else if (Since(CRunningClock::NowMS(), fSilentSinceRunning) > kSilenceFoundMS) {
         return Fail("a silent synthesizer was not reported in time");
       }
     }
@@ -389,6 +398,7 @@ class History {
   int fWaitRequest = 0;
   int fPass = 0;
   int fEditsWanted = 0;
+  int fReadsBeforeModel = 0;
   bool fStopped = false;
   bool fClosed = false;
   bool fSilent = false;
@@ -465,7 +475,11 @@ void RunRandomHistory(History& history, uint32_t seed) {
     }
     return choice;
   });
-  history.Open(!chance(0.2));
+  // A fifth of the histories start with the handshake, half of those on a
+  // busy synthesizer.
+  const bool connect = !chance(0.2);
+  if (!connect && chance(0.5)) phase = {0, 0.6, 0};
+  history.Open(connect);
   const int steps = longIdle ? 1500 : between(20, 120);
   for (int step = 0; step < steps && !history.Done(); ++step) {
     const int action = between(0, 99);
@@ -498,6 +512,9 @@ TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
   const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
   int closed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
+    // Each history on a clock of its own, so that a seed alone repeats
+    // it; some start just before the 32-bit clock wraps.
+    fClock.SetMS(seed % 8 == 0 ? 0xFFFFFFFFu - seed % 60000 : 1000 + seed % 1000);
     History history(*fPeer, fClock);
     RunRandomHistory(history, seed);
     if (!history.Failure().empty()) {

@@ -834,29 +834,33 @@ TEST_F(SynthPortTest, ASpoiltMessageTheSynthSentOnItsOwnDoesNotSendTheRequestAga
 }
 
 TEST_F(SynthPortTest, ASpoiltAnswerAfterAReSendIsOneOfTheCopies) {
-  // Sent, sent again after the time-out, the first answer spoilt: the
-  // request goes a third time, and two more copies may still come, of which
-  // the first good one is delivered; the fence behind the last sending
-  // ends the wait.
-  Connect();
-  SendCleaner({0x11});
-  IdleAfter(kAnswerTimeOut + 1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the first fence
-  fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
-  IdleAfter(1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the second fence
+  // Sent, sent again after the time-out with a fence behind, then one
+  // answer spoilt: the first sending's (the re-send is out already, and
+  // its failure was counted at the time-out: nothing goes again), or the
+  // re-send's after the first answer was delivered. The good answer is
+  // delivered once, and the fence's answer ends the wait.
   const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+  const Bytes spoilt = ScriptedPeer::Reply({0x06}, true, Check::kWrong);
   const Bytes fenceAnswer = ScriptedPeer::VersionAnswer(2, 30);
-  for (const Bytes& message : {answer, fenceAnswer, answer}) {
-    fPeer->Send(message);
+  for (const bool firstSpoilt : {true, false}) {
+    SCOPED_TRACE(firstSpoilt ? "the first answer spoilt" : "the re-send's answer spoilt");
+    Reopen();
+    Connect();
+    SendCleaner({0x11});
+    IdleAfter(kAnswerTimeOut + 1);
+    ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the fence
+    for (const Bytes& message : {firstSpoilt ? spoilt : answer, firstSpoilt ? answer : spoilt}) {
+      fPeer->Send(message);
+      IdleAfter(1);
+      EXPECT_TRUE(fPeer->TakeMessages().empty()) << "nothing goes again";
+      EXPECT_TRUE(fPort->fOutData.fWaitingForData) << "only the fence ends the wait";
+    }
+    fPeer->Send(fenceAnswer);
     IdleAfter(1);
-    EXPECT_TRUE(fPort->fOutData.fWaitingForData) << "only the second fence ends the wait";
+    EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+    EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   }
-  fPeer->Send(fenceAnswer);
-  IdleAfter(1);
-  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
-  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
-  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
 }
 
 // ------------------------------------------------------------ the synthesizer's answers

@@ -58,6 +58,12 @@ bool COwedSendings::OutstandingOwed() const {
   });
 }
 
+bool COwedSendings::IsSentAgainSince() const {
+  return std::any_of(fOwed.begin(), fOwed.end(), [this](const SSending& s) {
+    return s.fWait == fWaitNumber && s.fWhose == EWhose::kRequest;
+  });
+}
+
 COwedSendings::ERequestAnswer COwedSendings::RequestAnswered() {
   SSending resolved{};
   if (!Resolve(false, resolved)) return ERequestAnswer::kNoneOwed;

@@ -94,6 +94,9 @@ class COwedSendings {
   bool IsDelivered() const { return fDelivered; }
   // The waiting handshake or keep-alive was asked again.
   bool IsAskedAgain() const { return fAskedAgain; }
+  // A later sending of the outstanding request is still owed an answer:
+  // the request already went again.
+  bool IsSentAgainSince() const;
   size_t Size() const { return fOwed.size(); }
   const std::deque<SSending>& Owed() const { return fOwed; }
 

@@ -387,12 +387,13 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
 void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
   const COwedSendings::ERequestAnswer answer =
       completesAnAnswer ? fOwed.RequestAnswered() : COwedSendings::ERequestAnswer::kNoneOwed;
-  if (answer == COwedSendings::ERequestAnswer::kOwn) {
+  if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
     // The request's answer was spoilt on the way: the request goes again.
     CountFailure(kCheckSumError);
   } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
-    // A spoilt copy of an answer already in, or an earlier request's:
-    // nothing lost.
+    // A spoilt copy of an answer already in, an earlier request's, or the
+    // answer to a sending that already went again (its failure was
+    // counted when it went): nothing lost.
     _Trace("CSynthPort: spoilt answer to another sending on port %d, dropped", int(kPortNumber));
   } else if (++fChecksumErrorCount > kErrorRetry) {
     // Spoilt data the synthesizer sent on its own: sending the request
