@@ -417,6 +417,12 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
     _Trace("CSynthPort: the fence came back before any answer on port %d", int(kPortNumber));
   } else {
     _Trace("CSynthPort: version answer to an earlier question on port %d", int(kPortNumber));
+    // The request's answer is in and only its fence is awaited: this
+    // answer may be the fence's own, which order cannot tell from an
+    // earlier fence's. The synthesizer answers, so the fence's failures
+    // start again; the next answer resolves the fence.
+    if (fStatus == kFoundOK && fOwed.Waiting() == COwedSendings::EWait::kRequest && fOwed.IsDelivered())
+      fChecksumErrorCount = 0;
   }
   CheckVersionMessage(answer);
   if (fSynth != nullptr) fSynth->SendPendingMessages();
