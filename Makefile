@@ -3,7 +3,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan fuzz deps configure build bench clean
+.PHONY: run test tsan fuzz deps configure build bench clean pairing-model
 
 deps:
 	@bash scripts/install-deps
@@ -78,6 +78,19 @@ tsan: deps
 	$(call configure_if_needed,tsan)
 	cmake --build --preset tsan -j $(JOBS) --target quorvex_resources $(TSAN_TARGETS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^($(TSAN_TESTS))$$'
+
+# The link's pairing model test with a million seeded random histories
+# (the test suite runs a few tens of thousands), in four processes of a
+# quarter each.
+PAIRING_HISTORIES ?= 1000000
+pairing-model: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quorvex_resources test_Port_SynthPortPairingTest
+	@n=$$(( $(PAIRING_HISTORIES) / 4 )); pids=; for part in 0 1 2 3; do \
+	  QT_QPA_PLATFORM=offscreen QUORVEX_RESOURCE_DIR=$(CURDIR)/build/$(PRESET)/resources \
+	  QUORVEX_PAIRING_HISTORIES=$$n QUORVEX_PAIRING_FIRST_SEED=$$(( 1 + part * n )) \
+	  build/$(PRESET)/tests/test_Port_SynthPortPairingTest --gtest_filter='*RandomHistories*' & \
+	  pids="$$pids $$!"; \
+	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; exit $$status
 
 # Coverage-guided fuzzing (clang, libFuzzer): every target in fuzz/ for
 # FUZZ_SECONDS each, starting from its seeds in fuzz/corpus/<target>.

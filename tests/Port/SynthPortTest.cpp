@@ -564,11 +564,13 @@ TEST_F(SynthPortTest, EveryAnswerEndsTheWaitOfItsOwnRequest) {
       }
 }
 
-TEST_F(SynthPortTest, AnExtraVersionAnswerNeverEndsALaterQuestionsWait) {
+TEST_F(SynthPortTest, AnExtraVersionAnswerEndsALaterKeepAliveAndASilentSynthIsFoundAtTheNext) {
   // The keep-alive asked twice (its first answer slow), both answered; the
   // second answer comes only after the next keep-alive left, and then the
-  // synthesizer falls silent. That answer is the earlier question's: the
-  // silent synthesizer is found one answer time after the next keep-alive.
+  // synthesizer falls silent. That answer is the earlier question's, yet it
+  // tells that the synthesizer was there after the keep-alive left: its
+  // wait ends. The silent synthesizer is found by the keep-alive after,
+  // one answer time after it left.
   Connect();
   IdleAfter(kKeepAlive + 1);
   ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
@@ -581,8 +583,10 @@ TEST_F(SynthPortTest, AnExtraVersionAnswerNeverEndsALaterQuestionsWait) {
   ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
   fPeer->Send(ScriptedPeer::VersionAnswer(2, 30));  // the second asking's answer
   IdleAfter(1);
-  EXPECT_TRUE(fPort->fOutData.fWaitingForData);
-  IdleAfter(kAnswerTimeOut - 1);
+  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+  IdleAfter(kKeepAlive + 1);
+  ASSERT_EQ(fPeer->TakeMessages(), std::vector<Bytes>{ScriptedPeer::VersionRequest()});
+  IdleAfter(kAnswerTimeOut);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   IdleAfter(1);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
@@ -830,29 +834,33 @@ TEST_F(SynthPortTest, ASpoiltMessageTheSynthSentOnItsOwnDoesNotSendTheRequestAga
 }
 
 TEST_F(SynthPortTest, ASpoiltAnswerAfterAReSendIsOneOfTheCopies) {
-  // Sent, sent again after the time-out, the first answer spoilt: the
-  // request goes a third time, and two more copies may still come, of which
-  // the first good one is delivered; the fence behind the last sending
-  // ends the wait.
-  Connect();
-  SendCleaner({0x11});
-  IdleAfter(kAnswerTimeOut + 1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the first fence
-  fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
-  IdleAfter(1);
-  ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the second fence
+  // Sent, sent again after the time-out with a fence behind, then one
+  // answer spoilt: the first sending's (the re-send is out already, and
+  // its failure was counted at the time-out: nothing goes again), or the
+  // re-send's after the first answer was delivered. The good answer is
+  // delivered once, and the fence's answer ends the wait.
   const Bytes answer = ScriptedPeer::Reply({0x06}, true);
+  const Bytes spoilt = ScriptedPeer::Reply({0x06}, true, Check::kWrong);
   const Bytes fenceAnswer = ScriptedPeer::VersionAnswer(2, 30);
-  for (const Bytes& message : {answer, fenceAnswer, answer}) {
-    fPeer->Send(message);
+  for (const bool firstSpoilt : {true, false}) {
+    SCOPED_TRACE(firstSpoilt ? "the first answer spoilt" : "the re-send's answer spoilt");
+    Reopen();
+    Connect();
+    SendCleaner({0x11});
+    IdleAfter(kAnswerTimeOut + 1);
+    ASSERT_EQ(fPeer->TakeMessages().size(), 2u);  // with the fence
+    for (const Bytes& message : {firstSpoilt ? spoilt : answer, firstSpoilt ? answer : spoilt}) {
+      fPeer->Send(message);
+      IdleAfter(1);
+      EXPECT_TRUE(fPeer->TakeMessages().empty()) << "nothing goes again";
+      EXPECT_TRUE(fPort->fOutData.fWaitingForData) << "only the fence ends the wait";
+    }
+    fPeer->Send(fenceAnswer);
     IdleAfter(1);
-    EXPECT_TRUE(fPort->fOutData.fWaitingForData) << "only the second fence ends the wait";
+    EXPECT_FALSE(fPort->fOutData.fWaitingForData);
+    EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
+    EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   }
-  fPeer->Send(fenceAnswer);
-  IdleAfter(1);
-  EXPECT_FALSE(fPort->fOutData.fWaitingForData);
-  EXPECT_EQ(fModel->fRequested, std::vector<Bytes>{answer});
-  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
 }
 
 // ------------------------------------------------------------ the synthesizer's answers

@@ -479,4 +479,46 @@ TEST(SynthLateAnswers, ARenameRightAfterALateAnswerIsNeverReverted) {
   }
 }
 
+// An idle editor on a synthesizer that answers in order sends only
+// keep-alives. A version answer lost now and then (a loaded MIDI server
+// drops the events of a client that misses its cycle) must neither leave
+// every later keep-alive asked twice nor, lost once more 40 s later, close
+// the port: the port and its model stay.
+TEST(SynthLostVersionAnswers, TwoSingleLostAnswers40SecondsApartKeepThePortAndItsModel) {
+  testsupport::AssertionRecorder assertions;
+  SynthLink link(Model::kRack);
+  link.fSim.SetAnswersInOrder(true);
+  link.Open();
+  ASSERT_TRUE(link.RunUntil([&] { return link.Settled(); }));
+  CSynth* synth = link.Synth();
+  // 20 s of passes 50 ms apart; the times the synthesizer was asked its
+  // version.
+  auto phase = [&link] {
+    link.fSim.ClearLog();
+    for (int pass = 0; pass < 400; ++pass) link.After(49);
+    std::vector<int32_t> asked;
+    for (const simsynth::LoggedMessage& message : link.fSim.Log())
+      if (message.versionRequest) asked.push_back(message.timeMS);
+    return asked;
+  };
+  // A keep-alive goes 2 s after the last answer; a second asking would
+  // follow its first 2.5 s later.
+  auto askedOnceEach = [](const std::vector<int32_t>& asked) {
+    for (size_t i = 1; i < asked.size(); ++i)
+      if (asked[i] - asked[i - 1] > CSynthPort::CTimeoutManager::kSafeConnectionTimeout + 300) return false;
+    return asked.size() >= 8;
+  };
+  EXPECT_TRUE(askedOnceEach(phase())) << "healthy";
+  link.fSim.Faults().Add(Fault::kNoAnswer).ForId(simsynth::kVersionRequestId).Once();
+  phase();
+  EXPECT_TRUE(askedOnceEach(phase())) << "after one lost answer";
+  link.fSim.Faults().Add(Fault::kNoAnswer).ForId(simsynth::kVersionRequestId).Once();  // 40 s after the first
+  phase();
+  EXPECT_TRUE(askedOnceEach(phase())) << "after two lost answers";
+  EXPECT_TRUE(link.Active());
+  EXPECT_EQ(link.Synth(), synth);
+  EXPECT_TRUE(link.fApplication.fAlerts.empty());
+  EXPECT_TRUE(assertions.None());
+}
+
 }  // namespace

@@ -281,7 +281,7 @@ void CSynthPort::Idle() {
   HandleRecievedData();
   switch (fTimeoutManager.GetSuggestion(fOutData.fWaitingForData)) {
     case CTimeoutManager::kNone:
-      if (fVersionRequestOutstanding && fStatus == kFoundOK) AskVersionAgainIfLost();
+      if (fOwed.Waiting() == COwedSendings::EWait::kVersion && fStatus == kFoundOK) AskVersionAgainIfLost();
       break;
     case CTimeoutManager::kDoCleanUp: CleanDirtyData(); break;
     case CTimeoutManager::kHandShake:
@@ -297,15 +297,15 @@ void CSynthPort::Idle() {
       break;
     case CTimeoutManager::kResponseTimedOut:
       _Trace("CSynthPort: no answer in time on port %d (%s%s)", int(kPortNumber),
-             fVersionRequestOutstanding ? "version request"
-             : fAnswerDelivered         ? "the fence behind a re-send"
-                                        : "request",
+             fOwed.Waiting() == COwedSendings::EWait::kVersion ? "version request"
+             : fOwed.IsDelivered()                              ? "the fence behind a re-send"
+                                                                : "request",
              fTimeoutManager.StoppedSinceRequestSent() ? ", the editor stood still meanwhile" : "");
       if (fStatus == kFoundOK) {
-        if (fVersionRequestOutstanding) {
+        if (fOwed.Waiting() == COwedSendings::EWait::kVersion) {
           // A lost keep-alive answer is never retried: the synthesizer is gone.
           MajorError(kTimeOut, std::string());
-        } else if (fAnswerDelivered) {
+        } else if (fOwed.IsDelivered()) {
           // The answer is in, the fence's is not: lost on the way, or the
           // synthesizer fell silent since. A copy of the answer may still
           // be on its way, so the next request waits; the fence is asked
@@ -353,23 +353,11 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
   }
   if (fSynth == nullptr) return;
   const bool completesAnAnswer = IsBufferEmptyBitSet(message);
-  const bool answerAwaited = fOutData.fWaitingForData && !fVersionRequestOutstanding;
   // A message without checksum is as bad as a wrong one: only the version
   // answer travels unprotected.
   if (!InterruptIsCheckSumOK(reference)) {
     _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
-    if (completesAnAnswer && answerAwaited && !fAnswerDelivered) {
-      // The request's answer was spoilt on the way: the request goes again.
-      CountFailure(kCheckSumError);
-    } else if (completesAnAnswer && answerAwaited) {
-      // A spoilt copy of an answer already in: nothing lost.
-      _Trace("CSynthPort: spoilt copy of an answer to a request sent again on port %d, dropped", int(kPortNumber));
-    } else if (++fChecksumErrorCount > kErrorRetry) {
-      // Spoilt data the synthesizer sent on its own: sending the request
-      // again would only bring its answer twice. Counted all the same, so
-      // that a link that spoils everything still stops.
-      MajorError(kCheckSumError, std::string());
-    }
+    HandleSpoiltMessage(completesAnAnswer);
     return;
   }
   fChecksumErrorCount = 0;
@@ -377,53 +365,64 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
     fSynth->HandleSynthInitiatedData(message);
     return;
   }
-  if (!answerAwaited) {
-    _Trace("CSynthPort: answer with no request of its kind out on port %d, dropped", int(kPortNumber));
-    return;
+  switch (fOwed.RequestAnswered()) {
+    case COwedSendings::ERequestAnswer::kNoneOwed:
+      _Trace("CSynthPort: answer with no request of its kind out on port %d, dropped", int(kPortNumber));
+      return;
+    case COwedSendings::ERequestAnswer::kEarlier:
+      _Trace("CSynthPort: answer to an earlier request on port %d, dropped", int(kPortNumber));
+      return;
+    case COwedSendings::ERequestAnswer::kCopy:
+      _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
+      return;
+    case COwedSendings::ERequestAnswer::kOwn: break;
   }
-  if (fAnswerDelivered) {
-    // Before the fence's answer: the answer to another sending of the
-    // request already delivered.
-    _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
-    return;
-  }
-  fAnswerDelivered = true;
-  // Every version question asked before the request first left has been
-  // answered by now, or its answer was lost.
-  if (fVersionAnswered < fVersionAskedBeforeRequest) fVersionAnswered = fVersionAskedBeforeRequest;
   fTimeoutManager.ResponseReceived();
   // Sent once: no copy can come. Sent again: the fence's answer ends the
   // wait.
-  if (fFence == 0) EndWait();
+  if (fOwed.Delivered()) fOutData.fWaitingForData = false;
   fSynth->HandleRequestedData(message);
 }
 
+void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
+  const COwedSendings::ERequestAnswer answer =
+      completesAnAnswer ? fOwed.RequestAnswered() : COwedSendings::ERequestAnswer::kNoneOwed;
+  if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
+    // The request's answer was spoilt on the way: the request goes again.
+    CountFailure(kCheckSumError);
+  } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
+    // A spoilt copy of an answer already in, an earlier request's, or the
+    // answer to a sending that already went again (its failure was
+    // counted when it went): nothing lost.
+    _Trace("CSynthPort: spoilt answer to another sending on port %d, dropped", int(kPortNumber));
+  } else if (++fChecksumErrorCount > kErrorRetry) {
+    // Spoilt data the synthesizer sent on its own: sending the request
+    // again would only bring its answer twice. Counted all the same, so
+    // that a link that spoils everything still stops.
+    MajorError(kCheckSumError, std::string());
+  }
+}
+
 void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
-  // The n-th version answer is the n-th question's. One beyond the
-  // questions asked pairs with none.
-  if (fVersionAnswered < fVersionAsked) ++fVersionAnswered;
-  if (fStatus != kFoundOK) {
-    // Looking for a synthesizer: the questions before were lost (nothing
-    // was there to answer them), and any answer is the handshake's.
-    fVersionAnswered = fVersionAsked;
+  const COwedSendings::EVersionAnswer paired = fOwed.VersionAnswered();
+  if (fStatus != kFoundOK || paired == COwedSendings::EVersionAnswer::kEndsWait) {
+    // Looking for a synthesizer any answer is the handshake's; connected,
+    // the keep-alive's wait ends with any version answer, a fence's only
+    // with its own.
     EndWait();
     fTimeoutManager.ResponseReceived();
-  } else if (fVersionRequestOutstanding && fVersionAnswered >= fAwaitedVersion) {
-    EndWait();
-    fTimeoutManager.ResponseReceived();
-  } else if (fFence != 0 && fVersionAnswered >= fFence) {
-    // No answer to a sending before the fence can come any more.
-    fFence = 0;
-    if (fAnswerDelivered) {
-      EndWait();
-      fTimeoutManager.ResponseReceived();
-    } else {
-      // Every sending's answer was lost: the request goes again when its
-      // answer time is over.
-      _Trace("CSynthPort: the fence came back before any answer on port %d", int(kPortNumber));
-    }
+  } else if (paired == COwedSendings::EVersionAnswer::kFenceBeforeAnswer) {
+    // Every sending's answer was lost: the request goes again when its
+    // answer time is over.
+    _Trace("CSynthPort: the fence came back before any answer on port %d", int(kPortNumber));
   } else {
     _Trace("CSynthPort: version answer to an earlier question on port %d", int(kPortNumber));
+    // The request's answer is in and only its fence is awaited: this
+    // answer may be the fence's own, which order cannot tell from an
+    // earlier fence's. The synthesizer answers, so the fence's failures
+    // start again; the next answer resolves the fence.
+    if (fStatus == kFoundOK && fOwed.Waiting() == COwedSendings::EWait::kRequest && fOwed.IsDelivered())
+      fChecksumErrorCount = 0;
   }
   CheckVersionMessage(answer);
   if (fSynth != nullptr) fSynth->SendPendingMessages();
@@ -431,9 +430,7 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
 
 void CSynthPort::EndWait() {
   fOutData.fWaitingForData = false;
-  fVersionRequestOutstanding = false;
-  fAnswerDelivered = false;
-  fFence = 0;
+  fOwed.EndWait();
 }
 
 void CSynthPort::SendPendingMessages() {
@@ -597,43 +594,37 @@ void CSynthPort::SendVersionRequest() {
   Output(kResVersionRequest, kResLenVersionRequest);
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
-  fVersionRequestOutstanding = true;
-  fVersionAskedAgain = false;
-  fAwaitedVersion = ++fVersionAsked;
-  fAnswerDelivered = false;
-  fFence = 0;
+  fOwed.AskVersion(fStatus == kFoundOK ? COwedSendings::EWhose::kKeepAlive : COwedSendings::EWhose::kHandshake);
 }
 
 void CSynthPort::SendFence() {
   Output(kResVersionRequest, kResLenVersionRequest);
-  fFence = ++fVersionAsked;
+  fOwed.SendFence();
 }
 
 void CSynthPort::AskFenceAgain() {
   // An answer to this question or the first one tells the same: the
-  // sendings before the first were all answered or lost. The count pairs
-  // the first answer that comes with the first fence.
+  // sendings before the fence were all answered or lost.
   _Trace("CSynthPort: asking the fence again on port %d", int(kPortNumber));
   Output(kResVersionRequest, kResLenVersionRequest);
-  ++fVersionAsked;
+  fOwed.AskFenceAgain();
   fTimeoutManager.RequestSent();
 }
 
 void CSynthPort::AskVersionAgainIfLost() {
   // The keep-alive's answer may be lost on the way: while the editor stood
   // still nothing read the MIDI input, and a MIDI server under load drops
-  // what a late client does not take in time. A second version answer does
-  // no harm (version answers are counted, so it ends no later question's
-  // wait, and it finds the same synthesizer), so the question goes again: at once after a stop, else
-  // once halfway through the answer time. The answer time still runs from
-  // the first asking, so a silent synthesizer is found as soon as ever.
+  // what a late client does not take in time. Any version answer ends the
+  // keep-alive's wait and a second one finds the same synthesizer, so the
+  // question goes again: at once after a stop, else once halfway through
+  // the answer time. The answer time still runs from the first asking, so
+  // a silent synthesizer is found as soon as ever.
   if (!fTimeoutManager.StoppedSinceRequestSent() &&
-      (fVersionAskedAgain || fTimeoutManager.SinceRequestSent() <= CTimeoutManager::kRequestResponseTimeout / 2))
+      (fOwed.IsAskedAgain() || fTimeoutManager.SinceRequestSent() <= CTimeoutManager::kRequestResponseTimeout / 2))
     return;
   _Trace("CSynthPort: asking the version again on port %d", int(kPortNumber));
   Output(kResVersionRequest, kResLenVersionRequest);
-  ++fVersionAsked;
-  fVersionAskedAgain = true;
+  fOwed.AskVersionAgain();
   fTimeoutManager.StopsSeen();
 }
 
@@ -646,11 +637,10 @@ void CSynthPort::SendMessage(CPortMessage* message) {
   Output(message->GetData(), message->GetMessageSize());
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
-  fVersionRequestOutstanding = false;
-  if (!fReSending) {
-    fAnswerDelivered = false;
-    fFence = 0;
-    fVersionAskedBeforeRequest = fVersionAsked;
+  if (fReSending) {
+    fOwed.SendRequestAgain();
+  } else {
+    fOwed.SendRequest();
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "MoreAPI/MIDIPort.h"
 #include "portable/Port/LedBlinkData.h"
+#include "portable/Port/OwedSendings.h"
 #include "portable/Port/SysexFrame.h"
 #include "portable/Port/SysexMIDIInput.h"
 #include "portable/Utility/CheckedEnum.h"
@@ -187,6 +188,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   CFlashDumper* GetFlashDumper() const;
   EStatus GetStatus() const { return fStatus; }
   const CSynthInfo& GetSynthInfo() const { return fSynthInfo; }
+  // What the port has sent and not yet seen answered.
+  const COwedSendings& GetOwedSendings() const { return fOwed; }
   std::string GetModelString() const;
   bool IsInErrorMode() const;
   static bool IsErrorStatus(EStatus status);
@@ -230,6 +233,7 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
   void HandleVersionAnswer(const CSysexReference& answer);
+  void HandleSpoiltMessage(bool completesAnAnswer);
   void SendPendingMessages();
   void SendVersionRequest();
   void AskVersionAgainIfLost();
@@ -250,39 +254,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // The model's slot count for the blink decoding on the MIDI thread; 0
   // while there is no model. Cleared before the model is deleted.
   std::atomic<int> fSynthSlotCount{0};
-  // The outstanding request is a version request: no failure re-sends it
-  // (only AskVersionAgainIfLost asks it again).
-  bool fVersionRequestOutstanding = false;
-  // The outstanding keep-alive was asked once more halfway.
-  bool fVersionAskedAgain = false;
-  // Answers are paired with their requests by order, never by time: the
-  // synthesizer answers in the order it was asked, and however late an
-  // answer comes it comes before the answers to what was asked after it.
-  //
-  // Version requests (handshake, keep-alive, the keep-alive asked again,
-  // fences) are counted as asked and as answered: the n-th version answer
-  // is the n-th version request's, so an extra answer to a question asked
-  // twice never ends a later question's wait. A version answer that was
-  // lost leaves the count behind; the next answer of another kind puts it
-  // right, since every question asked before that request left was
-  // answered (or lost) before its answer came.
-  uint64_t fVersionAsked = 0;
-  uint64_t fVersionAnswered = 0;
-  // The question whose answer ends the outstanding version request (its
-  // first asking).
-  uint64_t fAwaitedVersion = 0;
-  // Version questions asked before the outstanding request first left.
-  uint64_t fVersionAskedBeforeRequest = 0;
-  // A request sent again may be answered once per sending (an answer that
-  // was late, not lost, still comes). Right behind every re-send goes a
-  // version request, the fence: every answer of the request's kind before
-  // the fence's answer is one of the request's own; the first is taken,
-  // the others dropped. Once the fence is answered no copy can follow and
-  // the next request leaves. 0: no fence is out.
-  uint64_t fFence = 0;
-  // The outstanding request's answer went to the model: only the fence's
-  // answer is still awaited.
-  bool fAnswerDelivered = false;
+  // What was sent and not yet seen answered, and what the port waits for:
+  // every answer is paired with a sending by order, never by time.
+  COwedSendings fOwed;
   // A send now is the outstanding request again, not a new one.
   bool fReSending = false;
   const TPortNumber kPortNumber;

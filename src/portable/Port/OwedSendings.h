@@ -1,0 +1,119 @@
+#pragma once
+// What the synth port has sent and not yet seen resolved, in sending
+// order, and the rules that pair every answer with a sending.
+//
+// The synthesizer answers in the order it was asked; an answer may be lost
+// or late, never reordered. So an answer resolves the earliest owed sending
+// of its kind (a version question or a request), and every owed sending of
+// the other kind before that one was answered or lost: it is resolved too.
+//
+// The port waits for one thing at a time, a wait:
+// - a version question (the handshake or the keep-alive), maybe asked
+//   again: any version answer that comes while it waits ends it, whichever
+//   question it answers; the questions before stay owed until order
+//   resolves them;
+// - a request, maybe sent again with a fence (a version question) right
+//   behind each re-send. Its first answer is delivered, later ones are
+//   copies. The wait ends once no sending of the request and no fence can
+//   still be answered: at its answer when it went once, else at the answer
+//   of the fence behind its last sending. A version answer is the fence's
+//   only when no earlier version question can still be answered.
+//
+// Bound: an answer removes what it resolves, and every request's answer
+// clears the version questions before it. Only version questions whose
+// answers were lost linger while nothing but keep-alives goes out (one per
+// lost answer). At most kCapacity sendings are kept: beyond that the oldest
+// version question is taken as lost. Its answer, were it still to come,
+// would have to come after those of the kCapacity questions and requests
+// asked after it, that is later than any answer time of the link.
+//
+// No MIDI, no clock: the port tells what it sent and what came back.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+class COwedSendings {
+ public:
+  static constexpr size_t kCapacity = 32;
+
+  enum class EWhose : uint8_t {
+    kHandshake,   // version question while looking for a synthesizer
+    kKeepAlive,   // version question while connected
+    kAskedAgain,  // the handshake or keep-alive asked once more
+    kFence,       // version question right behind a re-send of a request
+    kFenceAgain,  // the fence asked once more
+    kRequest,     // a sending of a request
+  };
+  struct SSending {
+    EWhose fWhose;
+    uint32_t fWait;  // number of the wait it was sent for
+  };
+  enum class EWait : uint8_t { kNone, kVersion, kRequest };
+  // What an answer to a request (its complete flag set) was.
+  enum class ERequestAnswer : uint8_t {
+    kNoneOwed,  // no request is owed an answer
+    kEarlier,   // the answer to a sending of an earlier wait
+    kOwn,       // the outstanding request's, not delivered before
+    kCopy,      // the outstanding request's, once more
+  };
+  // What a version answer did.
+  enum class EVersionAnswer : uint8_t {
+    kNothing,            // answers an earlier question, or one of no wait
+    kEndsWait,           // the wait is over
+    kFenceBeforeAnswer,  // the fence's, and every answer of the request was lost
+  };
+
+  // --- sendings
+  // The handshake or the keep-alive: a new wait.
+  void AskVersion(EWhose whose);
+  // The waiting handshake or keep-alive once more.
+  void AskVersionAgain();
+  // A new request: a new wait.
+  void SendRequest();
+  // The outstanding request once more; its fence goes right behind.
+  void SendRequestAgain();
+  void SendFence();
+  void AskFenceAgain();
+  // The port stopped waiting (an error, a new synthesizer): what is owed
+  // stays owed, and answers to it are dropped.
+  void EndWait();
+
+  // --- answers
+  ERequestAnswer RequestAnswered();
+  // The outstanding request's answer was delivered. True when the wait
+  // ended: no copy can come any more.
+  bool Delivered();
+  EVersionAnswer VersionAnswered();
+
+  // --- state
+  EWait Waiting() const { return fWait; }
+  bool IsWaiting() const { return fWait != EWait::kNone; }
+  uint32_t WaitNumber() const { return fWaitNumber; }
+  // The outstanding request's answer was delivered: only its fence is awaited.
+  bool IsDelivered() const { return fDelivered; }
+  // The waiting handshake or keep-alive was asked again.
+  bool IsAskedAgain() const { return fAskedAgain; }
+  // A later sending of the outstanding request is still owed an answer:
+  // the request already went again.
+  bool IsSentAgainSince() const;
+  size_t Size() const { return fOwed.size(); }
+  const std::deque<SSending>& Owed() const { return fOwed; }
+
+  static bool IsVersion(EWhose whose) { return whose != EWhose::kRequest; }
+
+ private:
+  void Record(EWhose whose);
+  void StartWait(EWait wait);
+  // Removes the earliest owed sending of the kind and every sending before
+  // it; returns the one of the kind (false when none was owed).
+  bool Resolve(bool version, SSending& resolved);
+  // A request sending or a first fence of the outstanding wait is owed.
+  bool OutstandingOwed() const;
+
+  std::deque<SSending> fOwed;
+  EWait fWait = EWait::kNone;
+  uint32_t fWaitNumber = 0;
+  bool fDelivered = false;
+  bool fAskedAgain = false;
+};

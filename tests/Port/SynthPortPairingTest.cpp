@@ -1,0 +1,656 @@
+// The pairing of the synth port's answers with what it sent, proven on link
+// histories run on the test clock against a peer that knows which sending
+// each of its answers answers: seeded random histories (reads, user edits,
+// keep-alives, stops of the editor, answers lost, late in order or spoilt,
+// messages of the synthesizer's own, a synthesizer falling silent), and
+// fixed rows for the cases that broke it before. After every step:
+// - an answer is delivered only to the request it was sent for, never twice;
+// - the port closes only when one request or question went unanswered
+//   through all its sendings;
+// - a wait that starts with nothing on its way and whose sendings are
+//   answered promptly ends at the next pass: no lag survives a fault;
+// - a silent synthesizer is reported within the bound the fault scenario
+//   derives, in running time;
+// - the port's record of owed sendings stays within its capacity;
+// - no assertion fires, and the waiting flag is the record's.
+// A failure prints the seed and the timeline of the history.
+//
+// QUORVEX_PAIRING_HISTORIES and QUORVEX_PAIRING_FIRST_SEED set how many
+// random histories run and from which seed (`make pairing-model` runs a
+// million).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MoreAPI/MIDIBackend.h"
+#include "Port/LinkTestSupport.h"
+#include "portable/Port/RunningClock.h"
+#include "support/AssertionRecorder.h"
+#include "support/TestClock.h"
+#include "support/TestResources.h"
+
+namespace {
+
+using namespace NSRavlin;
+using linktest::Bytes;
+using linktest::ScriptedPeer;
+
+constexpr int32_t kAnswerTime = CSynthPort::CTimeoutManager::kRequestResponseTimeout;
+constexpr int32_t kKeepAliveTime = CSynthPort::CTimeoutManager::kSafeConnectionTimeout;
+// A silent synthesizer is found when the outstanding request has gone out
+// every time allowed and the last answer time is over, or, with nothing
+// out, after the keep-alive's wait and one answer time (the fault
+// scenario's bound without its stall); one pass more to see it.
+constexpr int32_t kSilenceFoundMS =
+    (CSynthPort::kErrorRetry + 1) * kAnswerTime + kKeepAliveTime + CRunningClock::kLongestGap;
+// A prompt answer leaves 1 ms after its question: before the next pass.
+constexpr int32_t kPromptMS = 1;
+
+// Clock readings wrap: compared and moved as 32-bit unsigned numbers.
+int32_t Since(int32_t now, int32_t then) {
+  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+}
+int32_t Plus(int32_t time, int32_t ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
+}
+
+enum class EFate : uint8_t { kPrompt, kLate, kLost, kSpoilt };
+
+// One message the editor sent, as the peer heard it.
+struct SSending {
+  int fRequest = 0;  // the request's number; 0: a version question
+  int fWait = 0;     // the wait it was sent for, as the peer infers it
+  EFate fFate = EFate::kPrompt;
+  int32_t fDelayMS = 0;     // of a late answer
+  bool fAnswered = false;   // a good answer reached the editor's input
+  bool fLostInStop = false;
+};
+
+struct SChoice {
+  EFate fFate = EFate::kPrompt;
+  int32_t fDelayMS = 0;
+};
+
+Bytes RequestPayload(unsigned char kind, int request) {
+  return {kind, static_cast<unsigned char>(request & 0x7F), static_cast<unsigned char>((request >> 7) & 0x7F)};
+}
+
+// Reads when told, edits when told; records every answer it is given with
+// the request outstanding at that moment.
+class PairingModel : public linktest::StandInModel {
+ public:
+  using StandInModel::StandInModel;
+
+  bool CleanDirtyData() override {
+    ++fCleanCount;
+    if (fReadsWanted == 0) return false;
+    --fReadsWanted;
+    fOutstanding = (*fNextRequest)++;
+    SendCleaner(RequestPayload(0x11, fOutstanding));
+    return true;
+  }
+  void SendEdit() {
+    fOutstanding = (*fNextRequest)++;
+    SendUser(RequestPayload(0x21, fOutstanding));
+  }
+  void HandleRequestedData(CRawSysex* message) override {
+    fDeliveries.push_back({linktest::Copy(message), fOutstanding});
+  }
+
+  int fReadsWanted = 0;
+  int fOutstanding = 0;
+  int* fNextRequest = nullptr;
+  std::vector<std::pair<Bytes, int>> fDeliveries;
+};
+
+// One link history: the editor's port with its model, the knowing peer,
+// the invariants.
+class History {
+ public:
+  using TFates = std::function<SChoice(const SSending& sending, size_t index)>;
+
+  History(ScriptedPeer& peer, testsupport::TestClock& clock) : fPeer(peer), fClock(clock) {
+    CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
+      fModel = new PairingModel(port, model, 4, [this] { fModel = nullptr; });
+      fModel->fNextRequest = &fNextRequest;
+      fModel->fReadsWanted = fReadsBeforeModel;
+      fReadsBeforeModel = 0;
+      return fModel;
+    });
+    fFates = [](const SSending&, size_t) { return SChoice{}; };
+  }
+  ~History() {
+    fPeer.TakeMessages();
+    fPort.reset();
+    CSynthPort::SetSynthModelCreator(nullptr);
+  }
+
+  void SetFates(TFates fates) { fFates = std::move(fates); }
+  // Opens the port; `connect`: passes until the handshake is answered.
+  void Open(bool connect) {
+    fPort = std::make_unique<CSynthPort>(TPortNumber(0), 0, 0);
+    Pass(1);
+    while (connect && !Done() && fModel == nullptr) Pass(10);
+  }
+  // The editor runs `ms`, then runs one idle pass.
+  void Pass(uint32_t ms) {
+    fClock.AdvanceMS(ms);
+    DeliverDue(false);
+    IdlePass();
+  }
+  // The editor stands still `ms`: answers that come meanwhile are lost, or
+  // wait in its input. Then one pass.
+  void Stop(uint32_t ms, bool answersLost) {
+    Note("stop " + std::to_string(ms) + " ms" + (answersLost ? ", answers lost" : ""));
+    fStopped = true;
+    fClock.AdvanceMS(ms);
+    DeliverDue(answersLost);
+    IdlePass();
+  }
+  void RunFor(uint32_t ms, uint32_t gapMS = 50) {
+    for (uint32_t t = 0; t < ms && !Done(); t += gapMS) Pass(gapMS);
+  }
+  // Read by the model once there is one.
+  void QueueReads(int count) { (fModel != nullptr ? fModel->fReadsWanted : fReadsBeforeModel) += count; }
+  void Edit() { ++fEditsWanted; }
+  void Unsolicited() {
+    if (fSilent) return;
+    Note("the synthesizer sends on its own");
+    fPeer.Send(ScriptedPeer::Reply({0x05, 0x01}, false));
+  }
+  void FallSilent() {
+    if (fSilent) return;
+    Note("the synthesizer falls silent");
+    fSilent = true;
+    fQueue.clear();
+  }
+
+  bool Silent() const { return fSilent; }
+  bool Done() const { return fClosed || !fFailure.empty(); }
+  CSynthPort& Port() { return *fPort; }
+  PairingModel* Model() { return fModel; }
+  const std::vector<SSending>& Sendings() const { return fSendings; }
+  int Wait() const { return fWait; }
+  const std::string& Failure() const { return fFailure; }
+  std::string Report(uint32_t seed) const {
+    std::string text = "seed " + std::to_string(seed) + ": " + fFailure + "\ntimeline (ms from the start):\n";
+    for (const std::string& line : fTimeline) text += "  " + line + "\n";
+    return text;
+  }
+  // Version questions sent for the wait.
+  int VersionSendings(int wait) const {
+    return static_cast<int>(std::count_if(fSendings.begin(), fSendings.end(),
+                                          [wait](const SSending& s) { return s.fWait == wait && s.fRequest == 0; }));
+  }
+  // The waits of version questions, in order.
+  std::vector<int> VersionWaits() const {
+    std::vector<int> waits;
+    for (const auto& [number, wait] : fWaits)
+      if (wait.fVersion) waits.push_back(number);
+    return waits;
+  }
+
+ private:
+  struct SAnswer {
+    int32_t fDueMS;
+    size_t fSending;
+    Bytes fBytes;
+  };
+  struct SWait {
+    bool fVersion = false;
+    int fStartPass = 0;
+    bool fPromptStart = false;  // nothing was on its way when it started
+    int fRequest = 0;
+  };
+
+  void Note(const std::string& text) {
+    fTimeline.push_back(std::to_string(Since(fClock.NowMS(), fStartMS)) + ": " + text);
+  }
+  void DeliverDue(bool lost) {
+    while (!fQueue.empty() && Since(fClock.NowMS(), fQueue.front().fDueMS) >= 0) {
+      const SAnswer answer = fQueue.front();
+      fQueue.pop_front();
+      SSending& sending = fSendings[answer.fSending];
+      if (lost) {
+        sending.fLostInStop = true;
+        Note("answer to #" + std::to_string(answer.fSending) + " lost in the stop");
+        continue;
+      }
+      if (sending.fFate != EFate::kSpoilt) sending.fAnswered = true;
+      Note("answer to #" + std::to_string(answer.fSending) + (sending.fFate == EFate::kSpoilt ? " (spoilt)" : ""));
+      fPeer.Send(answer.fBytes);
+    }
+  }
+  void IdlePass() {
+    if (Done()) return;
+    if (fEditsWanted > 0 && fModel != nullptr && !fPort->fOutData.fWaitingForData) {
+      --fEditsWanted;
+      fModel->SendEdit();
+      Hear(false, true);
+    }
+    const bool waitingBefore = fPort->fOutData.fWaitingForData;
+    const int waitBefore = fWait;
+    const size_t delivered = fModel != nullptr ? fModel->fDeliveries.size() : 0;
+    fPort->Idle();
+    ++fPass;
+    CheckDeliveries(delivered);
+    Hear(waitingBefore, false);
+    if (fStopped) fStopWaits.insert(fStopWaits.end(), {waitBefore, fWait});
+    fStopped = false;
+    Check();
+  }
+  // Takes what the editor sent. A sending of a request the peer knows
+  // belongs to that request's wait; a version question belongs to the wait
+  // that was on before the pass (a fence, or the question asked again),
+  // else it starts one (the handshake or a keep-alive). No pass both ends
+  // a wait and starts another.
+  void Hear(bool waitingBefore, bool outsidePass) {
+    for (const Bytes& message : fPeer.TakeMessages()) {
+      SSending sending;
+      if (message == ScriptedPeer::VersionRequest()) {
+        if (!waitingBefore || outsidePass) StartWait(true, outsidePass);
+      } else {
+        const Bytes payload(message.begin() + 5, message.end() - 2);
+        sending.fRequest = payload.size() == 3 ? payload[1] | payload[2] << 7 : -1;
+        if (sending.fRequest != fWaitRequest) {
+          StartWait(false, outsidePass);
+          fWaitRequest = sending.fRequest;
+          fWaits[fWait].fRequest = sending.fRequest;
+        }
+      }
+      sending.fWait = fWait;
+      const size_t index = fSendings.size();
+      const SChoice choice = fFates(sending, index);
+      sending.fFate = choice.fFate;
+      sending.fDelayMS = choice.fDelayMS;
+      fSendings.push_back(sending);
+      Note("sent #" + std::to_string(index) +
+           (sending.fRequest == 0 ? std::string(" version question") : " request " + std::to_string(sending.fRequest)) +
+           " (wait " + std::to_string(fWait) + "): " + FateText(sending));
+      if (fSilent || sending.fFate == EFate::kLost) continue;
+      Bytes answer;
+      if (sending.fRequest == 0) {
+        answer = ScriptedPeer::VersionAnswer(2, 30);
+      } else {
+        answer = ScriptedPeer::Reply(RequestPayload(0x06, sending.fRequest), true,
+                                     sending.fFate == EFate::kSpoilt ? ScriptedPeer::ECheckSum::kWrong
+                                                                     : ScriptedPeer::ECheckSum::kGood);
+      }
+      int32_t due = Plus(fClock.NowMS(), kPromptMS + (sending.fFate == EFate::kLate ? sending.fDelayMS : 0));
+      // In the order asked: never before an answer queued earlier.
+      if (!fQueue.empty() && Since(due, fQueue.back().fDueMS) < 0) due = fQueue.back().fDueMS;
+      fQueue.push_back({due, index, answer});
+    }
+  }
+  // A wait started outside a pass is heard in the coming one.
+  void StartWait(bool version, bool outsidePass) {
+    ++fWait;
+    fWaitRequest = 0;
+    fWaits[fWait] = {version, fPass + (outsidePass ? 1 : 0), fQueue.empty() && !fSilent, 0};
+  }
+  static std::string FateText(const SSending& s) {
+    switch (s.fFate) {
+      case EFate::kPrompt: return "answered at once";
+      case EFate::kLate: return "answered " + std::to_string(s.fDelayMS) + " ms late";
+      case EFate::kLost: return "answer lost";
+      case EFate::kSpoilt: return "answer spoilt";
+    }
+    return "";
+  }
+
+  void CheckDeliveries(size_t from) {
+    if (fModel == nullptr) return;
+    for (size_t i = from; i < fModel->fDeliveries.size(); ++i) {
+      const auto& [bytes, outstanding] = fModel->fDeliveries[i];
+      const Bytes payload(bytes.begin() + 5, bytes.end() - 2);
+      const int request = payload.size() == 3 ? payload[1] | payload[2] << 7 : -1;
+      Note("delivered the answer to request " + std::to_string(request) + " (outstanding: request " +
+           std::to_string(outstanding) + ")");
+      if (request != outstanding) return Fail("an answer was delivered to another request than its own");
+      if (++fDelivered[request] > 1) return Fail("an answer was delivered twice");
+    }
+  }
+  // A good answer reached the editor for a sending of the wait: of the
+  // request, or of the version question (the handshake or keep-alive, any
+  // asking). A fence is owed after one of its answers went to an earlier
+  // fence of the request, which order cannot tell from its own: it went
+  // unanswered when its last asking did.
+  bool Answered(int wait, bool version) const {
+    std::vector<const SSending*> ofWait;
+    for (const SSending& s : fSendings)
+      if (s.fWait == wait && (s.fRequest == 0) == version) ofWait.push_back(&s);
+    if (version && !fWaits.at(wait).fVersion) return ofWait.empty() || ofWait.back()->fAnswered;
+    return std::any_of(ofWait.begin(), ofWait.end(), [](const SSending* s) { return s->fAnswered; });
+  }
+  void Check() {
+    CSynthPort& port = *fPort;
+    const COwedSendings& owed = port.GetOwedSendings();
+    if (owed.Size() > COwedSendings::kCapacity) return Fail("the record of owed sendings outgrew its capacity");
+    if (!fAssertions.None()) return Fail("an assertion fired");
+    if (port.fOutData.fWaitingForData != owed.IsWaiting()) return Fail("the waiting flag is not the record's");
+    if (port.IsInErrorMode()) {
+      fClosed = true;
+      Note("the port closed: " + port.GetInfoString());
+      const auto wait = fWaits.find(fWait);
+      const bool legit = wait != fWaits.end() && (wait->second.fVersion ? !Answered(fWait, true)
+                                                  : fDelivered.count(wait->second.fRequest) ? !Answered(fWait, true)
+                                                                                         : !Answered(fWait, false));
+      if (!legit) return Fail("the port closed though every request and question of its wait was answered");
+      if (port.GetStatus() != CSynthPort::kTimeOut && port.GetStatus() != CSynthPort::kCheckSumError)
+        return Fail("the port closed for another reason than silence or spoilt answers");
+      return;
+    }
+    // A wait that started with nothing on its way, answered promptly, with
+    // no stop: over by the next pass.
+    const auto wait = fWaits.find(fWait);
+    if (port.fOutData.fWaitingForData && !fSilent && wait != fWaits.end() && wait->second.fPromptStart &&
+        fPass - wait->second.fStartPass >= 1 && AllPrompt(fWait) &&
+        std::find(fStopWaits.begin(), fStopWaits.end(), fWait) == fStopWaits.end()) {
+      return Fail("a wait answered promptly did not end at the next pass");
+    }
+    // Looking for a synthesizer, the port keeps asking: only a connected
+    // one is reported.
+    if (fSilent && port.HasSynth()) {
+      if (!fSilentSeen) {
+        fSilentSeen = true;
+        fSilentSinceRunning = CRunningClock::NowMS();
+      } else if (Since(CRunningClock::NowMS(), fSilentSinceRunning) > kSilenceFoundMS) {
+        return Fail("a silent synthesizer was not reported in time");
+      }
+    }
+  }
+  bool AllPrompt(int wait) const {
+    return std::all_of(fSendings.begin(), fSendings.end(), [wait](const SSending& s) {
+      return s.fWait != wait || (s.fFate == EFate::kPrompt && !s.fLostInStop);
+    });
+  }
+  void Fail(const std::string& what) {
+    if (!fFailure.empty()) return;
+    fFailure = what;
+    Note("broken: " + what);
+  }
+
+  ScriptedPeer& fPeer;
+  testsupport::TestClock& fClock;
+  const int32_t fStartMS = fClock.NowMS();
+  testsupport::AssertionRecorder fAssertions;
+  std::unique_ptr<CSynthPort> fPort;
+  PairingModel* fModel = nullptr;
+  TFates fFates;
+  std::vector<SSending> fSendings;
+  std::deque<SAnswer> fQueue;
+  std::map<int, SWait> fWaits;
+  std::map<int, int> fDelivered;  // request: times delivered
+  std::vector<int> fStopWaits;    // waits during which the editor stood still
+  std::vector<std::string> fTimeline;
+  std::string fFailure;
+  int fNextRequest = 1;
+  int fWait = 0;
+  int fWaitRequest = 0;
+  int fPass = 0;
+  int fEditsWanted = 0;
+  int fReadsBeforeModel = 0;
+  bool fStopped = false;
+  bool fClosed = false;
+  bool fSilent = false;
+  bool fSilentSeen = false;
+  int32_t fSilentSinceRunning = 0;
+};
+
+class SynthPortPairing : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+    auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
+    fLoopback = loopback.get();
+    fPeer = std::make_unique<ScriptedPeer>(fLoopback, &loopback->AddPeer("Synth A out", "Synth A in"));
+    InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+  }
+  void TearDown() override {
+    fLoopback->RunCompletions();
+    DeinitCoreMIDI();
+  }
+
+  testsupport::TestClock fClock;
+  linktest::StandInApplication fApplication;
+  CMIDIInputRegistry fInputs;
+  CMIDIOutputRegistry fOutputs;
+  CLoopbackBackend* fLoopback = nullptr;
+  std::unique_ptr<ScriptedPeer> fPeer;
+};
+
+// ------------------------------------------------------------ random histories
+
+uint32_t EnvNumber(const char* name, uint32_t fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// The answers' faults of one stretch of a history.
+struct SPhase {
+  double fLost = 0, fLate = 0, fSpoilt = 0;
+};
+
+void RunRandomHistory(History& history, uint32_t seed) {
+  std::mt19937 random(seed);
+  auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+  auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  SPhase phase;
+  auto newPhase = [&] {
+    switch (between(0, 4)) {
+      case 0: phase = {}; break;                  // healthy
+      case 1: phase = {0.3, 0, 0}; break;         // answers lost
+      case 2: phase = {0, 0.4, 0}; break;         // a busy synthesizer
+      case 3: phase = {0.1, 0.1, 0.1}; break;     // a bit of everything
+      default: phase = {0.05, 0.05, 0.02}; break;
+    }
+  };
+  newPhase();
+  // Now and then a long idle stretch in which the first asking of a
+  // keep-alive loses its answer: the record's bound.
+  const bool longIdle = chance(0.01);
+  history.SetFates([&](const SSending& sending, size_t) {
+    SChoice choice;
+    if (longIdle && phase.fLost > 0 && sending.fRequest == 0) {
+      if (history.VersionSendings(sending.fWait) == 0 && chance(phase.fLost)) choice.fFate = EFate::kLost;
+      return choice;
+    }
+    const double roll = std::uniform_real_distribution<double>(0, 1)(random);
+    if (roll < phase.fLost) {
+      choice.fFate = EFate::kLost;
+    } else if (roll < phase.fLost + phase.fLate) {
+      choice.fFate = EFate::kLate;
+      choice.fDelayMS = between(0, 8000);
+    } else if (roll < phase.fLost + phase.fLate + phase.fSpoilt) {
+      choice.fFate = EFate::kSpoilt;
+    }
+    return choice;
+  });
+  // A fifth of the histories start with the handshake, half of those on a
+  // busy synthesizer.
+  const bool connect = !chance(0.2);
+  if (!connect && chance(0.5)) phase = {0, 0.6, 0};
+  history.Open(connect);
+  const int steps = longIdle ? 1500 : between(20, 120);
+  for (int step = 0; step < steps && !history.Done(); ++step) {
+    const int action = between(0, 99);
+    if (longIdle) {
+      phase = {0.5, 0, 0};
+      history.Pass(200);
+    } else if (action < 3) {
+      newPhase();
+    } else if (action < 5) {
+      history.Stop(between(1001, 15000), chance(0.5));
+    } else if (action < 12) {
+      history.QueueReads(between(1, 3));
+    } else if (action < 15) {
+      history.Edit();
+    } else if (action < 17) {
+      history.Unsolicited();
+    } else if (action < 18 && step > steps / 2) {
+      history.FallSilent();
+    } else {
+      history.Pass(between(10, 400));
+    }
+  }
+  // The synthesizer answers promptly again, or stays silent until found.
+  phase = {};
+  history.RunFor(history.Silent() ? kSilenceFoundMS + 2000 : 12000, 100);
+}
+
+TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
+  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 20000);
+  const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
+  int closed = 0;
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    // Each history on a clock of its own, so that a seed alone repeats
+    // it; some start just before the 32-bit clock wraps.
+    fClock.SetMS(seed % 8 == 0 ? 0xFFFFFFFFu - seed % 60000 : 1000 + seed % 1000);
+    History history(*fPeer, fClock);
+    RunRandomHistory(history, seed);
+    if (!history.Failure().empty()) {
+      ADD_FAILURE() << history.Report(seed);
+      return;
+    }
+    if (history.Done()) ++closed;
+  }
+  RecordProperty("closed", closed);
+}
+
+// ------------------------------------------------------------ fixed rows
+
+SChoice Late(int32_t ms) { return {EFate::kLate, ms}; }
+SChoice Lost() { return {EFate::kLost, 0}; }
+
+// Sendings of the request so far.
+int SendingsOf(const History& history, int request) {
+  return static_cast<int>(std::count_if(history.Sendings().begin(), history.Sendings().end(),
+                                        [request](const SSending& s) { return s.fRequest == request; }));
+}
+
+// An idle editor asks only keep-alives: one lost answer must not leave
+// every later keep-alive asked twice, nor a second lost answer 40 s later
+// close the port. The first answer goes missing in three ways: lost on the
+// way, lost in a stop of the editor, or the answer to a fence lost before.
+TEST_F(SynthPortPairing, LostVersionAnswersLeaveNoLagAndKeepAHealthyPort) {
+  enum class ELoss { kOnTheWay, kInAStop, kAFence };
+  for (const ELoss loss : {ELoss::kOnTheWay, ELoss::kInAStop, ELoss::kAFence}) {
+    SCOPED_TRACE(loss == ELoss::kOnTheWay ? "lost on the way" : loss == ELoss::kInAStop ? "lost in a stop" : "a fence's");
+    History history(*fPeer, fClock);
+    std::vector<int> lossyWaits;
+    bool loseNext = false;
+    bool fenceLost = false;
+    history.SetFates([&](const SSending& sending, size_t) {
+      if (loss == ELoss::kAFence && sending.fRequest == 1) {
+        return SendingsOf(history, 1) == 0 ? Lost() : SChoice{};  // the read goes again, with its fence
+      }
+      if (loss == ELoss::kAFence && !fenceLost && sending.fRequest == 0 && SendingsOf(history, 1) == 2) {
+        fenceLost = true;
+        lossyWaits.push_back(sending.fWait);
+        return Lost();  // the fence's answer
+      }
+      if (loseNext && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0) {
+        loseNext = false;
+        lossyWaits.push_back(sending.fWait);
+        return Lost();
+      }
+      return SChoice{};
+    });
+    history.Open(true);
+    if (loss == ELoss::kAFence) {
+      history.QueueReads(1);
+      history.RunFor(12000);
+    } else if (loss == ELoss::kInAStop) {
+      history.RunFor(2500);  // a keep-alive is out
+      lossyWaits.push_back(history.Wait());
+      history.Stop(6000, true);
+    } else {
+      loseNext = true;
+    }
+    history.RunFor(40000);
+    loseNext = true;
+    history.RunFor(20000);
+    ASSERT_EQ(history.Failure(), "") << history.Report(0);
+    EXPECT_FALSE(history.Done());
+    EXPECT_NE(history.Model(), nullptr);
+    ASSERT_EQ(lossyWaits.size(), 2u);
+    // Every keep-alive asked once, but those whose answer was lost.
+    const std::vector<int> waits = history.VersionWaits();
+    EXPECT_GT(waits.size(), 25u);
+    for (const int wait : waits) {
+      const bool lossy = std::find(lossyWaits.begin(), lossyWaits.end(), wait) != lossyWaits.end();
+      if (!lossy) {
+        EXPECT_EQ(history.VersionSendings(wait), 1) << "wait " << wait << "\n" << history.Report(0);
+      }
+    }
+  }
+}
+
+// A synthesizer that is only slow, answering in order with nothing lost:
+// a read goes again and its re-send's answer comes after the next read
+// left. Each answer reaches its own read. The slowness comes from the
+// handshake asked twice (its first answer late), or from a keep-alive
+// asked twice whose second answer comes more than an answer time later.
+TEST_F(SynthPortPairing, ASlowSynthsReSentAnswerIsNeverTakenForTheNextRead) {
+  for (const bool handshake : {true, false}) {
+    SCOPED_TRACE(handshake ? "the handshake asked twice" : "a keep-alive asked twice");
+    History history(*fPeer, fClock);
+    history.SetFates([&](const SSending& sending, size_t index) {
+      if (handshake && index == 0) return Late(6000);  // after its time-out: asked again
+      if (handshake && index == 1) return Late(8000);
+      if (!handshake && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0 && index > 0)
+        return Late(3000);  // the keep-alive, asked again halfway
+      if (!handshake && sending.fRequest == 0 && index > 0 && history.VersionSendings(sending.fWait) == 1)
+        return Late(8000);
+      if (sending.fRequest == 1 && SendingsOf(history, 1) == 1) return Late(3000);  // the re-send's answer
+      return SChoice{};
+    });
+    history.Open(handshake);
+    if (handshake) {
+      while (!history.Done() && history.Model() == nullptr) history.Pass(50);
+    } else {
+      history.RunFor(4650);  // the keep-alive is out, asked again, neither answer in
+    }
+    ASSERT_NE(history.Model(), nullptr);
+    history.QueueReads(2);
+    history.RunFor(20000);
+    ASSERT_EQ(history.Failure(), "") << history.Report(0);
+    EXPECT_FALSE(history.Done());
+    EXPECT_EQ(SendingsOf(history, 1), 2) << history.Report(0);  // read 1 went again
+    const std::vector<std::pair<Bytes, int>> delivered = history.Model()->fDeliveries;
+    ASSERT_EQ(delivered.size(), 2u) << history.Report(0);
+    EXPECT_EQ(delivered[0].second, 1);
+    EXPECT_EQ(delivered[1].second, 2);
+  }
+}
+
+// While nothing but keep-alives goes out and every first answer is lost,
+// the record keeps at most its capacity; a read's answer then clears it.
+TEST_F(SynthPortPairing, TheRecordStaysBoundedAndARequestsAnswerClearsIt) {
+  History history(*fPeer, fClock);
+  history.SetFates([&](const SSending& sending, size_t index) {
+    return index > 0 && sending.fRequest == 0 && history.VersionSendings(sending.fWait) == 0 ? Lost() : SChoice{};
+  });
+  history.Open(true);
+  history.RunFor(200000, 200);
+  ASSERT_EQ(history.Failure(), "") << history.Report(0);
+  // Full: one stale question per lost answer, the oldest taken as lost.
+  EXPECT_LE(history.Port().GetOwedSendings().Size(), COwedSendings::kCapacity);
+  EXPECT_GE(history.Port().GetOwedSendings().Size(), COwedSendings::kCapacity - 2);
+  history.QueueReads(1);
+  history.RunFor(300);
+  EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
+  EXPECT_LE(history.Port().GetOwedSendings().Size(), 1u);  // at most the keep-alive's second asking
+  EXPECT_FALSE(history.Done());
+}
+
+}  // namespace
