@@ -230,7 +230,8 @@ struct SWindowStep {
   };
   EKind fKind;
   size_t fTarget = 0;
-  int fPauseMS = 0;  // after the step has settled
+  int fPauseMS = 0;      // after the step has settled
+  bool fAtOnce = false;  // the next step follows before this one settles
 };
 
 std::string Describe(const SWindowStep& step) {
@@ -241,6 +242,7 @@ std::string Describe(const SWindowStep& step) {
       step.fKind == SWindowStep::kWindowMenu)
     text << " " << step.fTarget;
   if (step.fPauseMS > 0) text << ", " << step.fPauseMS << " ms";
+  if (step.fAtOnce) text << ", at once";
   return text.str();
 }
 
@@ -386,15 +388,19 @@ class QtWindowActivationTest : public QtWindowXvfbTest, public ::testing::WithPa
   // a key. A failure names the seed (if any) and the steps so far.
   void Run(const std::vector<SWindowStep>& steps, const std::string& seed = {}) {
     std::string done;
+    int unsettled = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
       done += "  " + std::to_string(i) + ": " + Describe(steps[i]) + "\n";
       Do(steps[i]);
+      ++unsettled;
+      if (steps[i].fAtOnce && i + 1 < steps.size()) continue;
       int clicks = 0;
       std::string wrong = Settle(&clicks);
       if (wrong.empty()) wrong = TypeKey();
       // One click for a user's activation, and one for an answer the front
-      // moved on from, at most.
-      if (wrong.empty() && clicks > 2) wrong = std::to_string(clicks) + " clicks posted";
+      // moved on from, at most, per step.
+      if (wrong.empty() && clicks > 2 * unsettled) wrong = std::to_string(clicks) + " clicks posted";
+      unsettled = 0;
       if (!wrong.empty()) {
         ADD_FAILURE() << wrong << "\n" << seed << "steps:\n" << done;
         return;
@@ -471,8 +477,14 @@ TEST_P(QtWindowActivationTest, TheFrontWindowFollowsASeededRandomSequence) {
       step = {SWindowStep::kClose, below(documents)};
       --documents;
     }
-    // Now and then a pause, as a user's.
-    if (below(10) == 0) step.fPauseMS = 300;
+    // Now and then a pause, as a user's, or after an activation the next
+    // step at once, before the window system has answered. (Not after a
+    // floater shown or hidden: a window manager may take a window shown
+    // again at once for a new one and drop its keep-above state.)
+    const size_t timing = below(10);
+    const bool activates = step.fKind == SWindowStep::kActivate || step.fKind == SWindowStep::kWindowMenu;
+    if (timing == 0) step.fPauseMS = 300;
+    if (timing >= 8 && activates) step.fAtOnce = true;
     steps.push_back(step);
   }
   Run(steps, "seed " + std::to_string(seed) + " (QUORVEX_WINDOW_SEED), ");

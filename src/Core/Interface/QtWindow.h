@@ -79,8 +79,8 @@ class CQtWindow : public CNativeWindow {
   friend class CQtWindowWidget;
   void ApplySizeLimits();
   // Asks the window system to activate the front document unless it will
-  // have it active anyway.
-  static void ActivateFrontDocument();
+  // have it active anyway (or even then).
+  static void ActivateFrontDocument(bool evenIfActive = false);
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;

@@ -366,10 +366,13 @@ void CQtWindow::ApplySizeLimits() {
 
 void CQtWindow::PlatformShow(bool show) {
   // Without a window manager nothing activates a window shown, or another
-  // when the active one goes: the front document is asked for.
+  // when the active one goes: the front document is asked for. A window
+  // hidden may hold X's focus though Qt has not heard of it yet (the
+  // user's activation on its way), so then it is asked for in any case;
+  // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
-    ActivateFrontDocument();
+    ActivateFrontDocument(true);
     return;
   }
   ApplySizeLimits();
@@ -413,13 +416,14 @@ void CQtWindow::Restack() {
   ActivateFrontDocument();
 }
 
-void CQtWindow::ActivateFrontDocument() {
+void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   auto* front = dynamic_cast<CQtWindow*>(CNativeWindow::FrontNonFloatingWindow());
   if (front == nullptr || !front->fWidget->isVisible()) return;
   // The window system does not answer a request for the window it has
-  // active already: the request would stay unsettled.
-  if (CQtWindowWidget::ActiveOnceAnswered() != front->fWidget) front->fWidget->AskActivation();
+  // active already: the request would stay unsettled until the next
+  // activation.
+  if (evenIfActive || CQtWindowWidget::ActiveOnceAnswered() != front->fWidget) front->fWidget->AskActivation();
 }
 
 void CQtWindow::PlatformRaise() { Restack(); }
