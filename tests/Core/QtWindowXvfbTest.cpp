@@ -438,6 +438,8 @@ TEST_P(QtWindowActivationTest, TheFrontWindowFollowsTheUsersActivations) {
       {"a floater shown and hidden between activations",
        {{S::kActivate, 0}, {S::kShowFloater}, {S::kHideFloater}, {S::kActivate, 1}, {S::kShowFloater},
         {S::kActivate, 0}, {S::kHideFloater}, {S::kActivate, 1}}},
+      {"Back activated and closed before X has answered",
+       {{S::kActivate, 0, 0, true}, {S::kClose, 0}}},
   };
   for (const SWindowRow& row : rows) {
     SCOPED_TRACE(row.fName);
