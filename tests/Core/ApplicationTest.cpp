@@ -259,14 +259,28 @@ TEST_F(ApplicationTest, AnEventSourceThatNeverRunsDryStillLetsTheIdlePassAndAQui
 }
 
 TEST_F(ApplicationTest, AnEventSourceThatNeverRunsDryStillLetsTheIdlePassThroughUnderAModalDialog) {
-  testsupport::TestClock clock;
-  fApp->SetIdleRate(50);
-  Settle();
-  const int idles = fApp->fIdleCount;
-  CEndlessEventSource source(&clock, 10);
-  for (int turn = 0; turn < 100; ++turn) fApp->DriveEventLoop();  // one second
-  EXPECT_EQ(source.fPosted, 100);
-  EXPECT_GE(fApp->fIdleCount - idles, 1000 / static_cast<int>(CApplication::kMaxQuietWaitMS + 10));
+  // With or without a quit asked for while the dialog is open (SIGTERM):
+  // the link goes on under the dialog, and the quit waits for the main
+  // loop, that is for the dialog to close.
+  for (const bool quitPending : {false, true}) {
+    SCOPED_TRACE(quitPending ? "quit pending" : "no quit");
+    testsupport::TestClock clock;
+    fApp->SetIdleRate(50);
+    Settle();
+    if (quitPending) fApp->RequestQuit();
+    const int idles = fApp->fIdleCount;
+    {
+      CEndlessEventSource source(&clock, 10);
+      for (int turn = 0; turn < 100; ++turn) fApp->DriveEventLoop();  // one second
+      EXPECT_EQ(source.fPosted, 100);
+    }
+    EXPECT_GE(fApp->fIdleCount - idles, 1000 / static_cast<int>(CApplication::kMaxQuietWaitMS + 10));
+    EXPECT_EQ(fApp->GetRunState(),
+              quitPending ? CApplication::kRequestingQuit : CApplication::kRunningEventLoop);
+  }
+  // The dialog closed: the main loop's next quiet turn quits.
+  fApp->DriveCompleteEventLoop();
+  EXPECT_EQ(fApp->GetRunState(), CApplication::kQuitting);
 }
 
 TEST_F(ApplicationTest, RequestingAQuitWhileQuittingIsReported) {

@@ -7,20 +7,34 @@
 // in a background window still brings it to the front, the floater stays
 // in front of the documents. Skipped when Xvfb or Qt's X11 platform
 // cannot be had.
+//
+// Then the window the user activates, under no window manager and under a
+// real one (openbox, started by the fixture): after each step settles, the
+// framework's front window is the one X shows active, keys typed reach it,
+// the floater is above the documents and the clicks activations post stay
+// few; as fixed rows and as a seeded random sequence (QUORVEX_WINDOW_SEED
+// and QUORVEX_WINDOW_STEPS choose another).
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
+#include "support/XClient.h"
 #include "support/Xvfb.h"
 
 using namespace NSRavlin;
@@ -30,6 +44,7 @@ using shelltest::CRecordingWindow;
 namespace {
 
 testsupport::CXvfb* gServer = nullptr;
+testsupport::CXClient* gUser = nullptr;
 
 class QtWindowXvfbTest : public ::testing::Test {
  protected:
@@ -40,11 +55,37 @@ class QtWindowXvfbTest : public ::testing::Test {
     qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
+    gUser = new testsupport::CXClient;
+    fUserReady = gUser->Open(gServer->Display());
     // The application stays on its display until the process ends.
+  }
+
+  // Whether the test runs under a window manager.
+  virtual bool WantsWindowManager() const { return false; }
+
+  // Starts or ends the window manager; true once it manages windows, or
+  // is gone, as asked.
+  static bool UseWindowManager(bool wanted) {
+    if (wanted == gServer->HasWindowManager()) return true;
+    if (!wanted) {
+      gServer->StopWindowManager();
+      return true;
+    }
+    if (!fUserReady || !gServer->StartWindowManager()) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!gUser->WindowManagerRunning()) {
+      if (std::chrono::steady_clock::now() >= end) {
+        gServer->StopWindowManager();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
 
   void SetUp() override {
     if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
+    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
     shelltest::ApplicationResources();
     CEventQueue::Reset();
     MacInstallQtPlatform();
@@ -111,6 +152,7 @@ class QtWindowXvfbTest : public ::testing::Test {
   }
 
   static inline bool fReady = false;
+  static inline bool fUserReady = false;
   std::unique_ptr<CRecordingApplication> fApp;
 };
 
@@ -171,5 +213,289 @@ TEST_F(QtWindowXvfbTest, AnActivationTheFrameworkDidNotAskForBringsTheWindowToTh
   EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), back);
   EXPECT_EQ(CABCWindow::GetSelected(), floater);
 }
+
+// ---------------------------------------------------------------- the window the user activates
+
+enum class EWindowSystem { kBare, kOpenbox };
+
+// One thing that happens to the windows.
+struct SWindowStep {
+  enum EKind {
+    kActivate,     // the user activates document `target` (window manager, keyboard switch)
+    kShowFloater,  // the framework shows the floater, which comes to the front
+    kHideFloater,
+    kOpen,         // a new document
+    kClose,        // document `target` closes
+    kWindowMenu,   // document `target` brought forward from the Window menu
+  };
+  EKind fKind;
+  size_t fTarget = 0;
+  int fPauseMS = 0;      // after the step has settled
+  bool fAtOnce = false;  // the next step follows before this one settles
+};
+
+std::string Describe(const SWindowStep& step) {
+  static const char* const kNames[] = {"activate", "show floater", "hide floater", "open", "close", "window menu"};
+  std::ostringstream text;
+  text << kNames[step.fKind];
+  if (step.fKind == SWindowStep::kActivate || step.fKind == SWindowStep::kClose ||
+      step.fKind == SWindowStep::kWindowMenu)
+    text << " " << step.fTarget;
+  if (step.fPauseMS > 0) text << ", " << step.fPauseMS << " ms";
+  if (step.fAtOnce) text << ", at once";
+  return text.str();
+}
+
+class QtWindowActivationTest : public QtWindowXvfbTest, public ::testing::WithParamInterface<EWindowSystem> {
+ protected:
+  bool WantsWindowManager() const override { return GetParam() == EWindowSystem::kOpenbox; }
+
+  void SetUp() override {
+    QtWindowXvfbTest::SetUp();
+    if (IsSkipped()) return;
+    if (!fUserReady) GTEST_SKIP() << "no X test extension here";
+    // Away from every window: X's focus, while it follows the pointer
+    // (as the server starts), rests on no window of the program.
+    gUser->MovePointer(1020, 4);
+    fFloater = OpenFloater();
+    if (WantsWindowManager()) {
+      // The user works with the program a moment: Qt learns of the window
+      // manager, and its clock passes the manager's start (Qt stamps its
+      // activation requests with the time of the last event it saw, and
+      // the manager refuses ones older than the user's last action).
+      TurnFor(std::chrono::milliseconds(100));
+      gUser->ActivateThroughWindowManager(Widget(fFloater)->winId());
+      TurnUntilActive(fFloater);
+      gUser->TypeLetter('k');
+      TurnFor(std::chrono::milliseconds(50));
+    }
+    fFloater->Hide();
+  }
+
+  // The framework window X shows active (none: no window of the program).
+  CABCWindow* XActive() const {
+    const uint64_t active = gUser->ActiveWindow();
+    if (active == 0) return nullptr;
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+      CABCWindow* window = CABCWindow::GetEnumWindow(i);
+      if (Widget(window)->winId() == active) return window;
+    }
+    return nullptr;
+  }
+
+  std::string Name(const CABCWindow* window) const {
+    if (window == nullptr) return "none";
+    if (window == fFloater) return "the floater";
+    for (size_t i = 0; i < fDocuments.size(); ++i)
+      if (fDocuments[i] == window) return "document " + std::to_string(i);
+    return "another window";
+  }
+
+  // What is wrong with the windows now (empty: nothing): the framework's
+  // front window is the one X shows active and Qt has seen it, and the
+  // floater, when shown, lies above every document.
+  std::string Wrong() const {
+    CABCWindow* active = XActive();
+    CABCWindow* front = active == fFloater ? CABCWindow::GetSelected() : CABCWindow::GetNonFloatingSelected();
+    if (active == nullptr || active != front)
+      return "X shows " + Name(active) + " active, the framework has " + Name(front) + " in front";
+    if (QApplication::activeWindow() != Widget(active)) return "Qt has not seen the activation of " + Name(active);
+    if (fFloater->IsShown()) {
+      const std::vector<uint64_t> order = gUser->StackingOrder();
+      size_t floater = 0, topDocument = 0;
+      for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == Widget(fFloater)->winId()) floater = i + 1;
+        for (CRecordingWindow* document : fDocuments)
+          if (order[i] == Widget(document)->winId()) topDocument = i + 1;
+      }
+      if (floater <= topDocument) return "the floater lies under a document";
+    }
+    return {};
+  }
+
+  // Turns until nothing is wrong, then once more after X has done all the
+  // user asked, to take in what came late. Clicks activations posted are
+  // added to `clicks`.
+  std::string Settle(int* clicks) {
+    if (!TurnUntil([this] { return Wrong().empty(); }, clicks)) return Wrong();
+    gUser->Sync();
+    *clicks += TurnFor(std::chrono::milliseconds(30));
+    return Wrong();
+  }
+
+  // A key typed goes to the document X shows active (the menu commands'
+  // window too: the framework's front document).
+  std::string TypeKey() {
+    auto* active = dynamic_cast<CRecordingWindow*>(XActive());
+    if (active == nullptr) return {};  // the floater takes no keys
+    std::vector<size_t> before;
+    for (CRecordingWindow* document : fDocuments) before.push_back(document->fKeys.size());
+    gUser->TypeLetter('k');
+    const auto typed = [&] {
+      for (size_t i = 0; i < fDocuments.size(); ++i)
+        if (fDocuments[i]->fKeys.size() > before[i]) return true;
+      return false;
+    };
+    if (!TurnUntil(typed)) return "the key reached no document";
+    for (size_t i = 0; i < fDocuments.size(); ++i)
+      if (fDocuments[i] != active && fDocuments[i]->fKeys.size() != before[i])
+        return "the key reached " + Name(fDocuments[i]) + ", not " + Name(active);
+    if (CABCWindow::GetNonFloatingSelected() != active) return "menu commands go elsewhere";
+    return {};
+  }
+
+  void Do(const SWindowStep& step) {
+    CRecordingWindow* target = step.fTarget < fDocuments.size() ? fDocuments[step.fTarget] : nullptr;
+    switch (step.fKind) {
+      case SWindowStep::kActivate:
+        // Without a window manager, a keyboard switch through the
+        // program's own connection (X takes focus requests in the order
+        // of their times: one from another client at the current time
+        // would hold off the program's own for a while).
+        if (WantsWindowManager())
+          gUser->ActivateThroughWindowManager(Widget(target)->winId());
+        else
+          Widget(target)->activateWindow();
+        break;
+      case SWindowStep::kShowFloater:
+        fFloater->Show();
+        fFloater->Select();
+        break;
+      case SWindowStep::kHideFloater:
+        fFloater->Hide();
+        break;
+      case SWindowStep::kOpen: {
+        const auto n = static_cast<int16_t>(fOpened++ % 6);
+        fDocuments.push_back(OpenDocument("Document", static_cast<int16_t>(30 * n), static_cast<int16_t>(60 + 40 * n)));
+        break;
+      }
+      case SWindowStep::kClose:
+        fDocuments.erase(fDocuments.begin() + static_cast<std::ptrdiff_t>(step.fTarget));
+        target->TryClosing();
+        CABCWindow::CloseAllMarkedForClosing();
+        break;
+      case SWindowStep::kWindowMenu:
+        for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+          if (CABCWindow::GetEnumWindow(i) != target) continue;
+          CMenuBar bar;
+          bar.HandleMenuSelection(kFirstWindowListCommandID + i);
+        }
+        break;
+    }
+  }
+
+  // Runs the steps; after each has settled, checks the windows and types
+  // a key. A failure names the seed (if any) and the steps so far.
+  void Run(const std::vector<SWindowStep>& steps, const std::string& seed = {}) {
+    std::string done;
+    int unsettled = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      done += "  " + std::to_string(i) + ": " + Describe(steps[i]) + "\n";
+      Do(steps[i]);
+      ++unsettled;
+      if (steps[i].fAtOnce && i + 1 < steps.size()) continue;
+      int clicks = 0;
+      std::string wrong = Settle(&clicks);
+      if (wrong.empty()) wrong = TypeKey();
+      // One click for a user's activation, and one for an answer the front
+      // moved on from, at most, per step.
+      if (wrong.empty() && clicks > 2 * unsettled) wrong = std::to_string(clicks) + " clicks posted";
+      unsettled = 0;
+      if (!wrong.empty()) {
+        ADD_FAILURE() << wrong << "\n" << seed << "steps:\n" << done;
+        return;
+      }
+      if (steps[i].fPauseMS > 0) TurnFor(std::chrono::milliseconds(steps[i].fPauseMS));
+    }
+  }
+
+  // Opens `count` documents, the last in front and active.
+  void OpenDocuments(int count) {
+    for (int i = 0; i < count; ++i) Do({SWindowStep::kOpen});
+    int clicks = 0;
+    ASSERT_EQ(Settle(&clicks), "");
+  }
+
+  CFloaterWindow* fFloater = nullptr;
+  std::vector<CRecordingWindow*> fDocuments;
+  int fOpened = 0;
+};
+
+// Two documents, Back (0) and Front (1), Front in front; the rows of what
+// follows.
+struct SWindowRow {
+  const char* fName;
+  std::vector<SWindowStep> fSteps;
+};
+
+TEST_P(QtWindowActivationTest, TheFrontWindowFollowsTheUsersActivations) {
+  using S = SWindowStep;
+  const std::vector<SWindowRow> rows = {
+      {"Back, Front, Back 0.3 s apart",
+       {{S::kActivate, 0, 300}, {S::kActivate, 1, 300}, {S::kActivate, 0, 300}}},
+      {"the floater raised first, back to Front 1 s after Back",
+       {{S::kShowFloater}, {S::kActivate, 0, 1000}, {S::kActivate, 1}}},
+      {"a floater shown and hidden between activations",
+       {{S::kActivate, 0}, {S::kShowFloater}, {S::kHideFloater}, {S::kActivate, 1}, {S::kShowFloater},
+        {S::kActivate, 0}, {S::kHideFloater}, {S::kActivate, 1}}},
+      {"Back activated and closed before X has answered",
+       {{S::kActivate, 0, 0, true}, {S::kClose, 0}}},
+  };
+  for (const SWindowRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    OpenDocuments(2);
+    Run(row.fSteps);
+    fFloater->Hide();
+    while (!fDocuments.empty()) Do({SWindowStep::kClose, 0});
+  }
+}
+
+TEST_P(QtWindowActivationTest, TheFrontWindowFollowsASeededRandomSequence) {
+  const char* seedText = std::getenv("QUORVEX_WINDOW_SEED");
+  const char* stepsText = std::getenv("QUORVEX_WINDOW_STEPS");
+  const uint32_t seed = seedText != nullptr ? static_cast<uint32_t>(std::strtoul(seedText, nullptr, 10)) : 1216;
+  const int count = stepsText != nullptr ? std::atoi(stepsText) : 100;
+  std::mt19937 random(seed);
+  const auto below = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  OpenDocuments(2);
+  // The sequence is made as it runs: what may happen depends on what is open.
+  std::vector<SWindowStep> steps;
+  size_t documents = 2;
+  bool floaterShown = false;
+  for (int i = 0; i < count; ++i) {
+    SWindowStep step{SWindowStep::kActivate};
+    const size_t roll = below(10);
+    if (roll < 5) {
+      step = {SWindowStep::kActivate, below(documents)};
+    } else if (roll < 7) {
+      step = {floaterShown ? SWindowStep::kHideFloater : SWindowStep::kShowFloater};
+      floaterShown = !floaterShown;
+    } else if (roll < 8) {
+      step = {SWindowStep::kWindowMenu, below(documents)};
+    } else if (roll < 9 && documents < 5) {
+      step = {SWindowStep::kOpen};
+      ++documents;
+    } else if (documents > 1) {
+      step = {SWindowStep::kClose, below(documents)};
+      --documents;
+    }
+    // Now and then a pause, as a user's, or after an activation the next
+    // step at once, before the window system has answered. (Not after a
+    // floater shown or hidden: a window manager may take a window shown
+    // again at once for a new one and drop its keep-above state.)
+    const size_t timing = below(10);
+    const bool activates = step.fKind == SWindowStep::kActivate || step.fKind == SWindowStep::kWindowMenu;
+    if (timing == 0) step.fPauseMS = 300;
+    if (timing >= 8 && activates) step.fAtOnce = true;
+    steps.push_back(step);
+  }
+  Run(steps, "seed " + std::to_string(seed) + " (QUORVEX_WINDOW_SEED), ");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, QtWindowActivationTest,
+                         ::testing::Values(EWindowSystem::kBare, EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>& info) {
+                           return info.param == EWindowSystem::kBare ? "NoWindowManager" : "Openbox";
+                         });
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // An Xvfb of a test's own on a free display (1024x768, 24 bits, no TCP).
 // The server ends with the test process, however that ends, and keeps off
-// the test's output.
+// the test's output; so does a window manager started on it.
 
 #include <sys/types.h>
 
@@ -21,8 +21,16 @@ class CXvfb {
   // ":N" once started.
   const std::string& Display() const { return fDisplay; }
 
+  // Runs a window manager on the display (false when `program` cannot be
+  // run); whether it manages windows yet is for the caller to see.
+  bool StartWindowManager(const std::string& program = "/usr/bin/openbox");
+  // Ends it and waits for it to be gone; the windows go back to the root.
+  void StopWindowManager();
+  bool HasWindowManager() const { return fManagerPid > 0; }
+
  private:
   pid_t fPid = -1;
+  pid_t fManagerPid = -1;
   std::string fDisplay;
 };
 

@@ -448,7 +448,9 @@ void CApplication::DriveEventLoop() {
     } else {
       TakeQuietPart(true);
     }
-    if (fRunState == kRunningEventLoop) {
+    // A quit asked for meanwhile waits for the main loop (the dialog
+    // closing); the link and its time-outs go on until then.
+    if (fRunState == kRunningEventLoop || fRunState == kRequestingQuit) {
       DriveIdle();
     } else if (TakeIdleTurn()) {
       // A dialog shown before the main loop runs (from Initialize) or after

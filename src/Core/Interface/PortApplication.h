@@ -191,7 +191,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   static constexpr int32_t kMaxQuietWaitMS = 200;
   // One turn of the main loop.
   void DriveCompleteEventLoop();
-  // One turn of a modal loop: no high-level events, no quit attempt. Before
+  // One turn of a modal loop: no high-level events, no quit attempt (a
+  // pending quit waits for the main loop; the idle pass goes on). Before
   // and after the main loop only the windows idle (IdleWindows).
   void DriveEventLoop();
   // One wait of 6 ticks and its dispatch (nothing calls it).

@@ -15,9 +15,12 @@
 // files dropped on a window (an open-documents request). An activation
 // posts a click in the drag part only when the window is not already the
 // front window of its kind (a floater the front window, any other the
-// front non-floating one) and the framework did not ask for it itself:
-// the activations Restack asks for are remembered until the window system
-// answers them, which on X11 is a turn or more later.
+// front non-floating one) and no later activation the framework asked for
+// is still to come. Restack asks the window system to activate the front
+// document only when it would not have it active anyway; the requests are
+// remembered until an activation settles them: the window system answers
+// in order (on X11 a turn or more later), so any activation settles every
+// request asked before it.
 //
 // Window kinds map onto Qt as: document windows and modeless dialogs are
 // normal windows with a close box (sizeable ones with a size grip, the
@@ -75,6 +78,9 @@ class CQtWindow : public CNativeWindow {
  private:
   friend class CQtWindowWidget;
   void ApplySizeLimits();
+  // Asks the window system to activate the front document unless it will
+  // have it active anyway (or even then).
+  static void ActivateFrontDocument(bool evenIfActive = false);
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;

@@ -73,11 +73,6 @@ int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int
 // window system answers them in that order.
 uint64_t gActivationSerial = 0;
 
-// An activation asked for and not answered within this time is taken as
-// one that never will be (the window was the active one already): the
-// next activation of that window is the user's own again.
-constexpr int32_t kActivationAnswerMS = 10000;
-
 }  // namespace
 
 bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
@@ -155,10 +150,22 @@ class CQtWindowWidget : public QWidget {
   // no flag set around this call is still set.
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
-    fActivationAskedMS = CTimer::GetRealMS();
     fApplyingGeometry = true;
     activateWindow();
     fApplyingGeometry = false;
+  }
+
+  // The window the window system will have active once it has answered
+  // every activation asked for: the latest request's, else what is active
+  // now (none: no window of the program).
+  static QWidget* ActiveOnceAnswered() {
+    CQtWindowWidget* latest = nullptr;
+    for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
+      auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+      if (other == nullptr || other->fWidget == nullptr || other->fWidget->fActivationAsked == 0) continue;
+      if (latest == nullptr || other->fWidget->fActivationAsked > latest->fActivationAsked) latest = other->fWidget;
+    }
+    return latest != nullptr ? latest : QApplication::activeWindow();
   }
 
  protected:
@@ -234,38 +241,45 @@ class CQtWindowWidget : public QWidget {
   }
 
  private:
-  // The window system activated the window. The answer to an activation
-  // the framework asked for changes nothing, and neither does one of the
-  // window already in front: a floater is compared with the front window,
-  // anything else with the front non-floating window, since floaters are
-  // always in front of documents. Any other activation (the user's,
-  // through a window manager) brings the window to the front the
-  // framework's way, as a click in its title bar; that click asks for an
-  // activation of its own, whose answer then posts nothing, so answers
-  // never post one another round and round.
+  // The window system activated the window. An activation of the window
+  // already in front changes nothing: a floater is compared with the
+  // front window, anything else with the front non-floating window, since
+  // floaters are always in front of documents. Neither does one that a
+  // later request of the framework's will follow (the window system has
+  // more to answer). Any other activation (the user's, through a window
+  // manager or a keyboard switch, or the answer to a request the front
+  // moved on from) brings the window to the front the framework's way, as
+  // a click in its title bar; that click asks for no activation of a
+  // window the window system has active already, so answers never post
+  // one another round and round.
   void NoteActivated() {
-    if (TakeAskedActivation() || fApplyingGeometry) return;
+    const bool moreToAnswer = SettleAskedActivations();
+    if (moreToAnswer || fApplyingGeometry) return;
     CNativeWindow* front = fOwner->GetLayer() == ENativeWindowLayer::kFloating
                                ? CNativeWindow::FrontWindow()
                                : CNativeWindow::FrontNonFloatingWindow();
     if (front != fOwner) PostPart(kInDrag);
   }
 
-  // Whether this activation answers one the framework asked for. Every
-  // request asked before it has been answered by now, or never will be:
-  // they are forgotten.
-  bool TakeAskedActivation() {
-    const uint64_t serial = fActivationAsked;
-    if (serial == 0) return false;
-    const auto waited = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetRealMS()) -
-                                             static_cast<uint32_t>(fActivationAskedMS));
-    const bool fresh = waited <= kActivationAnswerMS;
+  // The window system answers in order, so this activation settles every
+  // request asked before it: this window's own and every earlier one when
+  // it answers one, all of them when it answers none (the user's), since
+  // a request is answered before anything that comes after it or never.
+  // Whether a request asked later is still to be answered.
+  bool SettleAskedActivations() {
+    const uint64_t serial = fActivationAsked != 0 ? fActivationAsked : gActivationSerial;
+    bool later = false;
     for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
       auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
-      if (other != nullptr && other->fWidget->fActivationAsked <= serial) other->fWidget->fActivationAsked = 0;
+      if (other == nullptr || other->fWidget == nullptr) continue;
+      uint64_t& asked = other->fWidget->fActivationAsked;
+      if (asked <= serial)
+        asked = 0;
+      else
+        later = true;
     }
     fActivationAsked = 0;
-    return fresh;
+    return later;
   }
 
   void PostMouseDown(QMouseEvent* event) {
@@ -303,10 +317,9 @@ class CQtWindowWidget : public QWidget {
   CQtWindow* fOwner;
   QImage fScreen;      // the buffer's pixels as the screen takes them
   QPoint fWheelCarry;  // wheel angle not yet scrolled
-  // The activation the framework last asked for this window and the
-  // window system has not answered yet (its serial; 0: none), and when.
+  // The activation the framework last asked for this window that no
+  // activation has settled yet (its serial; 0: none).
   uint64_t fActivationAsked = 0;
-  int32_t fActivationAskedMS = 0;
 };
 
 // ---------------------------------------------------------------- CQtWindow
@@ -316,7 +329,12 @@ CQtWindow::CQtWindow(const SNativeWindowSpec& spec)
   PlatformSetClientRect(CGlobalRect(0, 0, 100, 100));
 }
 
-CQtWindow::~CQtWindow() { delete fWidget; }
+CQtWindow::~CQtWindow() {
+  // Hidden first, so that the next document in front is activated.
+  if (IsShown()) Hide();
+  delete fWidget;
+  fWidget = nullptr;
+}
 
 QWidget* CQtWindow::GetWidget() const { return fWidget; }
 
@@ -347,8 +365,14 @@ void CQtWindow::ApplySizeLimits() {
 }
 
 void CQtWindow::PlatformShow(bool show) {
+  // Without a window manager nothing activates a window shown, or another
+  // when the active one goes: the front document is asked for. A window
+  // hidden may hold X's focus though Qt has not heard of it yet (the
+  // user's activation on its way), so then it is asked for in any case;
+  // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
+    ActivateFrontDocument(true);
     return;
   }
   ApplySizeLimits();
@@ -356,6 +380,7 @@ void CQtWindow::PlatformShow(bool show) {
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
+  ActivateFrontDocument();
 }
 
 namespace {
@@ -388,8 +413,17 @@ void CQtWindow::Restack() {
     if (other == nullptr || other == this || other->GetLayer() <= GetLayer()) continue;
     if (other->fWidget->isVisible()) other->fWidget->raise();
   }
+  ActivateFrontDocument();
+}
+
+void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   auto* front = dynamic_cast<CQtWindow*>(CNativeWindow::FrontNonFloatingWindow());
-  if (front != nullptr && front->fWidget->isVisible()) front->fWidget->AskActivation();
+  if (front == nullptr || !front->fWidget->isVisible()) return;
+  // The window system does not answer a request for the window it has
+  // active already: the request would stay unsettled until the next
+  // activation.
+  if (evenIfActive || CQtWindowWidget::ActiveOnceAnswered() != front->fWidget) front->fWidget->AskActivation();
 }
 
 void CQtWindow::PlatformRaise() { Restack(); }

@@ -1,0 +1,49 @@
+#pragma once
+// A second client of a test's X server that stands for the user and reads
+// what the server shows: which window is active, the stacking order, a
+// window manager's presence; it activates windows through the window
+// manager as a user's switch does, types keys and moves the pointer
+// through the test extension. Xlib is loaded at run time
+// (no link dependency for the other tests).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class CXClient {
+ public:
+  CXClient();
+  ~CXClient();
+  CXClient(const CXClient&) = delete;
+  CXClient& operator=(const CXClient&) = delete;
+
+  // False when Xlib, the test extension or the display cannot be had.
+  bool Open(const std::string& display);
+
+  // A window manager runs: the root names a check window that names itself.
+  bool WindowManagerRunning();
+  // The window with the keyboard focus, and where a window manager runs,
+  // 0 unless it is also the one the manager calls active.
+  uint64_t ActiveWindow();
+  // The user activates `window` through the window manager, as a taskbar
+  // or a window switcher asks (source indication 2).
+  void ActivateThroughWindowManager(uint64_t window);
+  // Moves the pointer (the test extension).
+  void MovePointer(int x, int y);
+  // Types the key of the letter (press and release) to the focus.
+  void TypeLetter(char letter);
+  // The top-level windows bottom to top, each given as the client window
+  // it holds (the window manager's frames looked through).
+  std::vector<uint64_t> StackingOrder();
+  // Waits until the server has done all this client asked.
+  void Sync();
+
+ private:
+  struct SLibrary;
+  std::unique_ptr<SLibrary> fX;
+};
+
+}  // namespace testsupport
