@@ -10,7 +10,7 @@
 namespace testsupport {
 
 // The server writes its display number to a pipe.
-bool CXvfb::Start(const std::string& program) {
+bool CXvfb::Start(const std::string& program, const std::string& screen) {
   if (access(program.c_str(), X_OK) != 0) return false;
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -24,7 +24,7 @@ bool CXvfb::Start(const std::string& program) {
     }
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
           static_cast<char*>(nullptr));
     _exit(127);
   }
