@@ -137,7 +137,8 @@ void MacAvoidIllegalWindowPositions(CABCWindow* window);
 // shows them again.
 void MacSetFloatingWindowsSuspended(bool suspended);
 // Each window follows what now lies in front of it (FollowCoverage), once
-// after every change of the windows' arrangement; nothing when none came.
+// after every change of the windows' arrangement; nothing when none came,
+// nor on the offscreen platform.
 void MacFollowWindowCoverage();
 // Puts the window's drawing on the screen at once.
 void MacShowDrawingNow(CABCWindow* window);

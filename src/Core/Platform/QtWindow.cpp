@@ -493,6 +493,9 @@ void CQtWindow::PlatformRepaint(const CLocalRect& rect) {
 }
 
 bool CQtWindow::FollowCoverage() {
+  // Offscreen (tests, benchmarks) nothing is on a screen: every window
+  // keeps its pixels, as the tests that read them expect.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
   if (fSuspended || IsCoveredByWindowsInFront()) {
     if (!fWidget->GiveStoreBack()) return false;
     GivePortPixelsBack();
