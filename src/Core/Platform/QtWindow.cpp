@@ -379,13 +379,17 @@ class CQtWindowWidget : public QWidget {
     PostPart(part);
   }
 
-  // The image of Qt's backing store when this window's pixels lie in it
-  // at their own place and in the buffer's screen format; else null.
+  // The image of Qt's backing store when this paint goes into it, the
+  // window's pixels lie in it at their own place and it is in the
+  // buffer's screen format; else null.
   QImage* BackingImage() {
     QBackingStore* backing = backingStore();
     if (backing == nullptr) return nullptr;
+    // The paint goes into the store, not elsewhere (a grab, a render).
+    QPoint offset;
+    if (redirected(&offset) != backing->paintDevice() || !offset.isNull()) return nullptr;
     auto* image = dynamic_cast<QImage*>(backing->paintDevice());
-    if (image == nullptr || image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != 1.0 ||
+    if (image == nullptr || !CGrafPort::IsOpaqueImageFormat(*image) || image->devicePixelRatio() != 1.0 ||
         image->width() < width() || image->height() < height())
       return nullptr;
     return image;
