@@ -53,8 +53,8 @@ bench: build
 
 # The editor at rest as a musician runs it: the real program under Xvfb
 # (1600 x 1000, the xcb platform with MIT-SHM), four and then 60 patch
-# windows, resident memory and processor time over 20 s each (about two
-# minutes in all). Not pinned: the X server and the editor each take a core.
+# windows, resident memory and processor time over 20 s after 20 s of
+# settling each (about two minutes in all). Not pinned: the X server and the editor each take a core.
 bench-x: configure
 	cmake --build --preset dev -j $(JOBS) --target bench_at_rest
 	build/dev/bench/bench_at_rest

@@ -16,7 +16,8 @@
 // most one frame of its own pixels (its client width x height x 4 bytes).
 //
 // QUORVEX_AT_REST_SECONDS (20) sets the measured span, after a settling
-// time of QUORVEX_AT_REST_SETTLE (5) seconds once every window is open.
+// time of QUORVEX_AT_REST_SETTLE (20) seconds once every window is open
+// (on a busy machine 60 windows take that long to be drawn and settle).
 // QUORVEX_AT_REST_WINDOWS (4,60) lists the window counts to measure (the
 // first is the base of the 60-window goals). Needs Xvfb and
 // QUORVEX_RESOURCE_DIR (taken next to the program, ../resources, when
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     ::setenv("QUORVEX_RESOURCE_DIR", next.c_str(), 1);
   }
   const int seconds = EnvInt("QUORVEX_AT_REST_SECONDS", 20, 1, 600);
-  const int settle = EnvInt("QUORVEX_AT_REST_SETTLE", 5, 0, 120);
+  const int settle = EnvInt("QUORVEX_AT_REST_SETTLE", 20, 0, 120);
   const std::vector<int> counts = WindowCounts();
   if (counts.empty()) {
     std::fprintf(stderr, "bench_at_rest: QUORVEX_AT_REST_WINDOWS names no window count\n");
