@@ -3,7 +3,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan fuzz deps configure build bench clean pairing-model
+.PHONY: run test tsan fuzz deps configure build bench bench-x clean pairing-model
 
 deps:
 	@bash scripts/install-deps
@@ -60,9 +60,18 @@ BENCH_RUN = $(BENCH_ENV) taskset -c $(BENCH_CORE)
 bench: PRESET = dev
 bench: build
 	@for b in build/dev/bench/bench_*; do \
-	  [ "$$b" = build/dev/bench/bench_editor_goals ] || { [ -x "$$b" ] && $(BENCH_RUN) "$$b" --benchmark_repetitions=5; }; \
+	  case "$$b" in build/dev/bench/bench_editor_goals|build/dev/bench/bench_at_rest) continue;; esac; \
+	  [ -x "$$b" ] && $(BENCH_RUN) "$$b" --benchmark_repetitions=5; \
 	done; \
 	$(BENCH_RUN) build/dev/bench/bench_editor_goals; true
+
+# The editor at rest as a musician runs it: the real program under Xvfb
+# (1600 x 1000, the xcb platform with MIT-SHM), four and then 60 patch
+# windows, resident memory and processor time over 20 s after 20 s of
+# settling each (about two minutes in all). Not pinned: the X server and the editor each take a core.
+bench-x: configure
+	cmake --build --preset dev -j $(JOBS) --target bench_at_rest
+	build/dev/bench/bench_at_rest
 
 # Cross-thread code (MIDI input, ring buffer, back ends) under ThreadSanitizer.
 TSAN_TARGETS = test_Port_SysexStressTest test_Port_SysexAssemblyTest test_Port_LedBlinkDataTest \

@@ -25,6 +25,7 @@
 // named steps, a list of wheel, arrow, page, thumb, first, knob and drag
 // (drag steps and drops), to profile one of them alone.
 
+#include "BenchPatchFile.h"
 #include "ScenarioHarness.h"
 #include "ScreenWatch.h"
 
@@ -37,13 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "portable/BubbleAndMolecules/CableMolecules.h"
-#include "portable/BubbleAndMolecules/MapMolecules.h"
-#include "portable/BubbleAndMolecules/ModuleDumpMolecules.h"
-#include "portable/BubbleAndMolecules/PatchSettingsMolecules.h"
-#include "portable/File/PatchFilePort.h"
-#include "portable/Modules/ModuleTypeCatalog.h"
-#include "portable/Modules/ModuleTypeTable.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -54,126 +48,8 @@ namespace {
 
 constexpr int kModules = 120;
 constexpr int kCables = 150;
-constexpr int kColumns = 6;
 constexpr int kRowHeight = 15;     // pixels of a module row
 constexpr double kLimitMS = 16.0;
-
-// A module type drawn from its table, with what the patch needs of it.
-struct SType {
-  unsigned char fType = 0;
-  unsigned char fRows = 0;
-  std::vector<unsigned char> fDefaults;  // one value per parameter
-  int fKnobX = -1, fKnobY = -1;          // the first knob, on the panel
-};
-
-bool IsInput(EPanelItemClass c) {
-  return c == EPanelItemClass::kAudioInHole || c == EPanelItemClass::kControlInHole ||
-         c == EPanelItemClass::kLogicInHole;
-}
-bool IsOutput(EPanelItemClass c) {
-  return c == EPanelItemClass::kAudioOutHole || c == EPanelItemClass::kControlOutHole ||
-         c == EPanelItemClass::kLogicOutHole;
-}
-bool IsKnob(EPanelItemClass c) {
-  return c == EPanelItemClass::kBigKnob || c == EPanelItemClass::kMediumKnob ||
-         c == EPanelItemClass::kSmallKnob;
-}
-
-// Table-built types with a knob, an output and two inputs, small enough
-// to stack.
-std::vector<SType> CableableTypes() {
-  std::vector<SType> types;
-  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
-    if (table == nullptr || table->fBuildModule != nullptr || table->fPanelHight == 0 ||
-        table->fPanelHight > 6)
-      continue;
-    int inputs = 0, outputs = 0;
-    SType type;
-    for (const SPanelItemRow& row : table->fItems) {
-      inputs += IsInput(row.fClass);
-      outputs += IsOutput(row.fClass);
-      if (IsKnob(row.fClass) && type.fKnobX < 0) {
-        type.fKnobX = row.fX;
-        type.fKnobY = row.fY;
-      }
-    }
-    if (inputs < 2 || outputs < 1 || type.fKnobX < 0) continue;
-    type.fType = table->fType;
-    type.fRows = table->fPanelHight;
-    for (const SModuleParamRow& param : table->fParams) type.fDefaults.push_back(param.fDefault);
-    types.push_back(type);
-  }
-  return types;
-}
-
-struct SPatchLayout {
-  SType fFirst;  // the module at column 0, row 0
-};
-
-// 120 modules in six columns of the voice area, a ring of cables from each
-// module's first output to the next one's first input and 30 longer ones.
-SPatchLayout WritePatch(const fs::path& path) {
-  const std::vector<SType> types = CableableTypes();
-  SPatchLayout layout;
-  if (types.empty()) return layout;
-  CPatchFilePort::SPatchFileContainer container;
-  CBubble& bubble = container.fBubble;
-  // Every dump a patch file holds, in file order; the common area empty.
-  auto* modules = new CMModuleDump();
-  auto* cables = new CMCableDump();
-  auto* params = new CMModuleParamDump();
-  auto* names = new CMModuleNameDump();
-  modules->fContext = cables->fContext = params->fContext = names->fContext = kPoly;
-  auto* commonModules = new CMModuleDump();
-  auto* commonCables = new CMCableDump();
-  auto* commonParams = new CMModuleParamDump();
-  auto* commonCustoms = new CMModuleCustomDataDump();
-  auto* commonNames = new CMModuleNameDump();
-  commonModules->fContext = commonCables->fContext = commonParams->fContext = commonCustoms->fContext =
-      commonNames->fContext = kMono;
-  bubble.push_back(new CMPatchHeaderDump());
-  bubble.push_back(modules);
-  bubble.push_back(commonModules);
-  bubble.push_back(new CMCurrentNotesDump());
-  bubble.push_back(cables);
-  bubble.push_back(commonCables);
-  bubble.push_back(params);
-  bubble.push_back(commonParams);
-  bubble.push_back(new CMMorphMapDump());
-  bubble.push_back(new CMKnobMapDump());
-  bubble.push_back(new CMCtrlMapDump());
-  bubble.push_back(new CMModuleCustomDataDump());
-  bubble.push_back(commonCustoms);
-  bubble.push_back(names);
-  bubble.push_back(commonNames);
-
-  int rows[kColumns] = {};
-  for (int i = 0; i < kModules; ++i) {
-    const SType& type = types[static_cast<size_t>(i * 7) % types.size()];
-    if (i == 0) layout.fFirst = type;
-    const int column = i % kColumns;
-    CMModuleDump::CModuleDumpItem item;
-    item.fID = static_cast<uint8_t>(i + 1);
-    item.fType = type.fType;
-    item.fXPos = static_cast<uint8_t>(column);
-    item.fYPos = static_cast<uint8_t>(rows[column]);
-    modules->ModuleListPushBack(item);
-    rows[column] += type.fRows;
-    auto* values = new CMModuleParamDump::TParamList(type.fDefaults.begin(), type.fDefaults.end());
-    params->AddParam(item.fID, values, type.fType);
-    names->AddName(item.fID, "M" + std::to_string(i + 1));
-  }
-  for (int i = 0; i < kCables; ++i) {
-    const int from = i % kModules;
-    const int to = i < kModules ? (from + 1) % kModules : (from + 38) % kModules;
-    cables->CableListPushBack(
-        CCableSegmentSpec(CConnector(static_cast<uint8_t>(from + 1), 0, true),
-                          CConnector(static_cast<uint8_t>(to + 1), i < kModules ? 0 : 1, false),
-                          static_cast<ECableColor>(i % 6)));
-  }
-  CPatchFilePort().Save(NSRavlin::CFileSpec::MacFromPath(path.string()), container);
-  return layout;
-}
 
 // Median and worst of a row, in milliseconds.
 struct SRow {
@@ -298,7 +174,7 @@ int main(int argc, char** argv) {
   const int rounds = roundsText != nullptr ? std::clamp(std::atoi(roundsText), 1, 100) : 5;
   testsupport::TempDir folder;
   const fs::path patch = folder / "Latency.pch";
-  const SPatchLayout layout = WritePatch(patch);
+  const SPatchLayout layout = WriteBenchPatch(patch, kModules, kCables);
   if (layout.fFirst.fType == 0) {
     std::fprintf(stderr, "bench_screen_latency: no module type fits the patch\n");
     return 1;

@@ -60,10 +60,10 @@ CScenario::~CScenario() {
   if (!fHome.empty() && std::getenv("QUORVEX_E2E_KEEP") == nullptr) fs::remove_all(fHome, ignored);
 }
 
-std::string CScenario::StartDisplay() {
+std::string CScenario::StartDisplay(const std::string& screen) {
   if (fHome.empty()) return "no temporary folder";
   if (testsupport::FindProgram("xdotool").empty()) return "xdotool is not installed";
-  if (!fXvfb.Start()) return "Xvfb does not start";
+  if (!fXvfb.Start("/usr/bin/Xvfb", screen)) return "Xvfb does not start";
   ::setenv("DISPLAY", fXvfb.Display().c_str(), 1);
   fX = XOpenDisplay(fXvfb.Display().c_str());
   XSetErrorHandler(&IgnoreXError);

@@ -46,8 +46,9 @@ class CScenario {
   CScenario(const CScenario&) = delete;
   CScenario& operator=(const CScenario&) = delete;
 
-  // Empty on success, else why the scenario cannot run here.
-  std::string StartDisplay();
+  // Empty on success, else why the scenario cannot run here. `screen` is
+  // WIDTHxHEIGHTxDEPTH.
+  std::string StartDisplay(const std::string& screen = "1024x768x24");
   std::string StartJack(int periodFrames = testsupport::JackServer::kQuickPeriod);
   // Both, for the scenarios with synthesizers.
   std::string StartDisplayAndJack();
@@ -102,6 +103,8 @@ class CScenario {
   // through their instance link, never an editor the user runs beside.
   std::filesystem::path RuntimeFolder() const;
   const std::string& Display() const { return fXvfb.Display(); }
+  // The X server's process: what the editor asks of it costs its time.
+  pid_t DisplayPid() const { return fXvfb.Pid(); }
 
   // Another start of the editor beside the running one, with the same home
   // and output; waits for it to end and gives its exit code (-1 when it

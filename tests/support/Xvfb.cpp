@@ -33,7 +33,7 @@ void EndChild(pid_t* pid) {
 }  // namespace
 
 // The server writes its display number to a pipe.
-bool CXvfb::Start(const std::string& program) {
+bool CXvfb::Start(const std::string& program, const std::string& screen) {
   if (access(program.c_str(), X_OK) != 0) return false;
   int fds[2];
   if (pipe(fds) != 0) return false;
@@ -41,7 +41,7 @@ bool CXvfb::Start(const std::string& program) {
   if (fPid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
           static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// An Xvfb of a test's own on a free display (1024x768, 24 bits, no TCP).
+// An Xvfb of a test's own on a free display (1024x768 unless told
+// otherwise, 24 bits, no TCP).
 // The server ends with the test process, however that ends, and keeps off
 // the test's output; so does a window manager started on it.
 
@@ -17,9 +18,12 @@ class CXvfb {
   CXvfb& operator=(const CXvfb&) = delete;
 
   // False when `program` cannot be run or gives no display within 15 s.
-  bool Start(const std::string& program = "/usr/bin/Xvfb");
+  // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+  bool Start(const std::string& program = "/usr/bin/Xvfb", const std::string& screen = "1024x768x24");
   // ":N" once started.
   const std::string& Display() const { return fDisplay; }
+  // The server's process (-1 before it started).
+  pid_t Pid() const { return fPid; }
 
   // Runs a window manager on the display (false when `program` cannot be
   // run); whether it manages windows yet is for the caller to see.

@@ -191,10 +191,13 @@ class CGrafPort {
   QImage ToImage(const CPixelRect& pixelRect) const;
   QImage ToImage() const;
   // Writes the pixels of `pixelRect` (limited to the port) into the 32-bit
-  // `image` (Format_RGB32) at the same place, without a new image: a
-  // window's screen copy is kept up to date this way. The part that would
-  // fall outside the image is left out.
+  // `image` (one of IsOpaqueImageFormat's) at the same place, opaque,
+  // without a new image: a window paints into Qt's backing store this way.
+  // The part that would fall outside the image is left out.
   void CopyToImage(const CPixelRect& pixelRect, QImage* image) const;
+  // Whether the image's format takes opaque pixels as the words 0xFFRRGGBB
+  // (RGB32, ARGB32 and its premultiplied form).
+  static bool IsOpaqueImageFormat(const QImage& image);
 
   // The pixel loops use the processor's 32-byte instructions where it has
   // them; with false, the loops every processor has (tests compare both).

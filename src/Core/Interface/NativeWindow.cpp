@@ -39,6 +39,22 @@ void RemoveFromOrder(CNativeWindow* window) {
 
 CWindowSystem* gInstalledWindowSystem = nullptr;
 
+uint32_t gArrangementSerial = 0;
+
+// `rect` less `cut`: up to four rectangles, added to `out`.
+void Subtract(const CGlobalRect& rect, const CGlobalRect& cut, std::vector<CGlobalRect>* out) {
+  if (!rect.DoesIntersect(&cut)) {
+    out->push_back(rect);
+    return;
+  }
+  const int16_t top = std::max(rect.fTop, cut.fTop);
+  const int16_t bottom = std::min(rect.fBottom, cut.fBottom);
+  if (rect.fTop < top) out->emplace_back(rect.fLeft, rect.fTop, rect.fRight, top);
+  if (bottom < rect.fBottom) out->emplace_back(rect.fLeft, bottom, rect.fRight, rect.fBottom);
+  if (rect.fLeft < cut.fLeft) out->emplace_back(rect.fLeft, top, cut.fLeft, bottom);
+  if (cut.fRight < rect.fRight) out->emplace_back(cut.fRight, top, rect.fRight, bottom);
+}
+
 }  // namespace
 
 CNativeWindow::CNativeWindow(const SNativeWindowSpec& spec)
@@ -47,6 +63,7 @@ CNativeWindow::CNativeWindow(const SNativeWindowSpec& spec)
       fPort(std::make_unique<CGrafPort>(fClientRect.GetWidth(), fClientRect.GetHeight(), 32)) {
   InsertAtFrontOfLayer(this);
   FollowClientRect();
+  ++gArrangementSerial;
 }
 
 CNativeWindow::~CNativeWindow() {
@@ -58,6 +75,7 @@ CNativeWindow::~CNativeWindow() {
   if (current != nullptr && current == fPort.get() && CGraphicManager::gGraphicMgr != nullptr)
     CGraphicManager::gGraphicMgr->MacSetNoSuperPort();
   RemoveFromOrder(this);
+  ++gArrangementSerial;
 }
 
 void CNativeWindow::GetClientRect(CGlobalRect* client) const { *client = fClientRect; }
@@ -72,23 +90,27 @@ void CNativeWindow::GetFrameRect(CGlobalRect* frame) const {
 void CNativeWindow::Move(int16_t clientLeft, int16_t clientTop) {
   fClientRect.Position(clientLeft, clientTop);
   FollowClientRect();
+  ++gArrangementSerial;
   PlatformSetClientRect(fClientRect);
 }
 
 void CNativeWindow::Size(int16_t width, int16_t height) {
   fClientRect.SetSize(width, height);
-  fPort->Resize(std::max<int16_t>(width, 0), std::max<int16_t>(height, 0));
+  if (!fPortGivenBack) fPort->Resize(std::max<int16_t>(width, 0), std::max<int16_t>(height, 0));
   FollowClientRect();
+  ++gArrangementSerial;
   PlatformSetClientRect(fClientRect);
 }
 
 void CNativeWindow::Show() {
   fShown = true;
+  ++gArrangementSerial;
   PlatformShow(true);
 }
 
 void CNativeWindow::Hide() {
   fShown = false;
+  ++gArrangementSerial;
   PlatformShow(false);
 }
 
@@ -108,6 +130,7 @@ void CNativeWindow::SetModified(bool modified) {
 void CNativeWindow::Select() {
   RemoveFromOrder(this);
   InsertAtFrontOfLayer(this);
+  ++gArrangementSerial;
   PlatformRaise();
 }
 
@@ -137,6 +160,24 @@ CNativeWindow* CNativeWindow::FindWindowAt(int16_t x, int16_t y) {
   return nullptr;
 }
 
+bool CNativeWindow::IsCoveredByWindowsInFront() const {
+  if (!fShown) return true;
+  std::vector<CGlobalRect> open{fClientRect}, rest;
+  for (const CNativeWindow* window : ZOrder()) {
+    if (window == this) break;
+    if (!window->IsShown()) continue;
+    CGlobalRect frame;
+    window->GetFrameRect(&frame);
+    rest.clear();
+    for (const CGlobalRect& part : open) Subtract(part, frame, &rest);
+    open.swap(rest);
+    if (open.empty()) return true;
+  }
+  return std::all_of(open.begin(), open.end(), [](const CGlobalRect& part) { return part.IsEmpty(); });
+}
+
+uint32_t CNativeWindow::GetArrangementSerial() { return gArrangementSerial; }
+
 int CNativeWindow::CountWindows() { return static_cast<int>(ZOrder().size()); }
 
 CNativeWindow* CNativeWindow::GetWindowAt(int index) {
@@ -151,11 +192,25 @@ void CNativeWindow::PresentDrawing() {
   PlatformRepaint(dirty.ToRect<CLocalRect>());
 }
 
+void CNativeWindow::GivePortPixelsBack() {
+  if (fPortGivenBack) return;
+  fPortGivenBack = true;
+  fPort->Resize(0, 0);
+  fPort->TakeDirtyRect();  // nothing of it is to be shown
+}
+
+void CNativeWindow::TakePortPixelsBack() {
+  if (!fPortGivenBack) return;
+  fPortGivenBack = false;
+  fPort->Resize(std::max<int16_t>(fClientRect.GetWidth(), 0), std::max<int16_t>(fClientRect.GetHeight(), 0));
+}
+
 void CNativeWindow::NoteClientRectChanged(const CGlobalRect& client) {
   const bool resized = client.GetWidth() != fClientRect.GetWidth() ||
                        client.GetHeight() != fClientRect.GetHeight();
   fClientRect = client;
-  if (resized)
+  ++gArrangementSerial;
+  if (resized && !fPortGivenBack)
     fPort->Resize(std::max<int16_t>(client.GetWidth(), 0), std::max<int16_t>(client.GetHeight(), 0));
   FollowClientRect();
 }

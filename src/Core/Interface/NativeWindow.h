@@ -83,6 +83,13 @@ class CNativeWindow {
   // The front-most shown window whose frame holds the screen point, when
   // the point lies in its client area; null on a frame edge or the desktop.
   static CNativeWindow* FindWindowAt(int16_t x, int16_t y);
+  // Whether the shown windows in front of this one hide its client area
+  // whole (frames as the framework has them; other programs' windows are
+  // not known). A hidden window counts as covered.
+  bool IsCoveredByWindowsInFront() const;
+  // Changes whenever a window is made, goes, moves, changes size, shows,
+  // hides or comes to the front: what lies in front of what may differ.
+  static uint32_t GetArrangementSerial();
   // Back-to-front position of a window among all platform windows.
   static int CountWindows();
   static CNativeWindow* GetWindowAt(int index);  // 0 is the front-most
@@ -92,6 +99,12 @@ class CNativeWindow {
   CGrafPort* GetPort() const { return fPort.get(); }
   // Hands the pixels drawn since the last call to the platform.
   void PresentDrawing();
+  // While the platform shows nothing of the window, its port may give its
+  // pixels back: it is then 0 x 0 (drawing there touches nothing) until
+  // taken back at the client size, white, to be drawn whole again.
+  void GivePortPixelsBack();
+  void TakePortPixelsBack();
+  bool HasGivenPortPixelsBack() const { return fPortGivenBack; }
 
  protected:
   // The platform reports the user moved or sized the window itself.
@@ -122,6 +135,7 @@ class CNativeWindow {
   int16_t fBottomWidth = 0;
   bool fShown = false;
   bool fModified = false;
+  bool fPortGivenBack = false;
   std::string fTitle;
   std::unique_ptr<CGrafPort> fPort;
 };

@@ -110,12 +110,18 @@ CABCWindow* CABCWindow::GetWindowUnderMouseCursor() {
   return FindWindowAtCoord(state.fX, state.fY);
 }
 
+// A window nothing of which is shown (its port gave its pixels back) has
+// nothing to do at idle: no mouse reaches it and nothing it would draw is
+// seen. It is drawn whole when it shows again.
 void CABCWindow::IdleAll() {
   CABCWindow* selected = GetSelected();
   if (selected != nullptr) selected->DriveIdle();
   auto& list = WindowList();
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i] != selected) list[i]->DriveIdle();
+    CABCWindow* window = list[i];
+    if (window == selected) continue;
+    if (window->fNativeWindow != nullptr && window->fNativeWindow->HasGivenPortPixelsBack()) continue;
+    window->DriveIdle();
   }
 }
 

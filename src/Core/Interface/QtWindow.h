@@ -66,6 +66,15 @@ class CQtWindow : public CNativeWindow {
   void Restack();
   // The client rectangle the widget has now (the window manager's latest).
   CGlobalRect GetPlatformClientRect() const;
+  // A hidden or covered window gives Qt's copy of its pixels back (its
+  // drawing stays in the framework's buffer and reaches the screen no
+  // more); shown again, it takes it back and is painted whole. False when
+  // the pixels are to be given back but Qt has yet to paint: to be asked
+  // again on a later turn.
+  bool FollowCoverage();
+  // Qt's copy of the pixels was given back (the port's too, unless Qt had
+  // none to give).
+  bool HasGivenPixelsBack() const;
 
  protected:
   void PlatformSetClientRect(const CGlobalRect& client) override;
@@ -81,6 +90,10 @@ class CQtWindow : public CNativeWindow {
   // Asks the window system to activate the front document unless it will
   // have it active anyway (or even then).
   static void ActivateFrontDocument(bool evenIfActive = false);
+  // Pixels given back are taken again: the port at the client size, drawn
+  // whole now (`drawNow`) or at the next update, and Qt's backing store
+  // painted whole from it.
+  void TakePixelsBack(bool drawNow);
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
@@ -129,6 +142,10 @@ void MacAvoidIllegalWindowPositions(CABCWindow* window);
 // Hides the floating windows while the program is in the background and
 // shows them again.
 void MacSetFloatingWindowsSuspended(bool suspended);
+// Each window follows what now lies in front of it (FollowCoverage), once
+// after every change of the windows' arrangement; nothing when none came,
+// nor on the offscreen platform.
+void MacFollowWindowCoverage();
 // Puts the window's drawing on the screen at once.
 void MacShowDrawingNow(CABCWindow* window);
 // The standard alert icon 0 (stop), 1 (note) or 2 (caution), centred in

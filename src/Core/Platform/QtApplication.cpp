@@ -86,6 +86,7 @@ CQtEventSource::CQtEventSource() {
 CQtEventSource::~CQtEventSource() = default;
 
 void CQtEventSource::Pump() {
+  MacFollowWindowCoverage();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // Objects Qt deletes later go now: no Qt loop of its own ever runs.
@@ -94,6 +95,7 @@ void CQtEventSource::Pump() {
 }
 
 void CQtEventSource::Sleep(int32_t ms) {
+  MacFollowWindowCoverage();
   fWakeUpTimer.start(ms);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   fWakeUpTimer.stop();

@@ -1242,8 +1242,15 @@ QImage CGrafPort::ToImage(const CPixelRect& pixelRect) const {
   return image;
 }
 
+bool CGrafPort::IsOpaqueImageFormat(const QImage& image) {
+  // Opaque pixels are the word 0xFFRRGGBB in each.
+  const QImage::Format format = image.format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
 void CGrafPort::CopyToImage(const CPixelRect& pixelRect, QImage* image) const {
-  if (image == nullptr || image->format() != QImage::Format_RGB32) {
+  if (image == nullptr || !IsOpaqueImageFormat(*image)) {
     _Assert(__FILE__, __LINE__);
     return;
   }

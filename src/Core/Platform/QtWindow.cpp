@@ -4,6 +4,7 @@
 #include "Core/Interface/QtWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,7 +20,11 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <malloc.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Timer.h"
@@ -68,6 +73,14 @@ std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
 }
 
 int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32767, 32767)); }
+
+// A window's pixels could not be given back or were taken back by the
+// window system: the windows follow their coverage again on the next turn.
+bool gCoverageRetry = false;
+
+// How long a covered window waits for a paint Qt has yet to do before it
+// gives its pixels back.
+constexpr int32_t kPaintWaitMS = 1000;
 
 // Activations the framework asks for are numbered in the order asked: the
 // window system answers them in that order.
@@ -144,6 +157,55 @@ class CQtWindowWidget : public QWidget {
 
   // Geometry changes the framework asks for are not reported back.
   bool fApplyingGeometry = false;
+  // Qt's backing store was shrunk to nothing while the window is hidden or
+  // covered: the framework's buffer alone holds its pixels.
+  bool fPixelsGivenBack = false;
+
+  // A repaint was asked for and Qt has not painted yet, since when.
+  bool fPaintPending = false;
+  int32_t fPaintAskedMS = 0;
+
+  // Asks Qt to paint `area` from the framework's buffer.
+  void Repaint(const QRect& area) {
+    if (!fPaintPending) fPaintAskedMS = CTimer::GetRealMS();
+    fPaintPending = true;
+    update(area);
+  }
+
+  // Qt's backing store gives its memory back; nothing is painted until the
+  // window takes it again. Not while Qt is still to paint a shown window:
+  // it would make the store whole again for that. False when it has to
+  // wait. A paint Qt holds back longer (it may never come for a window it
+  // takes as unseen) is not waited for: should it come, the store is
+  // painted whole again when the window shows.
+  bool GiveStoreBack() {
+    if (fPixelsGivenBack) return true;
+    const bool willPaint = isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
+    const int32_t waited = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetRealMS()) -
+                                                static_cast<uint32_t>(fPaintAskedMS));
+    if (fPaintPending && willPaint && waited < kPaintWaitMS) return false;
+    if (QBackingStore* backing = backingStore()) backing->resize(QSize(1, 1));
+    fPixelsGivenBack = true;
+    return true;
+  }
+
+  // The backing store takes the window's size again and is painted whole.
+  void TakeStoreBack() {
+    if (!fPixelsGivenBack) return;
+    fPixelsGivenBack = false;
+    if (QBackingStore* backing = backingStore()) backing->resize(size());
+    Repaint(rect());
+  }
+
+  // The window system shows what the framework takes as covered (another
+  // window was moved away by the window manager): its pixels come back
+  // before Qt answers the exposure.
+  void WatchExposures() {
+    QWindow* handle = windowHandle();
+    if (fWatchedHandle == handle || handle == nullptr) return;
+    handle->installEventFilter(this);
+    fWatchedHandle = handle;
+  }
 
   // Asks the window system to activate the window, remembering that the
   // framework asked: on X11 the answer comes a turn or more later, when
@@ -170,22 +232,39 @@ class CQtWindowWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
+    fPaintPending = false;
     const CGrafPort* port = fOwner->GetPort();
     const QRect pixels = port != nullptr ? QRect(0, 0, port->GetWidth(), port->GetHeight()) : QRect();
-    // One screen image per window, made again only when the buffer's size
-    // changes; only the areas being painted are converted into it.
-    if (fScreen.size() != pixels.size()) fScreen = QImage(pixels.size(), QImage::Format_RGB32);
+    // The buffer's pixels go straight into Qt's backing store where its
+    // image takes them as they are: the window keeps no screen image of
+    // its own beside the two.
+    QImage* store = BackingImage();
+    std::optional<QPainter> painter;
     for (const QRect& area : event->region()) {
       const QRect drawn = area & pixels;
       if (drawn.isValid()) {
-        port->CopyToImage(ToPixelRect(drawn), &fScreen);
-        painter.drawImage(drawn.topLeft(), fScreen, drawn);
+        if (store != nullptr) {
+          port->CopyToImage(ToPixelRect(drawn), store);
+        } else {
+          if (!painter) painter.emplace(this);
+          painter->drawImage(drawn.topLeft(), port->ToImage(ToPixelRect(drawn)));
+        }
       }
       // Outside the buffer (a size not yet taken over): white.
-      for (const QRect& rest : QRegion(area).subtracted(QRegion(drawn)))
-        painter.fillRect(rest, Qt::white);
+      for (const QRect& rest : QRegion(area).subtracted(QRegion(drawn))) {
+        if (!painter) painter.emplace(this);
+        painter->fillRect(rest, Qt::white);
+      }
     }
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
+        fPixelsGivenBack) {
+      fOwner->TakePixelsBack(false);
+          gCoverageRetry = true;
+    }
+    return QWidget::eventFilter(watched, event);
   }
 
   void mousePressEvent(QMouseEvent* event) override { PostMouseDown(event); }
@@ -314,8 +393,24 @@ class CQtWindowWidget : public QWidget {
     PostPart(part);
   }
 
+  // The image of Qt's backing store when this paint goes into it, the
+  // window's pixels lie in it at their own place and it is in the
+  // buffer's screen format; else null.
+  QImage* BackingImage() {
+    QBackingStore* backing = backingStore();
+    if (backing == nullptr) return nullptr;
+    // The paint goes into the store, not elsewhere (a grab, a render).
+    QPoint offset;
+    if (redirected(&offset) != backing->paintDevice() || !offset.isNull()) return nullptr;
+    auto* image = dynamic_cast<QImage*>(backing->paintDevice());
+    if (image == nullptr || !CGrafPort::IsOpaqueImageFormat(*image) || image->devicePixelRatio() != 1.0 ||
+        image->width() < width() || image->height() < height())
+      return nullptr;
+    return image;
+  }
+
   CQtWindow* fOwner;
-  QImage fScreen;      // the buffer's pixels as the screen takes them
+  QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
   QPoint fWheelCarry;  // wheel angle not yet scrolled
   // The activation the framework last asked for this window that no
   // activation has settled yet (its serial; 0: none).
@@ -380,6 +475,7 @@ void CQtWindow::PlatformShow(bool show) {
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
+  fWidget->WatchExposures();
   ActivateFrontDocument();
 }
 
@@ -428,11 +524,44 @@ void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
 
 void CQtWindow::PlatformRaise() { Restack(); }
 
-void CQtWindow::PlatformRepaint(const CLocalRect& rect) { fWidget->update(rect.MacGetRect()); }
+// A window whose pixels were given back keeps its drawing in the buffer
+// alone: it is painted whole when it shows again.
+void CQtWindow::PlatformRepaint(const CLocalRect& rect) {
+  if (!fWidget->fPixelsGivenBack) fWidget->Repaint(rect.MacGetRect());
+}
+
+bool CQtWindow::FollowCoverage() {
+  // Offscreen (tests, benchmarks) nothing is on a screen: every window
+  // keeps its pixels, as the tests that read them expect.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
+  if (fSuspended || IsCoveredByWindowsInFront()) {
+    if (!fWidget->GiveStoreBack()) return false;
+    GivePortPixelsBack();
+    return true;
+  }
+  TakePixelsBack(true);
+  return true;
+}
+
+void CQtWindow::TakePixelsBack(bool drawNow) {
+  if (!fWidget->fPixelsGivenBack && !HasGivenPortPixelsBack()) return;
+  if (HasGivenPortPixelsBack()) {
+    TakePortPixelsBack();
+    if (CABCWindow* window = CABCWindow::FromNative(this)) {
+      window->Invalidate();
+      // Drawn before Qt paints, so that the window never shows white.
+      if (drawNow) window->ForcePaint();
+    }
+    GetPort()->TakeDirtyRect();  // painted whole below
+  }
+  fWidget->TakeStoreBack();
+}
+
+bool CQtWindow::HasGivenPixelsBack() const { return fWidget->fPixelsGivenBack; }
 
 void CQtWindow::RepaintNow() {
   PresentDrawing();
-  if (!fWidget->isVisible()) return;
+  if (!fWidget->isVisible() || fWidget->fPixelsGivenBack) return;
   fWidget->repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -445,6 +574,7 @@ void CQtWindow::SetSuspended(bool suspended) {
     fWidget->hide();
   else
     fWidget->show();
+  FollowCoverage();
 }
 
 CNativeWindow* CQtWindowSystem::CreateNativeWindow(const SNativeWindowSpec& spec) {
@@ -593,6 +723,28 @@ void MacSetFloatingWindowsSuspended(bool suspended) {
     auto* qt = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
     if (qt != nullptr && qt->GetLayer() == ENativeWindowLayer::kFloating) qt->SetSuspended(suspended);
   }
+}
+
+void MacFollowWindowCoverage() {
+  static uint32_t followed = 0;
+  const uint32_t serial = CNativeWindow::GetArrangementSerial();
+  if (serial == followed && !gCoverageRetry) return;
+  followed = serial;
+  gCoverageRetry = false;
+  if (!HaveWidgets()) return;
+  // A covered window that had a repaint pending gives its pixels back on a
+  // later turn, once Qt has painted.
+  bool gaveBack = false;
+  for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
+    auto* qt = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+    if (qt == nullptr) continue;
+    const bool had = qt->HasGivenPortPixelsBack();
+    if (!qt->FollowCoverage()) gCoverageRetry = true;
+    gaveBack = gaveBack || (!had && qt->HasGivenPortPixelsBack());
+  }
+  // A port's pixels, freed, stay in the heap (the allocator keeps blocks of
+  // that size there once one was freed): they go back to the system now.
+  if (gaveBack) malloc_trim(0);
 }
 
 void MacShowDrawingNow(CABCWindow* window) {
