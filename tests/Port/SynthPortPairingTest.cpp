@@ -410,10 +410,7 @@ class SynthPortPairing : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testsupport::UseApplicationResourceFile());
-    auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
-    fLoopback = loopback.get();
-    fPeer = std::make_unique<ScriptedPeer>(fLoopback, &loopback->AddPeer("Synth A out", "Synth A in"));
-    InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+    fPeer = linktest::StartLoopbackSynth(fLoopback);
   }
   void TearDown() override {
     fLoopback->RunCompletions();
