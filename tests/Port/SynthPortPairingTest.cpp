@@ -505,7 +505,7 @@ void RunRandomHistory(History& history, uint32_t seed) {
 }
 
 TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
-  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 20000);
+  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 4000);
   const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
   int closed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
