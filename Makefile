@@ -89,7 +89,8 @@ tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -R '^($(TSAN_TESTS))$$'
 
 # The link's pairing model test with a million seeded random histories
-# (the test suite runs a few tens of thousands), in four processes of a
+# (the test suite runs 4,000: under the sanitizers of CI they take some
+# 15 s on one processor), in four processes of a
 # quarter each.
 PAIRING_HISTORIES ?= 1000000
 pairing-model: configure

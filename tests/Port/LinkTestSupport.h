@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MoreAPI/LoopbackBackend.h"
+#include "MoreAPI/MIDIBackend.h"
 #include "portable/Exceptions/XMHostMidi.h"
 #include "portable/Exceptions/XMUnregisteredMolecule.h"
 #include "portable/Port/LinkApplication.h"
@@ -228,5 +229,16 @@ class ScriptedPeer {
   NSRavlin::CLoopbackBackend* fBackend;
   NSRavlin::CLoopbackPeer* fPeer;
 };
+
+// Starts the MIDI layer on a loopback service (completions run by the
+// test) with one scripted synthesizer on it, "Synth A"; the test ends it
+// with DeinitCoreMIDI after running the completions.
+inline std::unique_ptr<ScriptedPeer> StartLoopbackSynth(NSRavlin::CLoopbackBackend*& service) {
+  auto loopback = std::make_unique<NSRavlin::CLoopbackBackend>(NSRavlin::CLoopbackBackend::ECompletion::kManual);
+  service = loopback.get();
+  auto peer = std::make_unique<ScriptedPeer>(service, &loopback->AddPeer("Synth A out", "Synth A in"));
+  NSRavlin::InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+  return peer;
+}
 
 }  // namespace linktest

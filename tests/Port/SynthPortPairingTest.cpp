@@ -410,10 +410,7 @@ class SynthPortPairing : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testsupport::UseApplicationResourceFile());
-    auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
-    fLoopback = loopback.get();
-    fPeer = std::make_unique<ScriptedPeer>(fLoopback, &loopback->AddPeer("Synth A out", "Synth A in"));
-    InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+    fPeer = linktest::StartLoopbackSynth(fLoopback);
   }
   void TearDown() override {
     fLoopback->RunCompletions();
@@ -508,7 +505,7 @@ void RunRandomHistory(History& history, uint32_t seed) {
 }
 
 TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
-  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 20000);
+  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 4000);
   const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
   int closed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {

@@ -37,10 +37,7 @@ class SynthPortTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testsupport::UseApplicationResourceFile());
-    auto loopback = std::make_unique<CLoopbackBackend>(CLoopbackBackend::ECompletion::kManual);
-    fLoopback = loopback.get();
-    fPeer = std::make_unique<ScriptedPeer>(fLoopback, &loopback->AddPeer("Synth A out", "Synth A in"));
-    InitCoreMIDI("QvxI", "QvxO", std::move(loopback));
+    fPeer = linktest::StartLoopbackSynth(fLoopback);
     CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
       const uint8_t slots = model == CSynthPort::kPinnet ? 1 : 4;
       fModel = new StandInModel(port, model, slots, [this] {

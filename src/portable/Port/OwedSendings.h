@@ -24,8 +24,10 @@
 // answers were lost linger while nothing but keep-alives goes out (one per
 // lost answer). At most kCapacity sendings are kept: beyond that the oldest
 // version question is taken as lost. Its answer, were it still to come,
-// would have to come after those of the kCapacity questions and requests
-// asked after it, that is later than any answer time of the link.
+// would come after the answers to the kCapacity sendings made after it;
+// while nothing else goes out the keep-alive leaves at most twice per
+// answer time and once per stop of the editor, so that answer would be
+// many answer times late.
 //
 // No MIDI, no clock: the port tells what it sent and what came back.
 
