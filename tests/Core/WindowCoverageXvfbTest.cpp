@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QFocusEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -155,6 +158,28 @@ TEST_F(WindowCoverageXvfbTest, AHiddenWindowGivesItsPixelsBackAndShowsItsPicture
   ASSERT_TRUE(TurnUntil([&] { return Holds(window); }));
   EXPECT_EQ(window->GetNative()->GetPort()->GetPixelRGB(150, 100), 0x30A040u);
   EXPECT_TRUE(TurnUntil([&] { return ScreenPixel(250, 200) == 0x30A040; })) << std::hex << ScreenPixel(250, 200);
+}
+
+// Keyboard focus leaving or reaching a covered window (the activation
+// of the next one) does not make Qt grow its given-back store again.
+TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughFocusChanges) {
+  CColourWindow* back = Open("Back", 0xC02020);
+  CColourWindow* front = Open("Front", 0x2040C0);
+  ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
+  QWidget* widget = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == QLatin1String("Back")) widget = top;
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->backingStore(), nullptr);
+  for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+    QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(widget, &focus);
+  }
+  front->fIdles = 0;
+  ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(GaveBack(back));
+  EXPECT_LE(widget->backingStore()->size().width(), 1);
 }
 
 // A window partly in sight keeps its pixels, whatever lies over the rest.

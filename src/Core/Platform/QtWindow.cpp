@@ -294,6 +294,12 @@ class CQtWindowWidget : public QWidget {
   void moveEvent(QMoveEvent*) override { PostGeometry(kInDrag); }
   void resizeEvent(QResizeEvent*) override { PostGeometry(kInGrow); }
 
+  // Qt repaints a focusable window whole when it gains or loses the
+  // keyboard focus; the framework draws focus itself, and that repaint
+  // would grow a covered window's given-back store to its full size again.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
+
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) NoteActivated();
     QWidget::changeEvent(event);
