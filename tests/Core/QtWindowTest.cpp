@@ -39,19 +39,10 @@ const auto* const gQt = ::testing::AddGlobalTestEnvironment(new shelltest::QtEnv
 class QtWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shelltest::ApplicationResources();
-    CEventQueue::Reset();
-    MacInstallQtPlatform();
-    fApp = std::make_unique<shelltest::CRecordingApplication>();
-    fApp->Initialize();
-    fApp->BeginRunning();
-    CEventQueue::Reset();
+    fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
-    shelltest::DeleteAllWindows();
-    fApp.reset();
-    MacRemoveQtPlatform();
-    CEventQueue::Reset();
+    shelltest::EndQtApplication(&fApp);
   }
 
   static QWidget* Widget(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative())->GetWidget(); }

@@ -86,20 +86,11 @@ class QtWindowXvfbTest : public ::testing::Test {
   void SetUp() override {
     if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
     if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
-    shelltest::ApplicationResources();
-    CEventQueue::Reset();
-    MacInstallQtPlatform();
-    fApp = std::make_unique<CRecordingApplication>();
-    fApp->Initialize();
-    fApp->BeginRunning();
-    CEventQueue::Reset();
+    fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
     if (!fReady) return;
-    shelltest::DeleteAllWindows();
-    fApp.reset();
-    MacRemoveQtPlatform();
-    CEventQueue::Reset();
+    shelltest::EndQtApplication(&fApp);
   }
 
   static QWidget* Widget(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative())->GetWidget(); }

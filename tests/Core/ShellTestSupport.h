@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Core/Interface/QtMenu.h"
 #include "Core/Foundation/StringResource.h"
 #include "Core/Interface/WindowKinds.h"
+#include "Core/Platform/QtApplication.h"
 
 namespace shelltest {
 
@@ -209,6 +211,27 @@ inline void PostKey(uint16_t what, NSRavlin::CKeySpec::EVirtualKey key, char cha
 // next one).
 inline void DeleteAllWindows() {
   while (NSRavlin::CABCWindow::CountWindows() > 0) delete NSRavlin::CABCWindow::GetEnumWindow(0);
+}
+
+// A recording application running on the Qt platform, its resources
+// loaded, for tests of real windows.
+inline std::unique_ptr<CRecordingApplication> StartQtApplication() {
+  ApplicationResources();
+  NSRavlin::CEventQueue::Reset();
+  NSRavlin::MacInstallQtPlatform();
+  auto app = std::make_unique<CRecordingApplication>();
+  app->Initialize();
+  app->BeginRunning();
+  NSRavlin::CEventQueue::Reset();
+  return app;
+}
+
+// Ends it with every window left.
+inline void EndQtApplication(std::unique_ptr<CRecordingApplication>* app) {
+  DeleteAllWindows();
+  app->reset();
+  NSRavlin::MacRemoveQtPlatform();
+  NSRavlin::CEventQueue::Reset();
 }
 
 }  // namespace shelltest

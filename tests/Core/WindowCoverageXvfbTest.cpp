@@ -67,20 +67,11 @@ class WindowCoverageXvfbTest : public ::testing::Test {
 
   void SetUp() override {
     if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
-    shelltest::ApplicationResources();
-    CEventQueue::Reset();
-    MacInstallQtPlatform();
-    fApp = std::make_unique<CRecordingApplication>();
-    fApp->Initialize();
-    fApp->BeginRunning();
-    CEventQueue::Reset();
+    fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
     if (!fReady) return;
-    shelltest::DeleteAllWindows();
-    fApp.reset();
-    MacRemoveQtPlatform();
-    CEventQueue::Reset();
+    shelltest::EndQtApplication(&fApp);
   }
 
   static CQtWindow* Qt(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative()); }
@@ -111,9 +102,14 @@ class WindowCoverageXvfbTest : public ::testing::Test {
     return image.isNull() ? 0xDEADBEEF : image.pixel(0, 0) & 0xFFFFFF;
   }
 
+  // Qt's backing store as it is, whatever the window's flags say.
+  static int StoreWidth(CABCWindow* window) {
+    QBackingStore* store = Qt(window)->GetWidget()->backingStore();
+    return store != nullptr ? store->size().width() : 0;
+  }
   static bool GaveBack(CABCWindow* window) {
     return Qt(window)->HasGivenPixelsBack() && window->GetNative()->HasGivenPortPixelsBack() &&
-           window->GetNative()->GetPort()->GetWidth() == 0;
+           window->GetNative()->GetPort()->GetWidth() == 0 && StoreWidth(window) <= 1;
   }
   static bool Holds(CABCWindow* window) {
     return !Qt(window)->HasGivenPixelsBack() && !window->GetNative()->HasGivenPortPixelsBack();
@@ -134,6 +130,7 @@ TEST_F(WindowCoverageXvfbTest, ACoveredWindowGivesItsPixelsBackAndIsDrawnAgainIn
   back->fIdles = front->fIdles = 0;
   EXPECT_TRUE(TurnUntil([&] { return front->fIdles >= 3; }));
   EXPECT_EQ(back->fIdles, 0);
+  EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
 
   // Brought to the front, the back window takes its pixels back, drawn
   // whole, and the screen shows its own colour; the other gives its back.
@@ -166,10 +163,7 @@ TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughFocusC
   CColourWindow* back = Open("Back", 0xC02020);
   CColourWindow* front = Open("Front", 0x2040C0);
   ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
-  QWidget* widget = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->windowTitle() == QLatin1String("Back")) widget = top;
-  ASSERT_NE(widget, nullptr);
+  QWidget* widget = Qt(back)->GetWidget();
   ASSERT_NE(widget->backingStore(), nullptr);
   for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
     QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
@@ -178,8 +172,23 @@ TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughFocusC
   front->fIdles = 0;
   ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(GaveBack(back));
-  EXPECT_LE(widget->backingStore()->size().width(), 1);
+  EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
+}
+
+// Covered again before Qt painted it, a window gives its store back only
+// after that paint: given back before, the paint would make it whole again.
+TEST_F(WindowCoverageXvfbTest, AWindowCoveredBeforeQtPaintedItGivesItsStoreBackAfterThePaint) {
+  CColourWindow* back = Open("Back", 0xC02020);
+  CColourWindow* front = Open("Front", 0x2040C0);
+  ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
+  back->Select();
+  MacFollowWindowCoverage();  // drawn whole, Qt's paint still to come
+  front->Select();
+  ASSERT_TRUE(TurnUntil([&] { return GaveBack(back) && Holds(front); }));
+  front->fIdles = 0;
+  ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
 }
 
 // A window partly in sight keeps its pixels, whatever lies over the rest.

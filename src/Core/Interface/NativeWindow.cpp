@@ -9,6 +9,7 @@
 #include "Core/Foundation/Debug.h"
 #include "Core/Graphics/GraphicDebug.h"
 #include "Core/Graphics/GraphicManager.h"
+#include "Core/Graphics/PortRegion.h"
 #include "Core/Interface/HeadlessWindow.h"
 #include "Core/Graphics/QtGrafPort.h"
 
@@ -40,20 +41,6 @@ void RemoveFromOrder(CNativeWindow* window) {
 CWindowSystem* gInstalledWindowSystem = nullptr;
 
 uint32_t gArrangementSerial = 0;
-
-// `rect` less `cut`: up to four rectangles, added to `out`.
-void Subtract(const CGlobalRect& rect, const CGlobalRect& cut, std::vector<CGlobalRect>* out) {
-  if (!rect.DoesIntersect(&cut)) {
-    out->push_back(rect);
-    return;
-  }
-  const int16_t top = std::max(rect.fTop, cut.fTop);
-  const int16_t bottom = std::min(rect.fBottom, cut.fBottom);
-  if (rect.fTop < top) out->emplace_back(rect.fLeft, rect.fTop, rect.fRight, top);
-  if (bottom < rect.fBottom) out->emplace_back(rect.fLeft, bottom, rect.fRight, rect.fBottom);
-  if (rect.fLeft < cut.fLeft) out->emplace_back(rect.fLeft, top, cut.fLeft, bottom);
-  if (cut.fRight < rect.fRight) out->emplace_back(cut.fRight, top, rect.fRight, bottom);
-}
 
 }  // namespace
 
@@ -162,18 +149,16 @@ CNativeWindow* CNativeWindow::FindWindowAt(int16_t x, int16_t y) {
 
 bool CNativeWindow::IsCoveredByWindowsInFront() const {
   if (!fShown) return true;
-  std::vector<CGlobalRect> open{fClientRect}, rest;
+  CRegion open(&fClientRect);
   for (const CNativeWindow* window : ZOrder()) {
     if (window == this) break;
     if (!window->IsShown()) continue;
     CGlobalRect frame;
     window->GetFrameRect(&frame);
-    rest.clear();
-    for (const CGlobalRect& part : open) Subtract(part, frame, &rest);
-    open.swap(rest);
-    if (open.empty()) return true;
+    open.SubRectangle(&frame);
+    if (open.IsEmpty()) return true;
   }
-  return std::all_of(open.begin(), open.end(), [](const CGlobalRect& part) { return part.IsEmpty(); });
+  return open.IsEmpty();
 }
 
 uint32_t CNativeWindow::GetArrangementSerial() { return gArrangementSerial; }

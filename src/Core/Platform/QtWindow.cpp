@@ -262,7 +262,7 @@ class CQtWindowWidget : public QWidget {
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fPixelsGivenBack) {
       fOwner->TakePixelsBack(false);
-          gCoverageRetry = true;
+      gCoverageRetry = true;
     }
     return QWidget::eventFilter(watched, event);
   }
@@ -530,11 +530,9 @@ void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
 
 void CQtWindow::PlatformRaise() { Restack(); }
 
-// A window whose pixels were given back keeps its drawing in the buffer
-// alone: it is painted whole when it shows again.
-void CQtWindow::PlatformRepaint(const CLocalRect& rect) {
-  if (!fWidget->fPixelsGivenBack) fWidget->Repaint(rect.MacGetRect());
-}
+// A window whose pixels were given back has nothing to hand on: its port
+// is 0 x 0 until it takes them back and is painted whole.
+void CQtWindow::PlatformRepaint(const CLocalRect& rect) { fWidget->Repaint(rect.MacGetRect()); }
 
 bool CQtWindow::FollowCoverage() {
   // Offscreen (tests, benchmarks) nothing is on a screen: every window
