@@ -62,13 +62,15 @@ class ApplicationTest : public ::testing::Test {
     return window;
   }
 
-  // Turns until a turn found no event and ran the idle pass.
+  // Turns until a turn found no event and ran the idle pass. A turn that
+  // ran it after an event (on a loaded machine, once the quiet part has
+  // waited long enough) leaves events to come.
   void Settle() {
     for (int i = 0; i < 50; ++i) {
       const int idles = fApp->fIdleCount;
       fApp->IdleNow();
       fApp->DriveCompleteEventLoop();
-      if (fApp->fIdleCount > idles) return;
+      if (fApp->fIdleCount > idles && fApp->LastTurnFoundNoEvent()) return;
     }
     ADD_FAILURE() << "the loop did not settle";
   }

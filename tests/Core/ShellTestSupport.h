@@ -126,6 +126,7 @@ class CRecordingApplication : public NSRavlin::CApplication {
     CApplication::Idle();
   }
   void BeginRunning() { SetRunState(kRunningEventLoop); }
+  using CApplication::LastTurnFoundNoEvent;
 
   // Runs loop turns until the condition holds or the turns are used up.
   bool TurnUntil(const std::function<bool()>& condition, int turns = 200) {

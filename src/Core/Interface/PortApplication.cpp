@@ -391,6 +391,7 @@ bool CApplication::CompareDebugString(const char* text) {
 // ---------------------------------------------------------------- event loop
 
 bool CApplication::TakeQuietPart(bool quiet) {
+  fLastTurnFoundNoEvent = quiet;
   const int32_t now = CTimer::GetSystemMS();
   // Clock values wrap: compared by difference.
   if (!quiet && static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(fLastQuietPartMS)) <=

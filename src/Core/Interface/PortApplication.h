@@ -258,6 +258,9 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   void Dispose();
   // For a derived application that drives loop turns itself (tests).
   void SetRunState(ERunState state) { fRunState = state; }
+  // Whether the last loop turn found no event: on a loaded machine a turn
+  // that handled one may run the idle pass too (tests).
+  bool LastTurnFoundNoEvent() const { return fLastTurnFoundNoEvent; }
 
  private:
   // Whether an idle pass is due now (the rate, or a boost); if so, the
@@ -288,6 +291,7 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   std::atomic<int32_t> fPreviousIdleMS{0};
   // When a loop turn last ran its quiet part (framework clock, ms).
   int32_t fLastQuietPartMS = 0;
+  bool fLastTurnFoundNoEvent = false;
   int32_t fIdleRate = 0;
   ERunState fRunState = kInitializing;
   bool fActiveFlag = true;
