@@ -413,6 +413,7 @@ class SynthPortPairing : public testing::Test {
     fPeer = linktest::StartLoopbackSynth(fLoopback);
   }
   void TearDown() override {
+    if (fLoopback == nullptr) return;  // the set-up failed
     fLoopback->RunCompletions();
     DeinitCoreMIDI();
   }
@@ -505,7 +506,7 @@ void RunRandomHistory(History& history, uint32_t seed) {
 }
 
 TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
-  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 4000);
+  const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 5000);
   const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
   int closed = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
