@@ -348,12 +348,15 @@ TEST_F(FaultScenario, SilentSynthReportedLocalEditKeptSynthFoundAgainByName) {
 }
 
 // A rename from the toolbar while slot A is still being read: the
-// synthesizer holds back its answers to the session number request twice,
-// so the slot stays locked for two answer times. The rename waits for the
-// free slot and then goes: the window and the synthesizer end with the new
-// name, and no internal check trips.
+// synthesizer holds back its answers to the session number request three
+// times, so the slot stays locked for three answer times (the most before
+// the port gives up, and the time the sanitized editor beside a busy loop
+// needs for the user's steps). The rename waits for the free slot and then
+// goes: the window and the synthesizer end with the new name, and no
+// internal check trips.
 TEST_F(FaultScenario, ARenameWhileTheSlotIsReadWaitsAndReachesBothSides) {
-  StartSynth({"--fault", "no-answer,id=53,times=2"});  // 53: the session number request
+  static_assert(kSendings == 4, "the session number request must be answered at its last sending");
+  StartSynth({"--fault", "no-answer,id=53,times=3"});  // 53: the session number request
   ASSERT_EQ(fScenario.StartEditor(), "");
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "01-port-enabled")) << fScenario.EditorOutput();
   e2e::SWindow slotA;
@@ -366,10 +369,10 @@ TEST_F(FaultScenario, ARenameWhileTheSlotIsReadWaitsAndReachesBothSides) {
   fScenario.Focus(nameDialog);
   fScenario.Key("ctrl+a");
   fScenario.Type("Renamed");
-  fScenario.Snapshot("02-rename-typed");
   // Still read when the name is confirmed: the slot is locked.
   ASSERT_TRUE(fScenario.FindWindow("Reading...", &slotA, 0ms)) << "slot A was read before the rename";
   fScenario.Key("Return");
+  fScenario.Snapshot("02-rename-confirmed");
   ASSERT_TRUE(fScenario.WaitGone("Patch name"));
 
   // Read at last (each held answer costs one answer time), then renamed:
