@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
@@ -63,6 +66,39 @@ std::string NameAt(const BankContents& bank, int program) {
   for (const std::string& fact : place->second)
     if (fact.rfind("flash ", 0) == 0) return fact.substr(6);
   return {};
+}
+
+// How many places of `bank` hold what they hold in `want`.
+int SamePlaces(const BankContents& bank, const BankContents& want) {
+  int same = 0;
+  for (const auto& [program, facts] : want) {
+    auto place = bank.find(program);
+    if (place != bank.end() && place->second == facts) ++same;
+  }
+  return same;
+}
+
+// Waits until `done`, as long as the transfer moves: `moved` (a count that
+// grows as it goes) grew within the last kTransferStallLimit. On a loaded
+// machine under the sanitizers a bank takes minutes, and a fixed limit
+// failed a transfer that was only slow. Once a second: asking the
+// synthesizer for its state costs it time too.
+constexpr auto kTransferStallLimit = std::chrono::seconds(45);
+constexpr auto kTransferLimit = std::chrono::minutes(6);
+bool WaitWhileMoving(const std::function<bool()>& done, const std::function<int()>& moved) {
+  int last = -1;
+  auto lastMove = std::chrono::steady_clock::now();
+  const auto deadline = lastMove + kTransferLimit;
+  for (;;) {
+    if (done()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (const int count = moved(); count > last) {
+      last = count;
+      lastMove = now;
+    }
+    if (now - lastMove > kTransferStallLimit || now > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
 }
 
 // How many pixels of a grab differ from its first one (the background).
@@ -128,16 +164,21 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   fScenario.Snapshot("04-upload-chosen");
   const size_t uploadFrom = fScenario.EditorOutput().size();
   Click(upload, kUploadStart);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(list); }, 60s))
+  const auto patchFilesIn = [](const fs::path& place) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(place))
+      if (entry.path().extension() == ".pch") names.insert(entry.path().filename().string());
+    return names;
+  };
+  ASSERT_TRUE(WaitWhileMoving([&] { return fs::exists(list); },
+                              [&] { return static_cast<int>(patchFilesIn(folder).size()); }))
       << "no patch list at " << list << "\n"
       << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("05-uploaded");
 
   // On disk: a patch file for each place and the list naming them in order.
-  std::set<std::string> patchFiles;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".pch") patchFiles.insert(entry.path().filename().string());
+  const std::set<std::string> patchFiles = patchFilesIn(folder);
   EXPECT_EQ(patchFiles.size(), size_t(kPrograms));
   EXPECT_TRUE(patchFiles.count("Fill 0-01.pch")) << *patchFiles.begin();
   EXPECT_TRUE(patchFiles.count("Fill 0-99.pch"));
@@ -171,11 +212,16 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
   fScenario.Snapshot("08-download-chosen");
   const size_t downloadFrom = fScenario.EditorOutput().size();
   Click(download, kDownloadStart);
-  if (!e2e::WaitUntil([&] { return Bank(fScenario.SynthState(0), 1) == first; }, 60s)) {
+  BankContents written;
+  if (!WaitWhileMoving([&] { return written == first; },
+                       [&] {
+                         written = Bank(fScenario.SynthState(0), 1);
+                         return SamePlaces(written, first);
+                       })) {
     Click(download, kDownloadMore);
     fScenario.Settle();
     fScenario.Snapshot("09-download-log");
-    FAIL() << "bank 2 does not hold bank 1:\n" << fScenario.SynthState(0);
+    FAIL() << "bank 2 does not hold bank 1:\n" << fScenario.SynthState(0) << fScenario.EditorOutput();
   }
   fScenario.Settle();
   fScenario.Snapshot("09-downloaded");
