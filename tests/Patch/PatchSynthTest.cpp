@@ -52,6 +52,16 @@ class PatchSynthTest : public ::testing::Test {
     }
     return true;
   }
+  // The synthesizer was asked for the name of the slot's patch.
+  bool NameAsked(int slot) const {
+    for (const simsynth::LoggedMessage& message : fLink->fSim.Log()) {
+      if (!message.frame || message.info.slot != slot) continue;
+      for (const simsynth::Bytes& body : message.bodies) {
+        if (!body.empty() && body[0] == simsynth::id::kPatchNameRequest) return true;
+      }
+    }
+    return false;
+  }
   // Header dumps the synthesizer received, with their times.
   std::vector<int32_t> HeaderDumpTimes() const {
     std::vector<int32_t> times;
@@ -384,6 +394,7 @@ TEST_F(PatchSynthTest, ALateModuleAnswerIsTakenOnceAndEverySlotEqualsTheSynth) {
 enum class ELockedMoment {
   kSessionNumberUnknown,  // the slot's session number not yet asked and answered
   kPatchStillRead,        // the slot free, the patch still asking for its data
+  kNameAskedNotAnswered,  // the slot free, the patch's name asked for, not yet back
   kUserBubbleOnItsWay,    // a rename just sent, its answer not yet back
 };
 
@@ -400,6 +411,14 @@ TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
     case ELockedMoment::kPatchStillRead:
       ASSERT_TRUE(fLink->RunUntil(
           [&] { return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && slotOf()->IsPatchDirty(); }, 400));
+      break;
+    case ELockedMoment::kNameAskedNotAnswered:
+      ASSERT_TRUE(fLink->RunUntil(
+          [&] {
+            return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && NameAsked(0) &&
+                   slotOf()->GetFlashName() == CPatch::kFlashNameDirtyName;
+          },
+          400));
       break;
     case ELockedMoment::kUserBubbleOnItsWay:
       ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
@@ -422,6 +441,7 @@ TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, PatchRenameWhileLockedTest,
                          ::testing::Values(ELockedMoment::kSessionNumberUnknown, ELockedMoment::kPatchStillRead,
+                                           ELockedMoment::kNameAskedNotAnswered,
                                            ELockedMoment::kUserBubbleOnItsWay));
 
 // Edits that reach a patch whose slot is locked by another way than the
