@@ -467,6 +467,10 @@ TEST_F(PatchSynthTest, AnEditWhileTheSlotIsLockedIsRefusedWithoutTrippingALockCh
     pair->PushRedoMolecule(new CMParamChange(kToolbar, 1, 0, turned));
     pair->PushUndoMolecule(new CMParamChange(kToolbar, 1, 0, before));
     patch->UndoUserBubbleOutput(pair);
+    // A panel's name from its dialog: a user bubble without undo.
+    CBubble named;
+    named.push_back(new CMModuleName(kPoly, 1, "Osc"));
+    patch->UserBubbleOutput(named);
     EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
     EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), before);
     EXPECT_FALSE(patch->AnyUndo());
