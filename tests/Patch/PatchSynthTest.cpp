@@ -52,12 +52,12 @@ class PatchSynthTest : public ::testing::Test {
     }
     return true;
   }
-  // The synthesizer was asked for the name of the slot's patch.
-  bool NameAsked(int slot) const {
+  // The synthesizer received a molecule of this kind for the slot.
+  bool SlotGot(int slot, unsigned char moleculeId) const {
     for (const simsynth::LoggedMessage& message : fLink->fSim.Log()) {
       if (!message.frame || message.info.slot != slot) continue;
       for (const simsynth::Bytes& body : message.bodies) {
-        if (!body.empty() && body[0] == simsynth::id::kPatchNameRequest) return true;
+        if (!body.empty() && body[0] == moleculeId) return true;
       }
     }
     return false;
@@ -415,7 +415,7 @@ TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
     case ELockedMoment::kNameAskedNotAnswered:
       ASSERT_TRUE(fLink->RunUntil(
           [&] {
-            return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && NameAsked(0) &&
+            return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && SlotGot(0, simsynth::id::kPatchNameRequest) &&
                    slotOf()->GetFlashName() == CPatch::kFlashNameDirtyName;
           },
           400));
@@ -609,4 +609,23 @@ TEST_F(PatchLockedSlotTest, UndoAndRedoAreRefusedWhileTheSlotIsLockedAndKeepThei
     EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), stepped);
     EXPECT_EQ(fLink->fSim.SlotMorphs(1).values[0], stepped);
   }
+}
+
+// A patch sent to a slot whose session number is still being asked for:
+// the answer to that question comes before the patch has gone, and the
+// slot stays locked (edits refused) until the patch is on its way.
+TEST_F(PatchSynthTest, ASlotStaysLockedUntilThePatchSentToItHasGone) {
+  auto slotZeroGot = [&](unsigned char moleculeId) { return SlotGot(0, moleculeId); };
+  ASSERT_TRUE(fLink->RunUntil(
+      [&] { return Synth() != nullptr && InSlot(0) != nullptr && slotZeroGot(simsynth::id::kSessionNumberRequest); },
+      400));
+  fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(0));
+  int steps = 0;
+  for (; steps < 50 && !slotZeroGot(simsynth::id::kDumpDestination); ++steps) {
+    EXPECT_TRUE(Synth()->IsSlotLocked(0)) << "step " << steps;
+    EXPECT_TRUE(InSlot(0)->IsLocked()) << "step " << steps;
+    fLink->Step();
+  }
+  EXPECT_GT(steps, 1) << "the session answer did not come before the patch went";
+  EXPECT_TRUE(slotZeroGot(simsynth::id::kDumpDestination));
 }
