@@ -1,6 +1,7 @@
 // Patches connected to the simulated synthesizer over the loopback back
 // end: catching up with a slot, edits and undo reaching the slot, the
-// title, and a burst of voice-count changes sent once.
+// title, a burst of voice-count changes sent once, and renames, saves,
+// undo and edits while a slot is locked.
 
 #include <gtest/gtest.h>
 
