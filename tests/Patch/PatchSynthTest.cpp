@@ -1,6 +1,7 @@
 // Patches connected to the simulated synthesizer over the loopback back
 // end: catching up with a slot, edits and undo reaching the slot, the
-// title, and a burst of voice-count changes sent once.
+// title, a burst of voice-count changes sent once, and renames, saves,
+// undo and edits while a slot is locked.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,16 @@ class PatchSynthTest : public ::testing::Test {
       if (patch == nullptr || patch->IsPatchDirty() || synth->IsSlotLocked(slot)) return false;
     }
     return true;
+  }
+  // The synthesizer received a molecule of this kind for the slot.
+  bool SlotGot(int slot, unsigned char moleculeId) const {
+    for (const simsynth::LoggedMessage& message : fLink->fSim.Log()) {
+      if (!message.frame || message.info.slot != slot) continue;
+      for (const simsynth::Bytes& body : message.bodies) {
+        if (!body.empty() && body[0] == moleculeId) return true;
+      }
+    }
+    return false;
   }
   // Header dumps the synthesizer received, with their times.
   std::vector<int32_t> HeaderDumpTimes() const {
@@ -384,6 +395,7 @@ TEST_F(PatchSynthTest, ALateModuleAnswerIsTakenOnceAndEverySlotEqualsTheSynth) {
 enum class ELockedMoment {
   kSessionNumberUnknown,  // the slot's session number not yet asked and answered
   kPatchStillRead,        // the slot free, the patch still asking for its data
+  kNameAskedNotAnswered,  // the slot free, the patch's name asked for, not yet back
   kUserBubbleOnItsWay,    // a rename just sent, its answer not yet back
 };
 
@@ -400,6 +412,14 @@ TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
     case ELockedMoment::kPatchStillRead:
       ASSERT_TRUE(fLink->RunUntil(
           [&] { return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && slotOf()->IsPatchDirty(); }, 400));
+      break;
+    case ELockedMoment::kNameAskedNotAnswered:
+      ASSERT_TRUE(fLink->RunUntil(
+          [&] {
+            return slotOf() != nullptr && !Synth()->IsSlotLocked(0) && SlotGot(0, simsynth::id::kPatchNameRequest) &&
+                   slotOf()->GetFlashName() == CPatch::kFlashNameDirtyName;
+          },
+          400));
       break;
     case ELockedMoment::kUserBubbleOnItsWay:
       ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
@@ -422,6 +442,7 @@ TEST_P(PatchRenameWhileLockedTest, WaitsForTheSlotThenReachesBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, PatchRenameWhileLockedTest,
                          ::testing::Values(ELockedMoment::kSessionNumberUnknown, ELockedMoment::kPatchStillRead,
+                                           ELockedMoment::kNameAskedNotAnswered,
                                            ELockedMoment::kUserBubbleOnItsWay));
 
 // Edits that reach a patch whose slot is locked by another way than the
@@ -447,6 +468,10 @@ TEST_F(PatchSynthTest, AnEditWhileTheSlotIsLockedIsRefusedWithoutTrippingALockCh
     pair->PushRedoMolecule(new CMParamChange(kToolbar, 1, 0, turned));
     pair->PushUndoMolecule(new CMParamChange(kToolbar, 1, 0, before));
     patch->UndoUserBubbleOutput(pair);
+    // A panel's name from its dialog: a user bubble without undo.
+    CBubble named;
+    named.push_back(new CMModuleName(kPoly, 1, "Osc"));
+    patch->UserBubbleOutput(named);
     EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
     EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), before);
     EXPECT_FALSE(patch->AnyUndo());
@@ -454,4 +479,154 @@ TEST_F(PatchSynthTest, AnEditWhileTheSlotIsLockedIsRefusedWithoutTrippingALockCh
   ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
   knobTurn();
   EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), turned);
+}
+
+// The slot locked at a moment a patch can be saved (everything of it known).
+enum class ESaveableLock {
+  kPatchJustSent,       // a patch sent to the slot, its session not yet known
+  kUserBubbleOnItsWay,  // a rename just sent, its answer not yet back
+};
+
+class PatchLockedSlotTest : public PatchSynthTest {
+ protected:
+  // The patch of slot 1 once its slot is locked in the given way.
+  CPatch* LockedPatch(ESaveableLock lock) {
+    EXPECT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+    if (lock == ESaveableLock::kPatchJustSent) fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));
+    CPatch* patch = InSlot(1);
+    if (lock == ESaveableLock::kUserBubbleOnItsWay) patch->SendFlashNameDump("First");
+    EXPECT_TRUE(Synth()->IsSlotLocked(1));
+    EXPECT_FALSE(patch->IsPatchDirty());
+    return patch;
+  }
+  void Save(CPatch& patch, const std::string& fileName) {
+    PatchFileOperations::SaveToFile(patch, patchfiletest::SpecOf(fDir / fileName));
+  }
+
+  testsupport::TempDir fDir;
+};
+
+// A rename waits for the locked slot; the save made meanwhile names the
+// patch after its file. That name, once it reaches the slot, leaves the
+// saved patch unedited; a rename the user makes after the save, before the
+// slot is free, still marks it.
+TEST_F(PatchLockedSlotTest, TheNameASaveWroteArrivesWithoutMarkingThePatchEdited) {
+  struct Case {
+    ESaveableLock lock;
+    const char* renamedAfterSave;  // or null
+  };
+  const Case cases[] = {
+      {ESaveableLock::kPatchJustSent, nullptr},
+      {ESaveableLock::kUserBubbleOnItsWay, nullptr},
+      {ESaveableLock::kPatchJustSent, "Later"},
+      {ESaveableLock::kUserBubbleOnItsWay, "Later"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lock " << int(c.lock) << ", renamed after the save: "
+                                    << (c.renamedAfterSave ? c.renamedAfterSave : "no"));
+    CPatch* patch = LockedPatch(c.lock);
+    patch->SendFlashNameDump("Renamed");
+    Save(*patch, "Saved.pch");
+    EXPECT_FALSE(patch->IsEdited());
+    if (c.renamedAfterSave != nullptr) patch->SendFlashNameDump(c.renamedAfterSave);
+    const std::string expected = c.renamedAfterSave ? c.renamedAfterSave : "Saved";
+
+    ASSERT_TRUE(fLink->RunUntil([&] { return Settled() && fLink->fSim.SlotPatchName(1) == expected; }, 2000));
+    for (int i = 0; i < 20; ++i) fLink->Step();  // anything still on its way
+    ASSERT_EQ(InSlot(1), patch);
+    EXPECT_EQ(patch->GetFlashName(), expected);
+    EXPECT_EQ(patch->IsEdited(), c.renamedAfterSave != nullptr);
+  }
+}
+
+// A name still waiting when the slot lets its patch go is the local patch's:
+// a rename marks it edited, the name a save wrote leaves it as saved.
+TEST_F(PatchLockedSlotTest, ANameStillWaitingAtTheDisconnectionIsTheLocalPatchs) {
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "saved" : "renamed");
+    CPatch* patch = LockedPatch(ESaveableLock::kPatchJustSent);
+    if (saved) {
+      Save(*patch, "Saved.pch");
+    } else {
+      patch->SendFlashNameDump("Renamed");
+    }
+    patch->DisconnectSynth();
+    EXPECT_FALSE(patch->IsConnected());
+    EXPECT_EQ(patch->GetFlashName(), saved ? "Saved" : "Renamed");
+    EXPECT_EQ(patch->IsEdited(), !saved);
+    EXPECT_EQ(patch->GetWindowName(), patch->GetFlashName());
+    // Nothing of it reaches the slot later (the patch, deletable now, is not
+    // touched again).
+    const std::string name = patch->GetFlashName();
+    for (int i = 0; i < 50; ++i) fLink->Step();
+    EXPECT_NE(fLink->fSim.SlotPatchName(1), name);
+    fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));  // the slot's next patch
+  }
+}
+
+// Undo and redo wait for a locked slot as edits do: the step stays in the
+// history and the patch keeps its value, and once the slot is free the
+// same step goes through on both sides.
+TEST_F(PatchLockedSlotTest, UndoAndRedoAreRefusedWhileTheSlotIsLockedAndKeepTheirStep) {
+  // A real-time bubble leaves the slot free: one step takes it out.
+  auto settle = [&] {
+    fLink->Step();
+    return fLink->RunUntil([&] { return Settled(); }, 200);
+  };
+  for (bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    CPatch* patch = LockedPatch(ESaveableLock::kPatchJustSent);
+    ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+    const TParamValue before = patch->GetMorphMap().GetMorphValue(TMorphGroup(0));
+    const TParamValue turned = static_cast<TParamValue>(before + 5);
+    // A morph knob turned from its menu.
+    auto pair = std::make_unique<CUndoRedoPair>(true);
+    pair->PushRedoMolecule(new CMParamChange(kToolbar, 1, 0, turned));
+    pair->PushUndoMolecule(new CMParamChange(kToolbar, 1, 0, before));
+    patch->UndoRealTimeBubbleOutput(pair);
+    ASSERT_TRUE(settle());
+    if (redo) {
+      patch->Undo();
+      ASSERT_TRUE(settle());
+    }
+    const TParamValue shown = redo ? before : turned;
+    const TParamValue stepped = redo ? turned : before;
+    ASSERT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), shown);
+    ASSERT_EQ(fLink->fSim.SlotMorphs(1).values[0], shown);
+
+    patch->SendFlashNameDump("Locking");
+    ASSERT_TRUE(Synth()->IsSlotLocked(1));
+    testsupport::AssertionRecorder assertions;
+    redo ? patch->Redo() : patch->Undo();
+    EXPECT_TRUE(assertions.None()) << assertions.Messages().front();
+    EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), shown);
+    EXPECT_TRUE(redo ? patch->AnyRedo() : patch->AnyUndo());
+
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(fLink->fSim.SlotMorphs(1).values[0], shown);
+    ASSERT_TRUE(redo ? patch->AnyRedo() : patch->AnyUndo());
+    redo ? patch->Redo() : patch->Undo();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(patch->GetMorphMap().GetMorphValue(TMorphGroup(0)), stepped);
+    EXPECT_EQ(fLink->fSim.SlotMorphs(1).values[0], stepped);
+  }
+}
+
+// A patch sent to a slot whose session number is still being asked for:
+// the answer to that question comes before the patch has gone, and the
+// slot stays locked (edits refused) until the patch is on its way.
+TEST_F(PatchSynthTest, ASlotStaysLockedUntilThePatchSentToItHasGone) {
+  auto slotZeroGot = [&](unsigned char moleculeId) { return SlotGot(0, moleculeId); };
+  ASSERT_TRUE(fLink->RunUntil(
+      [&] { return Synth() != nullptr && InSlot(0) != nullptr && slotZeroGot(simsynth::id::kSessionNumberRequest); },
+      400));
+  fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(0));
+  int steps = 0;
+  for (; steps < 50 && !slotZeroGot(simsynth::id::kDumpDestination); ++steps) {
+    EXPECT_TRUE(Synth()->IsSlotLocked(0)) << "step " << steps;
+    EXPECT_TRUE(InSlot(0)->IsLocked()) << "step " << steps;
+    fLink->Step();
+  }
+  EXPECT_GT(steps, 1) << "the session answer did not come before the patch went";
+  EXPECT_TRUE(slotZeroGot(simsynth::id::kDumpDestination));
 }

@@ -63,6 +63,7 @@ CPatch::CPatch(bool openWindow, const CPatchViewABC* like)
       fPatchLoad(new CPatchLoad),
       fFlashNameDirty(true),
       fRequestedFlashNameChanged(false),
+      fRequestedFlashNameSaved(false),
       fPatchHeader(new CPatchHeader),
       fPatchHeaderDirty(true),
       fPatchHeaderTimeStamp(0),
@@ -260,10 +261,11 @@ void CPatch::DisconnectSynth() {
     synth->DisconnectPatch(slot);
     fSlotNumber = 4;
   }
-  // A name still waiting for the slot is the local patch's now.
+  // A name still waiting for the slot is the local patch's now; one a save
+  // wrote leaves the patch as saved.
   if (fRequestedFlashNameChanged) {
     fRequestedFlashNameChanged = false;
-    SetEdited();
+    if (!fRequestedFlashNameSaved) SetEdited();
     SetFlashName(fRequestedFlashName);
   }
   ZeroLedBlinkData();
@@ -299,16 +301,30 @@ void CPatch::SetFlashName(const std::string& name) {
   SetWindowName();
 }
 
-void CPatch::SendFlashNameDump(const std::string& name) {
+void CPatch::SendFlashNameDump(const std::string& name) { SendOrHoldFlashName(name, false); }
+
+void CPatch::SendSavedFlashName(const std::string& name) { SendOrHoldFlashName(name, true); }
+
+void CPatch::SendOrHoldFlashName(const std::string& name, bool saved) {
   // As a header change: a name sent while the slot is still read could be
   // overwritten by the slot's own answer, so it waits for the clean-up.
   if (fSynth != nullptr && IsLocked()) {
     fRequestedFlashName = name;
     fRequestedFlashNameChanged = true;
+    fRequestedFlashNameSaved = saved;
     return;
   }
   fRequestedFlashNameChanged = false;
   SendPatchNameBubble(name);
+}
+
+void CPatch::SendHeldFlashName() {
+  fRequestedFlashNameChanged = false;
+  // A name a save wrote is the file's already: unless the patch was edited
+  // since, it stays as saved.
+  const bool staysUnedited = fRequestedFlashNameSaved && !fEdited;
+  SendPatchNameBubble(fRequestedFlashName);
+  if (staysUnedited) ClearEditedFlag();
 }
 
 void CPatch::SendPatchNameBubble(const std::string& name) {
@@ -803,8 +819,7 @@ bool CPatch::CleanDirtyData() {
     return true;
   }
   if (fRequestedFlashNameChanged) {
-    fRequestedFlashNameChanged = false;
-    SendPatchNameBubble(fRequestedFlashName);
+    SendHeldFlashName();
     return true;
   }
   if (!fIsBlinkSyncronized) {

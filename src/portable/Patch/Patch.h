@@ -133,6 +133,9 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   // read, or a user bubble on its way) the name waits and goes once the
   // slot is free; a later name replaces a waiting one.
   void SendFlashNameDump(const std::string& name);
+  // The name a save gave the patch, sent the same way; should it have to
+  // wait, its arrival leaves the saved patch unedited.
+  void SendSavedFlashName(const std::string& name);
   std::string GetNotesString() const { return fNotesString; }
   void SetNotesString(const std::string& text);
   void MarkCurrentNotesAsDirty();
@@ -280,6 +283,8 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   // True, with a trace, when an edit must not go out now.
   bool RefusedWhileSlotLocked() const;
   void SendPatchNameBubble(const std::string& name);
+  void SendOrHoldFlashName(const std::string& name, bool saved);
+  void SendHeldFlashName();
 
   bool fWantsToClose;
   bool fIsBlinkSyncronized;
@@ -304,6 +309,7 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   bool fFlashNameDirty;
   std::string fRequestedFlashName;  // the name waiting for a free slot
   bool fRequestedFlashNameChanged;
+  bool fRequestedFlashNameSaved;  // the waiting name is the one a save wrote
   std::unique_ptr<CPatchHeader> fPatchHeader;
   bool fPatchHeaderDirty;
   uint32_t fPatchHeaderTimeStamp;
