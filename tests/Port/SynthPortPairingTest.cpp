@@ -62,6 +62,10 @@ constexpr int32_t kSilenceFoundMS =
 // every time allowed, each sending's answer time seen at most a pass
 // (or a stop, counted as kLongestGap) late.
 constexpr int32_t kIgnoredFoundMS = (CSynthPort::kErrorRetry + 1) * (kAnswerTime + CRunningClock::kLongestGap);
+// The version questions of one wait: a fence behind each re-send and each
+// of its time-outs, and one more asking for each question owed before,
+// of which the record keeps at most its capacity.
+constexpr int kMostQuestionsOfAWait = 2 * static_cast<int>(COwedSendings::kCapacity) + 4 * (CSynthPort::kErrorRetry + 1);
 // A prompt answer leaves 1 ms after its question: before the next pass.
 constexpr int32_t kPromptMS = 1;
 // How often a synthesizer that ignores requests sends a message of its own
@@ -256,6 +260,7 @@ class History {
     int fRequest = 0;
     bool fHasSending = false;
     size_t fLastSending = 0;
+    int fVersionSendings = 0;
     bool fRequestAnswered = false;  // a good answer to one of its request's sendings came
     bool fEnded = false;
     int32_t fEndMS = 0;
@@ -340,6 +345,7 @@ class History {
       fSendings.push_back(sending);
       fWaits[fWait].fHasSending = true;
       fWaits[fWait].fLastSending = index;
+      if (sending.fRequest == 0) ++fWaits[fWait].fVersionSendings;
       Note("sent #" + std::to_string(index) +
            (sending.fRequest == 0 ? std::string(" version question") : " request " + std::to_string(sending.fRequest)) +
            " (wait " + std::to_string(fWait) + "): " + (ignored ? std::string("ignored") : FateText(sending)));
@@ -429,6 +435,10 @@ class History {
         fSendings[wait->second.fLastSending].fAnswered && (wait->second.fVersion || wait->second.fRequestAnswered)) {
       return Fail("a wait outlasted the answer to its last sending");
     }
+    // Asking once more settles one owed question each time: no end of it
+    // is lag too.
+    if (wait != fWaits.end() && wait->second.fVersionSendings > kMostQuestionsOfAWait)
+      return Fail("a wait asked its version question again without end");
     // A wait that started with nothing on its way, answered promptly, with
     // no stop: over by the next pass.
     if (port.fOutData.fWaitingForData && !fSilent && wait != fWaits.end() && wait->second.fPromptStart &&
