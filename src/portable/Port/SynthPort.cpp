@@ -640,7 +640,6 @@ void CSynthPort::SendMessage(CPortMessage* message) {
     fOwed.SendRequestAgain();
   } else {
     fOwed.SendRequest();
-    fUnansweredCount = 0;
   }
 }
 

@@ -253,7 +253,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // Spoilt messages in a row: any good message starts it again.
   uint16_t fChecksumErrorCount = 0;
   // Sendings of the outstanding request, then of its fence, that went
-  // unanswered in a row. Only the request's own answer starts it again:
+  // unanswered in a row. Only the request's own answer starts it again
+  // (a request's wait ends there or in an error that closes the port), so
   // a synthesizer that answers version questions and sends messages of
   // its own but no longer answers requests is still found.
   uint16_t fUnansweredCount = 0;
