@@ -29,8 +29,7 @@
 // is in, such an answer may be the fence's own, which order cannot tell;
 // the port then asks the fence again at once instead of waiting out the
 // answer time. Every asking settles one owed question, so the wait ends
-// one round trip after the answer to the last asking, however many were
-// lost before.
+// at the answer to its last asking, however many answers were lost before.
 //
 // Bound: an answer removes what it resolves, and every request's answer
 // clears the version questions before it. Only version questions whose
