@@ -206,7 +206,7 @@ class History {
 
   bool Silent() const { return fSilent; }
   bool Ignoring() const { return fIgnoring; }
-  // How far the running clock crossed 0x7FFFFFFF and 0xFFFFFFFF.
+  // Whether the running clock crossed 0x7FFFFFFF, and 0xFFFFFFFF.
   bool CrossedSignedWrap() const { return fCrossedSignedWrap; }
   bool CrossedUnsignedWrap() const { return fCrossedUnsignedWrap; }
   // From the answer to the wait's last sending to the end of the wait; -1
