@@ -2,15 +2,21 @@
 // histories run on the test clock against a peer that knows which sending
 // each of its answers answers: seeded random histories (reads, user edits,
 // keep-alives, stops of the editor, answers lost, late in order or spoilt,
-// messages of the synthesizer's own, a synthesizer falling silent), and
-// fixed rows for the cases that broke it before. After every step:
+// messages of the synthesizer's own, a synthesizer falling silent or
+// ignoring every request while it answers version questions and sends its
+// own messages; running clocks across both 32-bit wraps), and fixed rows
+// for the cases that broke it before. After every step:
 // - an answer is delivered only to the request it was sent for, never twice;
 // - the port closes only when one request or question went unanswered
 //   through all its sendings;
+// - a wait whose last sending was answered is over in the pass that took
+//   the answer, whatever was lost or late before; but a request none of
+//   whose answers came, which goes again at its answer time;
 // - a wait that starts with nothing on its way and whose sendings are
-//   answered promptly ends at the next pass: no lag survives a fault;
+//   answered promptly ends at the next pass;
 // - a silent synthesizer is reported within the bound the fault scenario
-//   derives, in running time;
+//   derives, in running time, and one that ignores requests within four
+//   answer times of the first request it ignored;
 // - the port's record of owed sendings stays within its capacity;
 // - no assertion fires, and the waiting flag is the record's.
 // A failure prints the seed and the timeline of the history.
@@ -52,8 +58,19 @@ constexpr int32_t kKeepAliveTime = CSynthPort::CTimeoutManager::kSafeConnectionT
 // scenario's bound without its stall); one pass more to see it.
 constexpr int32_t kSilenceFoundMS =
     (CSynthPort::kErrorRetry + 1) * kAnswerTime + kKeepAliveTime + CRunningClock::kLongestGap;
+// A synthesizer that ignores requests is found once the request went
+// every time allowed, each sending's answer time seen at most a pass
+// (or a stop, counted as kLongestGap) late.
+constexpr int32_t kIgnoredFoundMS = (CSynthPort::kErrorRetry + 1) * (kAnswerTime + CRunningClock::kLongestGap);
+// The version questions of one wait: a fence behind each re-send and each
+// of its time-outs, and one more asking for each question owed before,
+// of which the record keeps at most its capacity.
+constexpr int kMostQuestionsOfAWait = 2 * static_cast<int>(COwedSendings::kCapacity) + 4 * (CSynthPort::kErrorRetry + 1);
 // A prompt answer leaves 1 ms after its question: before the next pass.
 constexpr int32_t kPromptMS = 1;
+// How often a synthesizer that ignores requests sends a message of its own
+// (a knob turned on it).
+constexpr int32_t kOwnMessageEveryMS = 3000;
 
 // Clock readings wrap: compared and moved as 32-bit unsigned numbers.
 int32_t Since(int32_t now, int32_t then) {
@@ -72,6 +89,7 @@ struct SSending {
   EFate fFate = EFate::kPrompt;
   int32_t fDelayMS = 0;     // of a late answer
   bool fAnswered = false;   // a good answer reached the editor's input
+  int32_t fAnsweredMS = 0;  // when
   bool fLostInStop = false;
 };
 
@@ -144,6 +162,10 @@ class History {
   // The editor runs `ms`, then runs one idle pass.
   void Pass(uint32_t ms) {
     fClock.AdvanceMS(ms);
+    if (fIgnoring && !fSilent && Since(fClock.NowMS(), fLastOwnMS) >= kOwnMessageEveryMS) {
+      fLastOwnMS = fClock.NowMS();
+      Unsolicited();
+    }
     DeliverDue(false);
     IdlePass();
   }
@@ -167,6 +189,14 @@ class History {
     Note("the synthesizer sends on its own");
     fPeer.Send(ScriptedPeer::Reply({0x05, 0x01}, false));
   }
+  // From now on the synthesizer answers version questions and keeps sending
+  // messages of its own, but no request.
+  void IgnoreRequests() {
+    if (fIgnoring) return;
+    Note("the synthesizer ignores requests");
+    fIgnoring = true;
+    fLastOwnMS = fClock.NowMS();
+  }
   void FallSilent() {
     if (fSilent) return;
     Note("the synthesizer falls silent");
@@ -175,6 +205,24 @@ class History {
   }
 
   bool Silent() const { return fSilent; }
+  bool Ignoring() const { return fIgnoring; }
+  // Whether the running clock crossed 0x7FFFFFFF, and 0xFFFFFFFF.
+  bool CrossedSignedWrap() const { return fCrossedSignedWrap; }
+  bool CrossedUnsignedWrap() const { return fCrossedUnsignedWrap; }
+  // From the answer to the wait's last sending to the end of the wait; -1
+  // while it is on or when that answer never came.
+  int32_t LagOfWait(int wait) const {
+    const auto found = fWaits.find(wait);
+    if (found == fWaits.end() || !found->second.fEnded || !found->second.fHasSending) return -1;
+    const SSending& last = fSendings[found->second.fLastSending];
+    return last.fAnswered ? Since(found->second.fEndMS, last.fAnsweredMS) : -1;
+  }
+  // The wait of the request.
+  int WaitOfRequest(int request) const {
+    for (const auto& [number, wait] : fWaits)
+      if (wait.fRequest == request) return number;
+    return 0;
+  }
   bool Done() const { return fClosed || !fFailure.empty(); }
   CSynthPort& Port() { return *fPort; }
   PairingModel* Model() { return fModel; }
@@ -210,6 +258,12 @@ class History {
     int fStartPass = 0;
     bool fPromptStart = false;  // nothing was on its way when it started
     int fRequest = 0;
+    bool fHasSending = false;
+    size_t fLastSending = 0;
+    int fVersionSendings = 0;
+    bool fRequestAnswered = false;  // a good answer to one of its request's sendings came
+    bool fEnded = false;
+    int32_t fEndMS = 0;
   };
 
   void Note(const std::string& text) {
@@ -225,7 +279,11 @@ class History {
         Note("answer to #" + std::to_string(answer.fSending) + " lost in the stop");
         continue;
       }
-      if (sending.fFate != EFate::kSpoilt) sending.fAnswered = true;
+      if (sending.fFate != EFate::kSpoilt) {
+        sending.fAnswered = true;
+        sending.fAnsweredMS = fClock.NowMS();
+        if (sending.fRequest != 0) fWaits[sending.fWait].fRequestAnswered = true;
+      }
       Note("answer to #" + std::to_string(answer.fSending) + (sending.fFate == EFate::kSpoilt ? " (spoilt)" : ""));
       fPeer.Send(answer.fBytes);
     }
@@ -242,6 +300,10 @@ class History {
     const size_t delivered = fModel != nullptr ? fModel->fDeliveries.size() : 0;
     fPort->Idle();
     ++fPass;
+    if (waitingBefore && !fPort->fOutData.fWaitingForData && fWaits.count(waitBefore) != 0) {
+      fWaits[waitBefore].fEnded = true;
+      fWaits[waitBefore].fEndMS = fClock.NowMS();
+    }
     CheckDeliveries(delivered);
     Hear(waitingBefore, false);
     if (fStopped) fStopWaits.insert(fStopWaits.end(), {waitBefore, fWait});
@@ -272,10 +334,21 @@ class History {
       const SChoice choice = fFates(sending, index);
       sending.fFate = choice.fFate;
       sending.fDelayMS = choice.fDelayMS;
+      const bool ignored = fIgnoring && sending.fRequest != 0;
+      if (ignored) {
+        sending.fFate = EFate::kLost;
+        if (!fIgnoredRequestSent) {
+          fIgnoredRequestSent = true;
+          fIgnoredSinceRunning = CRunningClock::NowMS();
+        }
+      }
       fSendings.push_back(sending);
+      fWaits[fWait].fHasSending = true;
+      fWaits[fWait].fLastSending = index;
+      if (sending.fRequest == 0) ++fWaits[fWait].fVersionSendings;
       Note("sent #" + std::to_string(index) +
            (sending.fRequest == 0 ? std::string(" version question") : " request " + std::to_string(sending.fRequest)) +
-           " (wait " + std::to_string(fWait) + "): " + FateText(sending));
+           " (wait " + std::to_string(fWait) + "): " + (ignored ? std::string("ignored") : FateText(sending)));
       if (fSilent || sending.fFate == EFate::kLost) continue;
       Bytes answer;
       if (sending.fRequest == 0) {
@@ -295,7 +368,11 @@ class History {
   void StartWait(bool version, bool outsidePass) {
     ++fWait;
     fWaitRequest = 0;
-    fWaits[fWait] = {version, fPass + (outsidePass ? 1 : 0), fQueue.empty() && !fSilent, 0};
+    SWait wait;
+    wait.fVersion = version;
+    wait.fStartPass = fPass + (outsidePass ? 1 : 0);
+    wait.fPromptStart = fQueue.empty() && !fSilent;
+    fWaits[fWait] = wait;
   }
   static std::string FateText(const SSending& s) {
     switch (s.fFate) {
@@ -317,6 +394,7 @@ class History {
            std::to_string(outstanding) + ")");
       if (request != outstanding) return Fail("an answer was delivered to another request than its own");
       if (++fDelivered[request] > 1) return Fail("an answer was delivered twice");
+      fIgnoredRequestSent = false;  // an answer queued before it ignored requests
     }
   }
   // A good answer reached the editor for a sending of the wait: of the
@@ -349,9 +427,20 @@ class History {
         return Fail("the port closed for another reason than silence or spoilt answers");
       return;
     }
+    const auto wait = fWaits.find(fWait);
+    // The answer to the wait's last sending is in: the wait is over, or
+    // the port asked once more. Only a request with no answer at all waits
+    // for its answer time to go again.
+    if (port.fOutData.fWaitingForData && wait != fWaits.end() && wait->second.fHasSending &&
+        fSendings[wait->second.fLastSending].fAnswered && (wait->second.fVersion || wait->second.fRequestAnswered)) {
+      return Fail("a wait outlasted the answer to its last sending");
+    }
+    // Asking once more settles one owed question each time: no end of it
+    // is lag too.
+    if (wait != fWaits.end() && wait->second.fVersionSendings > kMostQuestionsOfAWait)
+      return Fail("a wait asked its version question again without end");
     // A wait that started with nothing on its way, answered promptly, with
     // no stop: over by the next pass.
-    const auto wait = fWaits.find(fWait);
     if (port.fOutData.fWaitingForData && !fSilent && wait != fWaits.end() && wait->second.fPromptStart &&
         fPass - wait->second.fStartPass >= 1 && AllPrompt(fWait) &&
         std::find(fStopWaits.begin(), fStopWaits.end(), fWait) == fStopWaits.end()) {
@@ -367,6 +456,15 @@ class History {
         return Fail("a silent synthesizer was not reported in time");
       }
     }
+    if (fIgnoredRequestSent && port.HasSynth() && Since(CRunningClock::NowMS(), fIgnoredSinceRunning) > kIgnoredFoundMS)
+      return Fail("a synthesizer that ignores requests was not reported in time");
+    const int32_t running = CRunningClock::NowMS();
+    if (fRunningSeen) {
+      fCrossedSignedWrap |= fLastRunning >= 0 && running < 0;
+      fCrossedUnsignedWrap |= fLastRunning < 0 && running >= 0;
+    }
+    fRunningSeen = true;
+    fLastRunning = running;
   }
   bool AllPrompt(int wait) const {
     return std::all_of(fSendings.begin(), fSendings.end(), [wait](const SSending& s) {
@@ -404,6 +502,14 @@ class History {
   bool fSilent = false;
   bool fSilentSeen = false;
   int32_t fSilentSinceRunning = 0;
+  bool fIgnoring = false;
+  int32_t fLastOwnMS = 0;
+  bool fIgnoredRequestSent = false;  // since it ignores requests, or since the last delivery
+  int32_t fIgnoredSinceRunning = 0;
+  bool fRunningSeen = false;
+  int32_t fLastRunning = 0;
+  bool fCrossedSignedWrap = false;
+  bool fCrossedUnsignedWrap = false;
 };
 
 class SynthPortPairing : public testing::Test {
@@ -431,6 +537,17 @@ class SynthPortPairing : public testing::Test {
 uint32_t EnvNumber(const char* name, uint32_t fallback) {
   const char* text = std::getenv(name);
   return text != nullptr && *text != '\0' ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+// Where a history's running clock starts: a quarter of them up to a
+// minute before one of its wraps.
+int32_t RunningStart(uint32_t seed) {
+  const uint32_t before = 1 + seed % 60000;
+  switch (seed % 8) {
+    case 2: return static_cast<int32_t>(0x7FFFFFFFu - before);
+    case 5: return static_cast<int32_t>(0xFFFFFFFFu - before);
+    default: return static_cast<int32_t>(1000 + seed % 1000);
+  }
 }
 
 // The answers' faults of one stretch of a history.
@@ -496,23 +613,32 @@ void RunRandomHistory(History& history, uint32_t seed) {
       history.Unsolicited();
     } else if (action < 18 && step > steps / 2) {
       history.FallSilent();
+    } else if (action < 19 && step > steps / 2) {
+      history.IgnoreRequests();
+      history.QueueReads(1);
     } else {
       history.Pass(between(10, 400));
     }
   }
-  // The synthesizer answers promptly again, or stays silent until found.
+  // The synthesizer answers promptly again, or stays silent or ignores
+  // requests until found.
   phase = {};
-  history.RunFor(history.Silent() ? kSilenceFoundMS + 2000 : 12000, 100);
+  if (history.Ignoring()) history.QueueReads(1);
+  history.RunFor(history.Silent() ? kSilenceFoundMS + 2000 : history.Ignoring() ? kIgnoredFoundMS + 12000 : 12000, 100);
 }
 
 TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
   const uint32_t count = EnvNumber("QUORVEX_PAIRING_HISTORIES", 5000);
   const uint32_t first = EnvNumber("QUORVEX_PAIRING_FIRST_SEED", 1);
   int closed = 0;
+  int crossedSigned = 0;
+  int crossedUnsigned = 0;
   for (uint32_t seed = first; seed < first + count; ++seed) {
-    // Each history on a clock of its own, so that a seed alone repeats
-    // it; some start just before the 32-bit clock wraps.
+    // Each history on clocks of its own, so that a seed alone repeats it;
+    // some start just before the system clock wraps, some before the
+    // running clock, which times the port, passes 0x7FFFFFFF or 0xFFFFFFFF.
     fClock.SetMS(seed % 8 == 0 ? 0xFFFFFFFFu - seed % 60000 : 1000 + seed % 1000);
+    CRunningClock::ContinueFrom(RunningStart(seed));
     History history(*fPeer, fClock);
     RunRandomHistory(history, seed);
     if (!history.Failure().empty()) {
@@ -520,8 +646,14 @@ TEST_F(SynthPortPairing, RandomHistoriesKeepEveryInvariant) {
       return;
     }
     if (history.Done()) ++closed;
+    crossedSigned += history.CrossedSignedWrap() ? 1 : 0;
+    crossedUnsigned += history.CrossedUnsignedWrap() ? 1 : 0;
   }
   RecordProperty("closed", closed);
+  if (count >= 100) {
+    EXPECT_GT(crossedSigned, 0) << "no history crossed the running clock's wrap at 0x7FFFFFFF";
+    EXPECT_GT(crossedUnsigned, 0) << "no history crossed the running clock's wrap at 0xFFFFFFFF";
+  }
 }
 
 // ------------------------------------------------------------ fixed rows
@@ -649,6 +781,74 @@ TEST_F(SynthPortPairing, TheRecordStaysBoundedAndARequestsAnswerClearsIt) {
   EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
   EXPECT_LE(history.Port().GetOwedSendings().Size(), 1u);  // at most the keep-alive's second asking
   EXPECT_FALSE(history.Done());
+}
+
+// Keep-alives whose first asking lost its answer, then a read that loses
+// the answers to its first two sendings: the read's wait ends in the pass
+// that takes the answer to its last sending, however many keep-alive
+// answers were lost before, on a running clock that crosses either wrap
+// meanwhile.
+TEST_F(SynthPortPairing, AReadsWaitEndsWithTheAnswerToItsLastSendingAfterLostKeepAliveAnswers) {
+  constexpr uint32_t kGapMS = 50;  // one pass, the model's round trip
+  for (const uint32_t runningStart : {1000u, 0x7FFFFFFFu - 20000, 0xFFFFFFFFu - 20000}) {
+    for (const int lostKeepAlives : {0, 1, 3}) {
+      SCOPED_TRACE(std::to_string(lostKeepAlives) + " keep-alive answers lost, running clock from " +
+                   std::to_string(runningStart));
+      CRunningClock::ContinueFrom(static_cast<int32_t>(runningStart));
+      History history(*fPeer, fClock);
+      int toLose = 0;
+      history.SetFates([&](const SSending& sending, size_t) {
+        if (sending.fRequest == 1) return SendingsOf(history, 1) < 2 ? Lost() : SChoice{};
+        if (sending.fRequest == 0 && toLose > 0 && history.VersionSendings(sending.fWait) == 0) {
+          --toLose;
+          return Lost();
+        }
+        return SChoice{};
+      });
+      history.Open(true);
+      history.RunFor(1000, kGapMS);
+      toLose = lostKeepAlives;
+      history.RunFor(15000, kGapMS);  // each asked again halfway, and answered
+      ASSERT_EQ(toLose, 0);
+      history.QueueReads(1);
+      history.RunFor(25000, kGapMS);
+      ASSERT_EQ(history.Failure(), "") << history.Report(0);
+      EXPECT_FALSE(history.Done());
+      ASSERT_NE(history.Model(), nullptr);
+      EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
+      EXPECT_EQ(SendingsOf(history, 1), 3) << history.Report(0);
+      const int32_t lag = history.LagOfWait(history.WaitOfRequest(1));
+      EXPECT_GE(lag, 0) << history.Report(0);
+      EXPECT_LE(lag, static_cast<int32_t>(kGapMS)) << history.Report(0);
+    }
+  }
+}
+
+// A synthesizer that answers version questions and turns a knob every
+// 3 s but ignores a read is reported at the read's fourth unanswered
+// sending, as a silent one is.
+TEST_F(SynthPortPairing, ASynthThatIgnoresRequestsIsReportedWhateverElseItSends) {
+  History history(*fPeer, fClock);
+  history.Open(true);
+  history.IgnoreRequests();
+  history.QueueReads(1);
+  history.RunFor(60000);
+  ASSERT_EQ(history.Failure(), "") << history.Report(0);
+  EXPECT_TRUE(history.Done());
+  EXPECT_EQ(history.Port().GetInfoString(), "Synth does not answer");
+  EXPECT_EQ(SendingsOf(history, 1), CSynthPort::kErrorRetry + 1) << history.Report(0);
+}
+
+// Full, the record gives up its oldest version question, never a request's
+// sending: the request's answer still finds its own.
+TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
+  COwedSendings owed;
+  owed.SendRequest();
+  owed.SendFence();
+  for (size_t i = 0; i < COwedSendings::kCapacity; ++i) owed.AskFenceAgain();
+  EXPECT_EQ(owed.Size(), COwedSendings::kCapacity);
+  EXPECT_EQ(owed.RequestAnswered(), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_EQ(owed.Size(), COwedSendings::kCapacity - 1);
 }
 
 }  // namespace

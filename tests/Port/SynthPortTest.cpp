@@ -359,16 +359,37 @@ TEST_F(SynthPortTest, CleanerMessageIsReSentThreeTimesAndTheFourthTimeOutIsFatal
   EXPECT_EQ(fDeletedModels, 1);
 }
 
-TEST_F(SynthPortTest, AGoodMessageStartsTheFailureCountAgain) {
+// A good message of the synthesizer's own starts the count of spoilt
+// answers again, not that of a request's unanswered sendings: a
+// synthesizer that turns knobs but answers no request is still found.
+TEST_F(SynthPortTest, AGoodMessageStartsTheChecksumCountAgainNotTheUnansweredOne) {
   Connect();
   SendCleaner();
   for (int i = 0; i < CSynthPort::kErrorRetry; ++i) IdleAfter(kAnswerTimeOut + 1);
   fPeer->Send(ScriptedPeer::Reply({0x05}, false));
   fPort->Idle();
-  for (int i = 0; i < CSynthPort::kErrorRetry; ++i) IdleAfter(kAnswerTimeOut + 1);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
   IdleAfter(kAnswerTimeOut + 1);
   EXPECT_EQ(fPort->GetStatus(), CSynthPort::kTimeOut);
+  EXPECT_EQ(fPort->GetInfoString(), "Synth does not answer");
+
+  Reopen();
+  Connect();
+  SendCleaner();
+  for (int i = 0; i < CSynthPort::kErrorRetry; ++i) {
+    fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
+    IdleAfter(1);
+  }
+  fPeer->Send(ScriptedPeer::Reply({0x05}, false));
+  fPort->Idle();
+  for (int i = 0; i < CSynthPort::kErrorRetry; ++i) {
+    fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
+    IdleAfter(1);
+  }
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kCheckSumError);
 }
 
 TEST_F(SynthPortTest, UserMessageTimeOutStopsThePort) {

@@ -85,11 +85,15 @@ COwedSendings::EVersionAnswer COwedSendings::VersionAnswered() {
     EndWait();
     return EVersionAnswer::kEndsWait;
   }
-  if (fWait != EWait::kRequest || !paired || resolved.fWait != fWaitNumber ||
-      (resolved.fWhose != EWhose::kFence && resolved.fWhose != EWhose::kFenceAgain) || OutstandingOwed()) {
-    return EVersionAnswer::kNothing;
+  if (fWait != EWait::kRequest) return EVersionAnswer::kNothing;
+  const bool ownFence = paired && resolved.fWait == fWaitNumber &&
+                        (resolved.fWhose == EWhose::kFence || resolved.fWhose == EWhose::kFenceAgain);
+  if (ownFence && !OutstandingOwed()) {
+    if (!fDelivered) return EVersionAnswer::kFenceBeforeAnswer;
+    EndWait();
+    return EVersionAnswer::kEndsWait;
   }
-  if (!fDelivered) return EVersionAnswer::kFenceBeforeAnswer;
-  EndWait();
-  return EVersionAnswer::kEndsWait;
+  // Before the request's answer nothing is lost by waiting: its answer
+  // time sends it again.
+  return fDelivered ? EVersionAnswer::kMaybeTheFence : EVersionAnswer::kNothing;
 }

@@ -19,6 +19,18 @@
 //   of the fence behind its last sending. A version answer is the fence's
 //   only when no earlier version question can still be answered.
 //
+// Pairing with the earliest owed sending of the kind is the only safe
+// choice: an answer is never taken for a later sending than its own, so
+// an answer still to come always finds its sending or one before it, and
+// a late answer to an earlier wait can never end a later one. The price:
+// where an answer was lost, the earliest owed question stays owed after a
+// later one was answered (the keep-alive asked twice, the first answer
+// lost), and the next version answer goes to it. Once the request's answer
+// is in, such an answer may be the fence's own, which order cannot tell;
+// the port then asks the fence again at once instead of waiting out the
+// answer time. Every asking settles one owed question, so the wait ends
+// at the answer to its last asking, however many answers were lost before.
+//
 // Bound: an answer removes what it resolves, and every request's answer
 // clears the version questions before it. Only version questions whose
 // answers were lost linger while nothing but keep-alives goes out (one per
@@ -64,6 +76,7 @@ class COwedSendings {
     kNothing,            // answers an earlier question, or one of no wait
     kEndsWait,           // the wait is over
     kFenceBeforeAnswer,  // the fence's, and every answer of the request was lost
+    kMaybeTheFence,      // the request's answer is in and a fence is owed: ask it again
   };
 
   // --- sendings

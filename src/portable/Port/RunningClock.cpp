@@ -40,3 +40,9 @@ int32_t CRunningClock::NowMS() {
 }
 
 uint32_t CRunningClock::StopCount() { return Clock().fStops; }
+
+void CRunningClock::ContinueFrom(int32_t runningMS) {
+  SRunningClock& clock = Clock();
+  clock.fRunningMS = runningMS;
+  clock.fStarted = false;
+}

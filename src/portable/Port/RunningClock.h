@@ -25,4 +25,7 @@ class CRunningClock {
   // How many stops the clock has seen so far: a reader that keeps the
   // count can tell later whether the editor stood still meanwhile.
   static uint32_t StopCount();
+  // Tests: the running time goes on from `runningMS`, counted from the
+  // next reading, so that a test can cross the clock's wraps.
+  static void ContinueFrom(int32_t runningMS);
 };

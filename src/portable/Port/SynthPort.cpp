@@ -311,13 +311,13 @@ void CSynthPort::Idle() {
           // be on its way, so the next request waits; the fence is asked
           // again, a failure like any other, so that a silent synthesizer
           // still stops the port.
-          if (++fChecksumErrorCount > kErrorRetry) {
+          if (++fUnansweredCount > kErrorRetry) {
             MajorError(kTimeOut, std::string());
           } else {
             AskFenceAgain();
           }
         } else {
-          CountFailure(kTimeOut);
+          CountFailure(fUnansweredCount, kTimeOut);
         }
       } else if (fStatus == kLooking || fStatus == kLookingAgain) {
         StopUsingPort(kLookingAgain);
@@ -378,6 +378,7 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
     case COwedSendings::ERequestAnswer::kOwn: break;
   }
   fTimeoutManager.ResponseReceived();
+  fUnansweredCount = 0;
   // Sent once: no copy can come. Sent again: the fence's answer ends the
   // wait.
   if (fOwed.Delivered()) fOutData.fWaitingForData = false;
@@ -389,7 +390,7 @@ void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
       completesAnAnswer ? fOwed.RequestAnswered() : COwedSendings::ERequestAnswer::kNoneOwed;
   if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
     // The request's answer was spoilt on the way: the request goes again.
-    CountFailure(kCheckSumError);
+    CountFailure(fChecksumErrorCount, kCheckSumError);
   } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
     // A spoilt copy of an answer already in, an earlier request's, or the
     // answer to a sending that already went again (its failure was
@@ -415,14 +416,12 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
     // Every sending's answer was lost: the request goes again when its
     // answer time is over.
     _Trace("CSynthPort: the fence came back before any answer on port %d", int(kPortNumber));
+  } else if (paired == COwedSendings::EVersionAnswer::kMaybeTheFence) {
+    // It may be the fence's own answer or an earlier question's: the
+    // answer to a new asking comes after both and tells.
+    AskFenceAgain();
   } else {
     _Trace("CSynthPort: version answer to an earlier question on port %d", int(kPortNumber));
-    // The request's answer is in and only its fence is awaited: this
-    // answer may be the fence's own, which order cannot tell from an
-    // earlier fence's. The synthesizer answers, so the fence's failures
-    // start again; the next answer resolves the fence.
-    if (fStatus == kFoundOK && fOwed.Waiting() == COwedSendings::EWait::kRequest && fOwed.IsDelivered())
-      fChecksumErrorCount = 0;
   }
   CheckVersionMessage(answer);
   if (fSynth != nullptr) fSynth->SendPendingMessages();
@@ -443,9 +442,8 @@ void CSynthPort::SendPendingMessages() {
   }
 }
 
-void CSynthPort::CountFailure(EStatus fatalStatus) {
-  ++fChecksumErrorCount;
-  if (fChecksumErrorCount > kErrorRetry) {
+void CSynthPort::CountFailure(uint16_t& count, EStatus fatalStatus) {
+  if (++count > kErrorRetry) {
     MajorError(fatalStatus, std::string());
     return;
   }
@@ -545,6 +543,7 @@ void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
   fErrorExtraInfo = extraInfo;
   StopUsingPort(status);
   fChecksumErrorCount = 0;
+  fUnansweredCount = 0;
   EndWait();
   _Trace("Major error: %s", fInfoString.c_str());
 }

@@ -228,8 +228,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void MajorError(EStatus status, const std::string& extraInfo);
   void CleanDirtyData();
   bool ReSendBubble();
-  // A time-out or a checksum error: retried while allowed, else fatal.
-  void CountFailure(EStatus fatalStatus);
+  // A time-out or a checksum error, counted in `count`: retried while
+  // allowed, else fatal.
+  void CountFailure(uint16_t& count, EStatus fatalStatus);
   // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
   void HandleVersionAnswer(const CSysexReference& answer);
@@ -249,7 +250,14 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   bool fSendRefused = false;  // the MIDI system refused a send (main thread)
   bool fKeptMessage = false;  // a message was queued for the main thread (MIDI thread)
   EStatus fStatus = kLooking;
+  // Spoilt messages in a row: any good message starts it again.
   uint16_t fChecksumErrorCount = 0;
+  // Sendings of the outstanding request, then of its fence, that went
+  // unanswered in a row. Only the request's own answer starts it again
+  // (a request's wait ends there or in an error that closes the port), so
+  // a synthesizer that answers version questions and sends messages of
+  // its own but no longer answers requests is still found.
+  uint16_t fUnansweredCount = 0;
   CSynthModelABC* fSynth = nullptr;
   // The model's slot count for the blink decoding on the MIDI thread; 0
   // while there is no model. Cleared before the model is deleted.
