@@ -1,6 +1,5 @@
 #include "Core/Platform/QtX11Desktop.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -83,9 +82,10 @@ bool MacAnotherProgramIsActive() {
   if (connection == nullptr) return false;
   const xcb_window_t active = ActiveWindow(connection);
   if (active == 0) return false;
-  for (const QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->internalWinId() == active) return false;
-  return true;
+  // The server hands each client its own range of ids: every window the
+  // program made (gone ones too) lies in the program's.
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return (active & ~setup->resource_id_mask) != setup->resource_id_base;
 }
 
 void MacMarkAsDesktopToolbar(QWidget* widget) {
