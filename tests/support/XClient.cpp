@@ -3,7 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
 
 namespace testsupport {
 
@@ -24,6 +29,14 @@ struct CXClient::SLibrary {
   decltype(&XSetErrorHandler) fErrorHandler = nullptr;
   decltype(&XTestFakeKeyEvent) fKey = nullptr;
   decltype(&XTestFakeMotionEvent) fMotion = nullptr;
+  decltype(&XCreateSimpleWindow) fCreate = nullptr;
+  decltype(&XDestroyWindow) fDestroy = nullptr;
+  decltype(&XMapRaised) fMap = nullptr;
+  decltype(&XStoreName) fName = nullptr;
+  decltype(&XChangeProperty) fChange = nullptr;
+  decltype(&XSetInputFocus) fSetFocus = nullptr;
+  decltype(&XGetAtomName) fAtomName = nullptr;
+  decltype(&XGetGeometry) fGeometry = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -107,7 +120,11 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XGetInputFocus", &x.fGetFocus) && Load(x.fX11, "XSendEvent", &x.fSend) &&
       Load(x.fX11, "XQueryTree", &x.fTree) && Load(x.fX11, "XKeysymToKeycode", &x.fKeycode) &&
       Load(x.fX11, "XSetErrorHandler", &x.fErrorHandler) && Load(x.fXtst, "XTestFakeKeyEvent", &x.fKey) &&
-      Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion);
+      Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion) && Load(x.fX11, "XCreateSimpleWindow", &x.fCreate) &&
+      Load(x.fX11, "XDestroyWindow", &x.fDestroy) && Load(x.fX11, "XMapRaised", &x.fMap) &&
+      Load(x.fX11, "XStoreName", &x.fName) && Load(x.fX11, "XChangeProperty", &x.fChange) &&
+      Load(x.fX11, "XSetInputFocus", &x.fSetFocus) && Load(x.fX11, "XGetAtomName", &x.fAtomName) &&
+      Load(x.fX11, "XGetGeometry", &x.fGeometry);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -160,6 +177,88 @@ std::vector<uint64_t> CXClient::StackingOrder() {
     if (Window client = fX->ClientIn(top)) order.push_back(client);
   }
   return order;
+}
+
+uint64_t CXClient::OpenWindow(const std::string& title, int x, int y, int width, int height) {
+  SLibrary& lib = *fX;
+  const Window window = lib.fCreate(lib.fDisplay, lib.Root(), x, y, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+  lib.fName(lib.fDisplay, window, title.c_str());
+  // A normal window: found in the stacking order without a window manager too.
+  Atom normal = lib.fAtom(lib.fDisplay, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  lib.fChange(lib.fDisplay, window, lib.fAtom(lib.fDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+              PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
+  lib.fMap(lib.fDisplay, window);
+  Sync();
+  return window;
+}
+
+void CXClient::CloseWindow(uint64_t window) {
+  fX->fDestroy(fX->fDisplay, window);
+  Sync();
+}
+
+void CXClient::FocusWindow(uint64_t window) {
+  fX->fMap(fX->fDisplay, window);
+  fX->fSetFocus(fX->fDisplay, window, RevertToParent, CurrentTime);
+  Sync();
+}
+
+void CXClient::PressAltTab(int tabs) {
+  SLibrary& x = *fX;
+  const KeyCode alt = x.fKeycode(x.fDisplay, XK_Alt_L);
+  const KeyCode tab = x.fKeycode(x.fDisplay, XK_Tab);
+  // One at a time, as fingers do: the switcher grabs the keyboard after
+  // the first press and reads the rest through its grab.
+  std::vector<std::pair<KeyCode, Bool>> strokes = {{alt, True}};
+  for (int i = 0; i < tabs; ++i) {
+    strokes.emplace_back(tab, True);
+    strokes.emplace_back(tab, False);
+  }
+  strokes.emplace_back(alt, False);
+  for (const auto& [key, down] : strokes) {
+    x.fKey(x.fDisplay, key, down, CurrentTime);
+    Sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+}
+
+std::vector<std::string> CXClient::AtomNames(uint64_t window, const std::string& property) {
+  SLibrary& x = *fX;
+  std::vector<std::string> names;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (x.fProperty(x.fDisplay, window, x.fAtom(x.fDisplay, property.c_str(), False), 0, 64, False, XA_ATOM, &type,
+                  &format, &count, &after, &data) != Success)
+    return names;
+  if (data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = x.fAtomName(x.fDisplay, atoms[i]);
+      if (name == nullptr) continue;
+      names.emplace_back(name);
+      x.fFree(name);
+    }
+  }
+  if (data != nullptr) x.fFree(data);
+  return names;
+}
+
+CXClient::SRect CXClient::FrameRect(uint64_t window) {
+  SLibrary& x = *fX;
+  SRect rect;
+  for (Window top : x.Children(x.Root())) {
+    if (x.ClientIn(top) != window) continue;
+    Window root = 0;
+    int left = 0, topEdge = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (x.fGeometry(x.fDisplay, top, &root, &left, &topEdge, &width, &height, &border, &depth) == 0) break;
+    rect = {left, topEdge, left + static_cast<int>(width + 2 * border), topEdge + static_cast<int>(height + 2 * border)};
+    break;
+  }
+  return rect;
 }
 
 void CXClient::Sync() { fX->fSync(fX->fDisplay, False); }

@@ -38,6 +38,24 @@ class CXClient {
   // The top-level windows bottom to top, each given as the client window
   // it holds (the window manager's frames looked through).
   std::vector<uint64_t> StackingOrder();
+  // Another program's plain window (a normal window of the title), mapped.
+  uint64_t OpenWindow(const std::string& title, int x, int y, int width, int height);
+  void CloseWindow(uint64_t window);
+  // Gives `window` the keyboard focus and raises it, as a program does
+  // without a window manager.
+  void FocusWindow(uint64_t window);
+  // The user holds Alt and presses Tab `tabs` times: the window manager's
+  // task switcher goes that far round.
+  void PressAltTab(int tabs);
+  // The names of the atoms a window's atom-list property holds.
+  std::vector<std::string> AtomNames(uint64_t window, const std::string& property);
+  // The screen rectangle of the top-level window holding `window` (its
+  // window manager's frame, title bar included), as left, top, right,
+  // bottom.
+  struct SRect {
+    int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+  };
+  SRect FrameRect(uint64_t window);
   // Waits until the server has done all this client asked.
   void Sync();
 

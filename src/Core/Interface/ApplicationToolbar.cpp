@@ -17,6 +17,7 @@ CApplicationToolbar::CApplicationToolbar(int16_t height) {
   frame.Position(frame.fLeft, static_cast<int16_t>(frame.fTop - 1));
   SetPositionRecommendedByClass(&frame);
   SetWindowIsControlWindow();
+  if (auto* qt = dynamic_cast<CQtWindow*>(GetNative())) qt->BecomeToolbar();
 }
 
 CApplicationToolbar::~CApplicationToolbar() = default;

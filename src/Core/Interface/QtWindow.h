@@ -17,7 +17,8 @@
 // front window of its kind (a floater the front window, any other the
 // front non-floating one) and no later activation the framework asked for
 // is still to come. Restack asks the window system to activate the front
-// document only when it would not have it active anyway; the requests are
+// document only when it would not have it active anyway, and never while
+// another program is active (the user works there); the requests are
 // remembered until an activation settles them: the window system answers
 // in order (on X11 a turn or more later), so any activation settles every
 // request asked before it.
@@ -27,7 +28,8 @@
 // free-sizeable document also with a maximise button); floaters are tool
 // windows above the documents that take no focus when shown; modal
 // dialogs are application-modal dialogs without a close box; frameless
-// windows (toolbar, splash) have no decoration at all.
+// windows (toolbar, splash) have no decoration at all; the toolbar is a
+// desktop toolbar above the documents that takes no focus.
 //
 // Main thread only.
 
@@ -61,6 +63,10 @@ class CQtWindow : public CNativeWindow {
   // The window manager put the window elsewhere: tell it again where the
   // framework has it.
   void PushGeometryToPlatform();
+  // The application's toolbar: kept above the documents (so that no
+  // window manager's title bar covers it), never given the focus, and no
+  // stop in a task switcher or taskbar. Before it is first shown.
+  void BecomeToolbar();
   // Puts the widgets back into the framework's stacking order and
   // activates the front document.
   void Restack();
@@ -88,8 +94,12 @@ class CQtWindow : public CNativeWindow {
   friend class CQtWindowWidget;
   void ApplySizeLimits();
   // Asks the window system to activate the front document unless it will
-  // have it active anyway (or even then).
+  // have it active anyway (or even then); nothing while another program
+  // is active.
   static void ActivateFrontDocument(bool evenIfActive = false);
+  // The front non-floating window that takes the focus (the toolbar never
+  // does).
+  static CQtWindow* FrontDocument();
   // Pixels given back are taken again: the port at the client size, drawn
   // whole now (`drawNow`) or at the next update, and Qt's backing store
   // painted whole from it.
@@ -97,6 +107,7 @@ class CQtWindow : public CNativeWindow {
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
+  bool fToolbar = false;
 };
 
 // Makes CQtWindows; installed by the application shell when a Qt widget

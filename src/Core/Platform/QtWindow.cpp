@@ -39,6 +39,7 @@
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Platform/QtPixelGeometry.h"
 #include "Core/Platform/QtUserio.h"
+#include "Core/Platform/QtX11Desktop.h"
 
 namespace NSRavlin {
 
@@ -478,6 +479,13 @@ void CQtWindow::PlatformShow(bool show) {
   }
   ApplySizeLimits();
   if (fSuspended && GetLayer() == ENativeWindowLayer::kFloating) return;
+  if (fToolbar) MacMarkAsDesktopToolbar(fWidget);
+  // Shown while the user works in another program (a slot window the port
+  // opens), the window keeps out of the way: no window manager gives it
+  // the focus.
+  const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || MacAnotherProgramIsActive();
+  fWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", quiet);
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
@@ -508,6 +516,10 @@ void CQtWindow::PlatformSetModified(bool modified) {
 void CQtWindow::Restack() {
   // Without a display there is no stacking to keep.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  // The framework's own arrangements while the user works in another
+  // program come over none of its windows; the order is put right when the
+  // program is activated again.
+  if (MacAnotherProgramIsActive()) return;
   // This window first, then every window of a higher layer above it.
   if (fWidget->isVisible()) fWidget->raise();
   for (int i = CNativeWindow::CountWindows() - 1; i >= 0; --i) {
@@ -520,7 +532,11 @@ void CQtWindow::Restack() {
 
 void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  auto* front = dynamic_cast<CQtWindow*>(CNativeWindow::FrontNonFloatingWindow());
+  // The user works in another program: the program's own arrangements
+  // (windows shown or hidden, the toolbar hidden in the background) never
+  // take the focus from it.
+  if (MacAnotherProgramIsActive()) return;
+  CQtWindow* front = FrontDocument();
   if (front == nullptr || !front->fWidget->isVisible()) return;
   // The window system does not answer a request for the window it has
   // active already: the request would stay unsettled until the next
@@ -528,7 +544,26 @@ void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
   if (evenIfActive || CQtWindowWidget::ActiveOnceAnswered() != front->fWidget) front->fWidget->AskActivation();
 }
 
+CQtWindow* CQtWindow::FrontDocument() {
+  for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
+    auto* window = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
+    if (window != nullptr && window->IsShown() && window->GetLayer() != ENativeWindowLayer::kFloating &&
+        !window->fToolbar)
+      return window;
+  }
+  return nullptr;
+}
+
 void CQtWindow::PlatformRaise() { Restack(); }
+
+void CQtWindow::BecomeToolbar() {
+  fToolbar = true;
+  fWidget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus);
+  fWidget->setAttribute(Qt::WA_ShowWithoutActivating);
+  fWidget->setFocusPolicy(Qt::NoFocus);
+  fWidget->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" toolbar"));
+}
 
 // A window whose pixels were given back has nothing to hand on: its port
 // is 0 x 0 until it takes them back and is painted whole.
@@ -538,7 +573,7 @@ bool CQtWindow::FollowCoverage() {
   // Offscreen (tests, benchmarks) nothing is on a screen: every window
   // keeps its pixels, as the tests that read them expect.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
-  if (fSuspended || IsCoveredByWindowsInFront()) {
+  if (fSuspended || (!fToolbar && IsCoveredByWindowsInFront())) {
     if (!fWidget->GiveStoreBack()) return false;
     GivePortPixelsBack();
     return true;

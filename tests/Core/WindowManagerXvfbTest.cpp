@@ -1,0 +1,327 @@
+// The editor shares the desktop with other programs, on a real X server
+// (an Xvfb of the test's own), with no window manager and under openbox:
+// another program the user activates stays active and on top while the
+// editor hides its toolbar and floaters in the background and opens or
+// closes windows of its own; a program started while the editor runs gets
+// the focus. Under openbox the toolbar is a desktop toolbar: above the
+// documents at their default places, and no stop of the task switcher.
+// Skipped when Xvfb, Qt's X11 platform or openbox cannot be had.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/QtWindow.h"
+#include "Core/Platform/QtApplication.h"
+#include "ShellTestSupport.h"
+#include "support/XClient.h"
+#include "support/Xvfb.h"
+
+using namespace NSRavlin;
+using shelltest::CRecordingApplication;
+using shelltest::CRecordingWindow;
+using std::chrono::milliseconds;
+
+namespace {
+
+testsupport::CXvfb* gServer = nullptr;
+testsupport::CXClient* gUser = nullptr;
+
+enum class EWindowSystem { kBare, kOpenbox };
+
+class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
+    gServer = new testsupport::CXvfb;
+    if (!gServer->Start()) return;
+    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    gUser = new testsupport::CXClient;
+    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb" &&
+             gUser->Open(gServer->Display());
+    // The application stays on its display until the process ends.
+  }
+
+  bool UnderOpenbox() const { return GetParam() == EWindowSystem::kOpenbox; }
+
+  // Starts or ends openbox as the row asks; true once it manages windows,
+  // or is gone.
+  bool UseWindowManager() {
+    if (UnderOpenbox() == gServer->HasWindowManager()) return true;
+    if (!UnderOpenbox()) {
+      gServer->StopWindowManager();
+      return true;
+    }
+    if (!gServer->StartWindowManager()) return false;
+    return Poll([] { return gUser->WindowManagerRunning(); }, std::chrono::seconds(15));
+  }
+
+  void SetUp() override {
+    if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
+    if (!UseWindowManager()) GTEST_SKIP() << "no window manager here";
+    gUser->MovePointer(1020, 760);  // X's focus follows no window of the program
+    fApp = shelltest::StartQtApplication();
+  }
+  void TearDown() override {
+    if (!fReady) return;
+    fApp->SetToolbar(nullptr);
+    shelltest::EndQtApplication(&fApp);
+    for (uint64_t window : fOthers) gUser->CloseWindow(window);
+  }
+
+  static bool Poll(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    return true;
+  }
+
+  // Turns of the event loop as the main loop does them (the program's
+  // foreground and background included) for `time`.
+  void TurnFor(milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+      EventRecord event;
+      if (CEventQueue::WaitNextEvent(kEveryEventMask, &event, 1)) fApp->MacHandleNativeEvent(&event);
+    }
+  }
+
+  // Turns until `ready` holds (false when 10 s pass first).
+  bool TurnUntil(const std::function<bool()>& ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      TurnFor(milliseconds(20));
+    }
+    return true;
+  }
+
+  static uint64_t XId(CABCWindow* window) {
+    return static_cast<CQtWindow*>(window->GetNative())->GetWidget()->winId();
+  }
+
+  CRecordingWindow* OpenDocument(int16_t left, int16_t top) {
+    auto* window = new CRecordingWindow("Patch");
+    const CGlobalRect frame(left, top, static_cast<int16_t>(left + 300), static_cast<int16_t>(top + 200));
+    window->PrimeAtPos(&frame);
+    return window;
+  }
+
+  CApplicationToolbar* OpenToolbar() {
+    auto* toolbar = new CApplicationToolbar(40);
+    fApp->SetToolbar(toolbar);
+    return toolbar;
+  }
+
+  // The user activates `window` (an X window): through the window manager
+  // (it refuses the program's own requests until the user has worked with
+  // it), or without one as the program owning it does. The request goes
+  // again until the window manager has taken the window in; true once X
+  // shows it active.
+  bool UserActivates(uint64_t window, const std::function<void()>& withoutWindowManager) {
+    for (int tries = 0; tries < 30; ++tries) {
+      if (UnderOpenbox())
+        gUser->ActivateThroughWindowManager(window);
+      else
+        withoutWindowManager();
+      const auto end = std::chrono::steady_clock::now() + milliseconds(300);
+      while (std::chrono::steady_clock::now() < end) {
+        if (gUser->ActiveWindow() == window) return true;
+        TurnFor(milliseconds(20));
+      }
+    }
+    return false;
+  }
+  bool UserActivates(CABCWindow* window) {
+    return UserActivates(XId(window), [window] {
+      static_cast<CQtWindow*>(window->GetNative())->GetWidget()->activateWindow();
+    });
+  }
+
+  // Another program's window, activated by the user.
+  uint64_t ActivateAnotherProgram() {
+    const uint64_t other = gUser->OpenWindow("Another program", 500, 300, 300, 200);
+    fOthers.push_back(other);
+    // Once the window manager has framed it (a title bar above).
+    if (UnderOpenbox())
+      EXPECT_TRUE(Poll([other] { return gUser->FrameRect(other).fBottom - gUser->FrameRect(other).fTop > 200; },
+                       std::chrono::seconds(10)));
+    EXPECT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
+    return other;
+  }
+
+  // What is wrong with the other program's window (empty: nothing): it is
+  // X's active window and lies above every window of `windows` the
+  // program shows.
+  std::string OtherWrong(uint64_t other, const std::vector<CABCWindow*>& windows) {
+    if (gUser->ActiveWindow() != other) return "the other program lost the focus";
+    const std::vector<uint64_t> order = gUser->StackingOrder();
+    const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
+    for (CABCWindow* window : windows) {
+      if (CABCWindow::IsWindow(window) &&
+          static_cast<CQtWindow*>(window->GetNative())->GetWidget()->isVisible() &&
+          place(XId(window)) > place(other))
+        return "a window of the program lies over the other program";
+    }
+    return {};
+  }
+
+  static std::vector<CABCWindow*> AllWindows() {
+    std::vector<CABCWindow*> windows;
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) windows.push_back(CABCWindow::GetEnumWindow(i));
+    return windows;
+  }
+
+  static inline bool fReady = false;
+  std::unique_ptr<CRecordingApplication> fApp;
+  std::vector<uint64_t> fOthers;
+};
+
+// ---------------------------------------------------------------- the focus of other programs
+
+// What the editor has open, and what it does on its own while the other
+// program is active.
+struct SBackgroundRow {
+  const char* fName;
+  bool fFloater;
+  std::function<void(std::vector<CRecordingWindow*>*)> fInBackground;
+};
+
+TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
+  const std::vector<SBackgroundRow> rows = {
+      {"a patch window", false, nullptr},
+      {"a patch window and a floater", true, nullptr},
+      {"slot windows being read: retitled, brought forward, one closed", false,
+       [](std::vector<CRecordingWindow*>* documents) {
+         for (CRecordingWindow* document : *documents) document->SetTitle("Reading...");
+         documents->front()->Select();
+         documents->back()->TryClosing();
+         CABCWindow::CloseAllMarkedForClosing();
+         documents->pop_back();
+       }},
+      {"a slot window opened", false,
+       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }},
+  };
+  for (const SBackgroundRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    OpenToolbar();
+    std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
+    if (row.fFloater) {
+      const CGlobalRect place(700, 500, 900, 650);
+      (new CFloaterWindow("Floater", false, false))->PrimeAtPos(&place);
+    }
+    ASSERT_TRUE(UserActivates(documents.back()));
+    ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
+    const std::vector<CABCWindow*> before = AllWindows();
+    const uint64_t other = ActivateAnotherProgram();
+    // The program goes to the background (its toolbar and floater hide),
+    // then has time to take the focus back, which it takes within half a
+    // second when it does.
+    EXPECT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    if (row.fInBackground) row.fInBackground(&documents);
+    TurnFor(milliseconds(700));
+    // A window mapped anew goes on top (X and openbox put it there); it
+    // takes no focus.
+    EXPECT_EQ(OtherWrong(other, before), "");
+    fApp->SetToolbar(nullptr);
+    shelltest::DeleteAllWindows();
+    gUser->CloseWindow(other);
+    fOthers.clear();
+    TurnFor(milliseconds(50));
+  }
+}
+
+TEST_P(WindowManagerXvfbTest, AProgramStartedWhileTheEditorRunsGetsTheFocus) {
+  // Without a window manager nothing gives a new window the focus.
+  if (!UnderOpenbox()) GTEST_SKIP() << "the window manager gives a new window the focus";
+  OpenToolbar();
+  CRecordingWindow* document = OpenDocument(0, 100);
+  ASSERT_TRUE(UserActivates(document));
+  const uint64_t started = gUser->OpenWindow("A program started", 500, 300, 300, 200);
+  fOthers.push_back(started);
+  EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == started; }));
+  TurnFor(milliseconds(700));
+  EXPECT_EQ(OtherWrong(started, AllWindows()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, WindowManagerXvfbTest,
+                         ::testing::Values(EWindowSystem::kBare, EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>& info) {
+                           return info.param == EWindowSystem::kBare ? "NoWindowManager" : "Openbox";
+                         });
+
+// ---------------------------------------------------------------- the toolbar under a window manager
+
+class ToolbarUnderWindowManagerTest : public WindowManagerXvfbTest {};
+
+TEST_P(ToolbarUnderWindowManagerTest, NoDocumentAtItsDefaultPlaceCoversTheToolbar) {
+  CApplicationToolbar* toolbar = OpenToolbar();
+  // Documents at their default places: kept out from under the toolbar.
+  std::vector<CRecordingWindow*> documents;
+  for (int16_t left : {0, 300}) {
+    documents.push_back(OpenDocument(left, 0));
+    MacAvoidIllegalWindowPositions(documents.back());
+  }
+  const uint64_t bar = XId(toolbar);
+  for (CRecordingWindow* document : documents) {
+    // The user brings the document to the front as a title-bar click does.
+    ASSERT_TRUE(UserActivates(document));
+    TurnFor(milliseconds(100));
+    const auto frame = gUser->FrameRect(XId(document));
+    const auto barRect = gUser->FrameRect(bar);
+    const bool overlaps = frame.fTop < barRect.fBottom && frame.fBottom > barRect.fTop &&
+                          frame.fLeft < barRect.fRight && frame.fRight > barRect.fLeft;
+    const std::vector<uint64_t> order = gUser->StackingOrder();
+    const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
+    EXPECT_TRUE(!overlaps || place(bar) > place(XId(document)))
+        << "the document's frame from " << frame.fTop << " lies over the toolbar down to " << barRect.fBottom;
+  }
+}
+
+TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbar) {
+  CApplicationToolbar* toolbar = OpenToolbar();
+  std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
+  ASSERT_TRUE(UserActivates(documents.front()));
+  const uint64_t other = ActivateAnotherProgram();
+  ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+  // A desktop toolbar out of taskbars and pagers, again after the program
+  // went to the background and came back.
+  ASSERT_TRUE(UserActivates(documents.back()));
+  ASSERT_TRUE(TurnUntil([&] { return fApp->IsActive() && toolbar->IsShown(); }));
+  TurnFor(milliseconds(300));
+  const uint64_t bar = XId(toolbar);
+  EXPECT_EQ(gUser->AtomNames(bar, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR"});
+  const std::vector<std::string> states = gUser->AtomNames(bar, "_NET_WM_STATE");
+  for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+    EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+  // Alt held and Tab pressed once, twice, three and four times: the switcher
+  // goes round the documents and the other program, never to the toolbar.
+  std::set<uint64_t> reached = {gUser->ActiveWindow()};
+  for (int tabs = 1; tabs <= 4; ++tabs) {
+    gUser->PressAltTab(tabs);
+    TurnFor(milliseconds(100));
+    EXPECT_TRUE(TurnUntil([] { return gUser->ActiveWindow() != 0; })) << tabs << " tabs: no window active";
+    EXPECT_NE(gUser->ActiveWindow(), bar) << tabs << " tabs stopped on the toolbar";
+    reached.insert(gUser->ActiveWindow());
+  }
+  EXPECT_GE(reached.size(), 2U) << "the switcher went nowhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(Openbox, ToolbarUnderWindowManagerTest, ::testing::Values(EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>&) { return "Openbox"; });
+
+}  // namespace
