@@ -115,6 +115,9 @@ class CTextEditRecord {
   void Key(const CKeySpec& key);
   // The end of the selection that moves: where the caret shows.
   int32_t GetCaret() const { return fSelStart == fAnchor ? fSelEnd : fSelStart; }
+  // Where a move key starts: the caret when it extends the selection, else
+  // the selection's end on the side it goes.
+  int32_t MoveStart(bool backwards, bool extend) const;
   // The caret goes to `offset`; with `extend` the selection runs from its
   // fixed end to there instead (a move key with shift).
   void MoveCaret(int32_t offset, bool extend);

@@ -273,6 +273,11 @@ void CTextEditRecord::Key(const CKeySpec& key) {
   }
 }
 
+int32_t CTextEditRecord::MoveStart(bool backwards, bool extend) const {
+  if (extend) return GetCaret();
+  return backwards ? fSelStart : fSelEnd;
+}
+
 void CTextEditRecord::MoveCaret(int32_t offset, bool extend) {
   offset = Pin(offset, 0, static_cast<int32_t>(fText.size()));
   if (!extend) fAnchor = offset;
@@ -764,18 +769,25 @@ bool CNativeControl::MoveCaretByKey(const CKeySpec& key) {
   const bool extend = key.fModifiers.IsShiftKeyDown();
   const int32_t page = std::max(1, fBounds.GetHeight() / GetEditLineHeight());
   switch (key.fVirtualKey) {
-    case CKeySpec::kArrowUp: MoveCaretByLines(-1, extend); return true;
-    case CKeySpec::kArrowDown: MoveCaretByLines(1, extend); return true;
-    case CKeySpec::kPageUp: MoveCaretByLines(-page, extend); return true;
-    case CKeySpec::kPageDown: MoveCaretByLines(page, extend); return true;
+    case CKeySpec::kArrowUp:
+      MoveCaretByLines(-1, extend);
+      return true;
+    case CKeySpec::kArrowDown:
+      MoveCaretByLines(1, extend);
+      return true;
+    case CKeySpec::kPageUp:
+      MoveCaretByLines(-page, extend);
+      return true;
+    case CKeySpec::kPageDown:
+      MoveCaretByLines(page, extend);
+      return true;
     case CKeySpec::kHome:
     case CKeySpec::kEnd: {
       const bool home = key.fVirtualKey == CKeySpec::kHome;
       int32_t to = home ? 0 : static_cast<int32_t>(fTextEdit->GetText().size());
       if (!key.fModifiers.IsMenuShortcutKeyDown()) {
         const std::vector<SEditLine> lines = GetEditLines();
-        const int32_t from = extend ? fTextEdit->GetCaret() : home ? fTextEdit->GetSelStart() : fTextEdit->GetSelEnd();
-        const SEditLine& line = lines[EditLineOf(lines, from)];
+        const SEditLine& line = lines[EditLineOf(lines, fTextEdit->MoveStart(home, extend))];
         to = home ? line.fStart : EditOffsetInLine(line, std::numeric_limits<int>::max());
       }
       fTextEdit->MoveCaret(to, extend);
@@ -789,7 +801,7 @@ bool CNativeControl::MoveCaretByKey(const CKeySpec& key) {
 void CNativeControl::MoveCaretByLines(int32_t rows, bool extend) {
   const std::vector<SEditLine> lines = GetEditLines();
   const bool up = rows < 0;
-  const int32_t from = extend ? fTextEdit->GetCaret() : up ? fTextEdit->GetSelStart() : fTextEdit->GetSelEnd();
+  const int32_t from = fTextEdit->MoveStart(up, extend);
   const auto row = static_cast<int32_t>(EditLineOf(lines, from));
   const int32_t target = std::clamp(row + rows, 0, static_cast<int32_t>(lines.size()) - 1);
   int32_t to;
