@@ -19,6 +19,7 @@
 #include "Core/Interface/PortMenu.h"
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Platform/QtFileDialogs.h"
+#include "Core/Platform/QtKeyMap.h"
 #include "Cables/ModuleTypeWith.h"
 #include "Patch/StandInPatchUI.h"
 #include "portable/BubbleAndMolecules/Bubble.h"
@@ -472,6 +473,75 @@ int16_t gAskedCursor = 0;
 const NSRavlin::CCursor* RecordCursor(int16_t id) {
   gAskedCursor = id;
   return nullptr;
+}
+
+// The value keys do what their labels say, wherever a layout puts them:
+// from the key Qt reports (its X11 code, its name, the text it typed) to
+// the focused parameter's value.
+TEST_F(PatchWindowTest, ValueKeysDoWhatTheirLabelsSay) {
+  unsigned char type = 0;
+  for (const SModuleTypeTable* table : CModuleTypeCatalog::kEditorTypes) {
+    if (table == nullptr) continue;
+    std::unique_ptr<CModule> probe(fFactory.CreateModuleFromType(table->fType));
+    if (probe->GetParamCount() > 0 && probe->GetControl(0)->fMaxVal >= 2) {
+      type = table->fType;
+      break;
+    }
+  }
+  ASSERT_NE(type, 0);
+  CModule* module = AddModule(type, 3, 0, 0);
+  ASSERT_NE(module, nullptr);
+  fPatch->ClearAllDirtyFlags();  // its data all here: keys are taken
+  CPnlControl* control = module->GetControl(0);
+  module->CtrlClick(control);
+  module->CtrlRelease(control);
+  ASSERT_EQ(fPatch->GetFocus(), CParamSpec(kPoly, 3, 0));
+  ASSERT_FALSE(Window().IsLocked());
+  const TParamValue middle = static_cast<TParamValue>(control->fMaxVal / 2);
+
+  constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier, kShift = Qt::ShiftModifier,
+                                  kPad = Qt::KeypadModifier;
+  const struct {
+    const char* fWhat;
+    int fQtKey;
+    const char* fText;
+    Qt::KeyboardModifiers fModifiers;
+    uint32_t fX11Code;  // 0: no X11 code (offscreen, synthetic)
+    int fChange;
+  } cases[] = {
+      // A US layout: "-" and "=" right of 0, "+" is Shift+"=", "/" right of the period.
+      {"us -", Qt::Key_Minus, "-", kNone, 20, -1},
+      {"us =", Qt::Key_Equal, "=", kNone, 21, +1},
+      {"us +", Qt::Key_Plus, "+", kShift, 21, +1},
+      {"us _", Qt::Key_Underscore, "_", kShift, 20, 0},
+      {"us /", Qt::Key_Slash, "/", kNone, 61, 0},
+      // A Nordic layout: "+" right of 0, "-" right of the period.
+      {"nordic +", Qt::Key_Plus, "+", kNone, 20, +1},
+      {"nordic ?", Qt::Key_Question, "?", kShift, 20, 0},
+      {"nordic -", Qt::Key_Minus, "-", kNone, 61, -1},
+      // A German layout: "+" right of the letter row.
+      {"german +", Qt::Key_Plus, "+", kNone, 35, +1},
+      // The keypad.
+      {"pad -", Qt::Key_Minus, "-", kPad, 82, -1},
+      {"pad +", Qt::Key_Plus, "+", kPad, 86, +1},
+      {"pad + shift", Qt::Key_Plus, "+", kPad | kShift, 86, 0},
+      // No X11 code: by Qt's names.
+      {"named -", Qt::Key_Minus, "-", kNone, 0, -1},
+      {"named =", Qt::Key_Equal, "=", kNone, 0, +1},
+      {"named +", Qt::Key_Plus, "+", kShift, 0, +1},
+  };
+  for (const auto& c : cases) {
+    module->SetParam(0, middle);
+    for (uint16_t what : {kKeyDown, kAutoKey, kKeyUp}) {
+      const EventRecord record =
+          MakeKeyEventRecord(what, c.fQtKey, QString::fromUtf8(c.fText), c.fModifiers, c.fX11Code);
+      const CKeySpec key = MacKeySpecFromEvent(&record);
+      Window().HandleKeyDownUp(&key);
+    }
+    Window().HandleChangeRequests();
+    // A press and a repeat: two steps.
+    EXPECT_EQ(int(module->GetParam(0)), middle + 2 * c.fChange) << c.fWhat;
+  }
 }
 
 TEST_F(PatchWindowTest, SplitterButtonsShowTheirPicturesAndTheBandItsCursor) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Controls/ControlTestSupport.h"
+#include "Core/Interface/PortApplication.h"
 #include "Core/Interface/QtControl.h"
+#include "Core/Platform/QtKeyMap.h"
 #include "portable/Tools/EditText.h"
 #include "portable/Tools/SingleLineNumberEditView.h"
 #include "support/AssertionRecorder.h"
@@ -37,6 +39,7 @@ class TextEntryTest : public ::testing::Test {
     fNumber.reset();
     fOwner.reset();
     fWindow.reset();
+    fApplication.reset();
     SetSystemBeepObserver(fPreviousBeep);
   }
   void MakeNotes() {
@@ -66,6 +69,7 @@ class TextEntryTest : public ::testing::Test {
     return text;
   }
 
+  std::unique_ptr<CTestApplication> fApplication;  // for the tests that need one
   std::unique_ptr<CTestWindow> fWindow;
   std::unique_ptr<COwnerView> fOwner;
   std::unique_ptr<CEditTextView> fNotes;
@@ -220,6 +224,136 @@ TEST_F(TextEntryTest, LongNotesScrollWithTheCaretAndTheWheel) {
   fNotes->SetString("short");
   EXPECT_EQ(0, control->GetEditScroll());
   EXPECT_FALSE(control->ScrollEditText(45));
+}
+
+// A key as Qt reports it on X11, read back as the framework's key.
+CKeySpec FromQt(int qtKey, uint32_t x11Code, Qt::KeyboardModifiers modifiers, const char* text = "") {
+  const EventRecord record = MakeKeyEventRecord(kKeyDown, qtKey, QString::fromUtf8(text), modifiers, x11Code);
+  return MacKeySpecFromEvent(&record);
+}
+
+// Pasting keeps every line end (a CR LF pair is one, a lone LF or CR one
+// each) as the notes' CR; copying the notes puts LF line ends on the
+// clipboard, and pasting those back gives the same notes.
+TEST_F(TextEntryTest, PastedLineEndsAreKeptAndCopyingGivesThemBack) {
+  MakeNotes();
+  fNotes->SetFocus();
+  fApplication = std::make_unique<CTestApplication>();  // the clipboard's owner
+  CApplication* app = fApplication.get();
+  const auto chord = [&](int qtKey, uint32_t x11Code, const char* letter) {
+    const CKeySpec key = FromQt(qtKey, x11Code, Qt::ControlModifier, letter);
+    fNotes->HandleKeyDownUp(&key);
+  };
+  const auto paste = [&](const std::string& text) {
+    app->ZeroClipboard();
+    app->AddClipping("TEXT", int32_t(text.size() + 1), reinterpret_cast<const unsigned char*>(text.c_str()));
+    fNotes->SetString("");
+    chord(Qt::Key_V, 55, "\x16");
+  };
+  const auto copyAll = [&] {
+    chord(Qt::Key_A, 38, "\x01");
+    chord(Qt::Key_C, 54, "\x03");
+    const CClipping clipping = app->GetClipping("TEXT");
+    return std::string(reinterpret_cast<const char*>(clipping.GetData()));
+  };
+  const struct {
+    std::string fClipboard;
+    std::string fNotes;
+    std::string fCopied;
+  } cases[] = {
+      {"one\n\nthree", "one\r\rthree", "one\n\nthree"},
+      {"one\r\n\r\nthree", "one\r\rthree", "one\n\nthree"},
+      {"one\r\rthree", "one\r\rthree", "one\n\nthree"},
+      {"a\n\rb", "a\r\rb", "a\n\nb"},  // LF then CR: two line ends
+      {"a\r\n\nb\rc\n", "a\r\rb\rc\r", "a\n\nb\nc\n"},
+      {"\n\n\n", "\r\r\r", "\n\n\n"},
+      {"end\r", "end\r", "end\n"},
+      {"end\r\n", "end\r", "end\n"},
+      {"no line end", "no line end", "no line end"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.fClipboard);
+    paste(c.fClipboard);
+    EXPECT_EQ(c.fNotes, fNotes->GetString()) << shown;
+    EXPECT_EQ(c.fCopied, copyAll()) << shown;
+    paste(c.fCopied);
+    EXPECT_EQ(c.fNotes, fNotes->GetString()) << shown << " copied and pasted back";
+  }
+}
+
+// Home and End go to the ends of the shown line, Ctrl+Home and Ctrl+End
+// to the ends of the text, Page Up and Down a field's height of lines,
+// as near as they can to where the caret stood across; with shift each
+// extends the selection from its fixed end.
+TEST_F(TextEntryTest, NotesCaretKeysMoveAsInAQtTextField) {
+  MakeNotes();
+  fNotes->SetFocus();
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line\r";
+  for (int i = 0; i < 8; ++i) text += "words that wrap ";
+  fNotes->SetString(text);
+  CNativeControl* control = fNotes->GetNativeControl();
+  CTextEditRecord* record = control->GetTextEdit();
+  const std::vector<CNativeControl::SEditLine> lines = control->GetEditLines();
+  ASSERT_GE(lines.size(), 23u) << "the last paragraph wraps";
+  const int32_t page = control->GetBounds().GetHeight() / control->GetEditLineHeight();
+  ASSERT_GE(page, 2);
+  ASSERT_LT(page, 18);
+  const int32_t end = int32_t(text.size());
+  const auto at = [&](size_t row, int32_t column) { return lines[row].fStart + column; };
+  // The second shown line of the paragraph ends in the blank it broke at:
+  // End stops before it, on that line.
+  const CNativeControl::SEditLine& wrapped = lines[21];
+  ASSERT_EQ(' ', text[size_t(wrapped.fEnd - 1)]);
+
+  constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier, kShift = Qt::ShiftModifier,
+                                  kCtrl = Qt::ControlModifier;
+  const struct {
+    const char* fWhat;
+    int32_t fSelStart, fSelEnd;  // before
+    int fQtKey;
+    uint32_t fX11Code;
+    Qt::KeyboardModifiers fModifiers;
+    int32_t fStart, fEnd;  // after
+  } cases[] = {
+      {"home", at(3, 2), at(3, 2), Qt::Key_Home, 110, kNone, at(3, 0), at(3, 0)},
+      {"end", at(3, 2), at(3, 2), Qt::Key_End, 115, kNone, at(3, 4), at(3, 4)},
+      {"home on a wrapped line", wrapped.fStart + 3, wrapped.fStart + 3, Qt::Key_Home, 110, kNone,
+       wrapped.fStart, wrapped.fStart},
+      {"end on a wrapped line", wrapped.fStart + 3, wrapped.fStart + 3, Qt::Key_End, 115, kNone,
+       wrapped.fEnd - 1, wrapped.fEnd - 1},
+      {"ctrl+home", at(5, 1), at(5, 1), Qt::Key_Home, 110, kCtrl, 0, 0},
+      {"ctrl+end", at(5, 1), at(5, 1), Qt::Key_End, 115, kCtrl, end, end},
+      {"page down", at(1, 2), at(1, 2), Qt::Key_PageDown, 117, kNone, at(1 + page, 2), at(1 + page, 2)},
+      {"page up", at(2 + page, 3), at(2 + page, 3), Qt::Key_PageUp, 112, kNone, at(2, 3), at(2, 3)},
+      {"page up near the top", at(1, 3), at(1, 3), Qt::Key_PageUp, 112, kNone, at(0, 3), at(0, 3)},
+      {"page up on the first line", at(0, 3), at(0, 3), Qt::Key_PageUp, 112, kNone, 0, 0},
+      {"page down on the last line", end - 2, end - 2, Qt::Key_PageDown, 117, kNone, end, end},
+      {"home with a selection", at(3, 1), at(4, 2), Qt::Key_Home, 110, kNone, at(3, 0), at(3, 0)},
+      {"shift+end", at(3, 1), at(3, 1), Qt::Key_End, 115, kShift, at(3, 1), at(3, 4)},
+      {"shift+home", at(3, 3), at(3, 3), Qt::Key_Home, 110, kShift, at(3, 0), at(3, 3)},
+      {"ctrl+shift+home", at(5, 1), at(5, 1), Qt::Key_Home, 110, kCtrl | kShift, 0, at(5, 1)},
+      {"ctrl+shift+end", at(5, 1), at(5, 1), Qt::Key_End, 115, kCtrl | kShift, at(5, 1), end},
+      {"shift+page down", at(1, 2), at(1, 2), Qt::Key_PageDown, 117, kShift, at(1, 2), at(1 + page, 2)},
+  };
+  for (const auto& c : cases) {
+    record->SetSelect(c.fSelStart, c.fSelEnd);
+    const CKeySpec key = FromQt(c.fQtKey, c.fX11Code, c.fModifiers);
+    fNotes->HandleKeyDownUp(&key);
+    EXPECT_EQ(c.fStart, record->GetSelStart()) << c.fWhat;
+    EXPECT_EQ(c.fEnd, record->GetSelEnd()) << c.fWhat;
+    EXPECT_EQ(text, fNotes->GetString()) << c.fWhat << ": no key types a character";
+  }
+  // A selection grown by shift shrinks back from the end that moved.
+  record->SetSelect(at(3, 3), at(3, 3));
+  for (Qt::KeyboardModifiers modifiers : {kShift, kShift | kCtrl}) {
+    const CKeySpec key = FromQt(Qt::Key_End, 115, modifiers);
+    fNotes->HandleKeyDownUp(&key);
+  }
+  const CKeySpec shiftHome = FromQt(Qt::Key_Home, 110, kShift);
+  fNotes->HandleKeyDownUp(&shiftHome);
+  EXPECT_EQ(at(3, 3), record->GetSelStart());
+  EXPECT_EQ(lines.back().fStart, record->GetSelEnd());
 }
 
 TEST_F(TextEntryTest, NumberFieldRefusesAllButSignAndDigits) {

@@ -113,6 +113,14 @@ class CTextEditRecord {
   // extend the selection); a printing character without the command key
   // replaces the selection. A command chord never inserts its letter.
   void Key(const CKeySpec& key);
+  // The end of the selection that moves: where the caret shows.
+  int32_t GetCaret() const { return fSelStart == fAnchor ? fSelEnd : fSelStart; }
+  // Where a move key starts: the caret when it extends the selection, else
+  // the selection's end on the side it goes.
+  int32_t MoveStart(bool backwards, bool extend) const;
+  // The caret goes to `offset`; with `extend` the selection runs from its
+  // fixed end to there instead (a move key with shift).
+  void MoveCaret(int32_t offset, bool extend);
 
   // Every change of the text, undone and redone step by step. Characters
   // typed one after another, and backspaces one after another, are one
@@ -278,8 +286,10 @@ class CNativeControl {
   // callback on the ticks that the kind asks for.
   int16_t Track(CLocalPoint start);
   // An edit key for an edit-text control; the other kinds ignore keys. In
-  // a multi-line text Return and Enter start a new line (CR) and the up
-  // and down arrows move between lines.
+  // a multi-line text Return and Enter start a new line (CR), the up and
+  // down arrows and Page Up and Down move between lines, Home and End to
+  // the ends of the shown line, and with the command key to the ends of
+  // the text (with shift all of them extend the selection).
   void HandleKey(const CKeySpec& key);
   // Something the control shows changed behind its back (its text record
   // was edited): it must be drawn again, with the caret in view.
@@ -317,9 +327,12 @@ class CNativeControl {
   int16_t TrackPopup();
   int32_t EditOffsetAt(CLocalPoint point) const;
   int32_t EditOffsetInLine(const SEditLine& line, int x) const;
-  // Up and down arrows in a multi-line text: the caret goes to the line
-  // above or below, as near as it can to where it stood across.
-  bool MoveCaretByLine(const CKeySpec& key);
+  // The caret keys of a multi-line text; false for any other key.
+  bool MoveCaretByKey(const CKeySpec& key);
+  // The caret goes `rows` lines down (up when negative), as near as it can
+  // to where it stood across; from the first or last line as far as the
+  // text goes.
+  void MoveCaretByLines(int32_t rows, bool extend);
   // A multi-line text scrolls to show the caret's line.
   void ScrollToCaret();
 

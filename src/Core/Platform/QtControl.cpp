@@ -11,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Exceptions.h"
@@ -244,7 +245,6 @@ void CTextEditRecord::Redo() {
 
 void CTextEditRecord::Key(const CKeySpec& key) {
   const bool shift = key.fModifiers.IsShiftKeyDown();
-  const auto length = static_cast<int32_t>(fText.size());
   switch (key.fVirtualKey) {
     case CKeySpec::kBackspace:
       if (fSelEnd == fSelStart) {
@@ -257,21 +257,12 @@ void CTextEditRecord::Key(const CKeySpec& key) {
     case CKeySpec::kArrowRight: {
       const bool left = key.fVirtualKey == CKeySpec::kArrowLeft;
       if (shift) {
-        // The end away from the anchor moves.
-        int32_t moving = (fSelStart == fAnchor) ? fSelEnd : fSelStart;
-        moving = left ? std::max<int32_t>(0, moving - 1) : std::min<int32_t>(length, moving + 1);
-        const int32_t anchor = fAnchor;
-        fSelStart = std::min(anchor, moving);
-        fSelEnd = std::max(anchor, moving);
-        fAnchor = anchor;
-        return;
+        MoveCaret(GetCaret() + (left ? -1 : 1), true);
+      } else if (fSelEnd > fSelStart) {
+        MoveCaret(left ? fSelStart : fSelEnd, false);
+      } else {
+        MoveCaret(fSelStart + (left ? -1 : 1), false);
       }
-      int32_t caret;
-      if (fSelEnd > fSelStart)
-        caret = left ? fSelStart : fSelEnd;
-      else
-        caret = left ? std::max<int32_t>(0, fSelStart - 1) : std::min<int32_t>(length, fSelStart + 1);
-      fSelStart = fSelEnd = fAnchor = caret;
       return;
     }
     default:
@@ -280,6 +271,18 @@ void CTextEditRecord::Key(const CKeySpec& key) {
         Replace(fSelStart, fSelEnd, std::string(1, key.fASCII), EEditKind::kTyping);
       return;
   }
+}
+
+int32_t CTextEditRecord::MoveStart(bool backwards, bool extend) const {
+  if (extend) return GetCaret();
+  return backwards ? fSelStart : fSelEnd;
+}
+
+void CTextEditRecord::MoveCaret(int32_t offset, bool extend) {
+  offset = Pin(offset, 0, static_cast<int32_t>(fText.size()));
+  if (!extend) fAnchor = offset;
+  fSelStart = std::min(fAnchor, offset);
+  fSelEnd = std::max(fAnchor, offset);
 }
 
 // ---------------------------------------------------------------- CNativeControl
@@ -761,24 +764,55 @@ void CNativeControl::ScrollToCaret() {
   }
 }
 
-bool CNativeControl::MoveCaretByLine(const CKeySpec& key) {
-  const bool up = key.fVirtualKey == CKeySpec::kArrowUp;
-  if (!fMultiLine || (!up && key.fVirtualKey != CKeySpec::kArrowDown)) return false;
-  const std::vector<SEditLine> lines = GetEditLines();
-  const int32_t from = up ? fTextEdit->GetSelStart() : fTextEdit->GetSelEnd();
-  const size_t row = EditLineOf(lines, from);
-  int32_t to;
-  if (up && row == 0) {
-    to = 0;
-  } else if (!up && row + 1 >= lines.size()) {
-    to = static_cast<int32_t>(fTextEdit->GetText().size());
-  } else {
-    const SEditLine& line = lines[row];
-    const int x = FaceOf(fFontName, fFontSize)->TextWidth(fTextEdit->GetText().data() + line.fStart, from - line.fStart);
-    to = EditOffsetInLine(lines[up ? row - 1 : row + 1], x);
+bool CNativeControl::MoveCaretByKey(const CKeySpec& key) {
+  if (!fMultiLine) return false;
+  const bool extend = key.fModifiers.IsShiftKeyDown();
+  const int32_t page = std::max(1, fBounds.GetHeight() / GetEditLineHeight());
+  switch (key.fVirtualKey) {
+    case CKeySpec::kArrowUp:
+      MoveCaretByLines(-1, extend);
+      return true;
+    case CKeySpec::kArrowDown:
+      MoveCaretByLines(1, extend);
+      return true;
+    case CKeySpec::kPageUp:
+      MoveCaretByLines(-page, extend);
+      return true;
+    case CKeySpec::kPageDown:
+      MoveCaretByLines(page, extend);
+      return true;
+    case CKeySpec::kHome:
+    case CKeySpec::kEnd: {
+      const bool home = key.fVirtualKey == CKeySpec::kHome;
+      int32_t to = home ? 0 : static_cast<int32_t>(fTextEdit->GetText().size());
+      if (!key.fModifiers.IsMenuShortcutKeyDown()) {
+        const std::vector<SEditLine> lines = GetEditLines();
+        const SEditLine& line = lines[EditLineOf(lines, fTextEdit->MoveStart(home, extend))];
+        to = home ? line.fStart : EditOffsetInLine(line, std::numeric_limits<int>::max());
+      }
+      fTextEdit->MoveCaret(to, extend);
+      return true;
+    }
+    default:
+      return false;
   }
-  fTextEdit->SetSelect(to, to);
-  return true;
+}
+
+void CNativeControl::MoveCaretByLines(int32_t rows, bool extend) {
+  const std::vector<SEditLine> lines = GetEditLines();
+  const bool up = rows < 0;
+  const int32_t from = fTextEdit->MoveStart(up, extend);
+  const auto row = static_cast<int32_t>(EditLineOf(lines, from));
+  const int32_t target = std::clamp(row + rows, 0, static_cast<int32_t>(lines.size()) - 1);
+  int32_t to;
+  if (target == row) {
+    to = up ? 0 : static_cast<int32_t>(fTextEdit->GetText().size());
+  } else {
+    const SEditLine& line = lines[static_cast<size_t>(row)];
+    const int x = FaceOf(fFontName, fFontSize)->TextWidth(fTextEdit->GetText().data() + line.fStart, from - line.fStart);
+    to = EditOffsetInLine(lines[static_cast<size_t>(target)], x);
+  }
+  fTextEdit->MoveCaret(to, extend);
 }
 
 // --- tracking
@@ -892,7 +926,7 @@ void CNativeControl::HandleKey(const CKeySpec& key) {
   if (fMultiLine && (key.fVirtualKey == CKeySpec::kReturn || key.fVirtualKey == CKeySpec::kNumberPadEnter)) {
     // A new line, with the program's own line end.
     fTextEdit->ReplaceSelection("\r");
-  } else if (!MoveCaretByLine(key)) {
+  } else if (!MoveCaretByKey(key)) {
     fTextEdit->Key(key);
   }
   ScrollToCaret();

@@ -70,9 +70,33 @@ const CPatchViewKeysABC::TKeys& CPatchViewKeysABC::GetKeys() {
   return keys;
 }
 
+namespace {
+
+// The value keys of the main block go by what their label says, not by
+// where they sit: the key that types "-" lowers, the one that types "+"
+// or "=" raises, on every layout. A shift that was needed to type the
+// label is no modifier. Another character on one of those keys (the "/"
+// beside the period on some layouts) runs nothing.
+K ByLabel(const K& key) {
+  const bool mainBlock = key.IsPrinting() && key.fVirtualKey < K::kNumberPadEqual;
+  if (!mainBlock || key.fASCII == 0) return key;
+  K labelled = key;
+  if (key.fASCII == '-' || key.fASCII == '+' || key.fASCII == '=') {
+    labelled.fVirtualKey = key.fASCII == '-' ? K::kMinus : K::kPlus;
+    labelled.fModifiers.fMacLeftShiftKey = labelled.fModifiers.fMacRightShiftKey = false;
+  } else if (key.fVirtualKey == K::kMinus || key.fVirtualKey == K::kPlus) {
+    labelled.fVirtualKey = K::kUnknownKey;
+  }
+  return labelled;
+}
+
+}  // namespace
+
 bool CPatchViewKeysABC::HandleShortcutKey(const NSRavlin::CKeySpec* key) {
+  if (key == nullptr) return false;
+  const K labelled = ByLabel(*key);
   TCommand command = nullptr;
-  if (!GetKeys().GetMethod(key, command)) return false;
+  if (!GetKeys().GetMethod(&labelled, command)) return false;
   (this->*command)();
   return true;
 }

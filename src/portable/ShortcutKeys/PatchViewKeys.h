@@ -20,7 +20,8 @@ class CPatchViewKeysABC {
 
   virtual ~CPatchViewKeysABC() = default;
 
-  // Runs the key's command; false when the table has none.
+  // Runs the key's command; false when the table has none. The keys that
+  // type "-", "+" and "=" count by their label, wherever they sit.
   bool HandleShortcutKey(const NSRavlin::CKeySpec* key);
 
   static void InitializeShortcutKeys(TKeys& keys);

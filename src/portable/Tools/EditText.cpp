@@ -49,6 +49,11 @@ void CEditTextView::HandleKeyDownUp(const CKeySpec* key) {
 
 bool CEditTextView::HandleEditChord(const CKeySpec& key) {
   if (key.fModifiers.IsAlternateKeyDown()) return false;
+  // Ctrl+Home and Ctrl+End go to the ends of the text.
+  if (key.fVirtualKey == CKeySpec::kHome || key.fVirtualKey == CKeySpec::kEnd) {
+    GetNativeControl()->HandleKey(key);
+    return true;
+  }
   NSRavlin::CTextEditRecord& record = *GetNativeControl()->GetTextEdit();
   const bool shift = key.fModifiers.IsShiftKeyDown();
   const int letter = std::tolower(static_cast<unsigned char>(key.fASCII));
@@ -109,8 +114,9 @@ std::string CEditTextView::TextFromClipboard() {
   const NSRavlin::CClipping clipping = application->GetClipping(kTextClipping);
   const auto* data = reinterpret_cast<const char*>(clipping.GetData());
   std::string text;
+  // A CR LF pair is one line end; a lone LF or CR is one each.
   for (int32_t i = 0; data != nullptr && i < clipping.GetSize() && data[i] != 0; ++i) {
-    if (data[i] == '\n' && !text.empty() && text.back() == '\r') continue;
+    if (data[i] == '\r' && i + 1 < clipping.GetSize() && data[i + 1] == '\n') ++i;
     text.push_back(data[i] == '\n' ? '\r' : data[i]);
   }
   return text;

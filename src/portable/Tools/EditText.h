@@ -3,8 +3,9 @@
 // patch's notes: keys pass through the framework to the control, Return
 // starts a new line (the text is CR-separated Mac Roman), and every key
 // the user types is reported as a change. Ctrl+A, C, X, V, Z, Shift+Z and
-// Y select all, copy, cut, paste, undo and redo, as in a Qt text field;
-// any other chord goes on to the menus and never types its letter. The text shows one line per
+// Y select all, copy, cut, paste, undo and redo, and Ctrl+Home and End go
+// to the ends of the text, as in a Qt text field; any other chord goes on
+// to the menus and never types its letter. The text shows one line per
 // line from the top left, wraps at the right edge and scrolls (with the
 // caret and the wheel) when it is longer than the field.
 
