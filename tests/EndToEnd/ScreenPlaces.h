@@ -43,7 +43,7 @@ inline constexpr int kCableBoxLeft = 256, kCableBoxTop = 150, kCableBoxWidth = 1
 // Menu titles on the menu bar.
 inline constexpr int kPatchMenu = 233, kSynthMenu = 281, kSetupMenu = 330, kToolsMenu = 376, kWindowMenu = 429;
 // In the MIDI setup dialog, window-local: port 1's "Enabled" and OK.
-inline constexpr SPoint kSetupPort1Enabled{400, 46};
-inline constexpr SPoint kSetupOK{465, 236};
+inline constexpr SPoint kSetupPort1Enabled{616, 46};
+inline constexpr SPoint kSetupOK{661, 236};
 
 }  // namespace e2e::places
