@@ -110,20 +110,36 @@ int FindPort(TRtMidi& midi, const CRtMidiBackend& backend, const std::string& na
   return -1;
 }
 
+// The devices `TRtMidi` can open, through a client that lives only while
+// it lists.
 template <typename TRtMidi>
-std::vector<std::string> ListPorts(TRtMidi* midi, const CRtMidiBackend& backend) {
+std::vector<std::string> ListPorts(RtMidi::Api api, const CRtMidiBackend& backend, const std::string& clientName) {
   std::vector<std::string> names;
-  if (midi == nullptr) return names;
+  CRtMidiErrorState errors;
   try {
-    const unsigned int count = midi->getPortCount();
+    TRtMidi midi(api, clientName);
+    midi.setErrorCallback(&CRtMidiErrorState::Callback, &errors);
+    const unsigned int count = midi.getPortCount();
     for (unsigned int i = 0; i < count; ++i) {
-      const std::string device = CRtMidiBackend::DeviceName(midi->getPortName(i));
+      const std::string device = CRtMidiBackend::DeviceName(midi.getPortName(i));
       if (!device.empty() && !backend.IsOwnPort(device)) names.push_back(device);
     }
   } catch (const RtMidiError& error) {
     _Trace("RtMidi listing: %s", error.what());
   }
+  errors.Take("listing");
   return names;
+}
+
+// At most what an ALSA sequencer port's name holds (63 bytes), cut before
+// a UTF-8 continuation byte so that no character is split.
+std::string PortNameFor(const char* carries, const std::string& device) {
+  constexpr size_t kMaxBytes = 63;
+  std::string name = std::string(carries) + " " + device;
+  if (name.size() <= kMaxBytes) return name;
+  size_t end = kMaxBytes;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
 }
 
 // One connected source.
@@ -145,7 +161,7 @@ class CRtMidiInput : public CMIDIServiceInput {
         _Trace("MIDI source \"%s\" is gone", name.c_str());
         throw XCoreMIDI();
       }
-      fIn->openPort(static_cast<unsigned int>(index), "Input port");
+      fIn->openPort(static_cast<unsigned int>(index), CRtMidiBackend::InputPortName(name));
     } catch (const RtMidiError& error) {
       _Trace("RtMidi input: %s", error.what());
       throw XCoreMIDI();
@@ -210,7 +226,7 @@ class CRtMidiOutput : public CMIDIServiceOutput {
         _Trace("MIDI destination \"%s\" is gone", name.c_str());
         throw XCoreMIDI();
       }
-      fOut->openPort(static_cast<unsigned int>(index), "Output port");
+      fOut->openPort(static_cast<unsigned int>(index), CRtMidiBackend::OutputPortName(name));
     } catch (const RtMidiError& error) {
       _Trace("RtMidi output: %s", error.what());
       throw XCoreMIDI();
@@ -287,36 +303,27 @@ void CRtMidiSender::Run() {
   }
 }
 
-struct CRtMidiBackend::SProbes {
-  std::unique_ptr<RtMidiIn> fIn;
-  std::unique_ptr<RtMidiOut> fOut;
-  CRtMidiErrorState fErrors;
-};
-
 CRtMidiBackend::CRtMidiBackend(EApi api, const std::string& clientName)
-    : fApi(api), fClientName(clientName), fProbes(std::make_unique<SProbes>()),
-      fSender(std::make_shared<CRtMidiSender>()) {
+    : fApi(api), fClientName(clientName), fSender(std::make_shared<CRtMidiSender>()) {
   RouteClientLibraryTexts();
   const EApi tries[] = {api == EApi::kAny ? EApi::kAlsa : api, EApi::kJack};
   for (EApi candidate : tries) {
+    fApi = candidate;
     if (!CanOpen(candidate, fClientName)) {
       _Trace("RtMidi: no %s MIDI system here", candidate == EApi::kJack ? "JACK" : "ALSA");
-      fApi = candidate;
       if (api != EApi::kAny) break;
       continue;
     }
     try {
-      fProbes->fIn = std::make_unique<RtMidiIn>(ToRtMidi(candidate), fClientName);
-      fProbes->fOut = std::make_unique<RtMidiOut>(ToRtMidi(candidate), fClientName);
-      fProbes->fIn->setErrorCallback(&CRtMidiErrorState::Callback, &fProbes->fErrors);
-      fProbes->fOut->setErrorCallback(&CRtMidiErrorState::Callback, &fProbes->fErrors);
-      fApi = candidate;
+      CRtMidiErrorState errors;
+      RtMidiIn in(ToRtMidi(candidate), fClientName);
+      in.setErrorCallback(&CRtMidiErrorState::Callback, &errors);
+      RtMidiOut out(ToRtMidi(candidate), fClientName);
+      out.setErrorCallback(&CRtMidiErrorState::Callback, &errors);
+      fAvailable = true;
       break;
     } catch (const RtMidiError& error) {
       _Trace("RtMidi %s unavailable: %s", candidate == EApi::kJack ? "JACK" : "ALSA", error.what());
-      fProbes->fIn.reset();
-      fProbes->fOut.reset();
-      fApi = candidate;
     }
     if (api != EApi::kAny) break;
   }
@@ -327,26 +334,24 @@ CRtMidiBackend::~CRtMidiBackend() { StopCompletions(); }
 const char* CRtMidiBackend::GetAPIName() const { return fApi == EApi::kJack ? "JACK" : "ALSA"; }
 
 std::vector<std::string> CRtMidiBackend::GetSourceNames() {
-  std::vector<std::string> names = ListPorts(fProbes->fIn.get(), *this);
-  fProbes->fErrors.Take("listing");
-  return names;
+  if (!fAvailable) return {};
+  return ListPorts<RtMidiIn>(ToRtMidi(fApi), *this, fClientName);
 }
 
 std::vector<std::string> CRtMidiBackend::GetDestinationNames() {
-  std::vector<std::string> names = ListPorts(fProbes->fOut.get(), *this);
-  fProbes->fErrors.Take("listing");
-  return names;
+  if (!fAvailable) return {};
+  return ListPorts<RtMidiOut>(ToRtMidi(fApi), *this, fClientName);
 }
 
 std::unique_ptr<CMIDIServiceInput> CRtMidiBackend::ConnectSource(const std::string& name,
                                                                  CMIDIServiceReceiver* receiver) {
   // No MIDI system was there at start: RtMidi would only print that again.
-  if (!fProbes->fIn) throw XCoreMIDI();
+  if (!fAvailable) throw XCoreMIDI();
   return std::make_unique<CRtMidiInput>(*this, ToRtMidi(fApi), fClientName, name, receiver);
 }
 
 std::shared_ptr<CMIDIServiceOutput> CRtMidiBackend::OpenDestination(const std::string& name) {
-  if (!fProbes->fOut) throw XCoreMIDI();
+  if (!fAvailable) throw XCoreMIDI();
   return std::make_shared<CRtMidiOutput>(*this, ToRtMidi(fApi), fClientName, name, fSender);
 }
 
@@ -369,6 +374,10 @@ std::string CRtMidiBackend::DeviceName(const std::string& portName) {
   }
   return portName.substr(0, space);
 }
+
+std::string CRtMidiBackend::InputPortName(const std::string& device) { return PortNameFor("from", device); }
+
+std::string CRtMidiBackend::OutputPortName(const std::string& device) { return PortNameFor("to", device); }
 
 bool CRtMidiBackend::IsOwnPort(const std::string& deviceName, const std::string& clientName) {
   const std::string client = deviceName.substr(0, deviceName.find(':'));

@@ -21,8 +21,9 @@ class CRtMidiSender;
 class CRtMidiBackend : public CMIDIService {
  public:
   enum class EApi { kAny, kAlsa, kJack };
-  // The client name under which the editor's ports appear.
-  static constexpr const char* kClientName = "RarOrorir";
+  // The client name under which the editor's ports appear: the program's,
+  // so that a patchbay shows whose they are.
+  static constexpr const char* kClientName = "quorvex-editor";
 
   // kAny takes the ALSA sequencer when it can be opened, else JACK.
   explicit CRtMidiBackend(EApi api = EApi::kAny, const std::string& clientName = kClientName);
@@ -40,17 +41,21 @@ class CRtMidiBackend : public CMIDIService {
   // The device name of an RtMidi port name: a trailing ALSA address
   // ("14:0") is dropped.
   static std::string DeviceName(const std::string& portName);
+  // The names of the editor's own port that reads from and the one that
+  // writes to `device`: what each carries, cut to what JACK and ALSA hold.
+  static std::string InputPortName(const std::string& device);
+  static std::string OutputPortName(const std::string& device);
   // A port of the editor's own client `clientName` (JACK numbers repeated
-  // client names, "RarOrorir-01").
+  // client names, "quorvex-editor-01").
   static bool IsOwnPort(const std::string& deviceName, const std::string& clientName);
   bool IsOwnPort(const std::string& deviceName) const { return IsOwnPort(deviceName, fClientName); }
 
  private:
-  struct SProbes;
-
   EApi fApi;
   std::string fClientName;
-  std::unique_ptr<SProbes> fProbes;  // list the devices
+  // The MIDI system opened at start. The clients that list devices live
+  // only while they list: a JACK server wakes each client every period.
+  bool fAvailable = false;
   std::shared_ptr<CRtMidiSender> fSender;
 };
 

@@ -72,7 +72,7 @@ TEST(FontMappingTest, TextsTooLongForTheirControlEndInAnEllipsis) {
   CGrafPort port(10, 10, 32);
   port.SetTextFont(CFontFace::FontNumberOf("Chicago"));
   port.SetTextSize(12);
-  // The MIDI setup's pop-ups leave 116 pixels for the name.
+  // A pop-up 142 pixels wide leaves 116 pixels for the name.
   constexpr int kRoom = 116;
   const std::string fits = "Quorvex Rack Out";
   EXPECT_EQ(MacTruncateText(&port, fits, kRoom), fits);

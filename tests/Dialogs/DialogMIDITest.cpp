@@ -122,6 +122,45 @@ TEST_F(DialogMIDITest, ApplyOpensTheChosenPortsSavesThemAndIsEnabledOnlyForAChan
   EXPECT_TRUE(Active(0) && Active(1));
 }
 
+// Device names are kept to 32 characters; the pop-ups show such names
+// whole, as listed by JACK, by ALSA and by a bridge between them.
+TEST_F(DialogMIDITest, LongDeviceNamesAreShownWholeInThePopups) {
+  const char* const names[] = {"Quorvex Rack Out:midi", "Quorvex Keyboard:Quorvex Keyboar",
+                               "a2j:Quorvex Rack [28] (capture):"};
+  auto add = [this](CMenu* menu, const char* name) {
+    menu->AppendItem(name, 0);
+    return static_cast<int16_t>(menu->CountItems() - 1);
+  };
+  for (const char* name : names) {
+    ASSERT_LE(std::string(name).size(), static_cast<size_t>(CRegisteredMIDIPort::kNameLength)) << name;
+    CMIDIInputRegistry::gRegistry->Register(new CBackendRegisteredInput(gCoreMIDI, name));
+    CMIDIOutputRegistry::gRegistry->Register(new CBackendRegisteredOutput(gCoreMIDI, name));
+    const int16_t in = add(fManager->fMenuInDev, name);
+    const int16_t out = add(fManager->fMenuOutDev, name);
+    CDialogMIDI* dialog = Open();
+    for (int p = 0; p < CDialogMIDI::kPortCount; ++p) Choose(dialog, p, in, out);
+    CABCApplication::ForceSetup();
+    for (int p = 0; p < CDialogMIDI::kPortCount; ++p) {
+      for (CPopupButtonView* popup : {&dialog->GetInputPopup(p), &dialog->GetOutputPopup(p)}) {
+        const CNativeControl* control = popup->GetNativeControl();
+        ASSERT_NE(control, nullptr);
+        ASSERT_GE(control->GetValue32(), 1);
+        const std::string shown = control->GetPopupItems().at(static_cast<size_t>(control->GetValue32() - 1));
+        EXPECT_EQ(shown, name);
+        // The pop-up draws its item between a 6-pixel margin and its
+        // 20-pixel arrow, in its own font.
+        CGrafPort port(10, 10, 32);
+        port.SetTextFont(MacGetFNum(control->GetFontName().c_str()));
+        port.SetTextSize(control->GetFontSize());
+        EXPECT_EQ(MacTruncateText(&port, shown, control->GetBounds().GetWidth() - 26), shown)
+            << "port " << p + 1 << ", " << control->GetBounds().GetWidth() << " pixels";
+      }
+    }
+    Click(dialog, dialog->GetCancelButton());
+    ASSERT_TRUE(Turn([&] { return !CABCWindow::IsWindow(dialog); }));
+  }
+}
+
 TEST_F(DialogMIDITest, TwoPortsInUseSharingADeviceAreRefused) {
   CDialogMIDI* dialog = Open();
   Click(dialog, dialog->GetEnableBox(0));

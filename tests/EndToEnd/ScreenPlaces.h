@@ -42,8 +42,11 @@ inline constexpr int kDisplayX = 8, kDisplayY = 128, kDisplayW = 56, kDisplayH =
 inline constexpr int kCableBoxLeft = 256, kCableBoxTop = 150, kCableBoxWidth = 165, kCableBoxHeight = 50;
 // Menu titles on the menu bar.
 inline constexpr int kPatchMenu = 233, kSynthMenu = 281, kSetupMenu = 330, kToolsMenu = 376, kWindowMenu = 429;
-// In the MIDI setup dialog, window-local: port 1's "Enabled" and OK.
-inline constexpr SPoint kSetupPort1Enabled{400, 46};
-inline constexpr SPoint kSetupOK{465, 236};
+// In the MIDI setup dialog, window-local: port 1's "Enabled" (the other
+// ports' lie 46 pixels apart below it), OK, and the left edge of the
+// output pop-ups.
+inline constexpr SPoint kSetupPort1Enabled{616, 46};
+inline constexpr SPoint kSetupOK{661, 236};
+inline constexpr int kSetupOutputLeft = 346;
 
 }  // namespace e2e::places

@@ -162,17 +162,17 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   fScenario.MenuItem(kSetupMenu, 2);  // Setup, "MIDI setup..."
   e2e::SWindow setup;
   ASSERT_TRUE(fScenario.FindWindow("MIDI setup", &setup)) << fScenario.EditorOutput();
-  fScenario.Click(setup.fX + 400, setup.fY + 46);  // port 1 "Enabled"
+  fScenario.Click(setup.fX + e2e::places::kSetupPort1Enabled.fX, setup.fY + 46);  // port 1 "Enabled"
   fScenario.Settle();
   PopupItem(setup.fX + 88, setup.fY + 36, rackIn);
-  PopupItem(setup.fX + 238, setup.fY + 36, rackOut);
-  fScenario.Click(setup.fX + 400, setup.fY + 92);  // port 2 "Enabled"
+  PopupItem(setup.fX + e2e::places::kSetupOutputLeft, setup.fY + 36, rackOut);
+  fScenario.Click(setup.fX + e2e::places::kSetupPort1Enabled.fX, setup.fY + 92);  // port 2 "Enabled"
   fScenario.Settle();
   PopupItem(setup.fX + 88, setup.fY + 82, smallIn);
-  PopupItem(setup.fX + 238, setup.fY + 82, smallOut);
+  PopupItem(setup.fX + e2e::places::kSetupOutputLeft, setup.fY + 82, smallOut);
   fScenario.Settle();
   fScenario.Snapshot("02-midi-setup");
-  fScenario.Click(setup.fX + 465, setup.fY + 236);  // OK
+  fScenario.Click(setup.fX + e2e::places::kSetupOK.fX, setup.fY + e2e::places::kSetupOK.fY);  // OK
   ASSERT_TRUE(fScenario.WaitGone("MIDI setup")) << "the MIDI setup stayed open";
   const std::string prefs =
       e2e::ReadWholeFile(fScenario.Home() / "home/.config/BrelinQuorvexEditor Preferences");

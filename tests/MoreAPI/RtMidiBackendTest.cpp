@@ -39,13 +39,28 @@ TEST(RtMidiNames, OwnClientsAreRecognisedAlsoWhenJackNumbersThem) {
   struct Case {
     const char* device;
     bool own;
-  } cases[] = {{"RarOrorir:Input port", true},
-               {"RarOrorir-01:Output port", true},
-               {"Synth:RarOrorir", false},
-               {"Rar:Input port", false},
-               {"RarOrorir", true}};
+  } cases[] = {{"quorvex-editor:from Synth:midi", true},
+               {"quorvex-editor-01:to Synth:midi", true},
+               {"Synth:quorvex-editor", false},
+               {"quorvex:from Synth", false},
+               {"quorvex-simsynth:midi", false},
+               {"quorvex-editor", true}};
   for (const Case& c : cases)
     EXPECT_EQ(CRtMidiBackend::IsOwnPort(c.device, CRtMidiBackend::kClientName), c.own) << c.device;
+}
+
+// The editor's ports are named for the device each reads from or writes
+// to, within the 63 bytes an ALSA port name holds, never splitting a
+// character.
+TEST(RtMidiNames, OwnPortsAreNamedForTheirDeviceWithinWhatAPortNameHolds) {
+  EXPECT_EQ(CRtMidiBackend::InputPortName("Quorvex Rack Out:midi"), "from Quorvex Rack Out:midi");
+  EXPECT_EQ(CRtMidiBackend::OutputPortName("Quorvex Rack In:midi"), "to Quorvex Rack In:midi");
+  const std::string fits(63 - 5, 'x');  // "from " and the name: 63 bytes
+  EXPECT_EQ(CRtMidiBackend::InputPortName(fits), "from " + fits);
+  EXPECT_EQ(CRtMidiBackend::InputPortName(fits + "y"), "from " + fits);
+  // A two-byte character across the 63rd byte is left out whole.
+  const std::string umlaut = std::string(63 - 3 - 1, 'x') + "\xC3\xBC" + "tail";
+  EXPECT_EQ(CRtMidiBackend::OutputPortName(umlaut), "to " + std::string(63 - 3 - 1, 'x'));
 }
 
 // What `body` writes on standard error, the file descriptor itself, so that

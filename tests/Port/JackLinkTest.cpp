@@ -147,7 +147,7 @@ TEST_F(JackLink, FramedMessagesTravelBothWays) {
   // The editor's own ports, now open, are listed to nobody.
   CRtMidiBackend lister(CRtMidiBackend::EApi::kJack);
   for (const auto& names : {lister.GetSourceNames(), lister.GetDestinationNames()}) {
-    for (const std::string& name : names) EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, "RarOrorir")) << name;
+    for (const std::string& name : names) EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, CRtMidiBackend::kClientName)) << name;
   }
 
   // The server may drop a cycle's events while new clients start up (more
