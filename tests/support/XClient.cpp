@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <dlfcn.h>
 
@@ -24,6 +26,11 @@ struct CXClient::SLibrary {
   decltype(&XSetErrorHandler) fErrorHandler = nullptr;
   decltype(&XTestFakeKeyEvent) fKey = nullptr;
   decltype(&XTestFakeMotionEvent) fMotion = nullptr;
+  decltype(&XTestFakeButtonEvent) fButton = nullptr;
+  decltype(&XCreateSimpleWindow) fCreateWindow = nullptr;
+  decltype(&XMapWindow) fMapWindow = nullptr;
+  decltype(&XSetInputFocus) fSetFocus = nullptr;
+  decltype(&XSetWMNormalHints) fSizeHints = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -107,7 +114,9 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XGetInputFocus", &x.fGetFocus) && Load(x.fX11, "XSendEvent", &x.fSend) &&
       Load(x.fX11, "XQueryTree", &x.fTree) && Load(x.fX11, "XKeysymToKeycode", &x.fKeycode) &&
       Load(x.fX11, "XSetErrorHandler", &x.fErrorHandler) && Load(x.fXtst, "XTestFakeKeyEvent", &x.fKey) &&
-      Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion);
+      Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion) && Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
+      Load(x.fX11, "XCreateSimpleWindow", &x.fCreateWindow) && Load(x.fX11, "XMapWindow", &x.fMapWindow) &&
+      Load(x.fX11, "XSetInputFocus", &x.fSetFocus) && Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -142,16 +151,51 @@ void CXClient::ActivateThroughWindowManager(uint64_t window) {
   Sync();
 }
 
+void CXClient::Focus(uint64_t window) {
+  fX->fSetFocus(fX->fDisplay, window, RevertToPointerRoot, CurrentTime);
+  Sync();
+}
+
 void CXClient::MovePointer(int x, int y) {
   fX->fMotion(fX->fDisplay, -1, x, y, CurrentTime);
   Sync();
 }
 
-void CXClient::TypeLetter(char letter) {
-  const KeyCode code = fX->fKeycode(fX->fDisplay, static_cast<KeySym>(letter));
+void CXClient::TypeLetter(char letter) { TypeKey(static_cast<KeySym>(letter)); }
+
+void CXClient::TypeKey(unsigned long keySymbol, bool withControl) {
+  const KeyCode control = fX->fKeycode(fX->fDisplay, XK_Control_L);
+  const KeyCode code = fX->fKeycode(fX->fDisplay, keySymbol);
+  if (withControl) fX->fKey(fX->fDisplay, control, True, CurrentTime);
   fX->fKey(fX->fDisplay, code, True, CurrentTime);
   fX->fKey(fX->fDisplay, code, False, CurrentTime);
+  if (withControl) fX->fKey(fX->fDisplay, control, False, CurrentTime);
   Sync();
+}
+
+void CXClient::Click(int x, int y) {
+  MovePointer(x, y);
+  fX->fButton(fX->fDisplay, 1, True, CurrentTime);
+  fX->fButton(fX->fDisplay, 1, False, CurrentTime);
+  Sync();
+}
+
+uint64_t CXClient::OpenWindow(int x, int y, int width, int height) {
+  SLibrary& lib = *fX;
+  const Window window = lib.fCreateWindow(lib.fDisplay, lib.Root(), x, y, static_cast<unsigned>(width),
+                                          static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+  if (window == 0) return 0;
+  // Where the user put it: a window manager keeps it there.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = width;
+  hints.height = height;
+  lib.fSizeHints(lib.fDisplay, window, &hints);
+  lib.fMapWindow(lib.fDisplay, window);
+  Sync();
+  return window;
 }
 
 std::vector<uint64_t> CXClient::StackingOrder() {

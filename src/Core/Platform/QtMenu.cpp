@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 
@@ -20,6 +23,7 @@
 #include "Core/Foundation/LowApplication.h"
 #include "Core/Foundation/PortString.h"
 #include "Core/Interface/PortUserio.h"
+#include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Foundation/StringResource.h"
 #include "Core/Foundation/Timer.h"
@@ -67,6 +71,15 @@ QString FirstMenuTitle() {
   return QStringLiteral("Application");
 }
 
+// Ends every open menu, sub-menus first; nothing is chosen.
+void CloseMenus() {
+  for (int depth = 0; depth < 64; ++depth) {
+    QWidget* popUp = QApplication::activePopupWidget();
+    if (popUp == nullptr) return;
+    popUp->close();
+  }
+}
+
 // Clicks on the bar are the application's: they become mouse-down events
 // of the menu-bar part, and the application opens the menu after setting
 // it up.
@@ -80,6 +93,15 @@ class CMenuBarClickFilter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click on the bar while a menu is open ends the menu; on another
+        // title it opens that one next.
+        if (QApplication::activePopupWidget() != nullptr) {
+          auto* bar = qobject_cast<QMenuBar*>(watched);
+          const bool ownTitle = bar != nullptr && bar->activeAction() != nullptr &&
+                                bar->actionAt(mouse->position().toPoint()) == bar->activeAction();
+          CloseMenus();
+          if (ownTitle) return true;
+        }
         EventRecord record;
         record.what = kMouseDown;
         record.when = CTimer::GetSystemTick();
@@ -116,9 +138,70 @@ void PlaceMenuBar(QMenuBar* bar) {
   bar->setGeometry(area.left(), area.top(), area.width(), CGraphicManager::MacGetMenuBarHeight());
 }
 
+// What ends an open menu besides Qt's own handling of Escape and of clicks
+// on other windows. Qt hears those only through its grab of keyboard and
+// pointer, which X refuses while the menu's window is not on the screen
+// yet; with the focus in another program the menu would then hear nothing
+// and wait for ever. So the grab is taken again once the menu shows, and
+// a menu that cannot have it ends. The focus leaving the program ends it
+// too, and so does a command key: it is posted to the program and handled
+// once the menu is gone, as the Quit key must be. A request from outside
+// (quit, open files) ends it so that the program can answer.
+class CMenuWatch : public QObject {
+ public:
+  CMenuWatch() {
+    QCoreApplication::instance()->installEventFilter(this);
+    fFocusConnection = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focus) {
+      if (focus == nullptr) fEnd = true;
+    });
+  }
+  ~CMenuWatch() override {
+    QObject::disconnect(fFocusConnection);
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (fGrabbed != nullptr) {
+      fGrabbed->setKeyboardGrabEnabled(false);
+      fGrabbed->setMouseGrabEnabled(false);
+    }
+  }
+  CMenuWatch(const CMenuWatch&) = delete;
+  CMenuWatch& operator=(const CMenuWatch&) = delete;
+
+  // Whether the menu `popUp` is open in may go on waiting for the user.
+  bool KeepsOpen(QWidget* popUp) {
+    if (fEnd || CEventQueue::IsPending(kHighLevelEventMask)) return false;
+    QWindow* window = popUp->windowHandle();
+    if (fGrabbed != nullptr || window == nullptr || !window->isExposed()) return true;
+    fGrabbed = window;
+    return window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || fEnd) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    EventRecord record;
+    if ((key->modifiers() & Qt::ControlModifier) == 0 ||
+        !KeyEventRecordFromQt(key, false, QGuiApplication::platformName() == QLatin1String("xcb"), &record))
+      return QObject::eventFilter(watched, event);
+    CEventQueue::Post(record);
+    fEnd = true;
+    return true;
+  }
+
+ private:
+  bool fEnd = false;
+  QPointer<QWindow> fGrabbed;
+  QMetaObject::Connection fFocusConnection;
+};
+
 // Lets Qt run until no menu is open any more.
 void WaitWhileMenuOpen() {
-  while (QApplication::activePopupWidget() != nullptr) {
+  CMenuWatch watch;
+  while (QWidget* popUp = QApplication::activePopupWidget()) {
+    if (!watch.KeepsOpen(popUp)) {
+      CloseMenus();
+      break;
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -310,7 +393,8 @@ int32_t CNativeMenuManager::MenuSelect(CGlobalPoint where) {
   if (!CanShowMenus() || gMenuBarWidget == nullptr || !gMenuBarWidget->isVisible()) return 0;
   DrawMenuBar();  // the titles as the set-up left them
   QAction* title = gMenuBarWidget->actionAt(gMenuBarWidget->mapFromGlobal(where.MacGetPoint()));
-  if (title == nullptr || title->menu() == nullptr) return 0;
+  // An empty menu shows nothing: there is nothing to choose.
+  if (title == nullptr || title->menu() == nullptr || title->menu()->isEmpty()) return 0;
   gChosenResult = 0;
   gMenuBarWidget->setActiveAction(title);
   WaitWhileMenuOpen();
