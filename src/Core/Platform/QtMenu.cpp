@@ -11,9 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
-#include <QWindow>
 #include <algorithm>
 #include <cctype>
 
@@ -138,42 +136,19 @@ void PlaceMenuBar(QMenuBar* bar) {
   bar->setGeometry(area.left(), area.top(), area.width(), CGraphicManager::MacGetMenuBarHeight());
 }
 
-// What ends an open menu besides Qt's own handling of Escape and of clicks
-// on other windows. Qt hears those only through its grab of keyboard and
-// pointer, which X refuses while the menu's window is not on the screen
-// yet; with the focus in another program the menu would then hear nothing
-// and wait for ever. So the grab is taken again once the menu shows, and
-// a menu that cannot have it ends. The focus leaving the program ends it
-// too, and so does a command key: it is posted to the program and handled
-// once the menu is gone, as the Quit key must be. A request from outside
-// (quit, open files) ends it so that the program can answer.
+// What ends an open menu besides Qt's own handling of Escape, of clicks
+// elsewhere and of the focus leaving: a command key, posted to the program
+// and handled once the menu is gone (so that the Quit key quits), and a
+// request from outside (quit, open files), which the program answers only
+// once the menu's wait is over.
 class CMenuWatch : public QObject {
  public:
-  CMenuWatch() {
-    QCoreApplication::instance()->installEventFilter(this);
-    fFocusConnection = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focus) {
-      if (focus == nullptr) fEnd = true;
-    });
-  }
-  ~CMenuWatch() override {
-    QObject::disconnect(fFocusConnection);
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (fGrabbed != nullptr) {
-      fGrabbed->setKeyboardGrabEnabled(false);
-      fGrabbed->setMouseGrabEnabled(false);
-    }
-  }
+  CMenuWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CMenuWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
   CMenuWatch(const CMenuWatch&) = delete;
   CMenuWatch& operator=(const CMenuWatch&) = delete;
 
-  // Whether the menu `popUp` is open in may go on waiting for the user.
-  bool KeepsOpen(QWidget* popUp) {
-    if (fEnd || CEventQueue::IsPending(kHighLevelEventMask)) return false;
-    QWindow* window = popUp->windowHandle();
-    if (fGrabbed != nullptr || window == nullptr || !window->isExposed()) return true;
-    fGrabbed = window;
-    return window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true);
-  }
+  bool KeepsOpen() const { return !fEnd && !CEventQueue::IsPending(kHighLevelEventMask); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -190,15 +165,13 @@ class CMenuWatch : public QObject {
 
  private:
   bool fEnd = false;
-  QPointer<QWindow> fGrabbed;
-  QMetaObject::Connection fFocusConnection;
 };
 
 // Lets Qt run until no menu is open any more.
 void WaitWhileMenuOpen() {
   CMenuWatch watch;
-  while (QWidget* popUp = QApplication::activePopupWidget()) {
-    if (!watch.KeepsOpen(popUp)) {
+  while (QApplication::activePopupWidget() != nullptr) {
+    if (!watch.KeepsOpen()) {
       CloseMenus();
       break;
     }
