@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <X11/keysym.h>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
