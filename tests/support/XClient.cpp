@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
@@ -37,6 +38,8 @@ struct CXClient::SLibrary {
   decltype(&XSetInputFocus) fSetFocus = nullptr;
   decltype(&XGetAtomName) fAtomName = nullptr;
   decltype(&XGetGeometry) fGeometry = nullptr;
+  decltype(&XTestFakeButtonEvent) fButton = nullptr;
+  decltype(&XSetWMNormalHints) fSizeHints = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -60,8 +63,8 @@ struct CXClient::SLibrary {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool ok = fProperty(fDisplay, window, fAtom(fDisplay, name, False), 0, 0, False, AnyPropertyType,
-                              &type, &format, &count, &after, &data) == Success &&
+    const bool ok = fProperty(fDisplay, window, fAtom(fDisplay, name, False), 0, 0, False,
+                              AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
                     type != None;
     if (data != nullptr) fFree(data);
     return ok;
@@ -119,12 +122,14 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XGetWindowProperty", &x.fProperty) && Load(x.fX11, "XFree", &x.fFree) &&
       Load(x.fX11, "XGetInputFocus", &x.fGetFocus) && Load(x.fX11, "XSendEvent", &x.fSend) &&
       Load(x.fX11, "XQueryTree", &x.fTree) && Load(x.fX11, "XKeysymToKeycode", &x.fKeycode) &&
-      Load(x.fX11, "XSetErrorHandler", &x.fErrorHandler) && Load(x.fXtst, "XTestFakeKeyEvent", &x.fKey) &&
-      Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion) && Load(x.fX11, "XCreateSimpleWindow", &x.fCreate) &&
-      Load(x.fX11, "XDestroyWindow", &x.fDestroy) && Load(x.fX11, "XMapRaised", &x.fMap) &&
-      Load(x.fX11, "XStoreName", &x.fName) && Load(x.fX11, "XChangeProperty", &x.fChange) &&
-      Load(x.fX11, "XSetInputFocus", &x.fSetFocus) && Load(x.fX11, "XGetAtomName", &x.fAtomName) &&
-      Load(x.fX11, "XGetGeometry", &x.fGeometry);
+      Load(x.fX11, "XSetErrorHandler", &x.fErrorHandler) &&
+      Load(x.fXtst, "XTestFakeKeyEvent", &x.fKey) && Load(x.fXtst, "XTestFakeMotionEvent", &x.fMotion) &&
+      Load(x.fX11, "XCreateSimpleWindow", &x.fCreate) && Load(x.fX11, "XDestroyWindow", &x.fDestroy) &&
+      Load(x.fX11, "XMapRaised", &x.fMap) && Load(x.fX11, "XStoreName", &x.fName) &&
+      Load(x.fX11, "XChangeProperty", &x.fChange) && Load(x.fX11, "XSetInputFocus", &x.fSetFocus) &&
+      Load(x.fX11, "XGetAtomName", &x.fAtomName) && Load(x.fX11, "XGetGeometry", &x.fGeometry) &&
+      Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
+      Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -159,15 +164,32 @@ void CXClient::ActivateThroughWindowManager(uint64_t window) {
   Sync();
 }
 
+void CXClient::Focus(uint64_t window) {
+  fX->fSetFocus(fX->fDisplay, window, RevertToPointerRoot, CurrentTime);
+  Sync();
+}
+
 void CXClient::MovePointer(int x, int y) {
   fX->fMotion(fX->fDisplay, -1, x, y, CurrentTime);
   Sync();
 }
 
-void CXClient::TypeLetter(char letter) {
-  const KeyCode code = fX->fKeycode(fX->fDisplay, static_cast<KeySym>(letter));
+void CXClient::TypeLetter(char letter) { TypeKey(static_cast<KeySym>(letter)); }
+
+void CXClient::TypeKey(unsigned long keySymbol, bool withControl) {
+  const KeyCode control = fX->fKeycode(fX->fDisplay, XK_Control_L);
+  const KeyCode code = fX->fKeycode(fX->fDisplay, keySymbol);
+  if (withControl) fX->fKey(fX->fDisplay, control, True, CurrentTime);
   fX->fKey(fX->fDisplay, code, True, CurrentTime);
   fX->fKey(fX->fDisplay, code, False, CurrentTime);
+  if (withControl) fX->fKey(fX->fDisplay, control, False, CurrentTime);
+  Sync();
+}
+
+void CXClient::Click(int x, int y) {
+  MovePointer(x, y);
+  fX->fButton(fX->fDisplay, 1, True, CurrentTime);
+  fX->fButton(fX->fDisplay, 1, False, CurrentTime);
   Sync();
 }
 
@@ -183,11 +205,20 @@ uint64_t CXClient::OpenWindow(const std::string& title, int x, int y, int width,
   SLibrary& lib = *fX;
   const Window window = lib.fCreate(lib.fDisplay, lib.Root(), x, y, static_cast<unsigned>(width),
                                     static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+  if (window == 0) return 0;
   lib.fName(lib.fDisplay, window, title.c_str());
   // A normal window: found in the stacking order without a window manager too.
   Atom normal = lib.fAtom(lib.fDisplay, "_NET_WM_WINDOW_TYPE_NORMAL", False);
   lib.fChange(lib.fDisplay, window, lib.fAtom(lib.fDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
               PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
+  // Where the user put it: a window manager keeps it there.
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  hints.x = x;
+  hints.y = y;
+  hints.width = width;
+  hints.height = height;
+  lib.fSizeHints(lib.fDisplay, window, &hints);
   lib.fMap(lib.fDisplay, window);
   Sync();
   return window;
@@ -200,8 +231,7 @@ void CXClient::CloseWindow(uint64_t window) {
 
 void CXClient::FocusWindow(uint64_t window) {
   fX->fMap(fX->fDisplay, window);
-  fX->fSetFocus(fX->fDisplay, window, RevertToParent, CurrentTime);
-  Sync();
+  Focus(window);
 }
 
 void CXClient::PressAltTab(int tabs) {
@@ -230,8 +260,8 @@ std::vector<std::string> CXClient::AtomNames(uint64_t window, const std::string&
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (x.fProperty(x.fDisplay, window, x.fAtom(x.fDisplay, property.c_str(), False), 0, 64, False, XA_ATOM, &type,
-                  &format, &count, &after, &data) != Success)
+  if (x.fProperty(x.fDisplay, window, x.fAtom(x.fDisplay, property.c_str(), False), 0, 64, False,
+                  XA_ATOM, &type, &format, &count, &after, &data) != Success)
     return names;
   if (data != nullptr && format == 32) {
     const auto* atoms = reinterpret_cast<const Atom*>(data);
@@ -254,8 +284,10 @@ CXClient::SRect CXClient::FrameRect(uint64_t window) {
     Window root = 0;
     int left = 0, topEdge = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (x.fGeometry(x.fDisplay, top, &root, &left, &topEdge, &width, &height, &border, &depth) == 0) break;
-    rect = {left, topEdge, left + static_cast<int>(width + 2 * border), topEdge + static_cast<int>(height + 2 * border)};
+    if (x.fGeometry(x.fDisplay, top, &root, &left, &topEdge, &width, &height, &border, &depth) == 0)
+      break;
+    rect = {left, topEdge, left + static_cast<int>(width + 2 * border),
+            topEdge + static_cast<int>(height + 2 * border)};
     break;
   }
   return rect;

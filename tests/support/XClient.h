@@ -31,14 +31,23 @@ class CXClient {
   // The user activates `window` through the window manager, as a taskbar
   // or a window switcher asks (source indication 2).
   void ActivateThroughWindowManager(uint64_t window);
+  // Gives `window` the keyboard focus itself, as where no window manager
+  // runs a program does on a click.
+  void Focus(uint64_t window);
   // Moves the pointer (the test extension).
   void MovePointer(int x, int y);
   // Types the key of the letter (press and release) to the focus.
   void TypeLetter(char letter);
+  // Types the key of an X key symbol, with Control held if asked.
+  void TypeKey(unsigned long keySymbol, bool withControl = false);
+  // Presses and releases the first button at a point of the screen.
+  void Click(int x, int y);
   // The top-level windows bottom to top, each given as the client window
   // it holds (the window manager's frames looked through).
   std::vector<uint64_t> StackingOrder();
-  // Another program's plain window (a normal window of the title), mapped.
+  // Another program's plain window (a normal window of the title), mapped
+  // and raised where it is placed; 0 when it cannot be made. It goes with
+  // this client.
   uint64_t OpenWindow(const std::string& title, int x, int y, int width, int height);
   void CloseWindow(uint64_t window);
   // Gives `window` the keyboard focus and raises it, as a program does

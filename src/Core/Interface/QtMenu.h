@@ -10,6 +10,10 @@
 // application resolves them through MenuSelect after it has set the menus
 // up; menu keys are matched here against the command characters (MenuKey).
 // A choice is reported as (menu id << 16) + item number, 0 for none.
+// An empty menu is not shown. An open menu ends without a choice on
+// Escape, on a click elsewhere (its own title too), when the focus leaves,
+// on a command key (handled once the menu is gone) and on a request from
+// outside such as a quit signal's.
 //
 // Tests replace the user with a chooser: with one installed, MenuSelect and
 // PopUpMenuSelect ask it instead of showing anything. Without a display

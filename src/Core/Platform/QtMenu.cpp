@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include "Core/Foundation/LowApplication.h"
 #include "Core/Foundation/PortString.h"
 #include "Core/Interface/PortUserio.h"
+#include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Foundation/StringResource.h"
 #include "Core/Foundation/Timer.h"
@@ -67,6 +69,15 @@ QString FirstMenuTitle() {
   return QStringLiteral("Application");
 }
 
+// Ends every open menu, sub-menus first; nothing is chosen.
+void CloseMenus() {
+  for (int depth = 0; depth < 64; ++depth) {
+    QWidget* popUp = QApplication::activePopupWidget();
+    if (popUp == nullptr) return;
+    popUp->close();
+  }
+}
+
 // Clicks on the bar are the application's: they become mouse-down events
 // of the menu-bar part, and the application opens the menu after setting
 // it up.
@@ -80,6 +91,15 @@ class CMenuBarClickFilter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click on the bar while a menu is open ends the menu; on another
+        // title it opens that one next.
+        if (QApplication::activePopupWidget() != nullptr) {
+          auto* bar = qobject_cast<QMenuBar*>(watched);
+          const bool ownTitle = bar != nullptr && bar->activeAction() != nullptr &&
+                                bar->actionAt(mouse->position().toPoint()) == bar->activeAction();
+          CloseMenus();
+          if (ownTitle) return true;
+        }
         EventRecord record;
         record.what = kMouseDown;
         record.when = CTimer::GetSystemTick();
@@ -116,9 +136,45 @@ void PlaceMenuBar(QMenuBar* bar) {
   bar->setGeometry(area.left(), area.top(), area.width(), CGraphicManager::MacGetMenuBarHeight());
 }
 
+// What ends an open menu besides Qt's own handling of Escape, of clicks
+// elsewhere and of the focus leaving: a command key, posted to the program
+// and handled once the menu is gone (so that the Quit key quits), and a
+// request from outside (quit, open files), which the program answers only
+// once the menu's wait is over.
+class CMenuWatch : public QObject {
+ public:
+  CMenuWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CMenuWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  CMenuWatch(const CMenuWatch&) = delete;
+  CMenuWatch& operator=(const CMenuWatch&) = delete;
+
+  bool KeepsOpen() const { return !fEnd && !CEventQueue::IsPending(kHighLevelEventMask); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || fEnd) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    EventRecord record;
+    if ((key->modifiers() & Qt::ControlModifier) == 0 ||
+        !KeyEventRecordFromQt(key, false, QGuiApplication::platformName() == QLatin1String("xcb"), &record))
+      return QObject::eventFilter(watched, event);
+    CEventQueue::Post(record);
+    fEnd = true;
+    return true;
+  }
+
+ private:
+  bool fEnd = false;
+};
+
 // Lets Qt run until no menu is open any more.
 void WaitWhileMenuOpen() {
+  CMenuWatch watch;
   while (QApplication::activePopupWidget() != nullptr) {
+    if (!watch.KeepsOpen()) {
+      CloseMenus();
+      break;
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -310,7 +366,8 @@ int32_t CNativeMenuManager::MenuSelect(CGlobalPoint where) {
   if (!CanShowMenus() || gMenuBarWidget == nullptr || !gMenuBarWidget->isVisible()) return 0;
   DrawMenuBar();  // the titles as the set-up left them
   QAction* title = gMenuBarWidget->actionAt(gMenuBarWidget->mapFromGlobal(where.MacGetPoint()));
-  if (title == nullptr || title->menu() == nullptr) return 0;
+  // An empty menu shows nothing: there is nothing to choose.
+  if (title == nullptr || title->menu() == nullptr || title->menu()->isEmpty()) return 0;
   gChosenResult = 0;
   gMenuBarWidget->setActiveAction(title);
   WaitWhileMenuOpen();

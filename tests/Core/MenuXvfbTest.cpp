@@ -1,0 +1,326 @@
+// Menus of the bar on a real X server (an Xvfb of the test's own) under a
+// window manager (openbox, started by the fixture) and without one, with
+// another program's window beside the program's: a click on a title
+// returns to the program's loop whatever the user does next. An empty
+// menu returns at once; an open menu ends on Escape, on a click elsewhere,
+// when the focus leaves, on a quit signal and on the Quit key. Skipped
+// when Xvfb or Qt's X11 platform cannot be had.
+//
+// A menu that never ends would hold the test inside the menu's wait: a
+// watchdog there fails the test and closes the menu, and a last one ends
+// the process should even that not return.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <X11/keysym.h>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Core/Interface/PortMenu.h"
+#include "Core/Interface/QtWindow.h"
+#include "Core/Platform/PosixQuitSignals.h"
+#include "Core/Platform/QtApplication.h"
+#include "ShellTestSupport.h"
+#include "support/XClient.h"
+#include "support/Xvfb.h"
+
+using namespace NSRavlin;
+using shelltest::CRecordingApplication;
+using shelltest::CRecordingWindow;
+
+namespace {
+
+testsupport::CXvfb* gServer = nullptr;
+testsupport::CXClient* gUser = nullptr;
+uint64_t gOtherProgram = 0;  // the other program's window
+
+constexpr uint32_t kNewCommand = 101;
+constexpr uint32_t kQuitCommand = 103;
+
+// Far beyond any stall of a loaded machine: only a menu that never ends
+// meets it.
+constexpr std::chrono::seconds kWatchdog{20};
+
+enum class EWindowSystem { kBare, kOpenbox };
+
+// Where the focus is when the user clicks a title.
+enum class EFocus {
+  kOtherProgram,  // the other program's window is active
+  kDocument,      // a window of the program is active
+};
+
+// What the user does once the menu is open.
+enum class EUserAction {
+  kNothing,         // the menu is empty: it must return by itself
+  kEscape,          // types Escape
+  kClickElsewhere,  // clicks in the other program's window
+  kClickTitle,      // clicks the open menu's title again
+  kFocusLeaves,     // the other program is activated
+  kQuitSignal,      // SIGTERM reaches the program
+  kQuitKey,         // types Ctrl+Q
+};
+
+struct SMenuRow {
+  const char* fName;
+  const char* fTitle;
+  EFocus fFocus;
+  EUserAction fAction;
+};
+
+class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
+ protected:
+  static void SetUpTestSuite() {
+    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
+    gServer = new testsupport::CXvfb;
+    if (!gServer->Start()) return;
+    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
+    gUser = new testsupport::CXClient;
+    fReady = fReady && gUser->Open(gServer->Display());
+    if (fReady) gOtherProgram = gUser->OpenWindow("Another program", 400, 300, 400, 300);
+    // The application stays on its display until the process ends.
+  }
+
+  bool WantsWindowManager() const { return GetParam() == EWindowSystem::kOpenbox; }
+
+  // Starts or ends the window manager; true once it manages windows, or
+  // is gone, as asked.
+  bool UseWindowManager(bool wanted) {
+    if (wanted == gServer->HasWindowManager()) return true;
+    if (!wanted) {
+      gServer->StopWindowManager();
+      return true;
+    }
+    if (!gServer->StartWindowManager()) return false;
+    return TurnUntil([] { return gUser->WindowManagerRunning(); }, std::chrono::seconds(15));
+  }
+
+  void SetUp() override {
+    if (!fReady || gOtherProgram == 0) GTEST_SKIP() << "no Xvfb, X test extension or Qt X11 platform here";
+    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
+    fApp = shelltest::StartQtApplication();
+    if (fBar == nullptr) MakeMenuBar();
+    fApp->fMenuBar = fBar;
+    fApp->fOnSetupMenus = [](CMenuBar* bar) {
+      bar->SetMenuItemEnable(kNewCommand, true);
+      bar->SetMenuItemEnable(kQuitCommand, true);
+    };
+  }
+
+  void TearDown() override {
+    if (fApp == nullptr) return;
+    CQuitSignals::Remove();
+    shelltest::EndQtApplication(&fApp);
+  }
+
+  // The bar stays for the whole test program, as the program's does.
+  static void MakeMenuBar() {
+    auto* file = new CMenu("File", 0, 0);
+    file->AppendItem("New", kNewCommand);
+    file->AppendItem("Quit", kQuitCommand);
+    CMenuItemInfo quit;
+    file->GetItemInfo(1, &quit);
+    quit.fShortCutKey = 'Q';
+    file->SetItemInfo(1, &quit);
+    fBar = new CMenuBar;
+    fBar->AppendMenu(file);
+    fBar->AppendMenu(new CMenu("Window", 0, 0));  // no windows listed
+    fBar->Enable();
+  }
+
+  static QWidget* Widget(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative())->GetWidget(); }
+
+  static QMenuBar* MenuBarWidget() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* bar = qobject_cast<QMenuBar*>(widget); bar != nullptr && bar->isVisible()) return bar;
+    }
+    return nullptr;
+  }
+
+  // The middle of a title of the bar on the screen.
+  static QPoint TitlePoint(const char* title) {
+    QMenuBar* bar = MenuBarWidget();
+    if (bar == nullptr) return {};
+    for (QAction* action : bar->actions()) {
+      if (action->text() == QLatin1String(title)) return bar->mapToGlobal(bar->actionGeometry(action).center());
+    }
+    return {};
+  }
+
+  // The open menu, once the user can see it.
+  static bool MenuShown() {
+    QWidget* popUp = QApplication::activePopupWidget();
+    return popUp != nullptr && popUp->windowHandle() != nullptr && popUp->windowHandle()->isExposed();
+  }
+
+  // Turns of the program's loop until `ready` holds (or the time is up).
+  bool TurnUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      EventRecord event;
+      if (CEventQueue::WaitNextEvent(kEveryEventMask, &event, 1) && fApp != nullptr)
+        fApp->MacHandleNativeEvent(&event);
+    }
+    return true;
+  }
+
+  // Makes the window of `focus` the active one, as the user does.
+  void GiveFocus(EFocus focus) {
+    if (focus == EFocus::kDocument) {
+      fDocument = new CRecordingWindow("Document");
+      const CGlobalRect frame(20, 100, 320, 300);
+      fDocument->PrimeAtPos(&frame);
+      ASSERT_TRUE(TurnUntil([this] { return QApplication::activeWindow() == Widget(fDocument); }));
+      return;
+    }
+    if (WantsWindowManager())
+      gUser->ActivateThroughWindowManager(gOtherProgram);
+    else
+      gUser->Focus(gOtherProgram);
+    ASSERT_TRUE(TurnUntil([] { return gUser->ActiveWindow() == gOtherProgram; }));
+    ASSERT_TRUE(TurnUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+  }
+
+  void Act(EUserAction action, QPoint title) {
+    switch (action) {
+      case EUserAction::kNothing: break;
+      case EUserAction::kEscape: gUser->TypeKey(XK_Escape); break;
+      case EUserAction::kClickElsewhere: gUser->Click(600, 450); break;
+      case EUserAction::kClickTitle: gUser->Click(title.x(), title.y()); break;
+      case EUserAction::kFocusLeaves:
+        if (WantsWindowManager())
+          gUser->ActivateThroughWindowManager(gOtherProgram);
+        else
+          gUser->Focus(gOtherProgram);
+        break;
+      case EUserAction::kQuitSignal: std::raise(SIGTERM); break;
+      case EUserAction::kQuitKey: gUser->TypeKey(XK_q, true); break;
+    }
+  }
+
+  // The user clicks the title, and once the menu shows (at once for an
+  // empty menu) acts; the click's handling must come back to the loop
+  // with no menu open, and what the menu left queued must open none.
+  void ClickTitleAndAct(const SMenuRow& row) {
+    // The bar is on the screen.
+    ASSERT_TRUE(TurnUntil([] { return MenuBarWidget() != nullptr && MenuBarWidget()->windowHandle()->isExposed(); }));
+    const QPoint title = TitlePoint(row.fTitle);
+    ASSERT_FALSE(title.isNull()) << "no title " << row.fTitle << " on the bar";
+    const int setUps = fApp->fSetupMenusCount;
+    bool acted = false;
+    bool stopped = false;
+    // What the user does while the menu is open, and the watchdog, run
+    // inside the menu's wait.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (acted || fApp->fSetupMenusCount == setUps) return;
+      if (row.fAction != EUserAction::kNothing && !MenuShown()) return;
+      acted = true;
+      Act(row.fAction, title);
+    });
+    user.start(10);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      stopped = QApplication::activePopupWidget() != nullptr;
+      while (QWidget* popUp = QApplication::activePopupWidget()) popUp->close();
+    });
+    watchdog.start(kWatchdog);
+    CLastResort lastResort;
+    gUser->Click(title.x(), title.y());
+    const bool back = TurnUntil([&] { return acted && QApplication::activePopupWidget() == nullptr; }, kWatchdog * 2) &&
+                      TurnUntil([] { return CEventQueue::Count() == 0; });
+    EXPECT_FALSE(stopped) << "the menu was still open after " << kWatchdog.count() << " s";
+    EXPECT_TRUE(back) << "the click on the title was never handled";
+  }
+
+  // Ends the process when the menu's wait holds out against the watchdog.
+  class CLastResort {
+   public:
+    CLastResort()
+        : fThread([this] {
+            std::unique_lock<std::mutex> lock(fMutex);
+            if (fEnded.wait_for(lock, kWatchdog * 3, [this] { return fDone; })) return;
+            std::fprintf(stderr, "The menu's wait outlasted its watchdog: stopped.\n");
+            std::abort();
+          }) {}
+    ~CLastResort() {
+      {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fDone = true;
+      }
+      fEnded.notify_all();
+      fThread.join();
+    }
+
+   private:
+    std::mutex fMutex;
+    std::condition_variable fEnded;
+    bool fDone = false;
+    std::thread fThread;
+  };
+
+  static inline bool fReady = false;
+  std::unique_ptr<CRecordingApplication> fApp;
+  static inline CMenuBar* fBar = nullptr;
+  CRecordingWindow* fDocument = nullptr;
+};
+
+TEST_P(MenuXvfbTest, AMenuOfTheBarReturnsWhateverTheUserDoes) {
+  const std::vector<SMenuRow> rows = {
+      {"the focus leaves", "File", EFocus::kDocument, EUserAction::kFocusLeaves},
+      {"the empty Window menu, the focus outside", "Window", EFocus::kOtherProgram, EUserAction::kNothing},
+      {"the empty Window menu, a document active", "Window", EFocus::kDocument, EUserAction::kNothing},
+      {"Escape, the focus outside", "File", EFocus::kOtherProgram, EUserAction::kEscape},
+      {"Escape, a document active", "File", EFocus::kDocument, EUserAction::kEscape},
+      {"a click elsewhere, the focus outside", "File", EFocus::kOtherProgram, EUserAction::kClickElsewhere},
+      {"a click elsewhere, a document active", "File", EFocus::kDocument, EUserAction::kClickElsewhere},
+      {"a click on the open menu's title, the focus outside", "File", EFocus::kOtherProgram,
+       EUserAction::kClickTitle},
+  };
+  for (const SMenuRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    GiveFocus(row.fFocus);
+    ClickTitleAndAct(row);
+    EXPECT_TRUE(fApp->fCommands.empty());
+    shelltest::DeleteAllWindows();
+    fDocument = nullptr;
+    if (HasFailure()) return;
+  }
+}
+
+TEST_P(MenuXvfbTest, AQuitSignalEndsAnOpenMenuAndTheProgramQuits) {
+  ASSERT_TRUE(CQuitSignals::Install());
+  GiveFocus(EFocus::kOtherProgram);
+  ClickTitleAndAct({"SIGTERM", "File", EFocus::kOtherProgram, EUserAction::kQuitSignal});
+  EXPECT_TRUE(TurnUntil([this] { return fApp->GetRunState() == CApplication::kRequestingQuit; }));
+}
+
+TEST_P(MenuXvfbTest, TheQuitKeyEndsAnOpenMenuAndQuits) {
+  GiveFocus(EFocus::kDocument);
+  ClickTitleAndAct({"Ctrl+Q", "File", EFocus::kDocument, EUserAction::kQuitKey});
+  EXPECT_TRUE(TurnUntil([this] { return !fApp->fCommands.empty(); }));
+  EXPECT_EQ(fApp->fCommands, std::vector<uint32_t>{kQuitCommand});
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, MenuXvfbTest,
+                         ::testing::Values(EWindowSystem::kBare, EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>& info) {
+                           return info.param == EWindowSystem::kBare ? "NoWindowManager" : "Openbox";
+                         });
+
+}  // namespace
