@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Core/Graphics/QtGrafPort.h"
@@ -223,22 +224,36 @@ TEST_F(WindowCoverageXvfbTest, AFloaterHiddenInTheBackgroundKeepsItsIdlePass) {
   EXPECT_TRUE(TurnUntil([&] { return Holds(floater); }));
 }
 
-// Keyboard focus leaving or reaching a covered window (the activation
-// of the next one) does not make Qt grow its given-back store again.
-TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughFocusChanges) {
-  CColourWindow* back = Open("Back", 0xC02020);
-  CColourWindow* front = Open("Front", 0x2040C0);
-  ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
-  QWidget* widget = Qt(back)->GetWidget();
-  ASSERT_NE(widget->backingStore(), nullptr);
-  for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
-    QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget, &focus);
+// What Qt does to a covered window of its own accord leaves its store
+// given back, or gives it back again on the next turn: the keyboard focus
+// leaving or reaching it (the activation of the next one) and a repaint
+// Qt asks itself (the palette of an activation change, an update asked
+// before an exposure painted the window).
+TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughQtsOwnRepaints) {
+  const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> kCases = {
+      {"focus changes",
+       [](QWidget* widget) {
+         for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+           QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+           QApplication::sendEvent(widget, &focus);
+         }
+       }},
+      {"a repaint of Qt's own", [](QWidget* widget) { widget->repaint(); }},
+  };
+  for (const auto& [name, qtDoes] : kCases) {
+    SCOPED_TRACE(name);
+    CColourWindow* back = Open("Back", 0xC02020);
+    CColourWindow* front = Open("Front", 0x2040C0);
+    ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
+    QWidget* widget = Qt(back)->GetWidget();
+    ASSERT_NE(widget->backingStore(), nullptr);
+    qtDoes(widget);
+    front->fIdles = 0;
+    ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
+    shelltest::DeleteAllWindows();
   }
-  front->fIdles = 0;
-  ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
 }
 
 // Covered again before Qt painted it, a window gives its store back only
