@@ -572,7 +572,9 @@ bool CQtWindow::HasGivenPixelsBack() const { return fWidget->fPixelsGivenBack; }
 
 // Minimized by the window manager, or a floater hidden while the program
 // is in the background.
-bool CQtWindow::IsHiddenByPlatform() const { return !fWidget->isVisible() || fWidget->isMinimized(); }
+bool CQtWindow::IsHiddenByPlatform() const {
+  return fWidget == nullptr || !fWidget->isVisible() || fWidget->isMinimized();
+}
 
 void CQtWindow::RepaintNow() {
   PresentDrawing();
