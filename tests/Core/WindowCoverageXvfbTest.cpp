@@ -1,9 +1,14 @@
 // Windows the screen shows nothing of, on a real X server (an Xvfb of the
 // test's own, no window manager): a window covered whole by the windows in
 // front of it, or hidden, gives its pixels back (Qt's backing store and
-// its port) and is left out of the idle pass; brought to the front or shown
+// its port) and still gets its idle pass; brought to the front or shown
 // again it takes them back and is drawn whole before it shows, so the
-// screen holds its own picture. Skipped when Xvfb or Qt's X11 platform
+// screen holds its own picture.
+//
+// Then, with no window manager and under a real one (openbox, started by
+// the fixture), a window uncovered while the focus goes to a third one is
+// drawn, however the window in front left: the screen's pixels read back
+// from the server show its colour. Skipped when Xvfb or Qt's X11 platform
 // cannot be had.
 
 #include <gtest/gtest.h>
@@ -18,11 +23,18 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
+#include "support/XClient.h"
 #include "support/Xvfb.h"
 
 using namespace NSRavlin;
@@ -32,11 +44,13 @@ using shelltest::CRecordingWindow;
 namespace {
 
 testsupport::CXvfb* gServer = nullptr;
+testsupport::CXClient* gUser = nullptr;
 
 // Fills itself with its own colour and counts its idle passes.
 class CColourWindow : public CRecordingWindow {
  public:
-  CColourWindow(const char* title, uint32_t rgb) : CRecordingWindow(title), fRgb(rgb) {}
+  CColourWindow(const char* title, uint32_t rgb, EStyle style = kFixedSizeDocument)
+      : CRecordingWindow(title, style), fRgb(rgb) {}
   void Draw() override {
     CGrafPort* port = GetNative()->GetPort();
     const RGBColor saved = port->GetForeColor();
@@ -54,6 +68,17 @@ class CColourWindow : public CRecordingWindow {
   int fIdles = 0;
 };
 
+// A floater that counts its idle passes.
+class CCountingFloater : public CFloaterWindow {
+ public:
+  CCountingFloater() : CFloaterWindow("Floater", false, false) {}
+  void Idle() override {
+    ++fIdles;
+    CFloaterWindow::Idle();
+  }
+  int fIdles = 0;
+};
+
 class WindowCoverageXvfbTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -63,10 +88,27 @@ class WindowCoverageXvfbTest : public ::testing::Test {
     qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
+    gUser = new testsupport::CXClient;
+    fUserReady = gUser->Open(gServer->Display());
+  }
+
+  virtual bool WantsWindowManager() const { return false; }
+
+  // Starts or ends the window manager; true once it manages windows, or
+  // is gone, as asked.
+  static bool UseWindowManager(bool wanted) {
+    if (wanted == gServer->HasWindowManager()) return true;
+    gServer->StopWindowManager();
+    if (!wanted) return true;
+    if (!fUserReady || !gServer->StartWindowManager()) return false;
+    for (int i = 0; i < 750 && !gUser->WindowManagerRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return gUser->WindowManagerRunning();
   }
 
   void SetUp() override {
     if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
+    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
     fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
@@ -76,22 +118,23 @@ class WindowCoverageXvfbTest : public ::testing::Test {
 
   static CQtWindow* Qt(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative()); }
 
-  CColourWindow* Open(const char* title, uint32_t rgb) {
-    auto* window = new CColourWindow(title, rgb);
-    const CGlobalRect frame(100, 100, 400, 300);
+  CColourWindow* Open(const char* title, uint32_t rgb, const CGlobalRect& frame = CGlobalRect(100, 100, 400, 300),
+                      CDocumentWindow::EStyle style = CDocumentWindow::kFixedSizeDocument) {
+    auto* window = new CColourWindow(title, rgb, style);
     window->PrimeAtPos(&frame);
     return window;
   }
 
   // Turns of the event loop, each event handled and the idle pass run as
-  // the main loop does, until `ready` holds (or 10 s have passed).
-  bool TurnUntil(const std::function<bool()>& ready) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // the main loop does, until `ready` holds (or `limit` has passed).
+  bool TurnUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!ready()) {
       if (std::chrono::steady_clock::now() >= end) return false;
       EventRecord event;
       if (CEventQueue::WaitNextEvent(kEveryEventMask, &event, 1)) fApp->MacHandleNativeEvent(&event);
       CABCWindow::IdleAll();
+      CABCWindow::CloseAllMarkedForClosing();
     }
     return true;
   }
@@ -116,6 +159,7 @@ class WindowCoverageXvfbTest : public ::testing::Test {
   }
 
   static inline bool fReady = false;
+  static inline bool fUserReady = false;
   std::unique_ptr<CRecordingApplication> fApp;
 };
 
@@ -126,10 +170,12 @@ TEST_F(WindowCoverageXvfbTest, ACoveredWindowGivesItsPixelsBackAndIsDrawnAgainIn
   EXPECT_TRUE(Holds(front));
   EXPECT_TRUE(TurnUntil([&] { return ScreenPixel(250, 200) == 0x2040C0; }));
 
-  // The covered window sleeps at idle; the front one does not.
+  // The covered window still gets its idle pass (its other work: a
+  // floater's repeated note, a transfer polled), and keeps its pixels
+  // given back through it.
   back->fIdles = front->fIdles = 0;
   EXPECT_TRUE(TurnUntil([&] { return front->fIdles >= 3; }));
-  EXPECT_EQ(back->fIdles, 0);
+  EXPECT_EQ(back->fIdles, front->fIdles);
   EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
 
   // Brought to the front, the back window takes its pixels back, drawn
@@ -157,22 +203,57 @@ TEST_F(WindowCoverageXvfbTest, AHiddenWindowGivesItsPixelsBackAndShowsItsPicture
   EXPECT_TRUE(TurnUntil([&] { return ScreenPixel(250, 200) == 0x30A040; })) << std::hex << ScreenPixel(250, 200);
 }
 
-// Keyboard focus leaving or reaching a covered window (the activation
-// of the next one) does not make Qt grow its given-back store again.
-TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughFocusChanges) {
-  CColourWindow* back = Open("Back", 0xC02020);
-  CColourWindow* front = Open("Front", 0x2040C0);
-  ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
-  QWidget* widget = Qt(back)->GetWidget();
-  ASSERT_NE(widget->backingStore(), nullptr);
-  for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
-    QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(widget, &focus);
+// A floater hidden while the program is in the background gives its
+// pixels back and keeps its idle pass (its repeated note goes on), when
+// another floater lies in front of it too.
+TEST_F(WindowCoverageXvfbTest, AFloaterHiddenInTheBackgroundKeepsItsIdlePass) {
+  CColourWindow* document = Open("Document", 0x30A040);
+  auto* floater = new CCountingFloater;
+  const CGlobalRect frame(500, 100, 700, 250);
+  floater->PrimeAtPos(&frame);
+  auto* another = new CFloaterWindow("Another", false, false);
+  const CGlobalRect below(500, 400, 700, 550);
+  another->PrimeAtPos(&below);
+  ASSERT_EQ(CABCWindow::GetSelected(), another);
+  MacSetFloatingWindowsSuspended(true);
+  ASSERT_TRUE(TurnUntil([&] { return GaveBack(floater); }));
+  floater->fIdles = document->fIdles = 0;
+  EXPECT_TRUE(TurnUntil([&] { return document->fIdles >= 3; }));
+  EXPECT_EQ(floater->fIdles, document->fIdles);
+  MacSetFloatingWindowsSuspended(false);
+  EXPECT_TRUE(TurnUntil([&] { return Holds(floater); }));
+}
+
+// What Qt does to a covered window of its own accord leaves its store
+// given back, or gives it back again on the next turn: the keyboard focus
+// leaving or reaching it (the activation of the next one) and a repaint
+// Qt asks itself (the palette of an activation change, an update asked
+// before an exposure painted the window).
+TEST_F(WindowCoverageXvfbTest, ACoveredWindowKeepsItsStoreGivenBackThroughQtsOwnRepaints) {
+  const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> kCases = {
+      {"focus changes",
+       [](QWidget* widget) {
+         for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+           QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+           QApplication::sendEvent(widget, &focus);
+         }
+       }},
+      {"a repaint of Qt's own", [](QWidget* widget) { widget->repaint(); }},
+  };
+  for (const auto& [name, qtDoes] : kCases) {
+    SCOPED_TRACE(name);
+    CColourWindow* back = Open("Back", 0xC02020);
+    CColourWindow* front = Open("Front", 0x2040C0);
+    ASSERT_TRUE(TurnUntil([&] { return GaveBack(back); }));
+    QWidget* widget = Qt(back)->GetWidget();
+    ASSERT_NE(widget->backingStore(), nullptr);
+    qtDoes(widget);
+    front->fIdles = 0;
+    ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
+    shelltest::DeleteAllWindows();
   }
-  front->fIdles = 0;
-  ASSERT_TRUE(TurnUntil([&] { return front->fIdles >= 5; }));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(GaveBack(back)) << "store " << StoreWidth(back) << " px wide";
 }
 
 // Covered again before Qt painted it, a window gives its store back only
@@ -194,12 +275,149 @@ TEST_F(WindowCoverageXvfbTest, AWindowCoveredBeforeQtPaintedItGivesItsStoreBackA
 // A window partly in sight keeps its pixels, whatever lies over the rest.
 TEST_F(WindowCoverageXvfbTest, APartlyCoveredWindowKeepsItsPixels) {
   CColourWindow* back = Open("Back", 0xC02020);
-  auto* front = new CColourWindow("Front", 0x2040C0);
-  const CGlobalRect frame(100, 100, 399, 300);  // one column of the back window in sight
-  front->PrimeAtPos(&frame);
+  // One column of the back window in sight.
+  CColourWindow* front = Open("Front", 0x2040C0, CGlobalRect(100, 100, 399, 300));
   ASSERT_TRUE(TurnUntil([&] { return ScreenPixel(399, 200) == 0xC02020 && ScreenPixel(398, 200) == 0x2040C0; }));
   EXPECT_TRUE(Holds(back));
+  EXPECT_TRUE(Holds(front));
   EXPECT_FALSE(back->GetNative()->IsCoveredByWindowsInFront());
 }
+
+// ---------------------------------------------------------------- uncovered, the focus elsewhere
+
+enum class EWindowSystem { kBare, kOpenbox };
+
+// How the window in front of another leaves it in sight.
+enum class EUncover { kMinimize, kMove, kResize, kClose, kHide };
+
+struct SUncoverRow {
+  EUncover fHow;
+  EWindowSystem fSystem;
+};
+
+std::string RowName(const ::testing::TestParamInfo<SUncoverRow>& info) {
+  static const char* const kHow[] = {"Minimized", "Moved", "Resized", "Closed", "Hidden"};
+  return std::string(kHow[static_cast<int>(info.param.fHow)]) +
+         (info.param.fSystem == EWindowSystem::kOpenbox ? "UnderOpenbox" : "WithoutWindowManager");
+}
+
+// Back (red) with Front (blue) exactly over it, and Other (green) beside
+// them, activated before Front. Front leaves; the focus goes to Other
+// (the window manager hands it on, or the user activates it): Back is
+// drawn where the screen now shows it.
+class WindowUncoveredTest : public WindowCoverageXvfbTest, public ::testing::WithParamInterface<SUncoverRow> {
+ protected:
+  bool WantsWindowManager() const override { return GetParam().fSystem == EWindowSystem::kOpenbox; }
+
+  void SetUp() override {
+    WindowCoverageXvfbTest::SetUp();
+    if (IsSkipped()) return;
+    if (!fUserReady) GTEST_SKIP() << "no second X client here";
+    gUser->MovePointer(1020, 760);  // away from every window
+    // Qt learns of a window manager just started before windows open.
+    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
+  }
+
+  static uint64_t Id(CABCWindow* window) { return Qt(window)->GetWidget()->winId(); }
+
+  static std::string Where(CABCWindow* window) {
+    CGlobalRect client;
+    window->GetNative()->GetClientRect(&client);
+    const QRect platform = Qt(window)->GetWidget()->geometry();
+    std::ostringstream text;
+    text << window->GetNative()->GetTitle() << " at " << client.fLeft << "," << client.fTop << " "
+         << client.GetWidth() << "x" << client.GetHeight() << " (Qt " << platform.x() << "," << platform.y()
+         << "), " << (window->GetNative()->IsCoveredByWindowsInFront() ? "covered, " : "")
+         << (GaveBack(window) ? "given back" : "holding");
+    return text.str();
+  }
+
+  // Which window X shows active and which the framework has in front.
+  static std::string Focus() {
+    const auto name = [](CABCWindow* window) {
+      return window != nullptr ? window->GetNative()->GetTitle() : std::string("none");
+    };
+    CABCWindow* active = nullptr;
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i)
+      if (Id(CABCWindow::GetEnumWindow(i)) == gUser->ActiveWindow()) active = CABCWindow::GetEnumWindow(i);
+    return "X shows " + name(active) + " active, the framework has " + name(CABCWindow::GetNonFloatingSelected()) +
+           " in front";
+  }
+
+  // The user activates the window, through the window manager where one
+  // runs; true once X shows it active.
+  bool Activate(CABCWindow* window) {
+    if (WantsWindowManager())
+      gUser->ActivateThroughWindowManager(Id(window));
+    else
+      Qt(window)->GetWidget()->activateWindow();
+    return TurnUntil([&] { return gUser->ActiveWindow() == Id(window); });
+  }
+};
+
+TEST_P(WindowUncoveredTest, TheWindowUncoveredIsDrawnWhereverTheFocusGoes) {
+  CColourWindow* back = Open("Back", 0xC02020);
+  CColourWindow* other = Open("Other", 0x20A040, CGlobalRect(500, 100, 800, 300));
+  CColourWindow* front = Open("Front", 0x2040C0, CGlobalRect(100, 100, 400, 300), CDocumentWindow::kNonFreeSizeableDocument);
+  // The activations the windows' showing asked for are answered first;
+  // then the user works in Other (Qt's clock passes the user's last
+  // action), then in Front.
+  TurnUntil([] { return false; }, std::chrono::milliseconds(500));
+  ASSERT_TRUE(Activate(other)) << Focus();
+  gUser->TypeLetter('k');
+  TurnUntil([] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_TRUE(Activate(front)) << Focus();
+  ASSERT_TRUE(TurnUntil([&] {
+    return CABCWindow::GetNonFloatingSelected() == front && GaveBack(back) && gUser->ScreenPixel(250, 200) == 0x2040C0;
+  })) << Focus() << "; " << Where(back) << ", " << Where(front) << ", screen " << std::hex << gUser->ScreenPixel(250, 200);
+
+  // Where Back shows once Front has left.
+  int x = 250, y = 200;
+  switch (GetParam().fHow) {
+    case EUncover::kMinimize:
+      gUser->Minimize(Id(front));
+      break;
+    case EUncover::kMove:
+      gUser->MoveResize(Id(front), 300, 100, 300, 200);
+      x = 150;
+      break;
+    case EUncover::kResize:
+      gUser->MoveResize(Id(front), 100, 100, 100, 80);
+      x = 350, y = 250;
+      break;
+    case EUncover::kClose:
+      if (WantsWindowManager())
+        gUser->CloseThroughWindowManager(Id(front));
+      else
+        front->TryClosing();
+      break;
+    case EUncover::kHide:
+      front->Hide();
+      break;
+  }
+  if (GetParam().fHow == EUncover::kMove || GetParam().fHow == EUncover::kResize) {
+    ASSERT_TRUE(TurnUntil([&] { return gUser->ScreenPixel(x, y) != 0x2040C0; }));
+    ASSERT_TRUE(Activate(other)) << Focus();
+  } else {
+    ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == Id(other); })) << Focus();
+  }
+  EXPECT_TRUE(TurnUntil([&] { return gUser->ScreenPixel(x, y) == 0xC02020; }))
+      << "the screen shows " << std::hex << gUser->ScreenPixel(x, y) << " where Back lies; " << Focus() << "; "
+      << Where(back);
+  EXPECT_TRUE(Holds(back));
+  EXPECT_NE(gUser->ActiveWindow(), Id(back)) << "Back was not to get the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowUncoveredTest,
+                         ::testing::Values(SUncoverRow{EUncover::kMove, EWindowSystem::kBare},
+                                           SUncoverRow{EUncover::kResize, EWindowSystem::kBare},
+                                           SUncoverRow{EUncover::kClose, EWindowSystem::kBare},
+                                           SUncoverRow{EUncover::kHide, EWindowSystem::kBare},
+                                           SUncoverRow{EUncover::kMinimize, EWindowSystem::kOpenbox},
+                                           SUncoverRow{EUncover::kMove, EWindowSystem::kOpenbox},
+                                           SUncoverRow{EUncover::kResize, EWindowSystem::kOpenbox},
+                                           SUncoverRow{EUncover::kClose, EWindowSystem::kOpenbox},
+                                           SUncoverRow{EUncover::kHide, EWindowSystem::kOpenbox}),
+                         RowName);
 
 }  // namespace

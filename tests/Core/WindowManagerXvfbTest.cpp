@@ -157,9 +157,10 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     const uint64_t other = gUser->OpenWindow("Another program", 500, 300, 300, 200);
     fOthers.push_back(other);
     // Once the window manager has framed it (a title bar above).
-    if (UnderOpenbox())
+    if (UnderOpenbox()) {
       EXPECT_TRUE(Poll([other] { return gUser->FrameRect(other).fBottom - gUser->FrameRect(other).fTop > 200; },
                        std::chrono::seconds(10)));
+    }
     EXPECT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
     return other;
   }
@@ -296,7 +297,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbar) {
   CApplicationToolbar* toolbar = OpenToolbar();
   std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
   ASSERT_TRUE(UserActivates(documents.front()));
-  const uint64_t other = ActivateAnotherProgram();
+  ActivateAnotherProgram();
   ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
   // A desktop toolbar out of taskbars and pagers, again after the program
   // went to the background and came back.

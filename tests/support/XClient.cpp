@@ -28,6 +28,8 @@ struct CXClient::SLibrary {
   decltype(&XQueryTree) fTree = nullptr;
   decltype(&XKeysymToKeycode) fKeycode = nullptr;
   decltype(&XSetErrorHandler) fErrorHandler = nullptr;
+  decltype(&XMoveResizeWindow) fMoveResize = nullptr;
+  decltype(&XGetImage) fImage = nullptr;
   decltype(&XTestFakeKeyEvent) fKey = nullptr;
   decltype(&XTestFakeMotionEvent) fMotion = nullptr;
   decltype(&XCreateSimpleWindow) fCreate = nullptr;
@@ -42,6 +44,19 @@ struct CXClient::SLibrary {
   decltype(&XSetWMNormalHints) fSizeHints = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
+
+  // A request to the window manager about `window`, as clients send them.
+  void SendToWindowManager(Window window, const char* type, long first, long second) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = fAtom(fDisplay, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    fSend(fDisplay, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    fSync(fDisplay, False);
+  }
 
   // The window a window property names (0: none).
   Window WindowProperty(Window window, const char* name) {
@@ -129,7 +144,8 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XChangeProperty", &x.fChange) && Load(x.fX11, "XSetInputFocus", &x.fSetFocus) &&
       Load(x.fX11, "XGetAtomName", &x.fAtomName) && Load(x.fX11, "XGetGeometry", &x.fGeometry) &&
       Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
-      Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints);
+      Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) &&
+      Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -151,17 +167,31 @@ uint64_t CXClient::ActiveWindow() {
   return focus;
 }
 
+// Source indication 2: a pager or taskbar, the user's own.
 void CXClient::ActivateThroughWindowManager(uint64_t window) {
-  SLibrary& x = *fX;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = x.fAtom(x.fDisplay, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // a pager or taskbar: the user's own
-  event.xclient.data.l[1] = CurrentTime;
-  x.fSend(x.fDisplay, x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  fX->SendToWindowManager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+void CXClient::Minimize(uint64_t window) {
+  fX->SendToWindowManager(window, "WM_CHANGE_STATE", IconicState, 0);
+}
+
+void CXClient::CloseThroughWindowManager(uint64_t window) {
+  fX->SendToWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
+
+void CXClient::MoveResize(uint64_t window, int x, int y, int width, int height) {
+  fX->fMoveResize(fX->fDisplay, window, x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
   Sync();
+}
+
+uint32_t CXClient::ScreenPixel(int x, int y) {
+  XImage* image = fX->fImage(fX->fDisplay, fX->Root(), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xDEADBEEF;
+  const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixel;
 }
 
 void CXClient::Focus(uint64_t window) {

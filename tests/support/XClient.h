@@ -2,7 +2,8 @@
 // A second client of a test's X server that stands for the user and reads
 // what the server shows: which window is active, the stacking order, a
 // window manager's presence; it activates windows through the window
-// manager as a user's switch does, types keys and moves the pointer
+// manager as a user's switch does, minimizes, closes, moves and sizes
+// them, reads the screen's pixels, types keys and moves the pointer
 // through the test extension. Xlib is loaded at run time
 // (no link dependency for the other tests).
 
@@ -65,6 +66,16 @@ class CXClient {
     int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
   };
   SRect FrameRect(uint64_t window);
+  // The user minimizes `window` as its title bar's button does (the
+  // window manager is asked; without one nothing happens).
+  void Minimize(uint64_t window);
+  // The user closes `window` through the window manager's close button.
+  void CloseThroughWindowManager(uint64_t window);
+  // The user gives `window`'s client area this place and size (through the
+  // window manager, where one runs).
+  void MoveResize(uint64_t window, int x, int y, int width, int height);
+  // The screen's pixel as 0xRRGGBB, read back from the server.
+  uint32_t ScreenPixel(int x, int y);
   // Waits until the server has done all this client asked.
   void Sync();
 

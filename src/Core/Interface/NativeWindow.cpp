@@ -148,11 +148,11 @@ CNativeWindow* CNativeWindow::FindWindowAt(int16_t x, int16_t y) {
 }
 
 bool CNativeWindow::IsCoveredByWindowsInFront() const {
-  if (!fShown) return true;
+  if (!fShown || IsHiddenByPlatform()) return true;
   CRegion open(&fClientRect);
   for (const CNativeWindow* window : ZOrder()) {
     if (window == this) break;
-    if (!window->IsShown()) continue;
+    if (!window->IsShown() || window->IsHiddenByPlatform()) continue;
     CGlobalRect frame;
     window->GetFrameRect(&frame);
     open.SubRectangle(&frame);

@@ -85,7 +85,8 @@ class CNativeWindow {
   static CNativeWindow* FindWindowAt(int16_t x, int16_t y);
   // Whether the shown windows in front of this one hide its client area
   // whole (frames as the framework has them; other programs' windows are
-  // not known). A hidden window counts as covered.
+  // not known). A hidden window counts as covered, and so does one the
+  // platform shows nothing of; such a window covers nothing.
   bool IsCoveredByWindowsInFront() const;
   // Changes whenever a window is made, goes, moves, changes size, shows,
   // hides or comes to the front: what lies in front of what may differ.
@@ -122,6 +123,9 @@ class CNativeWindow {
   virtual void PlatformRaise() = 0;
   // Copy these port pixels (window-local) to the screen.
   virtual void PlatformRepaint(const CLocalRect& rect) = 0;
+  // The platform shows nothing of the window though the framework has it
+  // shown (the window manager minimized it, say).
+  virtual bool IsHiddenByPlatform() const { return false; }
 
  private:
   // Keeps the port's screen position on the client area's top-left corner.

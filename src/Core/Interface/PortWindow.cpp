@@ -110,18 +110,15 @@ CABCWindow* CABCWindow::GetWindowUnderMouseCursor() {
   return FindWindowAtCoord(state.fX, state.fY);
 }
 
-// A window nothing of which is shown (its port gave its pixels back) has
-// nothing to do at idle: no mouse reaches it and nothing it would draw is
-// seen. It is drawn whole when it shows again.
+// Every window, the covered ones too: their idle pass does work of its
+// own (a floater's repeated note, a transfer polled). What a window that
+// gave its pixels back draws meanwhile touches no pixels.
 void CABCWindow::IdleAll() {
   CABCWindow* selected = GetSelected();
   if (selected != nullptr) selected->DriveIdle();
   auto& list = WindowList();
   for (size_t i = 0; i < list.size(); ++i) {
-    CABCWindow* window = list[i];
-    if (window == selected) continue;
-    if (window->fNativeWindow != nullptr && window->fNativeWindow->HasGivenPortPixelsBack()) continue;
-    window->DriveIdle();
+    if (list[i] != selected) list[i]->DriveIdle();
   }
 }
 

@@ -89,6 +89,7 @@ class CQtWindow : public CNativeWindow {
   void PlatformSetModified(bool modified) override;
   void PlatformRaise() override;
   void PlatformRepaint(const CLocalRect& rect) override;
+  bool IsHiddenByPlatform() const override;
 
  private:
   friend class CQtWindowWidget;

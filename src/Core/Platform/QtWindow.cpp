@@ -76,7 +76,9 @@ std::vector<std::string> LocalFilesOf(const QMimeData* mime) {
 int16_t ClampToInt16(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32767, 32767)); }
 
 // A window's pixels could not be given back or were taken back by the
-// window system: the windows follow their coverage again on the next turn.
+// window system, or the window system shows a window no more or again
+// (minimized, restored): the windows follow their coverage again on the
+// next turn.
 bool gCoverageRetry = false;
 
 // How long a covered window waits for a paint Qt has yet to do before it
@@ -177,15 +179,17 @@ class CQtWindowWidget : public QWidget {
   // window takes it again. Not while Qt is still to paint a shown window:
   // it would make the store whole again for that. False when it has to
   // wait. A paint Qt holds back longer (it may never come for a window it
-  // takes as unseen) is not waited for: should it come, the store is
-  // painted whole again when the window shows.
+  // takes as unseen) is not waited for: should it come (or one asked for
+  // before an exposure painted the window), the store is given back again
+  // on the next turn.
   bool GiveStoreBack() {
-    if (fPixelsGivenBack) return true;
+    QBackingStore* backing = backingStore();
+    if (fPixelsGivenBack && (backing == nullptr || backing->size() == QSize(1, 1))) return true;
     const bool willPaint = isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
     const int32_t waited = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetRealMS()) -
                                                 static_cast<uint32_t>(fPaintAskedMS));
     if (fPaintPending && willPaint && waited < kPaintWaitMS) return false;
-    if (QBackingStore* backing = backingStore()) backing->resize(QSize(1, 1));
+    if (backing != nullptr) backing->resize(QSize(1, 1));
     fPixelsGivenBack = true;
     return true;
   }
@@ -200,7 +204,8 @@ class CQtWindowWidget : public QWidget {
 
   // The window system shows what the framework takes as covered (another
   // window was moved away by the window manager): its pixels come back
-  // before Qt answers the exposure.
+  // before Qt answers the exposure. The window minimized or restored, what
+  // lies behind it shows or no more.
   void WatchExposures() {
     QWindow* handle = windowHandle();
     if (fWatchedHandle == handle || handle == nullptr) return;
@@ -234,6 +239,7 @@ class CQtWindowWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     fPaintPending = false;
+    if (fPixelsGivenBack) gCoverageRetry = true;  // Qt made the store whole for this paint
     const CGrafPort* port = fOwner->GetPort();
     const QRect pixels = port != nullptr ? QRect(0, 0, port->GetWidth(), port->GetHeight()) : QRect();
     // The buffer's pixels go straight into Qt's backing store where its
@@ -265,6 +271,7 @@ class CQtWindowWidget : public QWidget {
       fOwner->TakePixelsBack(false);
       gCoverageRetry = true;
     }
+    if (event->type() == QEvent::WindowStateChange && watched == fWatchedHandle) gCoverageRetry = true;
     return QWidget::eventFilter(watched, event);
   }
 
@@ -573,7 +580,9 @@ bool CQtWindow::FollowCoverage() {
   // Offscreen (tests, benchmarks) nothing is on a screen: every window
   // keeps its pixels, as the tests that read them expect.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return true;
-  if (fSuspended || (!fToolbar && IsCoveredByWindowsInFront())) {
+  // The toolbar is kept above the documents: only hiding covers it.
+  const bool covered = fToolbar ? (!IsShown() || IsHiddenByPlatform()) : IsCoveredByWindowsInFront();
+  if (covered) {
     if (!fWidget->GiveStoreBack()) return false;
     GivePortPixelsBack();
     return true;
@@ -598,6 +607,12 @@ void CQtWindow::TakePixelsBack(bool drawNow) {
 
 bool CQtWindow::HasGivenPixelsBack() const { return fWidget->fPixelsGivenBack; }
 
+// Minimized by the window manager, or a floater hidden while the program
+// is in the background.
+bool CQtWindow::IsHiddenByPlatform() const {
+  return fWidget == nullptr || !fWidget->isVisible() || fWidget->isMinimized();
+}
+
 void CQtWindow::RepaintNow() {
   PresentDrawing();
   if (!fWidget->isVisible() || fWidget->fPixelsGivenBack) return;
@@ -614,6 +629,7 @@ void CQtWindow::SetSuspended(bool suspended) {
   else
     fWidget->show();
   FollowCoverage();
+  gCoverageRetry = true;  // what lies behind may show now, or no more
 }
 
 CNativeWindow* CQtWindowSystem::CreateNativeWindow(const SNativeWindowSpec& spec) {
