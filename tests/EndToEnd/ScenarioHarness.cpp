@@ -92,6 +92,15 @@ std::string CScenario::UnansweredRequests() {
     report += "The editor's unanswered requests to synthesizer " + std::to_string(i) + ":\n" +
               testsupport::DescribeUnanswered(trips);
   }
+  // A client late in its cycle holds up the whole server: no MIDI moves.
+  std::istringstream jack(ReadWholeFile(fHome / "jack-output.txt"));
+  int late = 0, processErrors = 0;
+  for (std::string line; std::getline(jack, line);) {
+    late += Holds(line, "was not finished") ? 1 : 0;
+    processErrors += Holds(line, "Process error") ? 1 : 0;
+  }
+  report += "JACK's log: " + std::to_string(late) + " clients not finished in their cycle, " +
+            std::to_string(processErrors) + " process errors\n";
   return report;
 }
 

@@ -67,6 +67,12 @@ const Case kCases[] = {
      std::string("6004.000 read 8 bytes\n") + kRequestDump + "6004.100 writing 8 bytes\n"
          "0xf0 0x33 0x0c 0x06 0x00 0x01 0x02 0xf7 \n",
      {Verdict::kNotReached, Verdict::kAnswered}, "did not reach the synthesizer"},
+    // The first sending answered, the second lost: a sending written
+    // after the synthesizer read the message is not what it read.
+    {"SecondSendingLost",
+     kWritten + "1010.000 read 8 bytes from 1\n0xf0 0x33 0x0c 0x06 0x00 0x01 0x02 0xf7 \n" +
+         "6000.000 writing 8 bytes\n" + kRequestDump,
+     kSynthRead + kSynthAnswer, {Verdict::kAnswered, Verdict::kNotReached}, "did not reach the synthesizer"},
     // Both sendings held up and read together after the second: each
     // answered, each answer read (the answers have the same bytes too).
     {"TwoSendingsHeldUpTogether",
