@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -34,37 +35,54 @@ constexpr auto kCloseWaitLimit = std::chrono::milliseconds(2000);
 TMIDIServiceFactory gServiceFactory = nullptr;
 std::atomic<uint32_t> gRefusedWrites{0};
 
-// The traffic dump. It may run on the receive thread, so it formats into
-// the stack and writes straight to the descriptor: no lock, no allocation.
-void DumpText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void DumpText(const char* format, ...) {
-  char text[256];
+// Appends to a record being built for one write, as far as it fits.
+void Append(char* record, size_t capacity, size_t& used, const char* format, ...) __attribute__((format(printf, 4, 5)));
+void Append(char* record, size_t capacity, size_t& used, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int length = std::vsnprintf(text, sizeof text, format, args);
+  const int length = std::vsnprintf(record + used, capacity - used, format, args);
   va_end(args);
-  if (length <= 0) return;
-  const size_t size = std::min(static_cast<size_t>(length), sizeof text - 1);
-  while (::write(STDERR_FILENO, text, size) < 0 && errno == EINTR) {
-  }
+  if (length > 0) used += std::min(static_cast<size_t>(length), capacity - used - 1);
 }
 
-// Each byte as "0x%02x ", a line end after every tenth byte and the last.
-void HexDump(const unsigned char* bytes, int32_t size) {
-  char line[10 * 5 + 2];
-  int used = 0;
-  for (int32_t i = 0; i < size; ++i) {
-    used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "0x%02x ", bytes[i]);
-    if ((i + 1) % 10 == 0 || i + 1 == size) {
-      line[used++] = '\n';
-      line[used] = 0;
-      DumpText("%s", line);
-      used = 0;
-    }
+void WriteRecord(const char* record, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, record, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    record += written;
+    size -= static_cast<size_t>(written);
   }
 }
 
 }  // namespace
+
+void DumpMidi(const unsigned char* bytes, int32_t size, const char* format, ...) {
+  // Up to 400-odd bytes make one write; a longer message goes in pieces.
+  char record[2048];
+  size_t used = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  Append(record, sizeof record, used, "%lld.%03ld ", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000,
+         (now.tv_nsec / 1000) % 1000);
+  const size_t room = sizeof record - used - 1;  // and the line end
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(record + used, room, format, args);
+  va_end(args);
+  if (length > 0) used += std::min(static_cast<size_t>(length), room - 1);
+  record[used++] = '\n';
+  for (int32_t i = 0; bytes != nullptr && i < size; ++i) {
+    const bool lineEnd = (i + 1) % 10 == 0 || i + 1 == size;
+    // Room for this byte and its line end, else what is there goes first.
+    if (sizeof record - used < 7) {
+      WriteRecord(record, used);
+      used = 0;
+    }
+    Append(record, sizeof record, used, lineEnd ? "0x%02x \n" : "0x%02x ", bytes[i]);
+  }
+  WriteRecord(record, used);
+}
 
 // ------------------------------------------------------------ transfers
 
@@ -120,10 +138,7 @@ int32_t NextRequestSize(const SysexChunk* chunk, int32_t maxRequest) {
 
 int16_t StartRequest(SysexChunk* chunk) {
   make_request(chunk, &chunk->Request);
-  if (gPrintMidi) {
-    DumpText("sending %d bytes\n", static_cast<int>(chunk->BytesToSend));
-    HexDump(chunk->Mark, chunk->BytesToSend);
-  }
+  if (gPrintMidi) DumpMidi(chunk->Mark, chunk->BytesToSend, "sending %d bytes", static_cast<int>(chunk->BytesToSend));
   return chunk->port->SendSysex(&chunk->Request);
 }
 
@@ -152,10 +167,7 @@ int32_t MaxRequest() {
 
 int16_t MIDIWrite3(const std::shared_ptr<CMIDIServiceOutput>& port, int32_t size, const unsigned char* bytes) {
   if (!port || bytes == nullptr || size <= 0) return kMIDIParamErr;
-  if (gPrintMidi) {
-    DumpText("writing %d bytes\n", static_cast<int>(size));
-    HexDump(bytes, size);
-  }
+  if (gPrintMidi) DumpMidi(bytes, size, "writing %d bytes", static_cast<int>(size));
   const bool isSysex = bytes[0] == kSysexStart;
 
   std::lock_guard<std::mutex> lock(gSysexLock);
@@ -194,7 +206,7 @@ int16_t MIDIWrite3(const std::shared_ptr<CMIDIServiceOutput>& port, int32_t size
     chunk->PendingSize += 1 + size;
     return kMIDINoErr;
   }
-  if (gPrintMidi) DumpText("Already sending, queueing\n");
+  if (gPrintMidi) DumpMidi(nullptr, 0, "Already sending, queueing");
   const int32_t used = static_cast<int32_t>(chunk->Mark - chunk->Buffer) + chunk->Remaining;
   if (used + size > kSysexChunkBufferSize)
     return Refuse("system-exclusive queue of a running transfer is full", size);
@@ -275,7 +287,7 @@ CBackendMIDIInput::CBackendMIDIInput(CBackendRegisteredInput* registered, CMIDII
   // Found again by name: the device may have moved in the service's list.
   fOurPortRef = fCoreMIDI->GetClient()->ConnectSource(registered->fEndpoint, this);
   if (gPrintMidi)
-    DumpText("Connected %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(registered)));
+    DumpMidi(nullptr, 0, "Connected %lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(registered)));
   fConnectedFlag = true;
   fCoreMIDI->AddActiveInput(this);
 }
@@ -292,7 +304,9 @@ CBackendMIDIInput::~CBackendMIDIInput() {
 
 void CBackendMIDIInput::ReceivePackets(const CMIDIPacket* packets, int32_t count) noexcept {
   try {
-    if (gPrintMidi) DumpText("read from %lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(fRegistered)));
+    for (int32_t i = 0; gPrintMidi && packets != nullptr && i < count; ++i)
+      DumpMidi(packets[i].fData, packets[i].fLength, "read %d bytes from %lx", static_cast<int>(packets[i].fLength),
+               static_cast<unsigned long>(reinterpret_cast<uintptr_t>(fRegistered)));
     HandlePackets(packets, count);
   } catch (...) {
     // Nothing may leave the receive thread; the main thread reports it.

@@ -143,6 +143,12 @@ extern CMIDIBackend* gCoreMIDI;
 // The "PrintMidi" setting: non-zero dumps MIDI traffic to standard error.
 // Read on every thread that touches MIDI.
 extern std::atomic<int32_t> gPrintMidi;
+// One record of that dump, in one write to standard error so that records
+// of different threads never interleave: the time on the monotonic clock
+// in ms (other programs' dumps use it too, so their records can be set
+// side by side), the formatted header, then `bytes` as "0x%02x ", ten a
+// line. No lock, no allocation: the receive thread calls it.
+void DumpMidi(const unsigned char* bytes, int32_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // Uses the service the factory makes, else RtMidi.
 void InitCoreMIDI(const char* inputCode, const char* outputCode);

@@ -69,6 +69,8 @@ constexpr int kAlertWidth = 420, kAlertHeight = 150;
 class FaultScenario : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Where the answers went, should a step fail: both sides' MIDI dumps.
+    fScenario.DumpMidi();
     if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
   }
 

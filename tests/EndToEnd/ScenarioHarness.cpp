@@ -1,8 +1,10 @@
-// Qt before Xlib: Xlib defines names Qt uses.
+// Qt and the test framework before Xlib: Xlib defines names they use.
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
+#include "support/MidiRoundTrips.h"
 #include "support/TempHome.h"
 
 #include <X11/Xlib.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -56,8 +59,49 @@ CScenario::~CScenario() {
   fSynths.clear();
   fJack.reset();
   if (fX != nullptr) XCloseDisplay(fX);
+  if (fHome.empty()) return;
+  if (::testing::Test::HasFailure()) {
+    std::printf("The scenario's folder is kept: %s (the editor's output, jack-output.txt%s)\n", fHome.c_str(),
+                fDumpMidi ? ", each synthesizer's synth-N-output.txt" : "");
+    if (fDumpMidi) std::printf("%s", UnansweredRequests().c_str());
+    std::fflush(stdout);
+    return;
+  }
   std::error_code ignored;
-  if (!fHome.empty() && std::getenv("QUORVEX_E2E_KEEP") == nullptr) fs::remove_all(fHome, ignored);
+  if (std::getenv("QUORVEX_E2E_KEEP") == nullptr) fs::remove_all(fHome, ignored);
+}
+
+namespace {
+// The dumps' clock, in ms.
+double MonotonicMS() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+}  // namespace
+
+std::string CScenario::UnansweredRequests() {
+  const testsupport::MidiDump editor = testsupport::ParseMidiDump(EditorOutput());
+  std::string report;
+  for (size_t i = 0; i < fSynthOutputs.size(); ++i) {
+    if (fSynthOutputs[i].empty()) continue;
+    // The editor's requests while this synthesizer was the one running.
+    const double until = i + 1 < fSynthStartMS.size() ? fSynthStartMS[i + 1] : 1e300;
+    const auto trips = testsupport::TraceRoundTrips(editor, testsupport::ParseMidiDump(ReadWholeFile(fSynthOutputs[i])),
+                                                    fSynthStartMS[i], until);
+    report += "The editor's unanswered requests to synthesizer " + std::to_string(i) + ":\n" +
+              testsupport::DescribeUnanswered(trips);
+  }
+  // A client late in its cycle holds up the whole server: no MIDI moves.
+  std::istringstream jack(ReadWholeFile(fHome / "jack-output.txt"));
+  int late = 0, processErrors = 0;
+  for (std::string line; std::getline(jack, line);) {
+    late += Holds(line, "was not finished") ? 1 : 0;
+    processErrors += Holds(line, "Process error") ? 1 : 0;
+  }
+  report += "JACK's log: " + std::to_string(late) + " clients not finished in their cycle, " +
+            std::to_string(processErrors) + " process errors\n";
+  return report;
 }
 
 std::string CScenario::StartDisplay(const std::string& screen) {
@@ -86,11 +130,20 @@ std::string CScenario::StartSynth(const std::vector<std::string>& args, int* ind
   std::vector<std::string> all{"--api", "jack", "--state-file", state.string()};
   all.insert(all.end(), args.begin(), args.end());
   auto synth = std::make_unique<testsupport::SimSynthProgram>(QUORVEX_SIMSYNTH_PROGRAM);
-  const std::string why = synth->Start(all);
+  fs::path output;
+  if (fDumpMidi) {
+    output = fHome / ("synth-" + std::to_string(fSynths.size()) + "-output.txt");
+    ::setenv("PrintMidi", "1", 1);
+  }
+  const double startMS = MonotonicMS();
+  const std::string why = synth->Start(all, output.string());
+  ::unsetenv("PrintMidi");
   if (!why.empty()) return why;
   if (index != nullptr) *index = static_cast<int>(fSynths.size());
   fSynths.push_back(std::move(synth));
   fStateFiles.push_back(state);
+  fSynthOutputs.push_back(output);
+  fSynthStartMS.push_back(startMS);
   return {};
 }
 
@@ -127,6 +180,7 @@ void CScenario::ExecEditor(const std::vector<std::string>& args) {
   ::setenv("XDG_RUNTIME_DIR", RuntimeFolder().c_str(), 1);
   ::setenv("QUORVEX_TRACE", "1", 1);
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (fDumpMidi) ::setenv("PrintMidi", "1", 1);
   const int log = ::open(fEditorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   ::dup2(log, STDOUT_FILENO);
   ::dup2(log, STDERR_FILENO);

@@ -61,6 +61,17 @@ class CScenario {
   // `controlFile`, one a line; true once it has done them.
   bool SynthFrontPanel(int index, const std::filesystem::path& controlFile, const std::string& commands);
 
+  // From now on the editor and each synthesizer started dump their MIDI
+  // traffic ("PrintMidi"): the editor into its output, synthesizer N into
+  // synth-N-output.txt. When the test has failed, the scenario's folder is
+  // kept and its end says where, and what became of the editor's
+  // unanswered requests.
+  void DumpMidi() { fDumpMidi = true; }
+  // For each synthesizer, the editor's requests to it that were not
+  // answered: whether each reached it, whether its answer left it and
+  // whether that answer reached the editor.
+  std::string UnansweredRequests();
+
   // Starts the editor and waits for the end of its start-up.
   std::string StartEditor(const std::vector<std::string>& args = {});
   // Asks the running editor to end (its own Quit through keys is a step of
@@ -154,6 +165,9 @@ class CScenario {
   std::unique_ptr<testsupport::JackServer> fJack;
   std::vector<std::unique_ptr<testsupport::SimSynthProgram>> fSynths;
   std::vector<std::filesystem::path> fStateFiles;
+  bool fDumpMidi = false;
+  std::vector<std::filesystem::path> fSynthOutputs;  // of a dumping synthesizer, else empty
+  std::vector<double> fSynthStartMS;                 // on the dumps' clock
   pid_t fEditor = -1;
   int fEditorStatus = -1;
   unsigned long fElsewhere = 0;  // the window FocusElsewhere focuses

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -417,7 +418,12 @@ TEST_F(LoopbackBackendTest, DumpShowsTheTrafficOnStandardError) {
   fLoopback->RunCompletions();
 
   std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stamped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Each record starts with its time on the monotonic clock, in ms.
+  const std::regex stamp("^[0-9]+\\.[0-9]{3} ", std::regex::multiline);
+  EXPECT_EQ(std::distance(std::sregex_iterator(stamped.begin(), stamped.end(), stamp), std::sregex_iterator()), 5)
+      << stamped;
+  const std::string text = std::regex_replace(stamped, stamp, "");
   EXPECT_EQ(text,
             "writing 3 bytes\n0x90 0x3c 0x40 \n"
             "writing 4 bytes\n0xf0 0x01 0x01 0xf7 \n"

@@ -16,6 +16,10 @@
 // so a test in another process can look at what the synthesizer holds,
 // and the notes played on it.
 //
+// With PrintMidi set (a non-zero number, as for the editor) it dumps each
+// message it reads and sends on standard error, in the editor's dump
+// format and on the same clock, so the two dumps can be set side by side.
+//
 // With --control-file, SIGUSR2 makes it read PATH and do what each line
 // says on its front panel, then remove PATH (the sign it is done):
 //   param SLOT CONTEXT MODULE PARAM VALUE
@@ -46,6 +50,7 @@
 #include <sstream>
 #include <string>
 
+#include "MoreAPI/MIDIBackend.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "support/SimSynth.h"
 #include "support/SimSynthEditorTypes.h"
@@ -229,27 +234,27 @@ void WriteState(const SimSynth& synth, const std::string& path) {
   std::rename(aside.c_str(), path.c_str());
 }
 
-// Bytes from the MIDI thread to the main loop.
+// The messages from the MIDI thread to the main loop, each as it came.
 class Inbox {
  public:
   static void Callback(double, std::vector<unsigned char>* message, void* user) {
     auto* self = static_cast<Inbox*>(user);
     std::lock_guard<std::mutex> lock(self->fLock);
-    self->fBytes.insert(self->fBytes.end(), message->begin(), message->end());
+    self->fMessages.push_back(*message);
     self->fWake.notify_one();
   }
-  Bytes Wait(std::chrono::milliseconds limit) {
+  std::deque<Bytes> Wait(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(fLock);
-    fWake.wait_for(lock, limit, [&] { return !fBytes.empty(); });
-    Bytes taken;
-    taken.swap(fBytes);
+    fWake.wait_for(lock, limit, [&] { return !fMessages.empty(); });
+    std::deque<Bytes> taken;
+    taken.swap(fMessages);
     return taken;
   }
 
  private:
   std::mutex fLock;
   std::condition_variable fWake;
-  Bytes fBytes;
+  std::deque<Bytes> fMessages;
 };
 
 constexpr const char kUsage[] =
@@ -465,8 +470,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvex-simsynth: cannot open MIDI ports: %s\n", failure.c_str());
     return 1;
   }
+  // "PrintMidi", as the editor reads it: its traffic in the editor's
+  // dump format on standard error.
+  const char* printMidi = std::getenv("PrintMidi");
+  const bool dump = printMidi != nullptr && std::strtol(printMidi, nullptr, 10) != 0;
   synth.SetSink([&](const Bytes& bytes) {
     if (!out) return;
+    if (dump) NSRavlin::DumpMidi(bytes.data(), static_cast<int32_t>(bytes.size()), "writing %zu bytes", bytes.size());
     try {
       out->sendMessage(bytes.data(), bytes.size());
     } catch (const RtMidiError& error) {
@@ -486,8 +496,14 @@ int main(int argc, char** argv) {
   std::printf("ready %s\n", name.c_str());
   std::fflush(stdout);
   while (!gStop) {
-    const Bytes bytes = inbox.Wait(std::chrono::milliseconds(5));
-    if (in) synth.Receive(bytes);
+    // One message at a time, answered before the next is taken: in the
+    // dump, what the synthesizer sends follows what it answers.
+    for (const Bytes& bytes : inbox.Wait(std::chrono::milliseconds(5))) {
+      if (!in) continue;
+      if (dump) NSRavlin::DumpMidi(bytes.data(), static_cast<int32_t>(bytes.size()), "read %zu bytes", bytes.size());
+      synth.Receive(bytes);
+      synth.Pump();
+    }
     synth.Pump();
     if (gControl.exchange(false)) RunControlFile(synth, controlFile);
     if (gDumpState.exchange(false)) WriteState(synth, stateFile);

@@ -4,6 +4,7 @@
 // printed its ready line, stopped when this object goes (and with the test
 // process, should that end first).
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -26,7 +27,8 @@ class SimSynthProgram {
   SimSynthProgram& operator=(const SimSynthProgram&) = delete;
 
   // Starts it and waits for its ready line; empty on success, else why not.
-  std::string Start(const std::vector<std::string>& args) {
+  // Its standard error goes to `errorFile` when one is given.
+  std::string Start(const std::vector<std::string>& args, const std::string& errorFile = {}) {
     int out[2];
     if (::pipe(out) != 0) return "cannot make a pipe";
     fPid = ::fork();
@@ -35,6 +37,10 @@ class SimSynthProgram {
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
+      if (!errorFile.empty()) {
+        const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (error >= 0) ::dup2(error, STDERR_FILENO);
+      }
       std::vector<char*> argv{const_cast<char*>(fPath.c_str())};
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
