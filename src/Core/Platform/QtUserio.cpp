@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWheelEvent>
-#include <chrono>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Interface/InputSource.h"
@@ -66,23 +65,6 @@ SLiveInput gNotedInput;
 bool gHaveLastMouseEvent = false;
 QPoint gLastMouseEventPosition;
 
-// The pointer's place as last noted or asked, kept across turns. Over the
-// program's own windows the window system reports every move and the
-// leaving, so the place is asked of the display (a round trip to the X
-// server, every idle pass otherwise) only after a leave or once the place
-// is a second old: a pointer at rest costs the display nothing.
-struct SPointerRest {
-  bool fKnown = false;
-  QPoint fPosition;
-  std::chrono::steady_clock::time_point fSince;
-};
-SPointerRest gPointerRest;
-constexpr std::chrono::seconds kPointerRestTrust{1};
-
-void NotePointerRest(const QPoint& position) {
-  gPointerRest = SPointerRest{true, position, std::chrono::steady_clock::now()};
-}
-
 // Notes the pointer and modifier keys every mouse event carries, and that a
 // key event may have changed the modifiers, whichever object it goes to.
 class CInputNoter : public QObject {
@@ -101,15 +83,8 @@ class CInputNoter : public QObject {
         gNotedInput.fModifiers = pointer->modifiers();
         gHaveLastMouseEvent = true;
         gLastMouseEventPosition = gNotedInput.fPosition;
-        NotePointerRest(gNotedInput.fPosition);
         break;
       }
-      case QEvent::Enter:
-        if (watched->isWindowType()) NotePointerRest(static_cast<const QEnterEvent*>(event)->globalPosition().toPoint());
-        break;
-      case QEvent::Leave:
-        if (watched->isWindowType()) gPointerRest.fKnown = false;
-        break;
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         gNotedInput.fHaveModifiers = false;
@@ -123,9 +98,7 @@ class CInputNoter : public QObject {
 
 QPoint LivePosition() {
   if (!gLiveInput.fHavePosition) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!gPointerRest.fKnown || now - gPointerRest.fSince >= kPointerRestTrust) NotePointerRest(QCursor::pos());
-    gLiveInput.fPosition = gPointerRest.fPosition;
+    gLiveInput.fPosition = QCursor::pos();
     gLiveInput.fHavePosition = true;
   }
   return gLiveInput.fPosition;
@@ -165,7 +138,6 @@ void MacWatchInputEvents(bool watch) {
   }
   gNotedInput = SLiveInput();
   gHaveLastMouseEvent = false;
-  gPointerRest = SPointerRest();
 }
 
 // The key code in this platform's key messages is the virtual key itself,
