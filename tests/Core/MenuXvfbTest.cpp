@@ -82,16 +82,9 @@ struct SMenuRow {
 class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
  protected:
   static void SetUpTestSuite() {
-    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
-    gServer = new testsupport::CXvfb;
-    if (!gServer->Start()) return;
-    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
-    gUser = new testsupport::CXClient;
-    fReady = fReady && gUser->Open(gServer->Display());
+    const shelltest::SXvfbReady ready = shelltest::StartQtOnXvfb(gServer, gUser);
+    fReady = ready.fQt && ready.fUser;
     if (fReady) gOtherProgram = gUser->OpenWindow("Another program", 400, 300, 400, 300);
-    // The application stays on its display until the process ends.
   }
 
   bool WantsWindowManager() const { return GetParam() == EWindowSystem::kOpenbox; }

@@ -49,15 +49,9 @@ testsupport::CXClient* gUser = nullptr;
 class QtWindowXvfbTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
-    gServer = new testsupport::CXvfb;
-    if (!gServer->Start()) return;
-    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
-    gUser = new testsupport::CXClient;
-    fUserReady = gUser->Open(gServer->Display());
-    // The application stays on its display until the process ends.
+    const shelltest::SXvfbReady ready = shelltest::StartQtOnXvfb(gServer, gUser);
+    fReady = ready.fQt;
+    fUserReady = ready.fUser;
   }
 
   // Whether the test runs under a window manager.

@@ -23,6 +23,8 @@
 #include "Core/Foundation/StringResource.h"
 #include "Core/Interface/WindowKinds.h"
 #include "Core/Platform/QtApplication.h"
+#include "support/XClient.h"
+#include "support/Xvfb.h"
 
 namespace shelltest {
 
@@ -38,6 +40,26 @@ inline QApplication* EnsureQApplication() {
   auto* app = new QApplication(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   return app;
+}
+
+// Qt's X11 platform on an Xvfb of the test program's own, and a second
+// connection standing for the user. Nothing when another platform already
+// runs; the application stays on its display until the process ends.
+struct SXvfbReady {
+  bool fQt = false;    // the widget application runs on the Xvfb
+  bool fUser = false;  // the user's connection is open
+};
+inline SXvfbReady StartQtOnXvfb(testsupport::CXvfb*& server, testsupport::CXClient*& user) {
+  SXvfbReady ready;
+  if (QCoreApplication::instance() != nullptr) return ready;
+  server = new testsupport::CXvfb;
+  if (!server->Start()) return ready;
+  qputenv("DISPLAY", QByteArray::fromStdString(server->Display()));
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  ready.fQt = EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
+  user = new testsupport::CXClient;
+  ready.fUser = user->Open(server->Display());
+  return ready;
 }
 
 // The application's resource file, opened once.

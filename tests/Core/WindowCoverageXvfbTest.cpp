@@ -82,14 +82,9 @@ class CCountingFloater : public CFloaterWindow {
 class WindowCoverageXvfbTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
-    gServer = new testsupport::CXvfb;
-    if (!gServer->Start()) return;
-    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
-    gUser = new testsupport::CXClient;
-    fUserReady = gUser->Open(gServer->Display());
+    const shelltest::SXvfbReady ready = shelltest::StartQtOnXvfb(gServer, gUser);
+    fReady = ready.fQt;
+    fUserReady = ready.fUser;
   }
 
   virtual bool WantsWindowManager() const { return false; }

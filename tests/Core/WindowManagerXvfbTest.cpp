@@ -43,15 +43,8 @@ enum class EWindowSystem { kBare, kOpenbox };
 class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
  protected:
   static void SetUpTestSuite() {
-    if (QCoreApplication::instance() != nullptr) return;  // another platform already runs
-    gServer = new testsupport::CXvfb;
-    if (!gServer->Start()) return;
-    qputenv("DISPLAY", QByteArray::fromStdString(gServer->Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    gUser = new testsupport::CXClient;
-    fReady = shelltest::EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb" &&
-             gUser->Open(gServer->Display());
-    // The application stays on its display until the process ends.
+    const shelltest::SXvfbReady ready = shelltest::StartQtOnXvfb(gServer, gUser);
+    fReady = ready.fQt && ready.fUser;
   }
 
   bool UnderOpenbox() const { return GetParam() == EWindowSystem::kOpenbox; }
