@@ -177,15 +177,24 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
       fDocument = new CRecordingWindow("Document");
       const CGlobalRect frame(20, 100, 320, 300);
       fDocument->PrimeAtPos(&frame);
+      // The program shows a new window without taking the focus from
+      // another program: the user activates it.
+      ASSERT_TRUE(TurnUntil([this] { return Widget(fDocument)->windowHandle()->isExposed(); }));
+      UserActivates(Widget(fDocument)->winId());
       ASSERT_TRUE(TurnUntil([this] { return QApplication::activeWindow() == Widget(fDocument); }));
       return;
     }
-    if (WantsWindowManager())
-      gUser->ActivateThroughWindowManager(gOtherProgram);
-    else
-      gUser->Focus(gOtherProgram);
+    UserActivates(gOtherProgram);
     ASSERT_TRUE(TurnUntil([] { return gUser->ActiveWindow() == gOtherProgram; }));
     ASSERT_TRUE(TurnUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+  }
+
+  // The user activates a window, through the window manager where one runs.
+  void UserActivates(uint64_t window) {
+    if (WantsWindowManager())
+      gUser->ActivateThroughWindowManager(window);
+    else
+      gUser->Focus(window);
   }
 
   void Act(EUserAction action, QPoint title) {
@@ -194,12 +203,7 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
       case EUserAction::kEscape: gUser->TypeKey(XK_Escape); break;
       case EUserAction::kClickElsewhere: gUser->Click(600, 450); break;
       case EUserAction::kClickTitle: gUser->Click(title.x(), title.y()); break;
-      case EUserAction::kFocusLeaves:
-        if (WantsWindowManager())
-          gUser->ActivateThroughWindowManager(gOtherProgram);
-        else
-          gUser->Focus(gOtherProgram);
-        break;
+      case EUserAction::kFocusLeaves: UserActivates(gOtherProgram); break;
       case EUserAction::kQuitSignal: std::raise(SIGTERM); break;
       case EUserAction::kQuitKey: gUser->TypeKey(XK_q, true); break;
     }
