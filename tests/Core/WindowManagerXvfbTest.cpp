@@ -189,6 +189,13 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return windows;
   }
 
+  // The menu bar shows `menu`, with an item.
+  static void ShowInMenuBar(CNativeMenu* menu) {
+    menu->InsertItem("Open", 0);
+    CNativeMenuManager::InsertMenuInBar(menu);
+    CNativeMenuManager::DrawMenuBar();
+  }
+
   // The menu bar's own top-level window (none before the bar was drawn).
   static QWidget* MenuBarWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -308,9 +315,7 @@ TEST_P(ToolbarUnderWindowManagerTest, NoDocumentAtItsDefaultPlaceCoversTheToolba
 TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBar) {
   CApplicationToolbar* toolbar = OpenToolbar();
   CNativeMenu file(500, "File");
-  file.InsertItem("Open", 0);
-  CNativeMenuManager::InsertMenuInBar(&file);
-  CNativeMenuManager::DrawMenuBar();
+  ShowInMenuBar(&file);
   std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
   ASSERT_TRUE(UserActivates(documents.front()));
   const uint64_t other = ActivateAnotherProgram();
@@ -347,7 +352,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBa
     reached.insert(gUser->ActiveWindow());
   }
   EXPECT_GE(reached.size(), 2U) << "the switcher went nowhere";
-  CNativeMenuManager::DeleteMenu(500);
+  CNativeMenuManager::DeleteMenu(file.GetID());
   CNativeMenuManager::DrawMenuBar();
 }
 
@@ -356,9 +361,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherGoesRoundTheOtherProgramsOn
   // where it was (neither takes it), and put the round out of step.
   CApplicationToolbar* toolbar = OpenToolbar();
   CNativeMenu file(500, "File");
-  file.InsertItem("Open", 0);
-  CNativeMenuManager::InsertMenuInBar(&file);
-  CNativeMenuManager::DrawMenuBar();
+  ShowInMenuBar(&file);
   const uint64_t first = ActivateAnotherProgram();
   const uint64_t second = ActivateAnotherProgram();
   TurnFor(milliseconds(300));
@@ -373,7 +376,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherGoesRoundTheOtherProgramsOn
     TurnFor(milliseconds(200));
     EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == expected; })) << tabs << " tabs";
   }
-  CNativeMenuManager::DeleteMenu(500);
+  CNativeMenuManager::DeleteMenu(file.GetID());
   CNativeMenuManager::DrawMenuBar();
 }
 
