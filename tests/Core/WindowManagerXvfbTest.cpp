@@ -3,13 +3,15 @@
 // another program the user activates stays active and on top while the
 // editor hides its toolbar and floaters in the background and opens or
 // closes windows of its own; a program started while the editor runs gets
-// the focus. Under openbox the toolbar is a desktop toolbar: above the
-// documents at their default places, and no stop of the task switcher.
+// the focus. Under openbox the toolbar and the menu bar are desktop
+// toolbars, no stops of the task switcher, and documents at their default
+// places keep their title bars clear of the toolbar.
 // Skipped when Xvfb, Qt's X11 platform or openbox cannot be had.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +24,7 @@
 
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Interface/FloaterWindow.h"
+#include "Core/Interface/QtMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
@@ -180,6 +183,20 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return windows;
   }
 
+  // The menu bar shows `menu`, with an item.
+  static void ShowInMenuBar(CNativeMenu* menu) {
+    menu->InsertItem("Open", 0);
+    CNativeMenuManager::InsertMenuInBar(menu);
+    CNativeMenuManager::DrawMenuBar();
+  }
+
+  // The menu bar's own top-level window (none before the bar was drawn).
+  static QWidget* MenuBarWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<QMenuBar*>(widget) != nullptr) return widget;
+    return nullptr;
+  }
+
   static inline bool fReady = false;
   std::unique_ptr<CRecordingApplication> fApp;
   std::vector<uint64_t> fOthers;
@@ -283,11 +300,16 @@ TEST_P(ToolbarUnderWindowManagerTest, NoDocumentAtItsDefaultPlaceCoversTheToolba
     const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
     EXPECT_TRUE(!overlaps || place(bar) > place(XId(document)))
         << "the document's frame from " << frame.fTop << " lies over the toolbar down to " << barRect.fBottom;
+    // Its own title bar is in sight too, whole, for the user to grab.
+    EXPECT_GE(frame.fTop, barRect.fBottom) << "the document's title bar lies under the toolbar";
+    EXPECT_GT(frame.fBottom - frame.fTop, 200 - 100) << "the document lost its height";
   }
 }
 
-TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbar) {
+TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBar) {
   CApplicationToolbar* toolbar = OpenToolbar();
+  CNativeMenu file(500, "File");
+  ShowInMenuBar(&file);
   std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
   ASSERT_TRUE(UserActivates(documents.front()));
   ActivateAnotherProgram();
@@ -298,10 +320,20 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbar) {
   ASSERT_TRUE(TurnUntil([&] { return fApp->IsActive() && toolbar->IsShown(); }));
   TurnFor(milliseconds(300));
   const uint64_t bar = XId(toolbar);
-  EXPECT_EQ(gUser->AtomNames(bar, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR"});
-  const std::vector<std::string> states = gUser->AtomNames(bar, "_NET_WM_STATE");
-  for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
-    EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+  QWidget* menuBar = MenuBarWindow();
+  ASSERT_NE(menuBar, nullptr);
+  ASSERT_TRUE(menuBar->isVisible());
+  const uint64_t menus = menuBar->winId();
+  // Desktop toolbars out of taskbars and pagers, named for what they are.
+  for (const uint64_t window : {bar, menus}) {
+    SCOPED_TRACE(window == bar ? "the toolbar" : "the menu bar");
+    EXPECT_EQ(gUser->AtomNames(window, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR"});
+    const std::vector<std::string> states = gUser->AtomNames(window, "_NET_WM_STATE");
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+      EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+  }
+  EXPECT_EQ(menuBar->windowTitle(), QGuiApplication::applicationDisplayName() + " menu bar");
   // Alt held and Tab pressed once, twice, three and four times: the switcher
   // goes round the documents and the other program, never to the toolbar.
   std::set<uint64_t> reached = {gUser->ActiveWindow()};
@@ -310,9 +342,36 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbar) {
     TurnFor(milliseconds(100));
     EXPECT_TRUE(TurnUntil([] { return gUser->ActiveWindow() != 0; })) << tabs << " tabs: no window active";
     EXPECT_NE(gUser->ActiveWindow(), bar) << tabs << " tabs stopped on the toolbar";
+    EXPECT_NE(gUser->ActiveWindow(), menus) << tabs << " tabs stopped on the menu bar";
     reached.insert(gUser->ActiveWindow());
   }
   EXPECT_GE(reached.size(), 2U) << "the switcher went nowhere";
+  CNativeMenuManager::DeleteMenu(file.GetID());
+  CNativeMenuManager::DrawMenuBar();
+}
+
+TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherGoesRoundTheOtherProgramsOnly) {
+  // A menu bar or toolbar the switcher stopped on would keep the focus
+  // where it was (neither takes it), and put the round out of step.
+  CApplicationToolbar* toolbar = OpenToolbar();
+  CNativeMenu file(500, "File");
+  ShowInMenuBar(&file);
+  const uint64_t first = ActivateAnotherProgram();
+  const uint64_t second = ActivateAnotherProgram();
+  TurnFor(milliseconds(300));
+  ASSERT_TRUE(toolbar->IsShown());
+  ASSERT_TRUE(MenuBarWindow() != nullptr && MenuBarWindow()->isVisible());
+  // Two stops: an odd number of Tabs goes to the other one, an even number
+  // comes back.
+  uint64_t expected = second;
+  for (int tabs = 1; tabs <= 4; ++tabs) {
+    if (tabs % 2 == 1) expected = expected == first ? second : first;
+    gUser->PressAltTab(tabs);
+    TurnFor(milliseconds(200));
+    EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == expected; })) << tabs << " tabs";
+  }
+  CNativeMenuManager::DeleteMenu(file.GetID());
+  CNativeMenuManager::DrawMenuBar();
 }
 
 INSTANTIATE_TEST_SUITE_P(Openbox, ToolbarUnderWindowManagerTest, ::testing::Values(EWindowSystem::kOpenbox),

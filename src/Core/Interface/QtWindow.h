@@ -148,8 +148,9 @@ void MacHandleZoomButton(CABCWindow* window, const EventRecord* event, int16_t p
 // The close box was released inside (the window manager tracked it).
 bool MacTrackGoAway(CABCWindow* window, const EventRecord* event);
 // Keeps a window from lying under the application toolbar: a window whose
-// top edge is above the toolbar's bottom edge + 2 and that overlaps it gets
-// its top edge moved down there (its bottom edge stays).
+// top edge, the window manager's title bar included, is above the
+// toolbar's bottom edge + 2 and that overlaps it gets its top edge moved
+// down there (its bottom edge stays).
 void MacAvoidIllegalWindowPositions(CABCWindow* window);
 // Hides the floating windows while the program is in the background and
 // shows them again.

@@ -23,6 +23,7 @@
 #include "Core/Interface/PortUserio.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
+#include "Core/Platform/QtX11Desktop.h"
 #include "Core/Foundation/StringResource.h"
 #include "Core/Foundation/Timer.h"
 
@@ -126,6 +127,7 @@ QMenuBar* MenuBarWidget() {
                                  Qt::WindowDoesNotAcceptFocus);
   gMenuBarWidget->setAttribute(Qt::WA_ShowWithoutActivating);
   gMenuBarWidget->setNativeMenuBar(false);
+  gMenuBarWidget->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" menu bar"));
   gMenuBarWidget->installEventFilter(new CMenuBarClickFilter(gMenuBarWidget));
   return gMenuBarWidget;
 }
@@ -353,6 +355,8 @@ void CNativeMenuManager::DrawMenuBar() {
     return;
   }
   PlaceMenuBar(bar);
+  // Out of task switchers and taskbars, marked anew each time it is mapped.
+  if (!bar->isVisible()) MacMarkAsDesktopToolbar(bar);
   bar->show();
 }
 

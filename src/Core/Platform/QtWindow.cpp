@@ -761,8 +761,13 @@ void MacAvoidIllegalWindowPositions(CABCWindow* window) {
   bar.fBottom = static_cast<int16_t>(bar.fBottom + 2);
   CGlobalRect frame;
   window->GetFrameRect(&frame);
-  if (!frame.DoesIntersect(&bar) || frame.fTop >= bar.fBottom) return;
-  frame.fTop = bar.fBottom;
+  if (frame.fRight <= bar.fLeft || frame.fLeft >= bar.fRight || frame.fBottom <= bar.fTop) return;
+  // The window manager's title bar lies above the frame we know, and must
+  // keep clear of the toolbar as well.
+  auto* qt = dynamic_cast<CQtWindow*>(window->GetNative());
+  const auto titleBar = static_cast<int16_t>(qt != nullptr ? MacWindowManagerFrameTop(qt->GetWidget()) : 0);
+  if (frame.fTop - titleBar >= bar.fBottom) return;
+  frame.fTop = static_cast<int16_t>(bar.fBottom + titleBar);
   // A window entirely under the toolbar would lose all its height: it
   // keeps its smallest height and moves down instead.
   int16_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;

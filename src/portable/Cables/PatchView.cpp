@@ -8,6 +8,7 @@
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/PortUserio.h"
+#include "Core/Interface/QtWindow.h"
 #include "Core/Graphics/RGBColor.h"
 #include "Core/Interface/ScrollbarBase.h"
 #include "portable/Cables/PatchCanvas.h"
@@ -225,6 +226,9 @@ CPatchView::CPatchView(CPatch* patch, CPatchCanvas* polyBkg, CPatchCanvas* monoB
   ConnectPatch();
   const CGlobalRect place = position ? *position : SuggestStackedPositionClient(kDefaultWidth, kDefaultHeight);
   SetPositionRecommendedByClass(&place);
+  // A place of our own choosing keeps the window manager's title bar off
+  // the toolbar; a place the user saved stays as it is.
+  if (position == nullptr) MacAvoidIllegalWindowPositions(this);
   if (CPrefManager::gPrefManager && CPrefManager::gPrefManager->fPrefData.fMaximizeWindows) {
     MaximizeWindow();
   }
