@@ -312,6 +312,9 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBa
   ShowInMenuBar(&file);
   std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
   ASSERT_TRUE(UserActivates(documents.front()));
+  // At a person's pace: the program's own answer to that activation is
+  // on its way for a moment.
+  TurnFor(milliseconds(300));
   ActivateAnotherProgram();
   ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
   // A desktop toolbar out of taskbars and pagers, again after the program
