@@ -127,7 +127,7 @@ TEST_F(DialogMIDITest, ApplyOpensTheChosenPortsSavesThemAndIsEnabledOnlyForAChan
 TEST_F(DialogMIDITest, LongDeviceNamesAreShownWholeInThePopups) {
   const char* const names[] = {"Quorvex Rack Out:midi", "Quorvex Keyboard:Quorvex Keyboar",
                                "a2j:Quorvex Rack [28] (capture):"};
-  auto add = [this](CMenu* menu, const char* name) {
+  auto add = [](CMenu* menu, const char* name) {
     menu->AppendItem(name, 0);
     return static_cast<int16_t>(menu->CountItems() - 1);
   };
