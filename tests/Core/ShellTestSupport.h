@@ -43,22 +43,33 @@ inline QApplication* EnsureQApplication() {
 }
 
 // Qt's X11 platform on an Xvfb of the test program's own, and a second
-// connection standing for the user. Nothing when another platform already
-// runs; the application stays on its display until the process ends.
+// connection standing for the user. Made by the first suite that asks;
+// every later suite of the same program gets the same server, user and
+// answer. The application stays on its display until the process ends.
 struct SXvfbReady {
   bool fQt = false;    // the widget application runs on the Xvfb
   bool fUser = false;  // the user's connection is open
 };
 inline SXvfbReady StartQtOnXvfb(testsupport::CXvfb*& server, testsupport::CXClient*& user) {
-  SXvfbReady ready;
-  if (QCoreApplication::instance() != nullptr) return ready;
-  server = new testsupport::CXvfb;
-  if (!server->Start()) return ready;
-  qputenv("DISPLAY", QByteArray::fromStdString(server->Display()));
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  ready.fQt = EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
-  user = new testsupport::CXClient;
-  ready.fUser = user->Open(server->Display());
+  static testsupport::CXvfb* sharedServer = nullptr;
+  static testsupport::CXClient* sharedUser = nullptr;
+  static SXvfbReady ready;
+  static bool asked = false;
+  if (!asked) {
+    asked = true;
+    if (QCoreApplication::instance() == nullptr) {
+      sharedServer = new testsupport::CXvfb;
+      if (sharedServer->Start()) {
+        qputenv("DISPLAY", QByteArray::fromStdString(sharedServer->Display()));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        ready.fQt = EnsureQApplication() != nullptr && QGuiApplication::platformName() == "xcb";
+        sharedUser = new testsupport::CXClient;
+        ready.fUser = sharedUser->Open(sharedServer->Display());
+      }
+    }
+  }
+  server = sharedServer;
+  user = sharedUser;
   return ready;
 }
 
