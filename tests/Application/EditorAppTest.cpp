@@ -24,6 +24,7 @@
 #include "MoreAPI/MIDIBackend.h"
 #include "Core/Foundation/Timer.h"
 #include "Core/Interface/PortAlert.h"
+#include "Core/Interface/QtWindow.h"
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/EditorServices.h"
 #include "portable/Application/KeyboardFloater.h"
@@ -112,7 +113,7 @@ TEST_F(EditorAppTest, StartsWithoutSynthAndQuitsCleanly) {
   EXPECT_NE(CPatchBkgBitmap::gPatchBkgBitmap, nullptr);
   EXPECT_NE(CBrowserFlashStoreABC::Get(), nullptr);
   EXPECT_NE(CPatchCanvasServices::gDialogs, nullptr);
-  EXPECT_GE(CPatchView::gToolbarBottom, CTBWindow::kHeight);
+  EXPECT_GE(MacDocumentAreaBelowToolbar(nullptr).fTop, CTBWindow::kHeight) << "documents keep below the toolbar";
   EXPECT_FALSE(CKnobFloaterToggler::IsOpen());
   EXPECT_FALSE(CKeyboardFloaterToggler::IsOpen());
   EXPECT_EQ(CEditorApp::GetPendingAlert(), 0);

@@ -143,7 +143,8 @@ void MacClickInDrag(CABCWindow* window, const EventRecord* event);
 // The size box: the new client size, within the window's limits, and the
 // views follow.
 void MacClickInGrow(CABCWindow* window, const EventRecord* event);
-// The zoom box: the window's recommended size.
+// The zoom box: the window's recommended size, moved down as far as the
+// toolbar asks (MacDocumentAreaBelowToolbar).
 void MacHandleZoomButton(CABCWindow* window, const EventRecord* event, int16_t part);
 // The close box was released inside (the window manager tracked it).
 bool MacTrackGoAway(CABCWindow* window, const EventRecord* event);
@@ -152,6 +153,12 @@ bool MacTrackGoAway(CABCWindow* window, const EventRecord* event);
 // toolbar's bottom edge + 2 and that overlaps it gets its top edge moved
 // down there (its bottom edge stays).
 void MacAvoidIllegalWindowPositions(CABCWindow* window);
+// The main screen below the application toolbar's bottom edge + 2, less
+// the window manager's title bar of `window` (none for a null window):
+// the most a document window's frame may fill. The whole screen without
+// a toolbar, or for the toolbar itself; empty before the application has
+// its graphic manager.
+CGlobalRect MacDocumentAreaBelowToolbar(CABCWindow* window);
 // Hides the floating windows while the program is in the background and
 // shows them again.
 void MacSetFloatingWindowsSuspended(bool suspended);

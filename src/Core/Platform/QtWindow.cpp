@@ -29,6 +29,7 @@
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Timer.h"
 #include "Core/Graphics/Bitmap.h"
+#include "Core/Graphics/GraphicManager.h"
 #include "Core/Graphics/QtGrafPort.h"
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Interface/FloaterWindow.h"
@@ -745,27 +746,55 @@ void MacHandleZoomButton(CABCWindow* window, const EventRecord* event, int16_t) 
   CGlobalRect frame;
   window->GetFrameRect(&frame);
   frame.SetSize(width, height);
+  // Moved clear of the toolbar, title bar and all, rather than cut: the
+  // size stays the one asked for.
+  const int16_t top = MacDocumentAreaBelowToolbar(window).fTop;
+  if (frame.fTop < top) frame.Position(frame.fLeft, top);
   window->Position(&frame);
-  MacAvoidIllegalWindowPositions(window);
 }
 
 bool MacTrackGoAway(CABCWindow*, const EventRecord*) { return true; }
 
-void MacAvoidIllegalWindowPositions(CABCWindow* window) {
-  if (window == nullptr || !CLowLevelApplication::IsCreated()) return;
+namespace {
+
+// The application toolbar's frame, 2 pixels below included, that windows
+// other than the toolbar keep clear of; false when there is none.
+bool ToolbarBand(const CABCWindow* window, CGlobalRect* bar) {
+  if (!CLowLevelApplication::IsCreated()) return false;
   auto* application = dynamic_cast<CApplication*>(CLowLevelApplication::Get());
   CApplicationToolbar* toolbar = application != nullptr ? application->GetToolbar() : nullptr;
-  if (toolbar == nullptr || toolbar == window) return;
+  if (toolbar == nullptr || toolbar == window) return false;
+  toolbar->GetFrameRect(bar);
+  bar->fBottom = static_cast<int16_t>(bar->fBottom + 2);
+  return true;
+}
+
+// How far the window manager's title bar reaches above the window.
+int16_t TitleBar(CABCWindow* window) {
+  auto* qt = window != nullptr ? dynamic_cast<CQtWindow*>(window->GetNative()) : nullptr;
+  return static_cast<int16_t>(qt != nullptr ? MacWindowManagerFrameTop(qt->GetWidget()) : 0);
+}
+
+}  // namespace
+
+CGlobalRect MacDocumentAreaBelowToolbar(CABCWindow* window) {
+  if (CGraphicManager::gGraphicMgr == nullptr) return CGlobalRect();
+  CGlobalRect area = CGraphicManager::gGraphicMgr->GetMainScreenRect();
   CGlobalRect bar;
-  toolbar->GetFrameRect(&bar);
-  bar.fBottom = static_cast<int16_t>(bar.fBottom + 2);
+  if (ToolbarBand(window, &bar))
+    area.fTop = std::max(area.fTop, static_cast<int16_t>(bar.fBottom + TitleBar(window)));
+  return area;
+}
+
+void MacAvoidIllegalWindowPositions(CABCWindow* window) {
+  CGlobalRect bar;
+  if (window == nullptr || !ToolbarBand(window, &bar)) return;
   CGlobalRect frame;
   window->GetFrameRect(&frame);
   if (frame.fRight <= bar.fLeft || frame.fLeft >= bar.fRight || frame.fBottom <= bar.fTop) return;
   // The window manager's title bar lies above the frame we know, and must
   // keep clear of the toolbar as well.
-  auto* qt = dynamic_cast<CQtWindow*>(window->GetNative());
-  const auto titleBar = static_cast<int16_t>(qt != nullptr ? MacWindowManagerFrameTop(qt->GetWidget()) : 0);
+  const int16_t titleBar = TitleBar(window);
   if (frame.fTop - titleBar >= bar.fBottom) return;
   frame.fTop = static_cast<int16_t>(bar.fBottom + titleBar);
   // A window entirely under the toolbar would lose all its height: it

@@ -83,15 +83,6 @@ void RunCentredModal(Args&&... args) {
 
 bool gOpeningDroppedFile = false;
 
-// The toolbar's bottom edge on the screen; maximized patch windows start
-// just below it.
-int16_t ToolbarBottom() {
-  if (CTBWindow::gToolbar == nullptr) return -1;
-  CGlobalRect client;
-  CTBWindow::gToolbar->GetClientRect(&client);
-  return client.fBottom;
-}
-
 }  // namespace
 
 CEditorApp::CEditorApp(const CApplicationStartupInfo* info) : CApplication(info) {}
@@ -148,7 +139,6 @@ void CEditorApp::Initialize() {
   CPatchWindowKeys::Install(&CPatchWindowKeys::Get());
   CPatchBkgBitmap::gPatchBkgBitmap = new CPatchBkgBitmap;
   SetToolbar(new CTBWindow);
-  CPatchView::gToolbarBottom = ToolbarBottom();
   CPrefManager::gPrefManager = new CPrefManager;
   CPrefManager::gCableStyleHook = [](CPrefManager::ERenderStyle style) {
     if (CPatchManager::gManager != nullptr) CPatchManager::gManager->SetCableStyle(style);

@@ -4,7 +4,6 @@
 
 #include "Core/Graphics/Canvas.h"
 #include "Core/Foundation/Debug.h"
-#include "Core/Graphics/GraphicManager.h"
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/PortUserio.h"
@@ -226,12 +225,15 @@ CPatchView::CPatchView(CPatch* patch, CPatchCanvas* polyBkg, CPatchCanvas* monoB
   ConnectPatch();
   const CGlobalRect place = position ? *position : SuggestStackedPositionClient(kDefaultWidth, kDefaultHeight);
   SetPositionRecommendedByClass(&place);
-  // A place of our own choosing keeps the window manager's title bar off
-  // the toolbar; a place the user saved stays as it is.
-  if (position == nullptr) MacAvoidIllegalWindowPositions(this);
-  if (CPrefManager::gPrefManager && CPrefManager::gPrefManager->fPrefData.fMaximizeWindows) {
+  // "Maximize windows" fills the screen below the toolbar, the window
+  // manager's title bar included, whatever the place. Else the default
+  // place, stacked from the desktop's top-left corner, lies on the
+  // toolbar: its top moves below it, title bar included; a recycled
+  // window's place stays as it was.
+  if (CPrefManager::gPrefManager && CPrefManager::gPrefManager->fPrefData.fMaximizeWindows)
     MaximizeWindow();
-  }
+  else if (position == nullptr)
+    MacAvoidIllegalWindowPositions(this);
 }
 
 CPatchView::~CPatchView() {
@@ -316,10 +318,8 @@ void CPatchView::GetApplicationRecommendedSize(int16_t* width, int16_t* height) 
 }
 
 void CPatchView::MaximizeWindow() {
-  if (CGraphicManager::gGraphicMgr == nullptr) return;
-  CGlobalRect screen = CGraphicManager::gGraphicMgr->GetMainScreenRect();
-  if (gToolbarBottom >= 0) screen.fTop = static_cast<int16_t>(gToolbarBottom + 1);
-  Position(&screen);
+  const CGlobalRect area = MacDocumentAreaBelowToolbar(this);
+  if (!area.IsEmpty()) Position(&area);
 }
 
 // ---------------------------------------------------------- update passes

@@ -142,9 +142,6 @@ class CPatchView : public NSRavlin::CDocumentWindow, public CPatchViewABC {
   const std::string& GetWindowTitle() const { return fWindowTitle; }
   int32_t GetWasEdited() const { return fWasEdited; }
 
-  // The toolbar's bottom edge (screen) for MaximizeWindow; -1 without one.
-  static inline int16_t gToolbarBottom = -1;
-
  private:
   void ConnectPatch();
   bool OpenNameDlg(const std::string& title, std::string& name, std::size_t maxLength, TPixel point);
