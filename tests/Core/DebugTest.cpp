@@ -75,9 +75,28 @@ TEST_F(DebugTest, ExceptionFamily) {
 }
 
 TEST_F(DebugTest, BuildingAnExceptionAnnouncesIt) {
-  { XNotFound e; }
-  ASSERT_EQ(fTrace.Lines().size(), 1u);
-  EXPECT_EQ(fTrace.Lines()[0], "***Exception thrown");
+  // By its own class's name, a derived one's too.
+  const struct {
+    void (*fThrow)();
+    const char* fKind;
+  } rows[] = {
+      {[] { throw XBase(); }, "XBase"},
+      {[] { throw XNotFound(); }, "XNotFound"},
+      {[] { throw XFile(); }, "XFile"},
+      {[] { throw XFileNotFound(); }, "XFileNotFound"},
+  };
+  for (const auto& row : rows) {
+    fTrace.Clear();
+    std::string what;
+    try {
+      row.fThrow();
+    } catch (const XBase& error) {
+      what = error.what();
+    }
+    ASSERT_EQ(fTrace.Lines().size(), 1u) << row.fKind;
+    EXPECT_EQ(fTrace.Lines()[0], std::string("***Exception thrown: ") + row.fKind);
+    EXPECT_EQ(what, row.fKind);
+  }
   fTrace.Clear();
   { XMacSystemOOM e; }
   EXPECT_TRUE(fTrace.Lines().empty());

@@ -15,6 +15,7 @@
 #include "portable/BubbleAndMolecules/UndoRedo.h"
 #include "portable/File/PatchFileOperations.h"
 #include "portable/Patch/PatchManager.h"
+#include "portable/Utility/AssortedUtils.h"
 #include "support/AssertionRecorder.h"
 #include "support/TempHome.h"
 
@@ -561,6 +562,44 @@ TEST_F(PatchLockedSlotTest, ANameStillWaitingAtTheDisconnectionIsTheLocalPatchs)
     for (int i = 0; i < 50; ++i) fLink->Step();
     EXPECT_NE(fLink->fSim.SlotPatchName(1), name);
     fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));  // the slot's next patch
+  }
+}
+
+// A rename waiting for the locked slot, then a save: the save's name
+// replaces the waiting one whatever it equals (the slot's current name,
+// the waiting name or another). Once the slot is free the synthesizer has
+// the saved name; at a disconnection the rename never goes out. Either
+// way the patch has the saved name and stays as saved.
+TEST_F(PatchLockedSlotTest, ASavesNameReplacesAWaitingRenameWhateverItEquals) {
+  enum class ESaveName { kCurrent, kWaiting, kOther };
+  int row = 0;
+  for (const ESaveName saveName : {ESaveName::kCurrent, ESaveName::kWaiting, ESaveName::kOther}) {
+    for (const bool disconnect : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "save name " << int(saveName) << (disconnect ? ", disconnected" : ", freed"));
+      CPatch* patch = LockedPatch(ESaveableLock::kPatchJustSent);
+      const std::string current = patch->GetFlashName();
+      // Names of this row alone: the slot keeps the last row's.
+      const std::string waiting = "Renamed" + std::to_string(++row);
+      ASSERT_NE(current, waiting);
+      patch->SendFlashNameDump(waiting);
+      const std::string saved = saveName == ESaveName::kCurrent   ? current
+                                : saveName == ESaveName::kWaiting ? waiting
+                                                                  : "Saved" + std::to_string(row);
+      Save(*patch, Utils::MakeFileNameFromPatchName(saved) + ".pch");
+      if (disconnect) {
+        patch->DisconnectSynth();
+        for (int i = 0; i < 50; ++i) fLink->Step();  // anything still on its way
+        EXPECT_NE(fLink->fSim.SlotPatchName(1), waiting);
+      } else {
+        ASSERT_TRUE(fLink->RunUntil([&] { return Settled(); }, 2000));
+        for (int i = 0; i < 20; ++i) fLink->Step();
+        ASSERT_EQ(InSlot(1), patch);
+        EXPECT_EQ(fLink->fSim.SlotPatchName(1), saved);
+      }
+      EXPECT_EQ(patch->GetFlashName(), saved);
+      EXPECT_FALSE(patch->IsEdited());
+      if (disconnect) fManager->CreateEmptyDownloadPatch(TPortNumber(0), TSlotNumber(1));  // the slot's next patch
+    }
   }
 }
 

@@ -437,6 +437,71 @@ TEST_F(SynthPortTest, CheckSumErrorsAreRetriedThenFatal) {
   }
 }
 
+// A version answer that stops the connection (another synthesizer, then
+// one in update mode, of another version or of an unknown model) leaves
+// nothing of its failures to the next connection: after three unanswered
+// sendings or three spoilt answers, the next connection again has three
+// retries and stops at the fourth failure.
+TEST_F(SynthPortTest, EveryConnectionStartsWithBothCountsAtZero) {
+  const Bytes another = ScriptedPeer::VersionAnswer(2, 30, 0, 1, 2, 4);
+  const struct {
+    const char* fStop;
+    std::vector<Bytes> fAnswers;  // the stopping answers, in order
+  } stops[] = {
+      {"another synthesizer", {another}},
+      {"update mode", {another, ScriptedPeer::VersionAnswer(2, 30, 0, 127)}},
+      {"version error", {another, ScriptedPeer::VersionAnswer(2, 40, 0)}},
+      {"model error", {another, ScriptedPeer::VersionAnswer(2, 30, 5)}},
+  };
+  // One failure of the outstanding cleaner: its answer time runs out, or
+  // its answer comes spoilt.
+  auto fail = [this](bool spoilt) {
+    if (spoilt) {
+      fPeer->Send(ScriptedPeer::Reply({0x06}, true, Check::kWrong));
+      IdleAfter(1);
+    } else {
+      IdleAfter(kAnswerTimeOut + 1);
+    }
+  };
+  // The port's next version question gets this answer.
+  auto answerNextQuestion = [this](const Bytes& answer) {
+    for (int pass = 0; pass < 10; ++pass) {
+      const std::vector<Bytes> sent = fPeer->TakeMessages();
+      if (std::find(sent.begin(), sent.end(), ScriptedPeer::VersionRequest()) != sent.end()) break;
+      IdleAfter(CRunningClock::kLongestGap);
+    }
+    fPeer->Send(answer);
+    fPort->Idle();
+  };
+  for (const bool spoilt : {false, true}) {
+    for (const auto& stop : stops) {
+      SCOPED_TRACE(std::string(spoilt ? "spoilt answers" : "unanswered sendings") + ", then " + stop.fStop);
+      Reopen();
+      Connect();
+      SendCleaner();
+      for (int i = 0; i < CSynthPort::kErrorRetry; ++i) fail(spoilt);
+      ASSERT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+      fPeer->TakeMessages();
+      fPeer->Send(stop.fAnswers.front());
+      fPort->Idle();
+      ASSERT_EQ(fPort->GetStatus(), CSynthPort::kNewSynth);
+      for (size_t i = 1; i < stop.fAnswers.size(); ++i) answerNextQuestion(stop.fAnswers[i]);
+      ASSERT_FALSE(fPort->HasSynth());
+
+      answerNextQuestion(another);
+      ASSERT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+      SendCleaner();
+      int failures = 0;
+      while (fPort->GetStatus() == CSynthPort::kFoundOK && failures <= CSynthPort::kErrorRetry) {
+        fail(spoilt);
+        ++failures;
+      }
+      EXPECT_EQ(failures, CSynthPort::kErrorRetry + 1);
+      EXPECT_EQ(fPort->GetStatus(), spoilt ? CSynthPort::kCheckSumError : CSynthPort::kTimeOut);
+    }
+  }
+}
+
 // ------------------------------------------------------------ every answer paired with its request
 
 // The payload of a message the editor sent.

@@ -4,6 +4,6 @@
 
 namespace NSRavlin {
 
-XBase::XBase() { _Trace("***Exception thrown"); }
+XBase::XBase(const char* kind) : fKind(kind) { _Trace("***Exception thrown: %s", kind); }
 
 }  // namespace NSRavlin

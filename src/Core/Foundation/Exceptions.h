@@ -8,13 +8,26 @@ namespace NSRavlin {
 
 class XBase : public std::exception {
  public:
-  XBase();  // announces itself on the trace
+  XBase() : XBase("XBase") {}
+  // The class's name: the trace and a catch-all can tell which failure.
+  const char* what() const noexcept override { return fKind; }
+
+ protected:
+  // Announces itself on the trace by its class's name: most are caught
+  // and handled, and a bare line would not say which one passed.
+  explicit XBase(const char* kind);
+
+ private:
+  const char* fKind;
 };
 
-#define RAVLIN_EXCEPTION(Name, Base) \
-  class Name : public Base {         \
-   public:                           \
-    Name() = default;                \
+#define RAVLIN_EXCEPTION(Name, Base)                \
+  class Name : public Base {                        \
+   public:                                          \
+    Name() : Base(#Name) {}                         \
+                                                    \
+   protected:                                       \
+    explicit Name(const char* kind) : Base(kind) {} \
   };
 
 RAVLIN_EXCEPTION(XNotFound, XBase)

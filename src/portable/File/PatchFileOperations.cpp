@@ -136,7 +136,7 @@ void SaveToFile(CPatch& patch, const NSRavlin::CFileSpec& spec) {
   patch.SetDefaultFileSpec(spec);
   // A slot still locked (a patch just sent to it) takes the name once free.
   std::string name = Utils::MakePatchNameFromFileName(spec);
-  if (name != patch.GetFlashName()) patch.SendSavedFlashName(name);
+  patch.SendSavedFlashName(name);
   patch.ClearEditedFlag();
   patch.ForceSetup();
 }

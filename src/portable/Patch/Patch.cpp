@@ -303,7 +303,12 @@ void CPatch::SetFlashName(const std::string& name) {
 
 void CPatch::SendFlashNameDump(const std::string& name) { SendOrHoldFlashName(name, false); }
 
-void CPatch::SendSavedFlashName(const std::string& name) { SendOrHoldFlashName(name, true); }
+void CPatch::SendSavedFlashName(const std::string& name) {
+  // The save is the user's last word on the name: it replaces a rename
+  // still waiting, even with the name the slot has now.
+  if (name == GetFlashName() && !fRequestedFlashNameChanged) return;
+  SendOrHoldFlashName(name, true);
+}
 
 void CPatch::SendOrHoldFlashName(const std::string& name, bool saved) {
   // As a header change: a name sent while the slot is still read could be

@@ -133,8 +133,9 @@ class CPatch : public CPatchMapOwnerABC, public CModulePatchInterface, public CP
   // read, or a user bubble on its way) the name waits and goes once the
   // slot is free; a later name replaces a waiting one.
   void SendFlashNameDump(const std::string& name);
-  // The name a save gave the patch, sent the same way; should it have to
-  // wait, its arrival leaves the saved patch unedited.
+  // The name a save gave the patch, sent the same way unless the patch has
+  // it and no other name waits; should it have to wait, its arrival leaves
+  // the saved patch unedited.
   void SendSavedFlashName(const std::string& name);
   std::string GetNotesString() const { return fNotesString; }
   void SetNotesString(const std::string& text);

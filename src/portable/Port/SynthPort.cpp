@@ -311,13 +311,9 @@ void CSynthPort::Idle() {
           // be on its way, so the next request waits; the fence is asked
           // again, a failure like any other, so that a silent synthesizer
           // still stops the port.
-          if (++fUnansweredCount > kErrorRetry) {
-            MajorError(kTimeOut, std::string());
-          } else {
-            AskFenceAgain();
-          }
-        } else {
-          CountFailure(fUnansweredCount, kTimeOut);
+          if (CountFailure(fUnansweredCount, kTimeOut)) AskFenceAgain();
+        } else if (CountFailure(fUnansweredCount, kTimeOut)) {
+          SendAgain(kTimeOut);
         }
       } else if (fStatus == kLooking || fStatus == kLookingAgain) {
         StopUsingPort(kLookingAgain);
@@ -390,17 +386,17 @@ void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
       completesAnAnswer ? fOwed.RequestAnswered() : COwedSendings::ERequestAnswer::kNoneOwed;
   if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
     // The request's answer was spoilt on the way: the request goes again.
-    CountFailure(fChecksumErrorCount, kCheckSumError);
+    if (CountFailure(fChecksumErrorCount, kCheckSumError)) SendAgain(kCheckSumError);
   } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
     // A spoilt copy of an answer already in, an earlier request's, or the
     // answer to a sending that already went again (its failure was
     // counted when it went): nothing lost.
     _Trace("CSynthPort: spoilt answer to another sending on port %d, dropped", int(kPortNumber));
-  } else if (++fChecksumErrorCount > kErrorRetry) {
+  } else {
     // Spoilt data the synthesizer sent on its own: sending the request
     // again would only bring its answer twice. Counted all the same, so
     // that a link that spoils everything still stops.
-    MajorError(kCheckSumError, std::string());
+    CountFailure(fChecksumErrorCount, kCheckSumError);
   }
 }
 
@@ -442,11 +438,13 @@ void CSynthPort::SendPendingMessages() {
   }
 }
 
-void CSynthPort::CountFailure(uint16_t& count, EStatus fatalStatus) {
-  if (++count > kErrorRetry) {
-    MajorError(fatalStatus, std::string());
-    return;
-  }
+bool CSynthPort::CountFailure(uint16_t& count, EStatus fatalStatus) {
+  if (++count <= kErrorRetry) return true;
+  MajorError(fatalStatus, std::string());
+  return false;
+}
+
+void CSynthPort::SendAgain(EStatus fatalStatus) {
   // A failed re-send that already stopped the port keeps its own status.
   if (!ReSendBubble() && !IsInErrorMode()) {
     _Trace("CSynthPort: the request on port %d cannot go again", int(kPortNumber));
@@ -510,6 +508,9 @@ void CSynthPort::StartUsingPort() {
     throw XBrelinBase("No synth model");
   }
   fSynth = model;
+  // A new connection: nothing the one before failed counts against it.
+  fChecksumErrorCount = 0;
+  fUnansweredCount = 0;
   const int slots = model->GetNumberOfSlots();
   fSynthSlotCount.store(slots < CLedBlinkData::kNumberOfSlots ? slots : CLedBlinkData::kNumberOfSlots,
                         std::memory_order_release);
@@ -542,8 +543,6 @@ void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
   fSynthInfo.fIsDirty = true;
   fErrorExtraInfo = extraInfo;
   StopUsingPort(status);
-  fChecksumErrorCount = 0;
-  fUnansweredCount = 0;
   EndWait();
   _Trace("Major error: %s", fInfoString.c_str());
 }

@@ -228,9 +228,12 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void MajorError(EStatus status, const std::string& extraInfo);
   void CleanDirtyData();
   bool ReSendBubble();
-  // A time-out or a checksum error, counted in `count`: retried while
-  // allowed, else fatal.
-  void CountFailure(uint16_t& count, EStatus fatalStatus);
+  // A time-out or a checksum error, counted in `count`: true while it may
+  // be retried, else the port stops with `fatalStatus`.
+  bool CountFailure(uint16_t& count, EStatus fatalStatus);
+  // The outstanding request goes again; the port stops with `fatalStatus`
+  // when it cannot.
+  void SendAgain(EStatus fatalStatus);
   // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
   void HandleVersionAnswer(const CSysexReference& answer);
@@ -250,13 +253,15 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   bool fSendRefused = false;  // the MIDI system refused a send (main thread)
   bool fKeptMessage = false;  // a message was queued for the main thread (MIDI thread)
   EStatus fStatus = kLooking;
-  // Spoilt messages in a row: any good message starts it again.
+  // Spoilt messages in a row: any good message starts it again, and so
+  // does a new connection (StartUsingPort).
   uint16_t fChecksumErrorCount = 0;
   // Sendings of the outstanding request, then of its fence, that went
-  // unanswered in a row. Only the request's own answer starts it again
-  // (a request's wait ends there or in an error that closes the port), so
-  // a synthesizer that answers version questions and sends messages of
-  // its own but no longer answers requests is still found.
+  // unanswered in a row. The request's own answer starts it again, never
+  // a version answer or a message of the synthesizer's own, so a
+  // synthesizer that answers version questions and sends messages of its
+  // own but no longer answers requests is still found. A new connection
+  // (StartUsingPort) starts it again too, whatever stopped the one before.
   uint16_t fUnansweredCount = 0;
   CSynthModelABC* fSynth = nullptr;
   // The model's slot count for the blink decoding on the MIDI thread; 0
