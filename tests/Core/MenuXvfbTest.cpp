@@ -1,10 +1,12 @@
-// Menus of the bar on a real X server (an Xvfb of the test's own) under a
-// window manager (openbox, started by the fixture) and without one, with
-// another program's window beside the program's: a click on a title
+// Menus on a real X server (an Xvfb of the test's own) under a window
+// manager (openbox, started by the fixture) and without one, with another
+// program's window beside the program's: a click on a title of the bar
 // returns to the program's loop whatever the user does next. An empty
-// menu returns at once; an open menu ends on Escape, on a click elsewhere,
-// when the focus leaves, on a quit signal and on the Quit key. Skipped
-// when Xvfb or Qt's X11 platform cannot be had.
+// menu returns at once; every kind of menu the program opens (the bar's,
+// a context menu, a pop-up button's) ends on Escape, on a click elsewhere,
+// on a quit signal and on the Quit key, which then quits; the bar's also
+// when the focus leaves, and moving to another title of the bar opens
+// that one. Skipped when Xvfb or Qt's X11 platform cannot be had.
 //
 // A menu that never ends would hold the test inside the menu's wait: a
 // watchdog there fails the test and closes the menu, and a last one ends
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
@@ -26,8 +29,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "Core/Interface/PopupButtonView.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/PosixQuitSignals.h"
@@ -48,6 +53,7 @@ uint64_t gOtherProgram = 0;  // the other program's window
 
 constexpr uint32_t kNewCommand = 101;
 constexpr uint32_t kQuitCommand = 103;
+constexpr uint32_t kUndoCommand = 104;
 
 // Far beyond any stall of a loaded machine: only a menu that never ends
 // meets it.
@@ -70,13 +76,22 @@ enum class EUserAction {
   kFocusLeaves,     // the other program is activated
   kQuitSignal,      // SIGTERM reaches the program
   kQuitKey,         // types Ctrl+Q
+  kOtherTitle,      // moves the pointer onto the Edit title, then types Escape
+};
+
+// How the menu opens.
+enum class EMenuKind {
+  kBar,          // the user clicks its title in the menu bar
+  kContext,      // a context menu in the document
+  kPopUpButton,  // a pop-up button's menu in the document
 };
 
 struct SMenuRow {
   const char* fName;
-  const char* fTitle;
+  const char* fTitle;  // the bar's menu (kBar)
   EFocus fFocus;
   EUserAction fAction;
+  EMenuKind fKind = EMenuKind::kBar;
 };
 
 class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
@@ -128,8 +143,11 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     file->GetItemInfo(1, &quit);
     quit.fShortCutKey = 'Q';
     file->SetItemInfo(1, &quit);
+    auto* edit = new CMenu("Edit", 0, 0);
+    edit->AppendItem("Undo", kUndoCommand);
     fBar = new CMenuBar;
     fBar->AppendMenu(file);
+    fBar->AppendMenu(edit);
     fBar->AppendMenu(new CMenu("Window", 0, 0));  // no windows listed
     fBar->Enable();
   }
@@ -206,25 +224,75 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
       case EUserAction::kFocusLeaves: UserActivates(gOtherProgram); break;
       case EUserAction::kQuitSignal: std::raise(SIGTERM); break;
       case EUserAction::kQuitKey: gUser->TypeKey(XK_q, true); break;
+      case EUserAction::kOtherTitle: {
+        const QPoint other = TitlePoint("Edit");
+        gUser->MovePointer(other.x(), other.y());
+        break;
+      }
     }
   }
 
-  // The user clicks the title, and once the menu shows (at once for an
-  // empty menu) acts; the click's handling must come back to the loop
-  // with no menu open, and what the menu left queued must open none.
-  void ClickTitleAndAct(const SMenuRow& row) {
+  static QString OpenMenuTitle() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu != nullptr ? menu->title() : QString();
+  }
+
+  // Opens the row's menu as the user or the program does, and returns once
+  // it has ended (the bar's: once the click on the title was handled).
+  void OpenMenu(const SMenuRow& row, QPoint title) {
+    switch (row.fKind) {
+      case EMenuKind::kBar: gUser->Click(title.x(), title.y()); break;
+      case EMenuKind::kContext: {
+        CMenu menu("Context", 0, 0);
+        menu.AppendItem("Cut", 0u);
+        menu.AppendItem("Copy", 0u);
+        uint16_t index = 0;
+        CMenu* chosen = nullptr;
+        EXPECT_FALSE(menu.DoContextMenu(fDocument, 120, 200, &index, &chosen));
+        break;
+      }
+      case EMenuKind::kPopUpButton: {
+        CMenu items;
+        items.AppendItem("Port 1", 0u);
+        items.AppendItem("Port 2", 0u);
+        CPopupButtonView popUp(fDocument->GetRootView());
+        const CLocalRect place(10, 10, 160, 31);
+        popUp.Position(&place);
+        popUp.ConnectMenu(&items);
+        popUp.Click(CClickSpec(CClickSpec::kClick, 50, 20, 0, CModifierKeyStatus()));
+        int16_t index = 0;
+        EXPECT_FALSE(popUp.GetRequestedSelection(&index)) << "chose item " << index;
+        popUp.DisconnectMenu();
+        break;
+      }
+    }
+  }
+
+  // The menu opens (the user clicks the title, or the program opens it),
+  // and once it shows (at once for an empty menu) the user acts; the
+  // opening must come back to the loop with no menu open, and what the
+  // menu left queued must open none.
+  void OpenAndAct(const SMenuRow& row) {
     // The bar is on the screen.
     ASSERT_TRUE(TurnUntil([] { return MenuBarWidget() != nullptr && MenuBarWidget()->windowHandle()->isExposed(); }));
-    const QPoint title = TitlePoint(row.fTitle);
-    ASSERT_FALSE(title.isNull()) << "no title " << row.fTitle << " on the bar";
+    const bool byBar = row.fKind == EMenuKind::kBar;
+    const QPoint title = byBar ? TitlePoint(row.fTitle) : QPoint();
+    ASSERT_TRUE(!byBar || !title.isNull()) << "no title " << row.fTitle << " on the bar";
     const int setUps = fApp->fSetupMenusCount;
     bool acted = false;
     bool stopped = false;
+    fSwitched = false;
     // What the user does while the menu is open, and the watchdog, run
     // inside the menu's wait.
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-      if (acted || fApp->fSetupMenusCount == setUps) return;
+      // Moved onto another title: once its menu shows, Escape.
+      if (acted && row.fAction == EUserAction::kOtherTitle && !fSwitched && MenuShown() &&
+          OpenMenuTitle() == QLatin1String("Edit")) {
+        fSwitched = true;
+        gUser->TypeKey(XK_Escape);
+      }
+      if (acted || (byBar && fApp->fSetupMenusCount == setUps)) return;
       if (row.fAction != EUserAction::kNothing && !MenuShown()) return;
       acted = true;
       Act(row.fAction, title);
@@ -238,7 +306,7 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     });
     watchdog.start(kWatchdog);
     CLastResort lastResort;
-    gUser->Click(title.x(), title.y());
+    OpenMenu(row, title);
     const bool back = TurnUntil([&] { return acted && QApplication::activePopupWidget() == nullptr; }, kWatchdog * 2) &&
                       TurnUntil([] { return CEventQueue::Count() == 0; });
     EXPECT_FALSE(stopped) << "the menu was still open after " << kWatchdog.count() << " s";
@@ -275,6 +343,7 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   std::unique_ptr<CRecordingApplication> fApp;
   static inline CMenuBar* fBar = nullptr;
   CRecordingWindow* fDocument = nullptr;
+  bool fSwitched = false;  // the menu of the other title opened
 };
 
 TEST_P(MenuXvfbTest, AMenuOfTheBarReturnsWhateverTheUserDoes) {
@@ -292,7 +361,7 @@ TEST_P(MenuXvfbTest, AMenuOfTheBarReturnsWhateverTheUserDoes) {
   for (const SMenuRow& row : rows) {
     SCOPED_TRACE(row.fName);
     GiveFocus(row.fFocus);
-    ClickTitleAndAct(row);
+    OpenAndAct(row);
     EXPECT_TRUE(fApp->fCommands.empty());
     shelltest::DeleteAllWindows();
     fDocument = nullptr;
@@ -303,15 +372,50 @@ TEST_P(MenuXvfbTest, AMenuOfTheBarReturnsWhateverTheUserDoes) {
 TEST_P(MenuXvfbTest, AQuitSignalEndsAnOpenMenuAndTheProgramQuits) {
   ASSERT_TRUE(CQuitSignals::Install());
   GiveFocus(EFocus::kOtherProgram);
-  ClickTitleAndAct({"SIGTERM", "File", EFocus::kOtherProgram, EUserAction::kQuitSignal});
+  OpenAndAct({"SIGTERM", "File", EFocus::kOtherProgram, EUserAction::kQuitSignal});
   EXPECT_TRUE(TurnUntil([this] { return fApp->GetRunState() == CApplication::kRequestingQuit; }));
 }
 
 TEST_P(MenuXvfbTest, TheQuitKeyEndsAnOpenMenuAndQuits) {
   GiveFocus(EFocus::kDocument);
-  ClickTitleAndAct({"Ctrl+Q", "File", EFocus::kDocument, EUserAction::kQuitKey});
+  OpenAndAct({"Ctrl+Q", "File", EFocus::kDocument, EUserAction::kQuitKey});
   EXPECT_TRUE(TurnUntil([this] { return !fApp->fCommands.empty(); }));
   EXPECT_EQ(fApp->fCommands, std::vector<uint32_t>{kQuitCommand});
+}
+
+TEST_P(MenuXvfbTest, MovingToAnotherTitleOpensThatMenu) {
+  GiveFocus(EFocus::kDocument);
+  OpenAndAct({"to Edit", "File", EFocus::kDocument, EUserAction::kOtherTitle});
+  EXPECT_TRUE(fSwitched) << "the Edit menu never opened";
+  EXPECT_TRUE(fApp->fCommands.empty());
+}
+
+// Every kind of menu ends the same way: the table runs over the kinds the
+// program opens inside a document besides the bar's.
+TEST_P(MenuXvfbTest, EveryMenuEndsTheSameWay) {
+  ASSERT_TRUE(CQuitSignals::Install());
+  for (const EMenuKind kind : {EMenuKind::kContext, EMenuKind::kPopUpButton}) {
+    const char* const kindName = kind == EMenuKind::kContext ? "context menu" : "pop-up button";
+    for (const EUserAction action :
+         {EUserAction::kEscape, EUserAction::kClickElsewhere, EUserAction::kQuitKey, EUserAction::kQuitSignal}) {
+      SCOPED_TRACE(std::string(kindName) + ", action " + std::to_string(static_cast<int>(action)));
+      GiveFocus(EFocus::kDocument);
+      OpenAndAct({kindName, nullptr, EFocus::kDocument, action, kind});
+      if (action == EUserAction::kQuitKey) {
+        EXPECT_TRUE(TurnUntil([this] { return !fApp->fCommands.empty(); }));
+        EXPECT_EQ(fApp->fCommands, std::vector<uint32_t>{kQuitCommand});
+      } else if (action == EUserAction::kQuitSignal) {
+        EXPECT_TRUE(TurnUntil([this] { return fApp->GetRunState() == CApplication::kRequestingQuit; }));
+      } else {
+        EXPECT_TRUE(fApp->fCommands.empty());
+      }
+      fApp->fCommands.clear();
+      fApp->BeginRunning();
+      shelltest::DeleteAllWindows();
+      fDocument = nullptr;
+      if (HasFailure()) return;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSystems, MenuXvfbTest,

@@ -1,15 +1,30 @@
-// SIGTERM and SIGINT become the quit request through the event queue.
+// SIGTERM and SIGINT become the quit request through the event queue; a
+// quit request from outside (a signal, the session ending) closes an open
+// dialog, alert or pop-up menu as Cancel would, then quits as Quit does.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMetaMethod>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Core/Interface/EventQueue.h"
+#include "Core/Interface/PopupButtonView.h"
+#include "Core/Interface/PortAlert.h"
+#include "Core/Interface/PushButtonView.h"
 #include "Core/Platform/PosixQuitSignals.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 
 using namespace NSRavlin;
+using shelltest::CRecordingApplication;
+using shelltest::CRecordingWindow;
 
 namespace {
 
@@ -43,5 +58,196 @@ TEST_P(QuitSignals, BecomeOneQuitRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignals, ::testing::Values(SIGTERM, SIGINT));
+
+// --- a quit request from outside while something modal is open
+
+// How the request comes.
+enum class EOrigin { kSignal, kSessionEnd };
+
+// What is open when it comes.
+enum class EOpen {
+  kDialog,          // a modal dialog with OK and Cancel
+  kAlert,           // an alert box offering Cancel
+  kPopUpInDialog,   // a pop-up button's menu inside a modal dialog
+};
+
+struct SQuitRow {
+  EOpen fOpen;
+  EOrigin fOrigin;
+  bool fUnsavedWork;  // a document whose Quit question the user cancels
+};
+
+// Far beyond any stall of a loaded machine: only a dialog or a menu that
+// never ends meets it.
+constexpr std::chrono::seconds kWatchdog{20};
+
+// The desktop session ends, as Qt's session management reports it (the
+// session manager itself is not looked at).
+void EndSession() {
+  const QMetaMethod signal = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
+  void* arguments[] = {nullptr, nullptr};
+  QMetaObject::activate(qApp, &QGuiApplication::staticMetaObject,
+                        signal.methodIndex() - QGuiApplication::staticMetaObject.methodOffset(), arguments);
+}
+
+// A modal dialog as the program's are: OK the default, Cancel the cancel
+// button (the alert box's layout gives their places), and a pop-up button.
+class CAnswerDialog : public CModalDialog {
+ public:
+  CAnswerDialog(CApplication* owner, std::string* answer)
+      : CModalDialog(owner, kNoContextHelp, kAlertBoxDialogID), fAnswer(answer) {}
+  ~CAnswerDialog() override {
+    SetDefaultItem(nullptr);
+    SetCancelItem(nullptr);
+  }
+  void PrimeAtPos(const CGlobalRect* frame) override {
+    fOK = std::make_unique<CPushButtonView>(GetRootView(), GetDialogItemInfo(1));
+    fCancel = std::make_unique<CPushButtonView>(GetRootView(), GetDialogItemInfo(2));
+    fPopUp = std::make_unique<CPopupButtonView>(GetRootView());
+    const CLocalRect place(10, 10, 160, 31);
+    fPopUp->Position(&place);
+    fMenu.AppendItem("Port 1", 0u);
+    fMenu.AppendItem("Port 2", 0u);
+    fPopUp->ConnectMenu(&fMenu);
+    SetDefaultItem(fOK.get());
+    SetCancelItem(fCancel.get());
+    CModalDialog::PrimeAtPos(frame);
+  }
+  void HandleChangeRequests() override {
+    CModalDialog::HandleChangeRequests();
+    int16_t index = 0;
+    if (fPopUp->GetRequestedSelection(&index)) *fAnswer = "chose from the pop-up";
+    for (auto* button : {fOK.get(), fCancel.get()}) {
+      if (!button->IsActionRequested()) continue;
+      *fAnswer = button == fOK.get() ? "OK" : "Cancel";
+      TryClosing();
+    }
+  }
+  void OpenPopUp() { fPopUp->Click(CClickSpec(CClickSpec::kClick, 50, 20, 0, CModifierKeyStatus())); }
+
+ private:
+  std::string* fAnswer;
+  CMenu fMenu;
+  std::unique_ptr<CPushButtonView> fOK;
+  std::unique_ptr<CPushButtonView> fCancel;
+  std::unique_ptr<CPopupButtonView> fPopUp;
+};
+
+bool AModalWindowIsOpen() {
+  for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+    if (CABCWindow::GetEnumWindow(i)->IsModal()) return true;
+  }
+  return false;
+}
+
+class QuitUnderModal : public ::testing::TestWithParam<SQuitRow> {
+ protected:
+  void SetUp() override {
+    fApp = shelltest::StartQtApplication();
+    ASSERT_TRUE(CQuitSignals::Install());
+  }
+  void TearDown() override {
+    CQuitSignals::Remove();
+    shelltest::EndQtApplication(&fApp);
+  }
+
+  static void RequestQuit(EOrigin origin) {
+    if (origin == EOrigin::kSignal)
+      std::raise(SIGTERM);
+    else
+      EndSession();
+  }
+
+  std::unique_ptr<CRecordingApplication> fApp;
+};
+
+TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
+  const SQuitRow& row = GetParam();
+  CRecordingWindow* document = nullptr;
+  if (row.fUnsavedWork) {
+    document = new CRecordingWindow("Unsaved");
+    document->fCloseAnswer = false;  // the user cancels Quit's question
+    const CGlobalRect frame(20, 40, 320, 240);
+    document->PrimeAtPos(&frame);
+  }
+  // Once the dialog or the menu shows, the quit request comes; should
+  // neither ever end, the watchdog ends them.
+  const bool popUp = row.fOpen == EOpen::kPopUpInDialog;
+  bool asked = false;
+  bool stuck = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (asked || !(popUp ? QApplication::activePopupWidget() != nullptr : AModalWindowIsOpen())) return;
+    asked = true;
+    RequestQuit(row.fOrigin);
+  });
+  user.start(10);
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    stuck = true;
+    while (QWidget* open = QApplication::activePopupWidget()) open->close();
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+      if (CABCWindow::GetEnumWindow(i)->IsModal()) CABCWindow::GetEnumWindow(i)->MarkForClosing();
+    }
+  });
+  watchdog.start(kWatchdog);
+
+  std::string answer = "none";
+  if (row.fOpen == EOpen::kAlert) {
+    const CAlertBox::EResult result = CAlertBox::DoDefaultAlert("[NOTE]Send the patch?[Cancel][Send]");
+    answer = result == CAlertBox::kResult2 ? "Cancel" : result == CAlertBox::kDefaultResult1 ? "Send" : "none";
+  } else {
+    auto* dialog = new CAnswerDialog(fApp.get(), &answer);
+    dialog->PrimeAtCentre();
+    bool opened = false;
+    fApp->fOnIdle = [&] {
+      if (popUp && !opened) {
+        opened = true;
+        dialog->OpenPopUp();
+      }
+    };
+    CModalDialog::DoModalDialog(dialog);
+    fApp->fOnIdle = nullptr;
+  }
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(stuck) << "still open " << kWatchdog.count() << " s after the quit request";
+  EXPECT_EQ(answer, "Cancel");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  // Then Quit: the windows are asked; unsaved work's question is answered
+  // by the user, else the program quits.
+  const auto done = [&] {
+    return fApp->GetRunState() == CApplication::kQuitting || (document != nullptr && document->fCloseAsked > 0);
+  };
+  EXPECT_TRUE(fApp->TurnUntil(done, 1000));
+  EXPECT_EQ(fApp->fSaveAllCount, 1);
+  if (row.fUnsavedWork) {
+    EXPECT_EQ(fApp->GetRunState(), CApplication::kRunningEventLoop);
+    EXPECT_EQ(CABCWindow::CountWindows(), 1);
+  } else {
+    EXPECT_EQ(fApp->GetRunState(), CApplication::kQuitting);
+  }
+}
+
+std::vector<SQuitRow> QuitRows() {
+  std::vector<SQuitRow> rows;
+  for (const EOpen open : {EOpen::kDialog, EOpen::kAlert, EOpen::kPopUpInDialog}) {
+    for (const EOrigin origin : {EOrigin::kSignal, EOrigin::kSessionEnd}) {
+      for (const bool unsaved : {false, true}) rows.push_back({open, origin, unsaved});
+    }
+  }
+  return rows;
+}
+
+std::string RowName(const ::testing::TestParamInfo<SQuitRow>& info) {
+  const SQuitRow& row = info.param;
+  std::string name = row.fOpen == EOpen::kDialog ? "Dialog" : row.fOpen == EOpen::kAlert ? "Alert" : "PopUpInDialog";
+  name += row.fOrigin == EOrigin::kSignal ? "_Sigterm" : "_SessionEnd";
+  name += row.fUnsavedWork ? "_UnsavedWork" : "_NothingUnsaved";
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuitUnderModal, ::testing::ValuesIn(QuitRows()), RowName);
 
 }  // namespace

@@ -229,6 +229,27 @@ bool CEventQueue::IsPending(uint16_t mask) {
   return false;
 }
 
+namespace {
+
+bool IsRequest(const EventRecord& event, uint32_t eventID) {
+  return event.what == kHighLevelEvent && event.fHighLevel != nullptr &&
+         event.fHighLevel->fEventClass == kCoreEventClass && event.fHighLevel->fEventID == eventID;
+}
+
+}  // namespace
+
+bool CEventQueue::IsRequestPending(uint32_t eventID) {
+  const auto& queue = Queue();
+  return std::any_of(queue.begin(), queue.end(), [eventID](const EventRecord& event) { return IsRequest(event, eventID); });
+}
+
+void CEventQueue::DropRequests(uint32_t eventID) {
+  auto& queue = Queue();
+  queue.erase(std::remove_if(queue.begin(), queue.end(),
+                             [eventID](const EventRecord& event) { return IsRequest(event, eventID); }),
+              queue.end());
+}
+
 size_t CEventQueue::Count() { return ActivateQueue().size() + Queue().size(); }
 
 void CEventQueue::SetSystemEventMask(uint16_t mask) { gSystemEventMask = mask; }

@@ -140,6 +140,10 @@ class CEventQueue {
   // Takes the first queued event of the mask out; false when none.
   static bool Get(uint16_t mask, EventRecord* event);
   static bool IsPending(uint16_t mask);
+  // Whether a high-level event of the core class with this id waits (a
+  // quit request from outside), and taking every such one out.
+  static bool IsRequestPending(uint32_t eventID);
+  static void DropRequests(uint32_t eventID);
   static size_t Count();
 
   // Which kinds may be posted; key releases are not until the application

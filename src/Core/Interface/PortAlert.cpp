@@ -280,6 +280,7 @@ void CAlertBox::AddStringVariable(const char* text) {
 
 void CAlertBox::Dispose() {
   if (GetDefaultItem() != nullptr) SetDefaultItem(nullptr);
+  SetCancelItem(nullptr);
   delete fIcon;
   fIcon = nullptr;
   delete fTitleTextView;
@@ -331,6 +332,13 @@ void CAlertBox::PrimeAtPos(const CGlobalRect* frame) {
     fIcon = new CIconView(root, GetDialogItemInfo(5));
     fIcon->SetIcon(script.fIcon);
     SetDefaultItem(fDefaultButton1);
+    // Escape and a quit request from outside answer Cancel where the alert
+    // offers it, else the default answer (OK, Continue): never another
+    // button's, which may do something.
+    SetCancelItem(fDefaultButton1);
+    for (int button = 1; button < script.fButtonCount; ++button) {
+      if (std::strcmp(script.fButtonTitleArray[button], "Cancel") == 0) SetCancelItem(GetButton(button));
+    }
     CModalDialog::PrimeAtPos(frame);
     // The button takes the focus only where buttons can have it.
     SetFocusView(fDefaultButton1);

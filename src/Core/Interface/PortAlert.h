@@ -17,6 +17,9 @@
 // formatting use FormatAlertScript, which escapes every text argument the
 // same way.
 //
+// Escape and a quit request from outside press the button titled Cancel,
+// else the default button.
+//
 // The box is laid out from dialog layout 10005: items 1 to 3 the buttons
 // (1 the default), 4 the title text, 5 the icon, 6 the explanation text.
 //

@@ -422,6 +422,11 @@ void CApplication::DriveCompleteEventLoop() {
     }
     if (fRunState == kRequestingQuit) {
       fRunState = kRunningEventLoop;
+      struct SAsking {
+        explicit SAsking(bool* flag) : fFlag(flag) { *fFlag = true; }
+        ~SAsking() { *fFlag = false; }
+        bool* fFlag;
+      } asking(&fAskingToQuit);
       if (CABCWindow::TryClosingAllWindows()) fRunState = kQuitting;
     } else if (fRunState == kRunningEventLoop) {
       if (IsIdleBoosted())
@@ -464,6 +469,13 @@ void CApplication::DriveEventLoop() {
   } catch (...) {
     _Assert(__FILE__, __LINE__);
   }
+}
+
+bool CApplication::IsQuitRequestWaiting() {
+  if (!CEventQueue::IsRequestPending(kQuitApplicationEvent)) return false;
+  if (!fAskingToQuit) return true;
+  CEventQueue::DropRequests(kQuitApplicationEvent);
+  return false;
 }
 
 void CApplication::IdleOtherApps() {

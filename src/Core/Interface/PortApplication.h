@@ -12,7 +12,8 @@
 // pass. Events that keep coming without a pause cannot hold that quiet part
 // of the turn off for long: once kMaxQuietWaitMS has passed since it last
 // ran, a turn runs it after its event too. Modal dialogs turn the same loop
-// (DriveEventLoop) without high-level events and without the quit attempt.
+// (DriveEventLoop) without high-level events and without the quit attempt;
+// a quit request from outside closes them as Cancel would.
 //
 // Open-document requests (files on the command line, dropped on a window,
 // handed over by a second start of the program) and quit requests arrive as
@@ -195,6 +196,12 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   // pending quit waits for the main loop; the idle pass goes on). Before
   // and after the main loop only the windows idle (IdleWindows).
   void DriveEventLoop();
+  // Whether a quit request from outside (SIGTERM, the session ending)
+  // waits while a modal loop runs: the dialog then closes as its Cancel
+  // would (CModalDialog::DoModalDialog), and the main loop quits. One that
+  // comes while the quit itself asks about unsaved work is that same quit:
+  // it is dropped, and the question stays for the user.
+  bool IsQuitRequestWaiting();
   // One wait of 6 ticks and its dispatch (nothing calls it).
   void IdleOtherApps();
   void MacHandleNativeEvent(EventRecord* event);
@@ -306,6 +313,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   bool fMadeGraphicManager = false;
   bool fMadeStringManager = false;
   bool fPollingDocuments = false;
+  // The quit is asking the windows to close (and so may show questions).
+  bool fAskingToQuit = false;
 };
 
 // Whether the file spec names a folder; XFile when the

@@ -10,10 +10,13 @@
 // application resolves them through MenuSelect after it has set the menus
 // up; menu keys are matched here against the command characters (MenuKey).
 // A choice is reported as (menu id << 16) + item number, 0 for none.
-// An empty menu is not shown. An open menu ends without a choice on
-// Escape, on a click elsewhere (its own title too), when the focus leaves,
-// on a command key (handled once the menu is gone) and on a request from
-// outside such as a quit signal's.
+// An empty menu is not shown. Every menu the program opens (the bar's,
+// context menus, a pop-up button's) waits in one loop, and so ends the same
+// way: without a choice on Escape, on a click elsewhere (its own title
+// too), when the focus leaves, on a command key (handled once the menu is
+// gone, so Ctrl+Q quits) and on a request from outside such as a quit
+// signal's or the session's end. With a menu of the bar open, the pointer
+// on another title opens that one.
 //
 // Tests replace the user with a chooser: with one installed, MenuSelect and
 // PopUpMenuSelect ask it instead of showing anything. Without a display
@@ -30,7 +33,9 @@
 #include "Core/Interface/PortMenu.h"
 #include "Core/Foundation/Rect.h"
 
+class QAction;
 class QMenu;
+class QPoint;
 
 namespace NSRavlin {
 
@@ -117,6 +122,11 @@ class CNativeMenuManager {
   using TMenuChooser = std::function<int32_t(CNativeMenu* popUp, CGlobalPoint where)>;
   static TMenuChooser SetMenuChooser(TMenuChooser chooser);
 };
+
+// Shows the menu at the screen point (the action `under` beneath it, or
+// none) and waits until it ends, as every menu the program opens does (see
+// the top). Answers the action chosen, or null.
+QAction* MacPopUpMenuAndWait(QMenu* menu, const QPoint& where, QAction* under);
 
 // The first menu of the bar: the About item (from a string id) and, in the
 // records only, a divider. This platform adds no items of its own.

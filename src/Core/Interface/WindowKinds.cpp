@@ -180,6 +180,13 @@ void CModalDialog::PressButton(CPushButtonView* button) {
   button->Push(false);
 }
 
+void CModalDialog::Cancel() {
+  if (fCancelButton != nullptr)
+    PressButton(fCancelButton);
+  else
+    TryClosing();
+}
+
 void CModalDialog::HandleKeyDownUp(const CKeySpec* key) {
   if (key == nullptr) {
     _Assert(__FILE__, __LINE__);
@@ -204,7 +211,14 @@ void CModalDialog::DoModalDialog(CModalDialog* dialog) {
   dialog->SetModalFlag(true);
   // The list check alone could mistake a new window made at the freed
   // address for the dialog; a new window is never modal.
-  while (CABCWindow::IsWindow(dialog) && dialog->IsModal()) application->DriveEventLoop();
+  bool cancelled = false;
+  while (CABCWindow::IsWindow(dialog) && dialog->IsModal()) {
+    if (!cancelled && application->IsQuitRequestWaiting()) {
+      cancelled = true;
+      dialog->Cancel();
+    }
+    application->DriveEventLoop();
+  }
   // The loop drew into other windows and may have deleted the one it drew
   // in last: a caller inside an update pass goes on from the port as it is.
   if (CGraphicManager::gGraphicMgr != nullptr) CGraphicManager::gGraphicMgr->MacSyncSuperPort();

@@ -67,6 +67,10 @@ class CModalDialog : public CABCWindow {
   void HandleKeyDownUp(const CKeySpec* key) override;
   bool WantsToBeOnWindowsMenu() const override { return false; }
 
+  // What a quit request from outside does to the dialog: the cancel button
+  // is pressed as Escape presses it; a dialog without one closes as it is.
+  void Cancel();
+
   // Moves the default look to the button (null: no default button).
   void SetDefaultItem(CPushButtonView* button);
   void SetCancelItem(CPushButtonView* button) { fCancelButton = button; }
@@ -77,7 +81,8 @@ class CModalDialog : public CABCWindow {
   // until the dialog has been deleted (it closes itself with TryClosing;
   // the deferred close deletes it). The caller makes and primes the dialog
   // and never deletes it; results are read from where the dialog wrote
-  // them.
+  // them. A quit request from outside cancels the dialog (Cancel), the
+  // innermost of nested dialogs first, and waits for the main loop.
   static void DoModalDialog(CModalDialog* dialog);
 
  private:

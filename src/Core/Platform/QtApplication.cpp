@@ -135,10 +135,10 @@ void MacInstallQtPlatform() {
           platform->fStateSettleTimer.start(kStateSettleMS);
         });
   }
-  // The desktop session ends: the quit request, with the chance to save.
-  gPlatform->fSessionConnection =
-      QObject::connect(qApp, &QGuiApplication::commitDataRequest,
-                       [](QSessionManager&) { MacPostHighLevelEvent(kQuitApplicationEvent); });
+  // The desktop session ends: the quit request, with the chance to save,
+  // as SIGTERM's (an open menu or dialog ends as Cancel would first).
+  gPlatform->fSessionConnection = QObject::connect(qApp, &QGuiApplication::commitDataRequest,
+                                                   [] { MacPostHighLevelEvent(kQuitApplicationEvent); });
 }
 
 void MacRemoveQtPlatform() {

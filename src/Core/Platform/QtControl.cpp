@@ -19,6 +19,7 @@
 #include "Core/Graphics/QtFontEngine.h"
 #include "Core/Interface/NativeWindow.h"
 #include "Core/Interface/PortWindow.h"
+#include "Core/Interface/QtMenu.h"
 #include "Core/Platform/QtUserio.h"
 
 namespace NSRavlin {
@@ -131,9 +132,11 @@ int16_t QtPopupChooser(CABCWindow* window, const CLocalRect& controlRect,
   CGlobalRect client;
   window->GetClientRect(&client);
   const QPoint at(client.fLeft + controlRect.fLeft, client.fTop + controlRect.fBottom);
-  QAction* chosen = menu.exec(at, current >= 0 && current < static_cast<int16_t>(actions.size())
-                                      ? actions[static_cast<size_t>(current)]
-                                      : nullptr);
+  // The menus' one wait: it ends as every other menu of the program does.
+  QAction* chosen = MacPopUpMenuAndWait(&menu, at,
+                                        current >= 0 && current < static_cast<int16_t>(actions.size())
+                                            ? actions[static_cast<size_t>(current)]
+                                            : nullptr);
   for (size_t i = 0; i < actions.size(); ++i)
     if (chosen != nullptr && actions[i] == chosen) return static_cast<int16_t>(i);
   return -1;

@@ -109,8 +109,11 @@ class CMenuBarClickFilter : public QObject {
         CEventQueue::Post(record);
         return true;
       }
-      case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
+        // With a menu of the bar open, the pointer on another title opens
+        // that one, as in every menu bar; otherwise the bar stays as drawn.
+        return QApplication::activePopupWidget() == nullptr;
+      case QEvent::MouseButtonRelease:
         return true;
       default:
         return QObject::eventFilter(watched, event);
@@ -141,16 +144,23 @@ void PlaceMenuBar(QMenuBar* bar) {
 // What ends an open menu besides Qt's own handling of Escape, of clicks
 // elsewhere and of the focus leaving: a command key, posted to the program
 // and handled once the menu is gone (so that the Quit key quits), and a
-// request from outside (quit, open files), which the program answers only
-// once the menu's wait is over.
+// request from outside, which the program answers only once the menu's
+// wait is over: a quit request whenever it came, any other (open files)
+// when it came while the menu was open (one waiting under a modal dialog
+// would end every pop-up menu of the dialog at once).
 class CMenuWatch : public QObject {
  public:
-  CMenuWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  CMenuWatch() : fRequestWaited(CEventQueue::IsPending(kHighLevelEventMask)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
   ~CMenuWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
   CMenuWatch(const CMenuWatch&) = delete;
   CMenuWatch& operator=(const CMenuWatch&) = delete;
 
-  bool KeepsOpen() const { return !fEnd && !CEventQueue::IsPending(kHighLevelEventMask); }
+  bool KeepsOpen() const {
+    return !fEnd && !CEventQueue::IsRequestPending(kQuitApplicationEvent) &&
+           (fRequestWaited || !CEventQueue::IsPending(kHighLevelEventMask));
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -166,10 +176,12 @@ class CMenuWatch : public QObject {
   }
 
  private:
+  bool fRequestWaited;
   bool fEnd = false;
 };
 
-// Lets Qt run until no menu is open any more.
+// Lets Qt run until no menu is open any more: the one wait of every menu
+// the program opens.
 void WaitWhileMenuOpen() {
   CMenuWatch watch;
   while (QApplication::activePopupWidget() != nullptr) {
@@ -397,9 +409,19 @@ int32_t CNativeMenuManager::PopUpMenuSelect(CNativeMenu* menu, int16_t top, int1
   QMenu* qmenu = menu->GetQMenu();
   if (qmenu == nullptr || qmenu->isEmpty()) return 0;
   gChosenResult = 0;
-  qmenu->popup(QPoint(left, top));
-  WaitWhileMenuOpen();
+  MacPopUpMenuAndWait(qmenu, QPoint(left, top), nullptr);
   return gChosenResult;
+}
+
+QAction* MacPopUpMenuAndWait(QMenu* menu, const QPoint& where, QAction* under) {
+  if (menu == nullptr) return nullptr;
+  QAction* chosen = nullptr;
+  const QMetaObject::Connection choice =
+      QObject::connect(menu, &QMenu::triggered, [&chosen](QAction* action) { chosen = action; });
+  menu->popup(where, under);
+  WaitWhileMenuOpen();
+  QObject::disconnect(choice);
+  return chosen;
 }
 
 void CNativeMenuManager::HiliteMenu(int16_t) {}
