@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMetaMethod>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PushButtonView.h"
 #include "Core/Platform/PosixQuitSignals.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 
@@ -69,6 +71,8 @@ enum class EOpen {
   kDialog,          // a modal dialog with OK and Cancel
   kAlert,           // an alert box offering Cancel
   kPopUpInDialog,   // a pop-up button's menu inside a modal dialog
+  kFileDialog,      // the platform's file dialog (a loop of Qt's own)
+  kReplaceQuestion, // the file dialog's question whether to replace a file
 };
 
 struct SQuitRow {
@@ -134,6 +138,7 @@ class CAnswerDialog : public CModalDialog {
 };
 
 bool AModalWindowIsOpen() {
+  if (qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr) return true;
   for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
     if (CABCWindow::GetEnumWindow(i)->IsModal()) return true;
   }
@@ -187,6 +192,7 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
   QObject::connect(&watchdog, &QTimer::timeout, [&] {
     stuck = true;
     while (QWidget* open = QApplication::activePopupWidget()) open->close();
+    while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
     for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
       if (CABCWindow::GetEnumWindow(i)->IsModal()) CABCWindow::GetEnumWindow(i)->MarkForClosing();
     }
@@ -197,6 +203,16 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
   if (row.fOpen == EOpen::kAlert) {
     const CAlertBox::EResult result = CAlertBox::DoDefaultAlert("[NOTE]Send the patch?[Cancel][Send]");
     answer = result == CAlertBox::kResult2 ? "Cancel" : result == CAlertBox::kDefaultResult1 ? "Send" : "none";
+  } else if (row.fOpen == EOpen::kFileDialog || row.fOpen == EOpen::kReplaceQuestion) {
+    CFileDialogChooser* platform = CFileDialogChooser::Get();
+    SFileDialogRequest request;
+    request.fKind = row.fOpen == EOpen::kFileDialog ? SFileDialogRequest::kOpenFile : SFileDialogRequest::kSaveFile;
+    request.fClientName = "Shell Test";
+    request.fFilters.push_back({"Patch", {".pch"}});
+    if (row.fOpen == EOpen::kFileDialog)
+      answer = platform->Choose(request).fConfirmed ? "Open" : "Cancel";
+    else
+      answer = platform->ConfirmReplace(request, "/tmp/Existing.pch") ? "Replace" : "Cancel";
   } else {
     auto* dialog = new CAnswerDialog(fApp.get(), &answer);
     dialog->PrimeAtCentre();
@@ -232,7 +248,8 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
 
 std::vector<SQuitRow> QuitRows() {
   std::vector<SQuitRow> rows;
-  for (const EOpen open : {EOpen::kDialog, EOpen::kAlert, EOpen::kPopUpInDialog}) {
+  for (const EOpen open :
+       {EOpen::kDialog, EOpen::kAlert, EOpen::kPopUpInDialog, EOpen::kFileDialog, EOpen::kReplaceQuestion}) {
     for (const EOrigin origin : {EOrigin::kSignal, EOrigin::kSessionEnd}) {
       for (const bool unsaved : {false, true}) rows.push_back({open, origin, unsaved});
     }
@@ -242,7 +259,8 @@ std::vector<SQuitRow> QuitRows() {
 
 std::string RowName(const ::testing::TestParamInfo<SQuitRow>& info) {
   const SQuitRow& row = info.param;
-  std::string name = row.fOpen == EOpen::kDialog ? "Dialog" : row.fOpen == EOpen::kAlert ? "Alert" : "PopUpInDialog";
+  static const char* const kOpenNames[] = {"Dialog", "Alert", "PopUpInDialog", "FileDialog", "ReplaceQuestion"};
+  std::string name = kOpenNames[static_cast<int>(row.fOpen)];
   name += row.fOrigin == EOrigin::kSignal ? "_Sigterm" : "_SessionEnd";
   name += row.fUnsavedWork ? "_UnsavedWork" : "_NothingUnsaved";
   return name;

@@ -30,7 +30,7 @@ void DrainPipe() {
   char buffer[64];
   bool any = false;
   while (read(gPipe[0], buffer, sizeof buffer) > 0) any = true;
-  if (any) MacPostHighLevelEvent(kQuitApplicationEvent);
+  if (any) MacPostQuitRequestFromOutside();
 }
 
 }  // namespace

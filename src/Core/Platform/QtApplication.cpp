@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSessionManager>
@@ -137,8 +138,8 @@ void MacInstallQtPlatform() {
   }
   // The desktop session ends: the quit request, with the chance to save,
   // as SIGTERM's (an open menu or dialog ends as Cancel would first).
-  gPlatform->fSessionConnection = QObject::connect(qApp, &QGuiApplication::commitDataRequest,
-                                                   [] { MacPostHighLevelEvent(kQuitApplicationEvent); });
+  gPlatform->fSessionConnection =
+      QObject::connect(qApp, &QGuiApplication::commitDataRequest, [] { MacPostQuitRequestFromOutside(); });
 }
 
 void MacRemoveQtPlatform() {
@@ -167,6 +168,19 @@ void MacPostHighLevelEvent(uint32_t eventID, const std::vector<std::string>& pat
   record.when = CTimer::GetSystemTick();
   record.fHighLevel = std::move(request);
   CEventQueue::Post(record);
+}
+
+void MacPostQuitRequestFromOutside() {
+  MacPostHighLevelEvent(kQuitApplicationEvent);
+  // Qt's own dialogs (the file dialog, its questions, the colour dialog)
+  // run a loop of Qt's that the request would wait behind: they end as
+  // their Cancel would, innermost first. The framework's own dialogs and
+  // menus end in their own loops when they see the request.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    if (!dialog->isVisible()) break;
+    dialog->reject();
+  }
 }
 
 void CApplication::MacInitAppleEvents() {

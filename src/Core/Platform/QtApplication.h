@@ -45,6 +45,10 @@ void MacSetLaunchDocuments(const std::vector<std::string>& paths);
 
 // High-level events from outside the windows.
 void MacPostHighLevelEvent(uint32_t eventID, const std::vector<std::string>& paths = {});
+// The quit request from outside the program (a signal, the session
+// ending): posted, and any dialog of Qt's own that is open is cancelled,
+// so that the request is heard whatever the user has open.
+void MacPostQuitRequestFromOutside();
 
 // The clipboard type of a four-character code ("TEXT" is plain text).
 std::string MacClipboardMimeType(const char* type);
