@@ -3,8 +3,8 @@
 // another program's window beside the program's: a click on a title
 // returns to the program's loop whatever the user does next. An empty
 // menu returns at once; an open menu ends on Escape, on a click elsewhere,
-// when the focus leaves, on a quit signal and on the Quit key. Skipped
-// when Xvfb or Qt's X11 platform cannot be had.
+// when the focus leaves, on a quit signal and on the Quit key. Xvfb,
+// Qt's X11 platform and openbox are installed by scripts/install-deps.
 //
 // A menu that never ends would hold the test inside the menu's wait: a
 // watchdog there fails the test and closes the menu, and a last one ends
@@ -102,8 +102,9 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   void SetUp() override {
-    if (!fReady || gOtherProgram == 0) GTEST_SKIP() << "no Xvfb, X test extension or Qt X11 platform here";
-    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
+    ASSERT_TRUE(fReady && gOtherProgram != 0)
+        << "Xvfb, the X test extension and Qt's X11 platform must run here (scripts/install-deps)";
+    ASSERT_TRUE(UseWindowManager(WantsWindowManager())) << "openbox must run here (scripts/install-deps)";
     fApp = shelltest::StartQtApplication();
     if (fBar == nullptr) MakeMenuBar();
     fApp->fMenuBar = fBar;
