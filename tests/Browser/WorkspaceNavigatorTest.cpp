@@ -405,8 +405,17 @@ TEST_F(WorkspaceNavigatorTest, FileOrDanglingLinkCannotBeEntered) {
 // Root reads every folder: the check then runs as the unprivileged user in
 // a child, in a folder tree that user can reach.
 TEST_F(WorkspaceNavigatorTest, UnreadableFolderIsAFileError) {
-  // Not in the test home, which only its owner may enter.
-  const fs::path base = testsupport::MakeTempFolder("quorvex-unreadable");
+  // Not in the test home, which only its owner may enter; as root, in the
+  // system's shared temporary folder, which every user reaches whatever
+  // folder TMPDIR names.
+  fs::path base;
+  if (geteuid() != 0) {
+    base = testsupport::MakeTempFolder("quorvex-unreadable");
+  } else {
+    std::string shared = "/tmp/quorvex-unreadable-XXXXXX";
+    ASSERT_NE(mkdtemp(shared.data()), nullptr) << "cannot make a folder like " << shared;
+    base = shared;
+  }
   fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   fs::create_directory(base / "open");
@@ -432,8 +441,6 @@ TEST_F(WorkspaceNavigatorTest, UnreadableFolderIsAFileError) {
       return 2;
     }
   };
-  // A temporary folder (TMPDIR) closed to other users leaves the
-  // unprivileged user nothing to try.
   constexpr int kUnreachable = 6;
   int result = 0;
   if (geteuid() != 0) {
@@ -453,7 +460,7 @@ TEST_F(WorkspaceNavigatorTest, UnreadableFolderIsAFileError) {
   }
   fs::permissions(base / "locked", fs::perms::owner_all);
   fs::remove_all(base);
-  if (result == kUnreachable) GTEST_SKIP() << "the unprivileged user cannot reach " << base;
+  EXPECT_NE(kUnreachable, result) << "the unprivileged user cannot reach " << base;
   EXPECT_EQ(0, result);
 }
 

@@ -965,7 +965,7 @@ TEST_F(ConnectedWindowTest, LedsGoDarkWithTheFocusAndLightAgainWhenItReturns) {
     module = dynamic_cast<CModule*>(Poly().PrfNewModule(table->fType, 40, 0, 60, kModuleColorNone, kABCodeNormal));
     break;
   }
-  if (module == nullptr) GTEST_SKIP() << "no type with one LED";
+  ASSERT_NE(module, nullptr) << "the catalog has no type with one LED";
   Poly().ClearAllDirtyFlags();  // the slot is not asked about it
   ASSERT_EQ(Poly().GetDualBitBlinkModules().front(), module);
   auto lit = [&] { return &module->fLed->GetShownBitmap() == &module->fLed->fBitmapOn; };
@@ -1061,7 +1061,7 @@ TEST_F(PatchWindowTest, BlinkListsStaySortedAndHoldEachModuleOnce) {
     for (unsigned char id : {7, 3, 5}) blinkers.push_back(AddModule(table->fType, id, 0, static_cast<unsigned char>(id * 4)));
     break;
   }
-  if (blinkers.empty()) GTEST_SKIP() << "no type with one LED";
+  ASSERT_FALSE(blinkers.empty()) << "the catalog has no type with one LED";
   Poly().AddBlinkModule(blinkers[0]);
   const auto& dual = Poly().GetDualBitBlinkModules();
   ASSERT_EQ(dual.size(), 3u);

@@ -367,7 +367,7 @@ TEST(ClipboardCursors, ShortResourceGivesNoCursorAndTheHotSpotIsKeptInside) {
 
 TEST(ClipboardCursors, TheApplicationsCopyAndNoDropCursorsLoad) {
   ctltest::EnsureApplication();
-  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
   EXPECT_NE(CursorLoader::LoadUserCursor(CClipboard::kCopyCursorID), nullptr);
   EXPECT_NE(CursorLoader::LoadUserCursor(CClipboard::kNoDropCursorID), nullptr);
   EXPECT_EQ(CursorLoader::LoadUserCursor(-4242), nullptr);

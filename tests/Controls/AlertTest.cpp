@@ -189,7 +189,7 @@ class AlertBoxTest : public ::testing::Test {
     gApplication = nullptr;
   }
   void SetUp() override {
-    if (!gHaveResources) GTEST_SKIP() << "no resource file";
+    ASSERT_TRUE(gHaveResources) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
     CEventQueue::Reset();
   }
   void TearDown() override { CABCWindow::CloseAllMarkedForClosing(); }

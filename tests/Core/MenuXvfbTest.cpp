@@ -6,7 +6,8 @@
 // a context menu, a pop-up button's) ends on Escape, on a click elsewhere,
 // on a quit signal and on the Quit key, which then quits; the bar's also
 // when the focus leaves, and moving to another title of the bar opens
-// that one. Skipped when Xvfb or Qt's X11 platform cannot be had.
+// that one. Xvfb, Qt's X11 platform and openbox are installed by
+// scripts/install-deps.
 //
 // A menu that never ends would hold the test inside the menu's wait: a
 // watchdog there fails the test and closes the menu, and a last one ends
@@ -117,8 +118,9 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   void SetUp() override {
-    if (!fReady || gOtherProgram == 0) GTEST_SKIP() << "no Xvfb, X test extension or Qt X11 platform here";
-    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
+    ASSERT_TRUE(fReady && gOtherProgram != 0)
+        << "Xvfb, the X test extension and Qt's X11 platform must run here (scripts/install-deps)";
+    ASSERT_TRUE(UseWindowManager(WantsWindowManager())) << "openbox must run here (scripts/install-deps)";
     fApp = shelltest::StartQtApplication();
     if (fBar == nullptr) MakeMenuBar();
     fApp->fMenuBar = fBar;

@@ -5,8 +5,8 @@
 // title-bar clicks to one another round and round (issue 57); what the
 // framework did not ask for brings the window to the front once; a click
 // in a background window still brings it to the front, the floater stays
-// in front of the documents. Skipped when Xvfb or Qt's X11 platform
-// cannot be had.
+// in front of the documents. Xvfb and Qt's X11 platform are installed by
+// scripts/install-deps.
 //
 // Then the window the user activates, under no window manager and under a
 // real one (openbox, started by the fixture): after each step settles, the
@@ -78,12 +78,12 @@ class QtWindowXvfbTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
-    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
+    ASSERT_TRUE(fReady) << "Xvfb and Qt's X11 platform must run here (scripts/install-deps)";
+    ASSERT_TRUE(UseWindowManager(WantsWindowManager())) << "openbox must run here (scripts/install-deps)";
     fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
-    if (!fReady) return;
+    if (fApp == nullptr) return;
     shelltest::EndQtApplication(&fApp);
   }
 
@@ -237,8 +237,8 @@ class QtWindowActivationTest : public QtWindowXvfbTest, public ::testing::WithPa
 
   void SetUp() override {
     QtWindowXvfbTest::SetUp();
-    if (IsSkipped()) return;
-    if (!fUserReady) GTEST_SKIP() << "no X test extension here";
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fUserReady) << "a second X client with the test extension must open on the Xvfb";
     // Away from every window: X's focus, while it follows the pointer
     // (as the server starts), rests on no window of the program.
     gUser->MovePointer(1020, 4);

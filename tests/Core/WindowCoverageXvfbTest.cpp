@@ -8,8 +8,8 @@
 // Then, with no window manager and under a real one (openbox, started by
 // the fixture), a window uncovered while the focus goes to a third one is
 // drawn, however the window in front left: the screen's pixels read back
-// from the server show its colour. Skipped when Xvfb or Qt's X11 platform
-// cannot be had.
+// from the server show its colour. Xvfb, Qt's X11 platform and openbox are
+// installed by scripts/install-deps.
 
 #include <gtest/gtest.h>
 
@@ -102,12 +102,12 @@ class WindowCoverageXvfbTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
-    if (!UseWindowManager(WantsWindowManager())) GTEST_SKIP() << "no window manager here";
+    ASSERT_TRUE(fReady) << "Xvfb and Qt's X11 platform must run here (scripts/install-deps)";
+    ASSERT_TRUE(UseWindowManager(WantsWindowManager())) << "openbox must run here (scripts/install-deps)";
     fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
-    if (!fReady) return;
+    if (fApp == nullptr) return;
     shelltest::EndQtApplication(&fApp);
   }
 
@@ -306,8 +306,8 @@ class WindowUncoveredTest : public WindowCoverageXvfbTest, public ::testing::Wit
 
   void SetUp() override {
     WindowCoverageXvfbTest::SetUp();
-    if (IsSkipped()) return;
-    if (!fUserReady) GTEST_SKIP() << "no second X client here";
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fUserReady) << "a second X client must open on the Xvfb";
     gUser->MovePointer(1020, 760);  // away from every window
     // Qt learns of a window manager just started before windows open.
     TurnUntil([] { return false; }, std::chrono::milliseconds(300));

@@ -6,7 +6,7 @@
 // the focus. Under openbox the toolbar and the menu bar are desktop
 // toolbars, no stops of the task switcher, and documents at their default
 // places keep their title bars clear of the toolbar.
-// Skipped when Xvfb, Qt's X11 platform or openbox cannot be had.
+// Xvfb, Qt's X11 platform and openbox are installed by scripts/install-deps.
 
 #include <gtest/gtest.h>
 
@@ -65,13 +65,13 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   void SetUp() override {
-    if (!fReady) GTEST_SKIP() << "no Xvfb or Qt X11 platform here";
-    if (!UseWindowManager()) GTEST_SKIP() << "no window manager here";
+    ASSERT_TRUE(fReady) << "Xvfb and Qt's X11 platform must run here (scripts/install-deps)";
+    ASSERT_TRUE(UseWindowManager()) << "openbox must run here (scripts/install-deps)";
     gUser->MovePointer(1020, 760);  // X's focus follows no window of the program
     fApp = shelltest::StartQtApplication();
   }
   void TearDown() override {
-    if (!fReady) return;
+    if (fApp == nullptr) return;
     fApp->SetToolbar(nullptr);
     shelltest::EndQtApplication(&fApp);
     for (uint64_t window : fOthers) gUser->CloseWindow(window);
@@ -256,9 +256,11 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   }
 }
 
-TEST_P(WindowManagerXvfbTest, AProgramStartedWhileTheEditorRunsGetsTheFocus) {
-  // Without a window manager nothing gives a new window the focus.
-  if (!UnderOpenbox()) GTEST_SKIP() << "the window manager gives a new window the focus";
+// Without a window manager nothing gives a new window the focus: these rows
+// are openbox's only.
+class UnderWindowManagerTest : public WindowManagerXvfbTest {};
+
+TEST_P(UnderWindowManagerTest, AProgramStartedWhileTheEditorRunsGetsTheFocus) {
   OpenToolbar();
   CRecordingWindow* document = OpenDocument(0, 100);
   ASSERT_TRUE(UserActivates(document));
@@ -274,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(WindowSystems, WindowManagerXvfbTest,
                          [](const ::testing::TestParamInfo<EWindowSystem>& info) {
                            return info.param == EWindowSystem::kBare ? "NoWindowManager" : "Openbox";
                          });
+INSTANTIATE_TEST_SUITE_P(Openbox, UnderWindowManagerTest, ::testing::Values(EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>&) { return "Openbox"; });
 
 // ---------------------------------------------------------------- the toolbar under a window manager
 

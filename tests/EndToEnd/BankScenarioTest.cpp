@@ -112,7 +112,7 @@ int Ink(const std::vector<unsigned char>& grab) {
 class BankScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--fill-bank", "0", "--fill-bank", "1"}), "");
   }
 

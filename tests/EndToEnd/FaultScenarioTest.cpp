@@ -71,7 +71,7 @@ class FaultScenario : public ::testing::Test {
   void SetUp() override {
     // Where the answers went, should a step fail: both sides' MIDI dumps.
     fScenario.DumpMidi();
-    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
   }
 
   void StartSynth(const std::vector<std::string>& more = {}) {

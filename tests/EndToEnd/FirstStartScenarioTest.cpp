@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 class FirstStartScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string why = fScenario.StartDisplay();
-    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplay(), "") << "Xvfb and xdotool must run here (scripts/install-deps)";
   }
   void TearDown() override {
     if (fEditor > 0) testsupport::StopProcess(fEditor);

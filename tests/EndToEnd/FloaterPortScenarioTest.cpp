@@ -78,7 +78,7 @@ std::string Titles(e2e::CScenario& scenario) {
 
 TEST(FloaterPortScenario, APortEnabledAgainUnderAFloaterReadsEverySlotAndSigtermEndsTheEditor) {
   e2e::CScenario scenario("floaterport");
-  if (const std::string why = scenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(scenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
   ASSERT_EQ(scenario.StartSynth({"--model", "rack", "--slot-patches"}), "");
   const fs::path preferences = scenario.Home() / "home/.config/BrelinQuorvexEditor Preferences";
 

@@ -53,8 +53,7 @@ void ExpectSessionIn(const std::string& file) {
 class NoSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string why = fScenario.StartDisplay();
-    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplay(), "") << "Xvfb and xdotool must run here (scripts/install-deps)";
   }
 
   void Click(SPoint p) { fScenario.Click(p.fX, p.fY); }

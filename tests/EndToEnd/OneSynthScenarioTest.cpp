@@ -43,7 +43,7 @@ constexpr SPoint kKeyE{100, 25};
 class OneSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
     fControl = fScenario.Home() / "synth-0-control.txt";
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--slot-patches", "--control-file", fControl.string()}), "");
   }

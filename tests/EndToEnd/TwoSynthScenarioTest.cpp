@@ -91,7 +91,7 @@ constexpr const char* kSmall = "Pinnet";
 class TwoSynthScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string why = fScenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
     // One after the other, so JACK lists their ports in this order.
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--name", kRack, "--slot-patches"}), "");
     ASSERT_EQ(fScenario.StartSynth({"--model", "small", "--name", kSmall, "--slot-patches"}), "");

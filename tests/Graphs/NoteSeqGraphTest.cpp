@@ -213,7 +213,7 @@ TEST_F(NoteSeqGraphTest, CursorShowsTheZoomDirection) {
 // file: a lens aiming at its centre, one for each direction.
 TEST(NoteSeqGraphCursors, TheZoomCursorsOfTheResourceFileLoad) {
   ctltest::EnsureApplication();
-  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
   const CCursor* in = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomInCursor);
   const CCursor* out = CursorLoader::LoadUserCursor(CPnlNoteSeqGraph::kZoomOutCursor);
   ASSERT_NE(in, nullptr);

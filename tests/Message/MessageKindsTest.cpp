@@ -179,11 +179,20 @@ TEST_P(MessageKindTest, MatchesItsRowAndOverridesExactlyItsDirections) {
   EXPECT_FALSE(applied->IsTerminatingMolecule());
 }
 
+// The kinds the editor writes (an incoming one writes nothing).
+class WrittenKindTest : public MessageKindTest {};
+
+std::vector<moltest::SKindSample> WrittenKinds() {
+  std::vector<moltest::SKindSample> written;
+  for (const moltest::SKindSample& sample : moltest::KindSamples())
+    if (sample.IsWritten()) written.push_back(sample);
+  return written;
+}
+
 // The body goes into a framed message the way its writer declared it, and
 // comes out of Unpack byte for byte.
-TEST_P(MessageKindTest, BodyPassesTheFrameUnchanged) {
+TEST_P(WrittenKindTest, BodyPassesTheFrameUnchanged) {
   const moltest::SKindSample& sample = GetParam();
-  if (!sample.IsWritten()) GTEST_SKIP() << "never written";
   const moltest::SWritten written = moltest::Write(*Sample(sample));
   for (const bool voidSession : {false, true}) {
     EXPECT_EQ(written.fBody, moltest::Payload(moltest::ThroughFrame(written, voidSession)));
@@ -230,5 +239,6 @@ TEST(MessageKindsReceivers, WithoutAnInstalledReceiverApplyingIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MessageKindTest, ::testing::ValuesIn(moltest::KindSamples()), SampleName);
+INSTANTIATE_TEST_SUITE_P(EveryWrittenKind, WrittenKindTest, ::testing::ValuesIn(WrittenKinds()), SampleName);
 
 }  // namespace

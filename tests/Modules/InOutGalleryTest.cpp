@@ -31,7 +31,7 @@ class CGalleryApplication : public CPainterTestApplication {
 
 TEST(InOutGallery, OneModuleOfEachType) {
   ctltest::EnsureApplication();
-  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
   CGalleryApplication app;
   KnobGUI::InitBitmaps();
   ButtonGUI::InitBitmaps();

@@ -65,7 +65,8 @@ std::string ClientOf(const std::string& portName) { return portName.substr(0, po
 TEST(RtMidiJackNames, TheEditorsClientsAndPortsSayWhoseTheyAreAndWhatTheyCarry) {
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-names");
-  if (const std::string why = server.Start(dir / "jackd.log"); !why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
+  const std::string why = server.Start(dir / "jackd.log");
+  ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   // A synthesizer's two devices as the simulated one names them.
   RtMidiOut synthOut(RtMidi::UNIX_JACK, "Quorvex Rack Out");

@@ -22,7 +22,7 @@ class GeneratedImagesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ctltest::EnsureApplication(); }
   void SetUp() override {
-    if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+    ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
   }
   static QImage Load(const char* type, int16_t id) {
     COpenResourceFile resources(MacGetApplicationResFile());

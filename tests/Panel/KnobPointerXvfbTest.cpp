@@ -1,7 +1,7 @@
 // Real pointer motion over a knob: an Xvfb of our own, the pointer moved
 // by the X server's test extension, the knob reading the window system's
-// mouse (no scripted input). Skipped when Xvfb, the test extension or Qt's
-// X11 platform cannot be had.
+// mouse (no scripted input). Xvfb, the test extension and Qt's X11
+// platform are installed by scripts/install-deps.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ class KnobPointerXvfbTest : public ::testing::Test {
     // The application stays on its display until the process ends.
   }
   void SetUp() override {
-    if (!fReady) GTEST_SKIP() << "no Xvfb or X test extension here";
+    ASSERT_TRUE(fReady) << "Xvfb, the X test extension and Qt's X11 platform must run here (scripts/install-deps)";
     app = std::make_unique<CPainterTestApplication>();
     InstallSyntheticImages(*app);
     window = std::make_unique<ctltest::CTestWindow>(320, 200);

@@ -36,7 +36,7 @@ class PanelFaceLegends : public ::testing::Test {
  protected:
   void SetUp() override {
     ctltest::EnsureApplication();
-    if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+    ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
     fImages = std::make_unique<CScreenPainterApplication>();
   }
 

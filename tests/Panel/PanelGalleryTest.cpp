@@ -35,7 +35,7 @@ void Place(CPanel& panel, int x, int y, int rows) {
 
 TEST(PanelGallery, EveryItemAndStateOnPanels) {
   ctltest::EnsureApplication();
-  if (!testsupport::UseApplicationResourceFile()) GTEST_SKIP() << "no resource file built";
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile()) << "the built resource file must be in QUORVEX_RESOURCE_DIR";
   CScreenPainterApplication app;
   KnobGUI::InitBitmaps();
   ButtonGUI::InitBitmaps();

@@ -116,8 +116,10 @@ class PatchSynthSecondPortTest : public PatchSynthTest {
 };
 
 TEST_F(PatchSynthSecondPortTest, TitleNamesThePortUntilTheSynthesizerNameIsKnown) {
+  // The synthesizer's name comes a while after its slots' patches.
+  fLink->fSim.Faults().Add(simsynth::Fault::kLate).ForId(simsynth::id::kSynthDataRequest).Once().Delay(500);
   ASSERT_TRUE(fLink->RunUntil([&] { return InSlot(2) != nullptr; }, 2000));
-  if (Synth()->IsSynthNameAvailable()) GTEST_SKIP() << "the name arrived before the patch";
+  ASSERT_FALSE(Synth()->IsSynthNameAvailable());
   CPatch* patch = InSlot(2);
   patch->SetFlashName("Bass1");
   EXPECT_EQ(patch->GetWindowName(), "Bass1<-->Port 2, Slot C");

@@ -102,7 +102,7 @@ class JackLink : public testing::Test {
  protected:
   void SetUp() override {
     const std::string why = fServer.Start(fDir / "jackd.log");
-    if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
+    ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
   }
   void TearDown() override {
     fInput.reset();

@@ -1,7 +1,7 @@
 // The standalone simulated synthesizer on a JACK server of the test's own
 // (dummy driver, no sound hardware): its ports are listed by the editor's
 // RtMidi service under their names, and it answers a version request sent
-// through them. Skips where JACK cannot run.
+// through them. jackd2 is installed by scripts/install-deps.
 
 #include <RtMidi.h>
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ TEST(SimSynthJack, TheProgramsPortsAreFoundByNameAndAnswer) {
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-simsynth");
   const std::string why = server.Start(dir / "jackd.log");
-  if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
+  ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   const std::string name = "SimJack" + std::to_string(::getpid());
   testsupport::SimSynthProgram program(QUORVEX_SIMSYNTH_PROGRAM);

@@ -41,7 +41,7 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-synthlink");
   const std::string why = server.Start(dir / "jackd.log");
-  if (!why.empty()) GTEST_SKIP() << "JACK cannot run here: " << why;
+  ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   const std::string name = "SynthLink" + std::to_string(::getpid());
   testsupport::SimSynthProgram program(QUORVEX_SIMSYNTH_PROGRAM);

@@ -243,7 +243,7 @@ TEST_F(DemoProgram, AMissingResourceFileStopsStartUpWithAClearMessage) {
 
 TEST_F(DemoProgram, AScreenshotUnderXvfb) {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed: no real display to take a screenshot on";
+  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb must be installed (scripts/install-deps): no real display to take a screenshot on";
   testsupport::CXvfb server;
   ASSERT_TRUE(server.Start(xvfb.toStdString())) << "Xvfb did not start";
   const QString picture = QFileInfo(QStringLiteral(QUORVEX_DEMO_PROGRAM)).absolutePath() + "/demo-screenshot.png";
