@@ -154,7 +154,10 @@ double DrawnShare(e2e::CScenario& scenario, const e2e::SWindow& window) {
 bool TopSlotWindow(e2e::CScenario& scenario, e2e::SWindow* top) {
   bool found = false;
   for (const e2e::SWindow& w : scenario.Windows())
-    if (w.fName.find(", Slot ") != std::string::npos) *top = w, found = true;
+    if (w.fName.find(", Slot ") != std::string::npos) {
+      *top = w;
+      found = true;
+    }
   return found;
 }
 
