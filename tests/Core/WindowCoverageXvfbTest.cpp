@@ -415,4 +415,161 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowUncoveredTest,
                                            SUncoverRow{EUncover::kHide, EWindowSystem::kOpenbox}),
                          RowName);
 
+// ---------------------------------------------------------------- minimized alone
+
+// Under a window manager, a window minimized with nothing behind it gives
+// its pixels back: no arrangement of the framework's changed and no window
+// that gave its pixels back is exposed, only the window's own state tells.
+// Restored, it is drawn again.
+class WindowMinimizedTest : public WindowCoverageXvfbTest {
+ protected:
+  bool WantsWindowManager() const override { return true; }
+  void SetUp() override {
+    WindowCoverageXvfbTest::SetUp();
+    if (IsSkipped()) return;
+    gUser->MovePointer(1020, 760);
+    // Qt learns of a window manager just started before windows open.
+    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
+  }
+};
+
+TEST_F(WindowMinimizedTest, AWindowMinimizedAloneGivesItsPixelsBackAndIsDrawnRestored) {
+  CColourWindow* window = Open("Alone", 0x30A040);
+  const uint64_t id = Qt(window)->GetWidget()->winId();
+  ASSERT_TRUE(TurnUntil([&] { return gUser->ScreenPixel(250, 200) == 0x30A040; }));
+  ASSERT_TRUE(Holds(window));
+  gUser->Minimize(id);
+  EXPECT_TRUE(TurnUntil([&] { return GaveBack(window); })) << "store " << StoreWidth(window) << " px wide";
+  gUser->ActivateThroughWindowManager(id);
+  EXPECT_TRUE(TurnUntil([&] { return Holds(window) && gUser->ScreenPixel(250, 200) == 0x30A040; }))
+      << "the screen shows " << std::hex << gUser->ScreenPixel(250, 200);
+}
+
+// ---------------------------------------------------------------- arranged in the background
+
+// The user works in another program while the program arranges its
+// windows on its own, as a port opens its four slots' maximized windows
+// one on top of the other and brings the synthesizer's focused slot
+// forward. No raise reaches X then, so X stacks them otherwise than the
+// framework's order says. The window X shows on top is drawn and keeps
+// its pixels (given back, the next exposure would show it white), and
+// the other program keeps the focus.
+enum class EBackgroundArrangement {
+  kOpenedThenOneForward,  // the windows opened in the background, Slot A brought forward
+  kOneForward,            // the windows opened before, Slot A brought forward in the background
+  // Slot A hidden before and shown again in the background: a window
+  // manager places it anew (on top), where without one X keeps its place.
+  kOneShownAgain,
+};
+
+struct SBackgroundRow {
+  EBackgroundArrangement fArrangement;
+  EWindowSystem fSystem;
+};
+
+std::string BackgroundRowName(const ::testing::TestParamInfo<SBackgroundRow>& info) {
+  static const char* const kArrangement[] = {"OpenedThenOneForward", "OneForward", "OneShownAgain"};
+  return std::string(kArrangement[static_cast<int>(info.param.fArrangement)]) +
+         (info.param.fSystem == EWindowSystem::kOpenbox ? "UnderOpenbox" : "WithoutWindowManager");
+}
+
+class WindowsArrangedInTheBackgroundTest : public WindowCoverageXvfbTest,
+                                           public ::testing::WithParamInterface<SBackgroundRow> {
+ protected:
+  bool WantsWindowManager() const override { return GetParam().fSystem == EWindowSystem::kOpenbox; }
+
+  void SetUp() override {
+    WindowCoverageXvfbTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(fUserReady) << "no second X client";
+    gUser->MovePointer(1020, 760);
+    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
+  }
+
+  void TearDown() override {
+    if (fOther != 0) gUser->CloseWindow(fOther);
+    fOther = 0;
+    WindowCoverageXvfbTest::TearDown();
+  }
+
+  // The user opens another program's window beside the program's (a
+  // window manager activates it) and activates it; the window manager may
+  // take a while to take it in. True once X shows it active.
+  bool ActivateOther() {
+    fOther = gUser->OpenWindow("Another program", 600, 450, 300, 200);
+    for (int tries = 0; tries < 30 && gUser->ActiveWindow() != fOther; ++tries) {
+      if (WantsWindowManager())
+        gUser->ActivateThroughWindowManager(fOther);
+      else
+        gUser->FocusWindow(fOther);
+      TurnUntil([this] { return gUser->ActiveWindow() == fOther; }, std::chrono::milliseconds(300));
+    }
+    return gUser->ActiveWindow() == fOther;
+  }
+
+  // What is wrong with the screen (empty: nothing): the window X has on
+  // top of the others shows its colour and holds its pixels.
+  static std::string Undrawn(const std::vector<CColourWindow*>& windows) {
+    CColourWindow* top = nullptr;
+    for (uint64_t id : gUser->StackingOrder())
+      for (CColourWindow* window : windows)
+        if (Qt(window)->GetWidget()->isVisible() && Qt(window)->GetWidget()->winId() == id) top = window;
+    if (top == nullptr) return "no window of the program is stacked";
+    const QRect client = Qt(top)->GetWidget()->geometry();
+    for (const QPoint& point : {client.center(), client.topLeft() + QPoint(2, 2), client.bottomRight() - QPoint(2, 2)}) {
+      const uint32_t shown = gUser->ScreenPixel(point.x(), point.y());
+      if (shown != top->fRgb) {
+        std::ostringstream text;
+        text << top->GetNative()->GetTitle() << " lies on top in X and the screen shows " << std::hex << shown
+             << " at " << std::dec << point.x() << "," << point.y() << " (the framework has "
+             << CABCWindow::GetNonFloatingSelected()->GetNative()->GetTitle() << " in front; "
+             << (GaveBack(top) ? "its pixels given back" : "holding its pixels") << ")";
+        return text.str();
+      }
+    }
+    if (!Holds(top)) return top->GetNative()->GetTitle() + " lies on top in X and gave its pixels back";
+    return "";
+  }
+
+  uint64_t fOther = 0;
+};
+
+TEST_P(WindowsArrangedInTheBackgroundTest, TheWindowXShowsOnTopIsDrawn) {
+  const EBackgroundArrangement arrangement = GetParam().fArrangement;
+  const bool openedInTheBackground = arrangement == EBackgroundArrangement::kOpenedThenOneForward;
+  if (openedInTheBackground) {
+    ASSERT_TRUE(ActivateOther());
+  }
+  constexpr uint32_t kColours[] = {0xC02020, 0x2040C0, 0x20A040, 0xA08020};
+  std::vector<CColourWindow*> windows;
+  for (int i = 0; i < 4; ++i) {
+    const std::string title = std::string("Slot ") + static_cast<char>('A' + i);
+    windows.push_back(Open(title.c_str(), kColours[i], CGlobalRect(60, 80, 460, 380)));
+  }
+  if (arrangement == EBackgroundArrangement::kOneShownAgain) windows[0]->Hide();
+  if (!openedInTheBackground) {
+    ASSERT_TRUE(TurnUntil([&] { return Undrawn(windows).empty(); })) << Undrawn(windows);
+    ASSERT_TRUE(ActivateOther());
+  }
+  if (arrangement == EBackgroundArrangement::kOneShownAgain)
+    windows[0]->Show();
+  else
+    windows[0]->Select();
+  std::string wrong;
+  EXPECT_TRUE(TurnUntil([&] { return (wrong = Undrawn(windows)).empty(); })) << wrong;
+  // And stays drawn.
+  TurnUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(Undrawn(windows), "");
+  EXPECT_EQ(gUser->ActiveWindow(), fOther) << "the other program lost the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WindowsArrangedInTheBackgroundTest,
+    ::testing::Values(SBackgroundRow{EBackgroundArrangement::kOpenedThenOneForward, EWindowSystem::kBare},
+                      SBackgroundRow{EBackgroundArrangement::kOneForward, EWindowSystem::kBare},
+                      SBackgroundRow{EBackgroundArrangement::kOpenedThenOneForward, EWindowSystem::kOpenbox},
+                      SBackgroundRow{EBackgroundArrangement::kOneForward, EWindowSystem::kOpenbox},
+                      SBackgroundRow{EBackgroundArrangement::kOneShownAgain, EWindowSystem::kOpenbox}),
+    BackgroundRowName);
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "ScenarioHarness.h"
 #include "ScreenPlaces.h"
@@ -136,6 +137,60 @@ TEST(FloaterPortScenario, APortEnabledAgainUnderAFloaterReadsEverySlotAndSigterm
     EXPECT_LT(e2e::Clock::now() - signalled, 5s);
     if (::testing::Test::HasFailure()) return;
   }
+}
+
+// The share of a window's pixels on the screen that are not white: a
+// window given its pixels back and never drawn again shows all white.
+double DrawnShare(e2e::CScenario& scenario, const e2e::SWindow& window) {
+  const std::vector<unsigned char> pixels = scenario.Grab(window.fX, window.fY, window.fWidth, window.fHeight);
+  if (pixels.empty()) return 0;
+  size_t drawn = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    if (pixels[i] != 0xFF || pixels[i + 1] != 0xFF || pixels[i + 2] != 0xFF) ++drawn;
+  return static_cast<double>(drawn) / static_cast<double>(pixels.size() / 4);
+}
+
+// The slot window the screen shows on top (topmost last).
+bool TopSlotWindow(e2e::CScenario& scenario, e2e::SWindow* top) {
+  bool found = false;
+  for (const e2e::SWindow& w : scenario.Windows())
+    if (w.fName.find(", Slot ") != std::string::npos) {
+      *top = w;
+      found = true;
+    }
+  return found;
+}
+
+// Scenario: the editor started again with port 1 saved while the user
+// works in another program: it opens the four slots' windows on its own,
+// one over the other, and brings the synthesizer's focused slot forward.
+// The slot window the screen shows on top is drawn.
+TEST(BackgroundSlotWindowsScenario, SlotWindowsOpenedAtStartWhileAnotherProgramIsActiveAreDrawn) {
+  e2e::CScenario scenario("background");
+  if (const std::string why = scenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(scenario.StartSynth({"--model", "rack", "--slot-patches"}), "");
+
+  // Port 1 saved by a session before this one.
+  ASSERT_EQ(scenario.StartEditor(), "");
+  ASSERT_TRUE(scenario.OpenPortOne(0, "1-port-saved")) << scenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return SlotsNamed(scenario); }, 60s)) << Titles(scenario);
+  ASSERT_EQ(::kill(scenario.EditorPid(), SIGTERM), 0);
+  ASSERT_TRUE(scenario.WaitEditorEnd(10s));
+
+  scenario.FocusElsewhere();
+  ASSERT_EQ(scenario.StartEditor(), "");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return SlotsNamed(scenario); }, 60s)) << Titles(scenario);
+  e2e::SWindow top;
+  ASSERT_TRUE(TopSlotWindow(scenario, &top)) << Titles(scenario);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return DrawnShare(scenario, top) > 0.05; }, 10s))
+      << top.fName << " shows " << DrawnShare(scenario, top) * 100 << " % drawn";
+  // And stays drawn.
+  std::this_thread::sleep_for(2s);
+  EXPECT_GT(DrawnShare(scenario, top), 0.05) << top.fName;
+  scenario.Snapshot("2-slots-in-the-background");
+
+  ASSERT_EQ(::kill(scenario.EditorPid(), SIGTERM), 0);
+  EXPECT_TRUE(scenario.WaitEditorEnd(10s));
 }
 
 }  // namespace

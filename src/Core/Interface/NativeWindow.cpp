@@ -149,10 +149,11 @@ CNativeWindow* CNativeWindow::FindWindowAt(int16_t x, int16_t y) {
 
 bool CNativeWindow::IsCoveredByWindowsInFront() const {
   if (!fShown || IsHiddenByPlatform()) return true;
+  if (!IsStackedAsOrdered()) return false;
   CRegion open(&fClientRect);
   for (const CNativeWindow* window : ZOrder()) {
     if (window == this) break;
-    if (!window->IsShown() || window->IsHiddenByPlatform()) continue;
+    if (!window->IsShown() || window->IsHiddenByPlatform() || !window->IsStackedAsOrdered()) continue;
     CGlobalRect frame;
     window->GetFrameRect(&frame);
     open.SubRectangle(&frame);

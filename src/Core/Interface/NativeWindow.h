@@ -86,7 +86,9 @@ class CNativeWindow {
   // Whether the shown windows in front of this one hide its client area
   // whole (frames as the framework has them; other programs' windows are
   // not known). A hidden window counts as covered, and so does one the
-  // platform shows nothing of; such a window covers nothing.
+  // platform shows nothing of; such a window covers nothing. A window the
+  // platform may stack elsewhere than the framework's order says is
+  // neither covered nor covers anything: the order tells nothing of it.
   bool IsCoveredByWindowsInFront() const;
   // Changes whenever a window is made, goes, moves, changes size, shows,
   // hides or comes to the front: what lies in front of what may differ.
@@ -126,6 +128,10 @@ class CNativeWindow {
   // The platform shows nothing of the window though the framework has it
   // shown (the window manager minimized it, say).
   virtual bool IsHiddenByPlatform() const { return false; }
+  // The platform stacks the window where the framework's order has it
+  // (false: it was shown or brought forward while its raise was held back,
+  // so the window system put it where it likes).
+  virtual bool IsStackedAsOrdered() const { return true; }
 
  private:
   // Keeps the port's screen position on the client area's top-left corner.

@@ -90,6 +90,7 @@ class CQtWindow : public CNativeWindow {
   void PlatformRaise() override;
   void PlatformRepaint(const CLocalRect& rect) override;
   bool IsHiddenByPlatform() const override;
+  bool IsStackedAsOrdered() const override { return !fRaiseHeldBack; }
 
  private:
   friend class CQtWindowWidget;
@@ -109,6 +110,11 @@ class CQtWindow : public CNativeWindow {
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
   bool fToolbar = false;
+  // Shown or brought forward while another program was active: X put the
+  // window where its window manager likes (on top of the program's others,
+  // or under the active window) and the framework's order says nothing of
+  // it until it is raised again.
+  bool fRaiseHeldBack = false;
 };
 
 // Makes CQtWindows; installed by the application shell when a Qt widget

@@ -497,6 +497,7 @@ void CQtWindow::PlatformShow(bool show) {
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
+  if (MacAnotherProgramIsActive()) fRaiseHeldBack = true;
   fWidget->WatchExposures();
   ActivateFrontDocument();
 }
@@ -525,15 +526,24 @@ void CQtWindow::Restack() {
   // Without a display there is no stacking to keep.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   // The framework's own arrangements while the user works in another
-  // program come over none of its windows; the order is put right when the
-  // program is activated again.
-  if (MacAnotherProgramIsActive()) return;
+  // program come over none of its windows. The window is raised when next
+  // brought forward with the program active; until then the framework's
+  // order says nothing of where X has it.
+  if (MacAnotherProgramIsActive()) {
+    fRaiseHeldBack = true;
+    return;
+  }
   // This window first, then every window of a higher layer above it.
-  if (fWidget->isVisible()) fWidget->raise();
+  const auto raise = [](CQtWindow* window) {
+    if (!window->fWidget->isVisible()) return;
+    window->fWidget->raise();
+    window->fRaiseHeldBack = false;
+  };
+  raise(this);
   for (int i = CNativeWindow::CountWindows() - 1; i >= 0; --i) {
     auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
     if (other == nullptr || other == this || other->GetLayer() <= GetLayer()) continue;
-    if (other->fWidget->isVisible()) other->fWidget->raise();
+    raise(other);
   }
   ActivateFrontDocument();
 }
