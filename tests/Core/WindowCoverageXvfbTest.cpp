@@ -426,7 +426,7 @@ class WindowMinimizedTest : public WindowCoverageXvfbTest {
   bool WantsWindowManager() const override { return true; }
   void SetUp() override {
     WindowCoverageXvfbTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     gUser->MovePointer(1020, 760);
     // Qt learns of a window manager just started before windows open.
     TurnUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -480,7 +480,7 @@ class WindowsArrangedInTheBackgroundTest : public WindowCoverageXvfbTest,
 
   void SetUp() override {
     WindowCoverageXvfbTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(fUserReady) << "no second X client";
     gUser->MovePointer(1020, 760);
     TurnUntil([] { return false; }, std::chrono::milliseconds(300));

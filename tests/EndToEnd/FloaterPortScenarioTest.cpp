@@ -167,7 +167,7 @@ bool TopSlotWindow(e2e::CScenario& scenario, e2e::SWindow* top) {
 // The slot window the screen shows on top is drawn.
 TEST(BackgroundSlotWindowsScenario, SlotWindowsOpenedAtStartWhileAnotherProgramIsActiveAreDrawn) {
   e2e::CScenario scenario("background");
-  if (const std::string why = scenario.StartDisplayAndJack(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(scenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
   ASSERT_EQ(scenario.StartSynth({"--model", "rack", "--slot-patches"}), "");
 
   // Port 1 saved by a session before this one.
