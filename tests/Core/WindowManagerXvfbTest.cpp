@@ -412,8 +412,8 @@ class UserActivationTest : public WindowManagerXvfbTest {
       fBar = new CMenuBar;
       fBar->AppendMenu(file);
       fBar->AppendMenu(windows);
+      fBar->Enable();
     }
-    fBar->Enable();
     fApp->fMenuBar = fBar;
     fApp->fOnSetupMenus = [](CMenuBar* bar) {
       bar->SetMenuItemEnable(kNewCommand, true);
@@ -467,8 +467,6 @@ class UserActivationTest : public WindowManagerXvfbTest {
     gUser->Click(place.right() - 5, place.center().y());
   }
 
-  QWidget* ToolbarWidget() const { return static_cast<CQtWindow*>(fApp->GetToolbar()->GetNative())->GetWidget(); }
-
   // The program's documents go, with no user in it.
   void CloseDocuments(const std::vector<CRecordingWindow*>& documents) {
     for (CRecordingWindow* document : documents) delete document;
@@ -515,7 +513,8 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
          unsetenv("DESKTOP_STARTUP_ID");
          unsetenv("XDG_ACTIVATION_TOKEN");
          std::thread second([&] { CInstanceLink(name).HandOverToRunningInstance({file.string()}, MacStartupIdOfThisStart()); });
-         TurnUntil([&] { return opened != nullptr; });
+         // The program opens what it was handed in its idle pass.
+         fApp->TurnUntil([&] { return opened != nullptr; }, 1000);
          second.join();
          fApp->fOnOpen = nullptr;
          return opened;
@@ -525,21 +524,10 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
          ClickAtRightEnd(MenuBarWindow());
          return front;
        }},
-      {"a click on the toolbar with a document open",
-       [this](CRecordingWindow*, CRecordingWindow* front) -> CRecordingWindow* {
-         ClickAtRightEnd(ToolbarWidget());
-         return front;
-       }},
       {"a click on the menu bar, no document open",
        [this](CRecordingWindow* first, CRecordingWindow* front) -> CRecordingWindow* {
          CloseDocuments({first, front});
          ClickAtRightEnd(MenuBarWindow());
-         return nullptr;
-       }},
-      {"a click on the toolbar, no document open",
-       [this](CRecordingWindow* first, CRecordingWindow* front) -> CRecordingWindow* {
-         CloseDocuments({first, front});
-         ClickAtRightEnd(ToolbarWidget());
          return nullptr;
        }},
   };

@@ -577,7 +577,10 @@ void CQtWindow::GiveKeysToFrontDocument(QWidget* holder) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   CQtWindow* front = FrontDocument();
   if (front != nullptr && front->fWidget->isVisible()) {
-    if (CQtWindowWidget::ActiveOnceAnswered() != front->fWidget) front->fWidget->AskActivation();
+    // A request of the program's own that another program's activation
+    // left unanswered does not stand for this one.
+    if (MacAnotherProgramIsActive() || CQtWindowWidget::ActiveOnceAnswered() != front->fWidget)
+      front->fWidget->AskActivation();
     return;
   }
   if (holder != nullptr && QApplication::activeWindow() != holder && holder->testAttribute(Qt::WA_Mapped))

@@ -40,7 +40,14 @@ struct SDesktop {
   uint32_t fRequestTime = 0;
   bool fRequested = false;
   std::chrono::steady_clock::time_point fRequestSeen;
+  uint8_t fInputOpcode = 0;  // the input extension's events (0: none)
 };
+
+// The input extension's (version 2) device events the program reads.
+constexpr uint16_t kInputKeyPress = 2;
+constexpr uint16_t kInputButtonPress = 4;
+constexpr uint16_t kInputButtonRelease = 5;
+constexpr uint16_t kInputMotion = 6;
 SDesktop gDesktop;
 
 // How long a key or a click on the program stands for the user's request:
@@ -53,18 +60,18 @@ bool gOwnDialogRunning = false;
 
 xcb_connection_t* Connection();
 
+// Connection() keeps the table for the connection it returns.
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  if (gDesktop.fConnection != connection) {
-    gDesktop = SDesktop();
-    gDesktop.fConnection = connection;
+  const bool cached = gDesktop.fConnection == connection;
+  if (cached) {
+    const auto known = gDesktop.fAtoms.find(name);
+    if (known != gDesktop.fAtoms.end()) return known->second;
   }
-  const auto known = gDesktop.fAtoms.find(name);
-  if (known != gDesktop.fAtoms.end()) return known->second;
   const xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
   std::unique_ptr<xcb_intern_atom_reply_t, SFree> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
   if (reply == nullptr) return 0;
-  gDesktop.fAtoms.emplace(name, reply->atom);
+  if (cached) gDesktop.fAtoms.emplace(name, reply->atom);
   return reply->atom;
 }
 
@@ -85,7 +92,7 @@ void NoteRequest(uint32_t time) {
 
 // Reads the times of X's events as Qt takes them in: a key or a button on
 // any window of the program is the user's request; another program made
-// active after it ends it.
+// active or given the focus after it ends it.
 class CUserInputWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -101,6 +108,30 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
         NoteRequest(time);
         break;
       }
+      case XCB_GE_GENERIC: {
+        // Qt takes the pointer through the input extension: its button
+        // and motion events carry their time at byte 12.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(event);
+        if (bytes[1] != gDesktop.fInputOpcode || gDesktop.fInputOpcode == 0) break;
+        uint16_t kind = 0;
+        uint32_t time = 0;
+        std::memcpy(&kind, bytes + 8, sizeof kind);
+        std::memcpy(&time, bytes + 12, sizeof time);
+        if (kind == kInputButtonPress || kind == kInputButtonRelease || kind == kInputKeyPress) {
+          gDesktop.fLatestTime = time;
+          NoteRequest(time);
+        } else if (kind == kInputMotion) {
+          gDesktop.fLatestTime = time;
+        }
+        break;
+      }
+      case XCB_FOCUS_OUT:
+        // The focus went elsewhere (not to a menu's grab): the user moved
+        // on.
+        if (reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_NORMAL &&
+            OtherProgramActive(gDesktop.fConnection))
+          gDesktop.fRequested = false;
+        break;
       case XCB_MOTION_NOTIFY:
         gDesktop.fLatestTime = reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time;
         break;
@@ -126,6 +157,10 @@ xcb_connection_t* Connection() {
   if (connection != nullptr && gDesktop.fConnection != connection) {
     gDesktop = SDesktop();
     gDesktop.fConnection = connection;
+    const char kInput[] = "XInputExtension";
+    std::unique_ptr<xcb_query_extension_reply_t, SFree> input(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof kInput - 1, kInput), nullptr));
+    if (input != nullptr && input->present) gDesktop.fInputOpcode = input->major_opcode;
     static CUserInputWatch* watch = nullptr;
     if (watch == nullptr) {
       watch = new CUserInputWatch;
