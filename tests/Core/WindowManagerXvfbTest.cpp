@@ -452,6 +452,10 @@ class UserActivationTest : public WindowManagerXvfbTest {
     ASSERT_TRUE(TurnUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }));
   }
 
+  // The menu's grab of the keyboard has ended for a moment when the
+  // command's window comes (a command that reads a file, say).
+  void MenuGone() { TurnFor(milliseconds(300)); }
+
   // Turns until the program has the command (false when 10 s pass first).
   bool TurnUntilCommand(uint32_t command) {
     const bool got = TurnUntil([&] {
@@ -490,12 +494,14 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
        [this](CRecordingWindow*, CRecordingWindow*) -> CRecordingWindow* {
          ChooseInMenuBar("File", "New");
          if (!TurnUntilCommand(kNewCommand)) return nullptr;
+         MenuGone();
          return OpenDocument(40, 120);
        }},
       {"a document chosen in the Window menu",
        [this](CRecordingWindow* first, CRecordingWindow*) -> CRecordingWindow* {
          ChooseInMenuBar("Window", "First patch");
          if (!TurnUntilCommand(kChooseFirstCommand)) return nullptr;
+         MenuGone();
          first->Select();
          return first;
        }},

@@ -376,7 +376,10 @@ void MacActivateForUser(QWidget* widget, uint32_t time) {
   request.format = 32;
   request.window = window;
   request.type = Atom(connection, "_NET_ACTIVE_WINDOW");
-  request.data.data32[0] = 1;  // from an application
+  // Sent for the user's own input on the program's windows: a direct
+  // user action, as a pager's (openbox refuses an application's request
+  // within half a second of input it saw outside the focused program).
+  request.data.data32[0] = 2;
   request.data.data32[1] = time;
   const xcb_window_t active = ActiveWindow(connection);
   request.data.data32[2] = IsOwnWindow(connection, active) ? active : 0;

@@ -49,8 +49,8 @@ void MacNoteOwnDialogRunning(bool running);
 
 // Asks X to make the window active with the keyboard focus for the
 // user's request of `time`: under a window manager an activation request
-// from an application carrying that time (the window manager decides as
-// for every program), else (and for a window that takes no focus from a
+// carrying that time, marked as a direct user action (the window manager
+// decides as for every such request), else (and for a window that takes no focus from a
 // window manager) the focus set at that time. Raising stays with the
 // caller, who knows the layers. The window must be mapped.
 void MacActivateForUser(QWidget* widget, uint32_t time);
