@@ -31,6 +31,8 @@ QByteArray U32(uint32_t value) {
   return bytes;
 }
 
+QByteArray Header(uint32_t version, uint32_t count) { return QByteArray("QVXO") + U32(version) + U32(count); }
+
 TEST(InstanceRequest, RoundTrip) {
   const std::vector<std::string> paths = {"/a/b.pch", "/c d/\xc3\xa4.pch"};
   std::vector<std::string> decoded;
@@ -38,10 +40,20 @@ TEST(InstanceRequest, RoundTrip) {
   EXPECT_EQ(decoded, paths);
   EXPECT_EQ(CInstanceLink::DecodeRequest(CInstanceLink::EncodeRequest({}), &decoded), Result::kComplete);
   EXPECT_TRUE(decoded.empty());
+  // The start-up id of the second start comes along; a first version's
+  // request has none.
+  std::string id;
+  EXPECT_EQ(CInstanceLink::DecodeRequest(CInstanceLink::EncodeRequest(paths, "launcher-7_TIME1234"), &decoded, &id),
+            Result::kComplete);
+  EXPECT_EQ(decoded, paths);
+  EXPECT_EQ(id, "launcher-7_TIME1234");
+  EXPECT_EQ(CInstanceLink::DecodeRequest(Header(1, 1) + U32(3) + "/ab", &decoded, &id), Result::kComplete);
+  EXPECT_EQ(decoded, std::vector<std::string>{"/ab"});
+  EXPECT_EQ(id, "");
 }
 
 TEST(InstanceRequest, EveryPrefixIsIncomplete) {
-  const QByteArray whole = CInstanceLink::EncodeRequest({"/x/y.pch"});
+  const QByteArray whole = CInstanceLink::EncodeRequest({"/x/y.pch"}, "id_TIME5");
   std::vector<std::string> decoded;
   for (qsizetype n = 0; n < whole.size(); ++n)
     EXPECT_EQ(CInstanceLink::DecodeRequest(whole.left(n), &decoded), Result::kIncomplete) << n;
@@ -59,13 +71,15 @@ TEST_P(MalformedRequests, AreRefused) {
   EXPECT_EQ(CInstanceLink::DecodeRequest(GetParam().fBytes, &decoded), Result::kMalformed) << GetParam().fWhat;
 }
 
-QByteArray Header(uint32_t version, uint32_t count) { return QByteArray("QVXO") + U32(version) + U32(count); }
-
 INSTANTIATE_TEST_SUITE_P(
     Requests, MalformedRequests,
     ::testing::Values(SMalformed{"wrong magic", QByteArray("QVXX") + U32(1) + U32(0)},
                       SMalformed{"wrong start", QByteArray("X")},
-                      SMalformed{"other version", Header(2, 0)},
+                      SMalformed{"other version", Header(3, 0)},
+                      SMalformed{"no version", Header(0, 0)},
+                      SMalformed{"start-up id too long", Header(2, 0) + U32(257) + QByteArray(257, 'x')},
+                      SMalformed{"zero byte in the start-up id", Header(2, 0) + U32(2) + QByteArray("a\0", 2)},
+                      SMalformed{"bytes after the start-up id", Header(2, 0) + U32(1) + "a" + "junk"},
                       SMalformed{"too many paths", Header(1, 257)},
                       SMalformed{"empty path", Header(1, 1) + U32(0)},
                       SMalformed{"path too long", Header(1, 1) + U32(4097)},
@@ -100,7 +114,7 @@ class HandOver : public ::testing::Test {
 
 TEST_F(HandOver, NobodyListensNobodyTakesIt) {
   CInstanceLink link("shell-test-nobody");
-  EXPECT_FALSE(link.HandOverToRunningInstance({"/tmp/x.pch"}, 200));
+  EXPECT_FALSE(link.HandOverToRunningInstance({"/tmp/x.pch"}, {}, 200));
 }
 
 TEST_F(HandOver, TheRunningProgramGetsTheFilesAsAnOpenRequest) {

@@ -11,10 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
+#include <X11/keysym.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,11 +29,15 @@
 #include <vector>
 
 #include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Interface/PortMenu.h"
+#include "Core/Platform/PosixInstanceLink.h"
+#include "Core/Platform/QtX11Desktop.h"
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/QtMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
+#include "support/TempHome.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
 
@@ -383,5 +393,195 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherGoesRoundTheOtherProgramsOn
 
 INSTANTIATE_TEST_SUITE_P(Openbox, ToolbarUnderWindowManagerTest, ::testing::Values(EWindowSystem::kOpenbox),
                          [](const ::testing::TestParamInfo<EWindowSystem>&) { return "Openbox"; });
+
+// ---------------------------------------------------------------- what the user asks for gets the keys
+
+constexpr uint32_t kNewCommand = 101;
+constexpr uint32_t kChooseFirstCommand = 201;
+
+class UserActivationTest : public WindowManagerXvfbTest {
+ protected:
+  void SetUp() override {
+    WindowManagerXvfbTest::SetUp();
+    if (IsSkipped()) return;
+    if (fBar == nullptr) {
+      auto* file = new CMenu("File", 0, 0);
+      file->AppendItem("New", kNewCommand);
+      CMenuItemInfo item;
+      file->GetItemInfo(0, &item);
+      item.fShortCutKey = 'N';
+      file->SetItemInfo(0, &item);
+      auto* windows = new CMenu("Window", 0, 0);
+      windows->AppendItem("First patch", kChooseFirstCommand);
+      fBar = new CMenuBar;
+      fBar->AppendMenu(file);
+      fBar->AppendMenu(windows);
+      fBar->Enable();
+    }
+    fApp->fMenuBar = fBar;
+    fApp->fOnSetupMenus = [](CMenuBar* bar) {
+      bar->SetMenuItemEnable(kNewCommand, true);
+      bar->SetMenuItemEnable(kChooseFirstCommand, true);
+    };
+  }
+
+  // The middle of the bar's title on the screen.
+  static QPoint TitlePoint(const char* title) {
+    auto* bar = qobject_cast<QMenuBar*>(MenuBarWindow());
+    for (QAction* action : bar->actions())
+      if (action->text() == QLatin1String(title)) return bar->mapToGlobal(bar->actionGeometry(action).center());
+    return {};
+  }
+
+  // The user clicks the title and, once its menu shows, the item.
+  void ChooseInMenuBar(const char* title, const char* item) {
+    ASSERT_TRUE(TurnUntil([] { return MenuBarWindow() != nullptr && MenuBarWindow()->windowHandle()->isExposed(); }));
+    const QPoint at = TitlePoint(title);
+    ASSERT_FALSE(at.isNull()) << title;
+    // The menu's wait runs inside the loop's handling of the click.
+    QTimer user;
+    bool chosen = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (chosen || menu == nullptr || !menu->windowHandle()->isExposed()) return;
+      for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(QLatin1String(item))) continue;
+        chosen = true;
+        const QPoint point = menu->mapToGlobal(menu->actionGeometry(action).center());
+        gUser->Click(point.x(), point.y());
+      }
+    });
+    user.start(20);
+    gUser->Click(at.x(), at.y());
+    ASSERT_TRUE(TurnUntil([&] { return chosen && QApplication::activePopupWidget() == nullptr; }));
+  }
+
+  // The menu's grab of the keyboard has ended for a moment when the
+  // command's window comes (a command that reads a file, say).
+  void MenuGone() { TurnFor(milliseconds(300)); }
+
+  // Turns until the program has the command (false when 10 s pass first).
+  bool TurnUntilCommand(uint32_t command) {
+    const bool got = TurnUntil([&] {
+      return std::find(fApp->fCommands.begin(), fApp->fCommands.end(), command) != fApp->fCommands.end();
+    });
+    fApp->fCommands.clear();
+    return got;
+  }
+
+  // The user clicks the bar where it shows nothing (no title, no button).
+  static void ClickAtRightEnd(QWidget* bar) {
+    const QRect place = bar->geometry();
+    gUser->Click(place.right() - 5, place.center().y());
+  }
+
+  // The program's documents go, with no user in it.
+  void CloseDocuments(const std::vector<CRecordingWindow*>& documents) {
+    for (CRecordingWindow* document : documents) delete document;
+    TurnFor(milliseconds(300));
+  }
+
+  static inline CMenuBar* fBar = nullptr;
+};
+
+// What the user does while another program is active; the window that is
+// to get the keys (none: the program, its command keys reaching it).
+struct SUserRow {
+  const char* fName;
+  // Given the document behind and the one in front.
+  std::function<CRecordingWindow*(CRecordingWindow*, CRecordingWindow*)> fAct;
+};
+
+TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
+  const std::vector<SUserRow> rows = {
+      {"File > New chosen in the menu bar",
+       [this](CRecordingWindow*, CRecordingWindow*) -> CRecordingWindow* {
+         ChooseInMenuBar("File", "New");
+         if (!TurnUntilCommand(kNewCommand)) return nullptr;
+         MenuGone();
+         return OpenDocument(40, 120);
+       }},
+      {"a document chosen in the Window menu",
+       [this](CRecordingWindow* first, CRecordingWindow*) -> CRecordingWindow* {
+         ChooseInMenuBar("Window", "First patch");
+         if (!TurnUntilCommand(kChooseFirstCommand)) return nullptr;
+         MenuGone();
+         first->Select();
+         return first;
+       }},
+      {"a file handed over by a second start",
+       [this](CRecordingWindow*, CRecordingWindow*) -> CRecordingWindow* {
+         testsupport::TempDir dir;
+         const auto file = dir / "handed.pch";
+         std::ofstream(file) << "x";
+         const std::string name = "user-activation-" + std::to_string(getpid());
+         CInstanceLink running(name);
+         if (!running.Listen()) return nullptr;
+         CRecordingWindow* opened = nullptr;
+         fApp->fOnOpen = [&] { opened = OpenDocument(60, 140); };
+         // Launched from a terminal: no launcher's id in its environment.
+         unsetenv("DESKTOP_STARTUP_ID");
+         unsetenv("XDG_ACTIVATION_TOKEN");
+         std::thread second([&] { CInstanceLink(name).HandOverToRunningInstance({file.string()}, MacStartupIdOfThisStart()); });
+         // The program opens what it was handed in its idle pass.
+         fApp->TurnUntil([&] { return opened != nullptr; }, 1000);
+         second.join();
+         fApp->fOnOpen = nullptr;
+         return opened;
+       }},
+      {"a click on the menu bar with a document open",
+       [this](CRecordingWindow*, CRecordingWindow* front) -> CRecordingWindow* {
+         ClickAtRightEnd(MenuBarWindow());
+         return front;
+       }},
+      {"a click on the menu bar, no document open",
+       [this](CRecordingWindow* first, CRecordingWindow* front) -> CRecordingWindow* {
+         CloseDocuments({first, front});
+         ClickAtRightEnd(MenuBarWindow());
+         return nullptr;
+       }},
+  };
+  for (const SUserRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    OpenToolbar();
+    CNativeMenuManager::DrawMenuBar();
+    CRecordingWindow* first = OpenDocument(0, 100);
+    CRecordingWindow* second = OpenDocument(320, 100);
+    ASSERT_TRUE(UserActivates(second));
+    TurnFor(milliseconds(300));
+    const uint64_t other = ActivateAnotherProgram();
+    ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    // At a person's pace.
+    TurnFor(milliseconds(300));
+    CRecordingWindow* wanted = row.fAct(first, second);
+    if (HasFatalFailure()) return;
+    if (wanted != nullptr) {
+      ASSERT_TRUE(CABCWindow::IsWindow(wanted));
+      EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(wanted); }))
+          << "X's active window is " << gUser->ActiveWindow() << ", not the window asked for "
+          << XId(wanted) << " (the other program: " << other << ")";
+      TurnFor(milliseconds(200));
+      gUser->TypeLetter('k');
+      EXPECT_TRUE(TurnUntil([&] { return !wanted->fKeys.empty(); })) << "the typed key went elsewhere";
+    } else {
+      // The command key reaches the program.
+      TurnFor(milliseconds(200));
+      gUser->TypeKey(XK_n, true);
+      EXPECT_TRUE(TurnUntilCommand(kNewCommand)) << "Ctrl+N went elsewhere";
+    }
+    fApp->SetToolbar(nullptr);
+    shelltest::DeleteAllWindows();
+    gUser->CloseWindow(other);
+    fOthers.clear();
+    fApp->fCommands.clear();
+    TurnFor(milliseconds(50));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, UserActivationTest,
+                         ::testing::Values(EWindowSystem::kBare, EWindowSystem::kOpenbox),
+                         [](const ::testing::TestParamInfo<EWindowSystem>& info) {
+                           return info.param == EWindowSystem::kBare ? "NoWindowManager" : "Openbox";
+                         });
 
 }  // namespace

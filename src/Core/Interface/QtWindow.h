@@ -16,12 +16,21 @@
 // posts a click in the drag part only when the window is not already the
 // front window of its kind (a floater the front window, any other the
 // front non-floating one) and no later activation the framework asked for
-// is still to come. Restack asks the window system to activate the front
-// document only when it would not have it active anyway, and never while
-// another program is active (the user works there); the requests are
-// remembered until an activation settles them: the window system answers
-// in order (on X11 a turn or more later), so any activation settles every
-// request asked before it.
+// is still to come. Showing a window, hiding one and Restack ask the
+// window system to activate the front document only when it would not
+// have it active anyway. While another program is active they do so only
+// at the user's request: a key or a click on any window of the program
+// (the menu bar and the toolbar included) a few seconds ago at most, and
+// no other program activated since, or a second start the user launched
+// (QtX11Desktop.h); the request then carries the X time of the user's
+// input, and the window manager decides as for every program. Without
+// such a request windows are shown without the focus and the stacking is
+// left alone (the user works in the other program). A click on the menu
+// bar or the toolbar gives the keys to the front document, or without
+// one to the clicked bar. The requests are remembered until an
+// activation settles them: the window system answers in order (on X11 a
+// turn or more later), so any activation settles every request asked
+// before it.
 //
 // Window kinds map onto Qt as: document windows and modeless dialogs are
 // normal windows with a close box (sizeable ones with a size grip, the
@@ -29,7 +38,8 @@
 // windows above the documents that take no focus when shown; modal
 // dialogs are application-modal dialogs without a close box; frameless
 // windows (toolbar, splash) have no decoration at all; the toolbar is a
-// desktop toolbar above the documents that takes no focus.
+// desktop toolbar above the documents that a window manager gives no
+// focus (MacSetUpDesktopToolbar, as the menu bar).
 //
 // Main thread only.
 
@@ -64,12 +74,18 @@ class CQtWindow : public CNativeWindow {
   // framework has it.
   void PushGeometryToPlatform();
   // The application's toolbar: kept above the documents (so that no
-  // window manager's title bar covers it), never given the focus, and no
-  // stop in a task switcher or taskbar. Before it is first shown.
+  // window manager's title bar covers it), given the focus by no window
+  // manager, and no stop in a task switcher or taskbar. Before it is
+  // first shown.
   void BecomeToolbar();
   // Puts the widgets back into the framework's stacking order and
   // activates the front document.
   void Restack();
+  // The user worked in a window that takes no focus of its own (the menu
+  // bar, the toolbar) or answered a file dialog: the front document gets
+  // the keys, or without one `holder` (may be null) holds them, so that
+  // command keys reach the program.
+  static void GiveKeysToFrontDocument(QWidget* holder);
   // The client rectangle the widget has now (the window manager's latest).
   CGlobalRect GetPlatformClientRect() const;
   // A hidden or covered window gives Qt's copy of its pixels back (its

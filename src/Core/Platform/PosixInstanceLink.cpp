@@ -19,6 +19,7 @@
 #include "Core/Foundation/Debug.h"
 #include "Core/Interface/EventQueue.h"
 #include "Core/Platform/QtApplication.h"
+#include "Core/Platform/QtX11Desktop.h"
 #include "Core/Foundation/Timer.h"
 
 namespace NSRavlin {
@@ -134,7 +135,7 @@ class CInstanceLink::CConnection {
       }
       break;
     }
-    switch (CInstanceLink::DecodeRequest(fBuffer, &fPaths)) {
+    switch (CInstanceLink::DecodeRequest(fBuffer, &fPaths, &fStartupId)) {
       case EDecodeResult::kIncomplete:
         return;
       case EDecodeResult::kMalformed:
@@ -145,7 +146,12 @@ class CInstanceLink::CConnection {
         break;
     }
     const std::vector<std::string> files = CInstanceLink::KeepRegularFiles(fPaths);
-    if (!files.empty()) MacPostHighLevelEvent(kOpenDocumentsEvent, files);
+    if (!files.empty()) {
+      // The user launched that start: the documents come forward with the
+      // keys.
+      MacNoteUserRequest(MacTimeOfStartupId(fStartupId));
+      MacPostHighLevelEvent(kOpenDocumentsEvent, files);
+    }
     [[maybe_unused]] const ssize_t sent = send(fSocket, "OK\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT);
     Close();
   }
@@ -166,6 +172,7 @@ class CInstanceLink::CConnection {
   QTimer fTimeout;
   QByteArray fBuffer;
   std::vector<std::string> fPaths;
+  std::string fStartupId;
   bool fClosing = false;
 };
 
@@ -186,7 +193,7 @@ CInstanceLink::~CInstanceLink() {
   }
 }
 
-QByteArray CInstanceLink::EncodeRequest(const std::vector<std::string>& paths) {
+QByteArray CInstanceLink::EncodeRequest(const std::vector<std::string>& paths, const std::string& startupId) {
   QByteArray bytes(kMagic, 4);
   AppendU32(&bytes, kVersion);
   AppendU32(&bytes, static_cast<uint32_t>(paths.size()));
@@ -194,12 +201,18 @@ QByteArray CInstanceLink::EncodeRequest(const std::vector<std::string>& paths) {
     AppendU32(&bytes, static_cast<uint32_t>(path.size()));
     bytes.append(path.data(), static_cast<qsizetype>(path.size()));
   }
+  // An id too long for the other side is left out.
+  const std::string id = startupId.size() <= kMaxStartupIdLength ? startupId : std::string();
+  AppendU32(&bytes, static_cast<uint32_t>(id.size()));
+  bytes.append(id.data(), static_cast<qsizetype>(id.size()));
   return bytes;
 }
 
 CInstanceLink::EDecodeResult CInstanceLink::DecodeRequest(const QByteArray& bytes,
-                                                          std::vector<std::string>* paths) {
+                                                          std::vector<std::string>* paths,
+                                                          std::string* startupId) {
   paths->clear();
+  if (startupId != nullptr) startupId->clear();
   const qsizetype have = bytes.size();
   if (have > kMaxRequestSize) return EDecodeResult::kMalformed;
   if (have < kHeaderSize) {
@@ -208,7 +221,8 @@ CInstanceLink::EDecodeResult CInstanceLink::DecodeRequest(const QByteArray& byte
     return bytes.left(magicPart) == QByteArray(kMagic, magicPart) ? EDecodeResult::kIncomplete
                                                                  : EDecodeResult::kMalformed;
   }
-  if (bytes.left(4) != QByteArray(kMagic, 4) || ReadU32(bytes, 4) != kVersion)
+  const uint32_t version = ReadU32(bytes, 4);
+  if (bytes.left(4) != QByteArray(kMagic, 4) || version < 1 || version > kVersion)
     return EDecodeResult::kMalformed;
   const uint32_t count = ReadU32(bytes, 8);
   if (count > kMaxPaths) return EDecodeResult::kMalformed;
@@ -223,6 +237,17 @@ CInstanceLink::EDecodeResult CInstanceLink::DecodeRequest(const QByteArray& byte
     at += length;
     if (path.find('\0') != std::string::npos || path[0] != '/') return EDecodeResult::kMalformed;
     paths->push_back(std::move(path));
+  }
+  if (version >= 2) {
+    if (have - at < 4) return EDecodeResult::kIncomplete;
+    const uint32_t length = ReadU32(bytes, at);
+    at += 4;
+    if (length > kMaxStartupIdLength) return EDecodeResult::kMalformed;
+    if (have - at < static_cast<qsizetype>(length)) return EDecodeResult::kIncomplete;
+    std::string id(bytes.constData() + at, length);
+    at += length;
+    if (id.find('\0') != std::string::npos) return EDecodeResult::kMalformed;
+    if (startupId != nullptr) *startupId = std::move(id);
   }
   if (at != have) return EDecodeResult::kMalformed;  // nothing may follow
   return EDecodeResult::kComplete;
@@ -240,7 +265,8 @@ std::vector<std::string> CInstanceLink::KeepRegularFiles(const std::vector<std::
   return files;
 }
 
-bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& paths, int timeoutMS) {
+bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& paths, const std::string& startupId,
+                                              int timeoutMS) {
   sockaddr_un address;
   if (!MakeAddress(fSocketPath, &address)) return false;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -254,7 +280,7 @@ bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& pa
   // The answer tells that the documents arrived; a running program that
   // does not answer still owns the editor, so this start ends anyway.
   bool confirmed = false;
-  if (WriteAll(socket, EncodeRequest(paths), timeoutMS) && WaitFor(socket, POLLIN, timeoutMS)) {
+  if (WriteAll(socket, EncodeRequest(paths, startupId), timeoutMS) && WaitFor(socket, POLLIN, timeoutMS)) {
     char answer[4] = {};
     confirmed = recv(socket, answer, 3, 0) == 3 && std::memcmp(answer, "OK\n", 3) == 0;
   }

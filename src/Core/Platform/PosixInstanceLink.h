@@ -5,9 +5,13 @@
 // The running program listens on a local (Unix-domain) socket in the user's
 // runtime folder ($XDG_RUNTIME_DIR, else a folder of the user's own under
 // /tmp), with mode 0600. A request is:
-//   "QVXO", u32 version 1, u32 path count n, then n times u32 length and
-//   the path's bytes (UTF-8, absolute), all big-endian;
-// at most 256 paths of at most 4096 bytes each. The answer is "OK\n".
+//   "QVXO", u32 version 2, u32 path count n, then n times u32 length and
+//   the path's bytes (UTF-8, absolute), then u32 length and the start-up
+//   id of the second start (may be empty), all big-endian;
+// at most 256 paths of at most 4096 bytes each, an id of at most 256
+// bytes. Version 1 has no id. The answer is "OK\n". The start the user
+// launched is the user's request: its windows are activated with the
+// time its id carries.
 // What arrives is checked: a malformed or oversized request, one from
 // another user or one that does not arrive within 5 seconds is dropped; of
 // the paths only existing regular files are kept (links followed), and
@@ -29,7 +33,8 @@ namespace NSRavlin {
 
 class CInstanceLink {
  public:
-  static constexpr uint32_t kVersion = 1;
+  static constexpr uint32_t kVersion = 2;
+  static constexpr uint32_t kMaxStartupIdLength = 256;
   static constexpr uint32_t kMaxPaths = 256;
   static constexpr uint32_t kMaxPathLength = 4096;
 
@@ -44,7 +49,8 @@ class CInstanceLink {
 
   // When another start of the program runs: hands it the paths and answers
   // true (this start should end). False when none answers.
-  bool HandOverToRunningInstance(const std::vector<std::string>& paths, int timeoutMS = 3000);
+  bool HandOverToRunningInstance(const std::vector<std::string>& paths, const std::string& startupId = {},
+                                 int timeoutMS = 3000);
   // Becomes the running program: listens for later starts (needs a Qt
   // application for the notifiers).
   bool Listen();
@@ -52,8 +58,9 @@ class CInstanceLink {
 
   // --- the wire format
   enum class EDecodeResult { kIncomplete, kComplete, kMalformed };
-  static QByteArray EncodeRequest(const std::vector<std::string>& paths);
-  static EDecodeResult DecodeRequest(const QByteArray& bytes, std::vector<std::string>* paths);
+  static QByteArray EncodeRequest(const std::vector<std::string>& paths, const std::string& startupId = {});
+  static EDecodeResult DecodeRequest(const QByteArray& bytes, std::vector<std::string>* paths,
+                                     std::string* startupId = nullptr);
   // The existing regular files among the paths, links resolved.
   static std::vector<std::string> KeepRegularFiles(const std::vector<std::string>& paths);
 

@@ -16,7 +16,9 @@
 #include "Core/Foundation/Exceptions.h"
 #include "Core/Foundation/LowApplication.h"
 #include "Core/Foundation/MacRomanTable.h"
+#include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtFileDialogWidget.h"
+#include "Core/Platform/QtX11Desktop.h"
 
 namespace NSRavlin {
 
@@ -26,6 +28,25 @@ QString ToQt(const std::string& macRoman) { return QString::fromStdString(MacRom
 
 QString TitleOf(const SFileDialogRequest& request) {
   return ToQt(request.fPrompt.empty() ? request.fClientName : request.fPrompt);
+}
+
+// Runs the dialog as the program's own, whoever draws it (a desktop
+// portal may): no activation of the program's counts it as another
+// program's; closed, it was the user's answer, and the keys go back to
+// the document it served.
+int RunOwnDialog(QDialog* dialog) {
+  MacNoteOwnDialogRunning(true);
+  int result = QDialog::Rejected;
+  try {
+    result = dialog->exec();
+  } catch (...) {
+    MacNoteOwnDialogRunning(false);
+    throw;
+  }
+  MacNoteOwnDialogRunning(false);
+  MacNoteUserRequest(0);
+  CQtWindow::GiveKeysToFrontDocument(nullptr);
+  return result;
 }
 
 class CQtFileDialogChooser : public CFileDialogChooser {
@@ -76,7 +97,8 @@ class CQtFileDialogChooser : public CFileDialogChooser {
         break;
     }
     dialog.FitColumns();
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
+    const int result = RunOwnDialog(&dialog);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
     answer.fConfirmed = true;
     answer.fPath = dialog.selectedFiles().first().toStdString();
     if (request.fKind == SFileDialogRequest::kSaveFile && request.fTypeChoice)

@@ -16,6 +16,7 @@
 #include "Core/Foundation/PosixResourceFile.h"
 #include "Core/Platform/QtApplication.h"
 #include "Core/Platform/PosixInstanceLink.h"
+#include "Core/Platform/QtX11Desktop.h"
 
 using namespace NSRavlin;
 
@@ -45,13 +46,16 @@ int main(int argc, char** argv) {
   // Wayland cannot place windows: the program asks for X11.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "xcb");
+  // Read before Qt takes it from the environment; handed to a running
+  // program with the documents.
+  const std::string startupId = MacStartupIdOfThisStart();
   QApplication qtApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStringLiteral("Fusion"));
 
   const std::vector<std::string> documents = DocumentArguments(argc, argv);
   CInstanceLink instanceLink(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
-  if (instanceLink.HandOverToRunningInstance(documents)) return 0;
+  if (instanceLink.HandOverToRunningInstance(documents, startupId)) return 0;
 
   // Without its resources the program cannot show a single text.
   if (!MacOpenApplicationResourceFile()) return 1;

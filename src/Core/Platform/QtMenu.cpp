@@ -126,12 +126,9 @@ QMenuBar* gMenuBarWidget = nullptr;
 QMenuBar* MenuBarWidget() {
   if (gMenuBarWidget != nullptr || !HaveWidgets()) return gMenuBarWidget;
   gMenuBarWidget = new QMenuBar();
-  gMenuBarWidget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                 Qt::WindowDoesNotAcceptFocus);
-  gMenuBarWidget->setAttribute(Qt::WA_ShowWithoutActivating);
   gMenuBarWidget->setNativeMenuBar(false);
-  gMenuBarWidget->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" menu bar"));
   gMenuBarWidget->installEventFilter(new CMenuBarClickFilter(gMenuBarWidget));
+  MacSetUpDesktopToolbar(gMenuBarWidget, QGuiApplication::applicationDisplayName() + QStringLiteral(" menu bar"));
   return gMenuBarWidget;
 }
 
@@ -367,8 +364,6 @@ void CNativeMenuManager::DrawMenuBar() {
     return;
   }
   PlaceMenuBar(bar);
-  // Out of task switchers and taskbars, marked anew each time it is mapped.
-  if (!bar->isVisible()) MacMarkAsDesktopToolbar(bar);
   bar->show();
 }
 

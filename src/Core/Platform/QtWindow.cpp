@@ -217,10 +217,15 @@ class CQtWindowWidget : public QWidget {
   // Asks the window system to activate the window, remembering that the
   // framework asked: on X11 the answer comes a turn or more later, when
   // no flag set around this call is still set.
+  // While another program is active the request carries the time of the
+  // user's request that it answers (Qt's would carry its latest event's).
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
     fApplyingGeometry = true;
-    activateWindow();
+    if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
+      MacActivateForUser(this, MacUserRequestTime());
+    else
+      activateWindow();
     fApplyingGeometry = false;
   }
 
@@ -487,17 +492,17 @@ void CQtWindow::PlatformShow(bool show) {
   }
   ApplySizeLimits();
   if (fSuspended && GetLayer() == ENativeWindowLayer::kFloating) return;
-  if (fToolbar) MacMarkAsDesktopToolbar(fWidget);
-  // Shown while the user works in another program (a slot window the port
-  // opens), the window keeps out of the way: no window manager gives it
-  // the focus.
-  const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || MacAnotherProgramIsActive();
+  // Shown while the user works in another program and asked this one for
+  // nothing (a slot window the port opens), the window keeps out of the
+  // way: no window manager gives it the focus. Shown at the user's
+  // request it carries the time of that request and is activated.
+  const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || MacAnotherProgramHasTheUser();
   fWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", quiet);
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
-  if (MacAnotherProgramIsActive()) fRaiseHeldBack = true;
+  if (MacAnotherProgramHasTheUser()) fRaiseHeldBack = true;
   fWidget->WatchExposures();
   ActivateFrontDocument();
 }
@@ -526,10 +531,11 @@ void CQtWindow::Restack() {
   // Without a display there is no stacking to keep.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   // The framework's own arrangements while the user works in another
-  // program come over none of its windows. The window is raised when next
-  // brought forward with the program active; until then the framework's
-  // order says nothing of where X has it.
-  if (MacAnotherProgramIsActive()) {
+  // program come over none of its windows, unless the user asked for
+  // them. The window is raised when next brought forward with the program
+  // active; until then the framework's order says nothing of where X has
+  // it.
+  if (MacAnotherProgramHasTheUser()) {
     fRaiseHeldBack = true;
     return;
   }
@@ -552,8 +558,8 @@ void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   // The user works in another program: the program's own arrangements
   // (windows shown or hidden, the toolbar hidden in the background) never
-  // take the focus from it.
-  if (MacAnotherProgramIsActive()) return;
+  // take the focus from it; what the user asked this one for does.
+  if (MacAnotherProgramHasTheUser()) return;
   CQtWindow* front = FrontDocument();
   if (front == nullptr || !front->fWidget->isVisible()) return;
   // The window system does not answer a request for the window it has
@@ -576,11 +582,21 @@ void CQtWindow::PlatformRaise() { Restack(); }
 
 void CQtWindow::BecomeToolbar() {
   fToolbar = true;
-  fWidget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus);
-  fWidget->setAttribute(Qt::WA_ShowWithoutActivating);
-  fWidget->setFocusPolicy(Qt::NoFocus);
-  fWidget->setWindowTitle(QGuiApplication::applicationDisplayName() + QStringLiteral(" toolbar"));
+  MacSetUpDesktopToolbar(fWidget, QGuiApplication::applicationDisplayName() + QStringLiteral(" toolbar"));
+}
+
+void CQtWindow::GiveKeysToFrontDocument(QWidget* holder) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  CQtWindow* front = FrontDocument();
+  if (front != nullptr && front->fWidget->isVisible()) {
+    // A request of the program's own that another program's activation
+    // left unanswered does not stand for this one.
+    if (MacAnotherProgramIsActive() || CQtWindowWidget::ActiveOnceAnswered() != front->fWidget)
+      front->fWidget->AskActivation();
+    return;
+  }
+  if (holder != nullptr && QApplication::activeWindow() != holder && holder->testAttribute(Qt::WA_Mapped))
+    MacActivateForUser(holder, MacUserRequestTime());
 }
 
 // A window whose pixels were given back has nothing to hand on: its port

@@ -1,9 +1,13 @@
 #include "Core/Platform/QtX11Desktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -12,32 +16,163 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "Core/Interface/EventQueue.h"
+#include "Core/Interface/QtWindow.h"
+#include "Core/Platform/QtKeyMap.h"
 
 namespace NSRavlin {
 
 namespace {
 
+struct SFree {
+  void operator()(void* reply) const { std::free(reply); }
+};
+
+// What the program knows of its connection to X: the atoms interned on
+// it, the latest X time it heard of, and the user's request in force.
+struct SDesktop {
+  xcb_connection_t* fConnection = nullptr;
+  std::unordered_map<std::string, xcb_atom_t> fAtoms;
+  uint32_t fLatestTime = 0;
+  uint32_t fRequestTime = 0;
+  bool fRequested = false;
+  std::chrono::steady_clock::time_point fRequestSeen;
+  uint8_t fInputOpcode = 0;  // the input extension's events (0: none)
+};
+
+// The input extension's (version 2) device events the program reads.
+constexpr uint16_t kInputKeyPress = 2;
+constexpr uint16_t kInputButtonPress = 4;
+constexpr uint16_t kInputButtonRelease = 5;
+constexpr uint16_t kInputMotion = 6;
+SDesktop gDesktop;
+
+// How long a key or a click on the program stands for the user's request:
+// long enough for a command to open its window (a file read, a dialog's
+// answer), short enough that the program's own doings later never count.
+constexpr auto kUserRequestLasts = std::chrono::seconds(3);
+
+// A file dialog of the program runs.
+bool gOwnDialogRunning = false;
+
+xcb_connection_t* Connection();
+
+// Connection() keeps the table for the connection it returns.
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const bool cached = gDesktop.fConnection == connection;
+  if (cached) {
+    const auto known = gDesktop.fAtoms.find(name);
+    if (known != gDesktop.fAtoms.end()) return known->second;
+  }
+  const xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  std::unique_ptr<xcb_intern_atom_reply_t, SFree> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+  if (reply == nullptr) return 0;
+  if (cached) gDesktop.fAtoms.emplace(name, reply->atom);
+  return reply->atom;
+}
+
+bool IsOwnWindow(xcb_connection_t* connection, xcb_window_t window) {
+  // The server hands each client its own range of ids: every window the
+  // program made (gone ones too) lies in the program's.
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  return window != 0 && (window & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+bool OtherProgramActive(xcb_connection_t* connection);
+
+void NoteRequest(uint32_t time) {
+  gDesktop.fRequested = true;
+  gDesktop.fRequestTime = time;
+  gDesktop.fRequestSeen = std::chrono::steady_clock::now();
+}
+
+// Reads the times of X's events as Qt takes them in: a key or a button on
+// any window of the program is the user's request; another program made
+// active or given the focus after it ends it.
+class CUserInputWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || gDesktop.fConnection == nullptr) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+      case XCB_KEY_PRESS:
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE: {
+        // Key and button events share their layout up to the time.
+        const uint32_t time = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
+        gDesktop.fLatestTime = time;
+        NoteRequest(time);
+        break;
+      }
+      case XCB_GE_GENERIC: {
+        // Qt takes the pointer through the input extension: its button
+        // and motion events carry their time at byte 12.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(event);
+        if (bytes[1] != gDesktop.fInputOpcode || gDesktop.fInputOpcode == 0) break;
+        uint16_t kind = 0;
+        uint32_t time = 0;
+        std::memcpy(&kind, bytes + 8, sizeof kind);
+        std::memcpy(&time, bytes + 12, sizeof time);
+        if (kind == kInputButtonPress || kind == kInputButtonRelease || kind == kInputKeyPress) {
+          gDesktop.fLatestTime = time;
+          NoteRequest(time);
+        } else if (kind == kInputMotion) {
+          gDesktop.fLatestTime = time;
+        }
+        break;
+      }
+      case XCB_FOCUS_OUT:
+        // The focus went elsewhere (not to a menu's grab): the user moved
+        // on.
+        if (reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_NORMAL &&
+            OtherProgramActive(gDesktop.fConnection))
+          gDesktop.fRequested = false;
+        break;
+      case XCB_MOTION_NOTIFY:
+        gDesktop.fLatestTime = reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time;
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        gDesktop.fLatestTime = property->time;
+        if (gDesktop.fRequested && property->atom == Atom(gDesktop.fConnection, "_NET_ACTIVE_WINDOW") &&
+            OtherProgramActive(gDesktop.fConnection))
+          gDesktop.fRequested = false;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
 xcb_connection_t* Connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection != nullptr && gDesktop.fConnection != connection) {
+    gDesktop = SDesktop();
+    gDesktop.fConnection = connection;
+    const char kInput[] = "XInputExtension";
+    std::unique_ptr<xcb_query_extension_reply_t, SFree> input(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof kInput - 1, kInput), nullptr));
+    if (input != nullptr && input->present) gDesktop.fInputOpcode = input->major_opcode;
+    static CUserInputWatch* watch = nullptr;
+    if (watch == nullptr) {
+      watch = new CUserInputWatch;
+      QCoreApplication::instance()->installNativeEventFilter(watch);
+    }
+  }
+  return connection;
 }
 
 xcb_window_t Root(xcb_connection_t* connection) {
   const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   return screens.rem > 0 ? screens.data->root : 0;
-}
-
-struct SFree {
-  void operator()(void* reply) const { std::free(reply); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  std::unique_ptr<xcb_intern_atom_reply_t, SFree> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-  return reply != nullptr ? reply->atom : 0;
 }
 
 // The window a window property names (0: none, or no such property).
@@ -99,32 +234,170 @@ bool Supports(xcb_connection_t* connection, const char* hint) {
   return std::find(atoms, atoms + count, wanted) != atoms + count;
 }
 
+// X shows active a window that is none of the program's, nor transient
+// for one of them, nor shown while a file dialog of the program runs.
+bool OtherProgramActive(xcb_connection_t* connection) {
+  const xcb_window_t active = ActiveWindow(connection);
+  if (active == 0 || IsOwnWindow(connection, active) || gOwnDialogRunning) return false;
+  return !IsOwnWindow(connection, WindowProperty(connection, active, "WM_TRANSIENT_FOR"));
+}
+
 // Qt's own name for the toolbar window type, kept should Qt set the type
 // again.
 constexpr int kQtToolbarWindowType = 0x08;
 
-}  // namespace
-
-bool MacAnotherProgramIsActive() {
+void MarkAsDesktopToolbar(QWidget* widget) {
   xcb_connection_t* connection = Connection();
-  if (connection == nullptr) return false;
-  const xcb_window_t active = ActiveWindow(connection);
-  if (active == 0) return false;
-  // The server hands each client its own range of ids: every window the
-  // program made (gone ones too) lies in the program's.
-  const xcb_setup_t* setup = xcb_get_setup(connection);
-  return (active & ~setup->resource_id_mask) != setup->resource_id_base;
-}
-
-void MacMarkAsDesktopToolbar(QWidget* widget) {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr || widget == nullptr) return;
+  if (connection == nullptr) return;
   const auto window = static_cast<xcb_window_t>(widget->winId());
   widget->windowHandle()->setProperty("_q_xcb_wm_window_type", kQtToolbarWindowType);
   SetAtoms(connection, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_TOOLBAR"});
   // Qt adds the states it keeps itself (above) when it maps the window.
   SetAtoms(connection, window, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
   xcb_flush(connection);
+}
+
+// What a desktop toolbar does beyond its own widget: it is marked before
+// each time it is shown; a click on it gives the keys to the program (it
+// takes none itself from a window manager); keys that reach it go to the
+// program's queue.
+class CDesktopToolbarWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+        MarkAsDesktopToolbar(widget);
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        CQtWindow::GiveKeysToFrontDocument(widget);
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: {
+        EventRecord record;
+        if (KeyEventRecordFromQt(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyRelease, true,
+                                 &record))
+          CEventQueue::Post(record);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+bool MacAnotherProgramIsActive() {
+  xcb_connection_t* connection = Connection();
+  return connection != nullptr && OtherProgramActive(connection);
+}
+
+uint32_t MacUserRequestTime() {
+  if (Connection() == nullptr || !gDesktop.fRequested) return 0;
+  if (std::chrono::steady_clock::now() - gDesktop.fRequestSeen > kUserRequestLasts) {
+    gDesktop.fRequested = false;
+    return 0;
+  }
+  return gDesktop.fRequestTime != 0 ? gDesktop.fRequestTime : gDesktop.fLatestTime;
+}
+
+bool MacAnotherProgramHasTheUser() {
+  if (!MacAnotherProgramIsActive()) return false;
+  return MacUserRequestTime() == 0;
+}
+
+void MacNoteUserRequest(uint32_t time) {
+  if (Connection() == nullptr) return;
+  NoteRequest(time != 0 ? time : gDesktop.fLatestTime);
+}
+
+uint32_t MacTimeOfStartupId(const std::string& startupId) {
+  const size_t at = startupId.rfind("_TIME");
+  if (at == std::string::npos) return 0;
+  const std::string digits = startupId.substr(at + 5);
+  if (digits.empty() || digits.size() > 10 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const unsigned long long time = std::stoull(digits);
+  return time <= 0xFFFFFFFFULL ? static_cast<uint32_t>(time) : 0;
+}
+
+std::string MacStartupIdOfThisStart() {
+  for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
+    const char* id = std::getenv(name);
+    if (id != nullptr && id[0] != 0) return id;
+  }
+  // Started from a terminal: the id a launcher would have made, with the
+  // server's time now (that of a change to a window of a connection of
+  // its own).
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  std::string id;
+  if (xcb_connection_has_error(connection) == 0) {
+    const xcb_window_t window = xcb_generate_id(connection);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, Root(connection), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+      const bool found = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
+      if (found)
+        id = "start-" + std::to_string(getpid()) + "_TIME" +
+             std::to_string(reinterpret_cast<xcb_property_notify_event_t*>(event)->time);
+      std::free(event);
+      if (found) break;
+    }
+  }
+  xcb_disconnect(connection);
+  return id;
+}
+
+void MacNoteOwnDialogRunning(bool running) { gOwnDialogRunning = running; }
+
+void MacActivateForUser(QWidget* widget, uint32_t time) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  const auto window = static_cast<xcb_window_t>(widget->winId());
+  // A window the window manager gives no focus (a desktop toolbar) takes
+  // it as where none runs.
+  if (!WindowManagerRuns(connection) || widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
+    xcb_flush(connection);
+    return;
+  }
+  xcb_client_message_event_t request = {};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+  // Sent for the user's own input on the program's windows: a direct
+  // user action, as a pager's (openbox refuses an application's request
+  // within half a second of input it saw outside the focused program).
+  request.data.data32[0] = 2;
+  request.data.data32[1] = time;
+  const xcb_window_t active = ActiveWindow(connection);
+  request.data.data32[2] = IsOwnWindow(connection, active) ? active : 0;
+  xcb_send_event(connection, 0, Root(connection), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+}
+
+void MacSetUpDesktopToolbar(QWidget* widget, const QString& title) {
+  if (widget == nullptr) return;
+  widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus);
+  widget->setAttribute(Qt::WA_ShowWithoutActivating);
+  widget->setFocusPolicy(Qt::NoFocus);
+  widget->setWindowTitle(title);
+  // Installed last, so that it sees a click before the widget's own
+  // filters take it.
+  widget->installEventFilter(new CDesktopToolbarWatch(widget));
 }
 
 int MacWindowManagerFrameTop(QWidget* widget) {

@@ -1,25 +1,67 @@
 #pragma once
 // What the program reads from and tells the X11 desktop beyond what Qt
-// offers: whether another program holds the focus, the marks that make a
-// window a toolbar to window managers, taskbars and task switchers, and
-// the frame a window manager puts round a window.
+// offers: whether another program holds the focus, whether the user asked
+// the program for something lately, activations that carry the time of
+// that request, the set-up of the desktop toolbars (the menu bar, the
+// application toolbar), and the frame a window manager puts round a
+// window. Atoms are interned once per connection.
 // Nothing happens on other platforms.
 //
 // Main thread only.
 
+#include <cstdint>
+#include <string>
+
+class QString;
 class QWidget;
 
 namespace NSRavlin {
 
 // X shows a window active that is none of the program's (under a window
-// manager the one it names active, else the keyboard focus). False when no
-// window at all is active, and without X.
+// manager the one it names active, else the keyboard focus). A window
+// transient for one of the program's, and any window while a file dialog
+// of the program runs (a desktop portal may draw it), count as the
+// program's. False when no window at all is active, and without X.
 bool MacAnotherProgramIsActive();
 
-// The window is a toolbar to the desktop: of the toolbar type, and out of
-// taskbars, pagers and task switchers. Again before each time it is shown:
-// a window manager drops these states when the window is hidden.
-void MacMarkAsDesktopToolbar(QWidget* widget);
+// Another program is active and the user has asked the program for
+// nothing since: what the program shows or brings forward then must not
+// take the focus.
+bool MacAnotherProgramHasTheUser();
+
+// The X server time of the user's request in force (0: none). A key or a
+// button on any of the program's windows is one, as is a request noted
+// below; it lapses after a few seconds and when X activates a window of
+// another program after it.
+uint32_t MacUserRequestTime();
+// The user asked the program from outside its windows (a second start
+// the user launched): at X time `time`, or now when 0.
+void MacNoteUserRequest(uint32_t time);
+// The X time in a start-up id ("..._TIME<time>"); 0 when it has none.
+uint32_t MacTimeOfStartupId(const std::string& startupId);
+// The start-up id a launcher gave this start (DESKTOP_STARTUP_ID, else
+// XDG_ACTIVATION_TOKEN), else one of the same form made now from the X
+// server's time; empty without X.
+std::string MacStartupIdOfThisStart();
+
+// A file dialog of the program runs (whoever draws it).
+void MacNoteOwnDialogRunning(bool running);
+
+// Asks X to make the window active with the keyboard focus for the
+// user's request of `time`: under a window manager an activation request
+// carrying that time, marked as a direct user action (the window manager
+// decides as for every such request), else (and for a window that takes no focus from a
+// window manager) the focus set at that time. Raising stays with the
+// caller, who knows the layers. The window must be mapped.
+void MacActivateForUser(QWidget* widget, uint32_t time);
+
+// The window becomes a desktop toolbar named `title`: frameless, above
+// the documents, shown without taking the focus, no focus of its own for
+// the window manager to give, and before each time it is shown again
+// marked of the toolbar type and out of taskbars, pagers and task
+// switchers (a window manager drops these states when it is hidden).
+// Before it is first shown.
+void MacSetUpDesktopToolbar(QWidget* widget, const QString& title);
 
 // How far the window manager's frame reaches above the window (its title
 // bar), mapped or not yet: 0 without a window manager, or when it does not
