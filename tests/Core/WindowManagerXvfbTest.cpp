@@ -403,7 +403,7 @@ class UserActivationTest : public WindowManagerXvfbTest {
  protected:
   void SetUp() override {
     WindowManagerXvfbTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     if (fBar == nullptr) {
       auto* file = new CMenu("File", 0, 0);
       file->AppendItem("New", kNewCommand);
