@@ -111,6 +111,7 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     if (wanted == gServer->HasWindowManager()) return true;
     if (!wanted) {
       gServer->StopWindowManager();
+      gUser->ForgetActiveWindowHint();
       return true;
     }
     if (!gServer->StartWindowManager()) return false;

@@ -42,6 +42,7 @@ struct CXClient::SLibrary {
   decltype(&XGetGeometry) fGeometry = nullptr;
   decltype(&XTestFakeButtonEvent) fButton = nullptr;
   decltype(&XSetWMNormalHints) fSizeHints = nullptr;
+  decltype(&XDeleteProperty) fDeleteProperty = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -144,7 +145,7 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XChangeProperty", &x.fChange) && Load(x.fX11, "XSetInputFocus", &x.fSetFocus) &&
       Load(x.fX11, "XGetAtomName", &x.fAtomName) && Load(x.fX11, "XGetGeometry", &x.fGeometry) &&
       Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
-      Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) &&
+      Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) && Load(x.fX11, "XDeleteProperty", &x.fDeleteProperty) &&
       Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
@@ -156,6 +157,11 @@ bool CXClient::Open(const std::string& display) {
 bool CXClient::WindowManagerRunning() {
   const Window check = fX->WindowProperty(fX->Root(), "_NET_SUPPORTING_WM_CHECK");
   return check != 0 && fX->WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+void CXClient::ForgetActiveWindowHint() {
+  fX->fDeleteProperty(fX->fDisplay, fX->Root(), fX->fAtom(fX->fDisplay, "_NET_ACTIVE_WINDOW", False));
+  Sync();
 }
 
 uint64_t CXClient::ActiveWindow() {

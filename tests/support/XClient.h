@@ -29,6 +29,10 @@ class CXClient {
   // The window with the keyboard focus, and where a window manager runs,
   // 0 unless it is also the one the manager calls active.
   uint64_t ActiveWindow();
+  // Takes away the active window a window manager that ended left named on
+  // the root: the next one would make that window active again at its
+  // start, as after a restart, whatever the test does next.
+  void ForgetActiveWindowHint();
   // The user activates `window` through the window manager, as a taskbar
   // or a window switcher asks (source indication 2).
   void ActivateThroughWindowManager(uint64_t window);

@@ -317,6 +317,8 @@ void MacNoteUserRequest(uint32_t time) {
   NoteRequest(time != 0 ? time : gDesktop.fLatestTime);
 }
 
+void MacForgetUserRequest() { gDesktop.fRequested = false; }
+
 uint32_t MacTimeOfStartupId(const std::string& startupId) {
   const size_t at = startupId.rfind("_TIME");
   if (at == std::string::npos) return 0;

@@ -37,6 +37,9 @@ uint32_t MacUserRequestTime();
 // The user asked the program from outside its windows (a second start
 // the user launched): at X time `time`, or now when 0.
 void MacNoteUserRequest(uint32_t time);
+// No request of the user's is in force any more: the program's platform
+// goes, and one that comes next starts with none.
+void MacForgetUserRequest();
 // The X time in a start-up id ("..._TIME<time>"); 0 when it has none.
 uint32_t MacTimeOfStartupId(const std::string& startupId);
 // The start-up id a launcher gave this start (DESKTOP_STARTUP_ID, else
