@@ -530,7 +530,7 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
          return opened;
        }},
       {"a click on the menu bar with a document open",
-       [this](CRecordingWindow*, CRecordingWindow* front) -> CRecordingWindow* {
+       [](CRecordingWindow*, CRecordingWindow* front) -> CRecordingWindow* {
          ClickAtRightEnd(MenuBarWindow());
          return front;
        }},
