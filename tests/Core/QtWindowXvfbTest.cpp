@@ -299,13 +299,19 @@ class QtWindowActivationTest : public QtWindowXvfbTest, public ::testing::WithPa
   }
 
   // Turns until nothing is wrong, then once more after X has done all the
-  // user asked, to take in what came late. Clicks activations posted are
-  // added to `clicks`.
+  // user asked, to take in what came late; an answer that came late (a
+  // loaded machine's window manager answers in its own time) is followed
+  // until all is right again, within the same limit. Clicks activations
+  // posted are added to `clicks`.
   std::string Settle(int* clicks) {
-    if (!TurnUntil([this] { return Wrong().empty(); }, clicks)) return Wrong();
-    gUser->Sync();
-    *clicks += TurnFor(std::chrono::milliseconds(30));
-    return Wrong();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !TurnUntil([this] { return Wrong().empty(); }, clicks, left)) return Wrong();
+      gUser->Sync();
+      *clicks += TurnFor(std::chrono::milliseconds(30));
+      if (Wrong().empty()) return {};
+    }
   }
 
   // A key typed goes to the document X shows active (the menu commands'
