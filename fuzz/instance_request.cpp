@@ -20,14 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input's size: a read past it is caught.
   const QByteArray bytes(reinterpret_cast<const char*>(taker.Data()), qsizetype(taker.Size()));
   std::vector<std::string> paths{"kept"};
-  const EResult result = CInstanceLink::DecodeRequest(bytes, &paths);
+  std::string startupId = "kept";
+  const EResult result = CInstanceLink::DecodeRequest(bytes, &paths, &startupId);
   if (result != EResult::kComplete) return 0;
   if (paths.size() > CInstanceLink::kMaxPaths) std::abort();
   for (const std::string& path : paths)
     if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos ||
         path.size() > CInstanceLink::kMaxPathLength)
       std::abort();
-  if (CInstanceLink::EncodeRequest(paths) != bytes) std::abort();
+  if (startupId.size() > CInstanceLink::kMaxStartupIdLength) std::abort();
+  QByteArray written = CInstanceLink::EncodeRequest(paths, startupId);
+  if (bytes.size() >= 8 && bytes[7] == 1) {
+    // Version 1: the same without the id's length at the end.
+    if (!startupId.empty()) std::abort();
+    written[7] = 1;
+    written.chop(4);
+  }
+  if (written != bytes) std::abort();
   if (bytes.isEmpty()) return 0;
   const QByteArray part = bytes.left(qsizetype(cut) * bytes.size() / 256);
   std::vector<std::string> partPaths;
