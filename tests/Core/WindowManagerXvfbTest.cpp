@@ -522,7 +522,7 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
          // Launched from a terminal: no launcher's id in its environment.
          unsetenv("DESKTOP_STARTUP_ID");
          unsetenv("XDG_ACTIVATION_TOKEN");
-         std::thread second([&] { CInstanceLink(name).HandOverToRunningInstance({file.string()}, MacStartupIdOfThisStart()); });
+         std::thread second([&] { CInstanceLink(name).HandOverToRunningInstance({file.string()}, MacStartupIdNow); });
          // The program opens what it was handed in its idle pass.
          fApp->TurnUntil([&] { return opened != nullptr; }, 1000);
          second.join();

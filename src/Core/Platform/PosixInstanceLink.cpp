@@ -265,7 +265,8 @@ std::vector<std::string> CInstanceLink::KeepRegularFiles(const std::vector<std::
   return files;
 }
 
-bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& paths, const std::string& startupId,
+bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& paths,
+                                              const std::function<std::string()>& startupId,
                                               int timeoutMS) {
   sockaddr_un address;
   if (!MakeAddress(fSocketPath, &address)) return false;
@@ -280,7 +281,7 @@ bool CInstanceLink::HandOverToRunningInstance(const std::vector<std::string>& pa
   // The answer tells that the documents arrived; a running program that
   // does not answer still owns the editor, so this start ends anyway.
   bool confirmed = false;
-  if (WriteAll(socket, EncodeRequest(paths, startupId), timeoutMS) && WaitFor(socket, POLLIN, timeoutMS)) {
+  if (WriteAll(socket, EncodeRequest(paths, startupId ? startupId() : std::string()), timeoutMS) && WaitFor(socket, POLLIN, timeoutMS)) {
     char answer[4] = {};
     confirmed = recv(socket, answer, 3, 0) == 3 && std::memcmp(answer, "OK\n", 3) == 0;
   }

@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ class CInstanceLink {
 
   // When another start of the program runs: hands it the paths and answers
   // true (this start should end). False when none answers.
-  bool HandOverToRunningInstance(const std::vector<std::string>& paths, const std::string& startupId = {},
+  // `startupId` (none: no id) is asked for only then.
+  bool HandOverToRunningInstance(const std::vector<std::string>& paths,
+                                 const std::function<std::string()>& startupId = {},
                                  int timeoutMS = 3000);
   // Becomes the running program: listens for later starts (needs a Qt
   // application for the notifiers).

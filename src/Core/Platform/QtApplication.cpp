@@ -21,7 +21,6 @@
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Platform/QtUserio.h"
-#include "Core/Platform/QtX11Desktop.h"
 
 namespace NSRavlin {
 
@@ -150,7 +149,6 @@ void MacRemoveQtPlatform() {
   CEventQueue::SetEventSource(gPlatform->fPreviousSource);
   CWindowSystem::Install(gPlatform->fPreviousWindowSystem);
   MacWatchInputEvents(false);
-  MacForgetUserRequest();
   gPlatform.reset();
 }
 

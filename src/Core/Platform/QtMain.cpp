@@ -48,13 +48,16 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   // Read before Qt takes it from the environment; handed to a running
   // program with the documents.
-  const std::string startupId = MacStartupIdOfThisStart();
+  const std::string launcherId = MacLauncherStartupId();
   QApplication qtApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStringLiteral("Fusion"));
 
   const std::vector<std::string> documents = DocumentArguments(argc, argv);
   CInstanceLink instanceLink(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString());
+  // A start from a terminal carries the time of now, made only when
+  // another start runs to be handed the documents.
+  const auto startupId = [&launcherId] { return !launcherId.empty() ? launcherId : MacStartupIdNow(); };
   if (instanceLink.HandOverToRunningInstance(documents, startupId)) return 0;
 
   // Without its resources the program cannot show a single text.

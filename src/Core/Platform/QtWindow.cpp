@@ -496,13 +496,14 @@ void CQtWindow::PlatformShow(bool show) {
   // nothing (a slot window the port opens), the window keeps out of the
   // way: no window manager gives it the focus. Shown at the user's
   // request it carries the time of that request and is activated.
-  const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || MacAnotherProgramHasTheUser();
+  const bool unasked = MacAnotherProgramHasTheUser();
+  const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || unasked;
   fWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", quiet);
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
-  if (MacAnotherProgramHasTheUser()) fRaiseHeldBack = true;
+  if (unasked) fRaiseHeldBack = true;
   fWidget->WatchExposures();
   ActivateFrontDocument();
 }

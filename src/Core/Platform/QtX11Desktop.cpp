@@ -317,8 +317,6 @@ void MacNoteUserRequest(uint32_t time) {
   NoteRequest(time != 0 ? time : gDesktop.fLatestTime);
 }
 
-void MacForgetUserRequest() { gDesktop.fRequested = false; }
-
 uint32_t MacTimeOfStartupId(const std::string& startupId) {
   const size_t at = startupId.rfind("_TIME");
   if (at == std::string::npos) return 0;
@@ -330,14 +328,17 @@ uint32_t MacTimeOfStartupId(const std::string& startupId) {
   return time <= 0xFFFFFFFFULL ? static_cast<uint32_t>(time) : 0;
 }
 
-std::string MacStartupIdOfThisStart() {
+std::string MacLauncherStartupId() {
   for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
     const char* id = std::getenv(name);
     if (id != nullptr && id[0] != 0) return id;
   }
-  // Started from a terminal: the id a launcher would have made, with the
-  // server's time now (that of a change to a window of a connection of
-  // its own).
+  return {};
+}
+
+std::string MacStartupIdNow() {
+  // The server's time now: that of a change to a window of a connection
+  // of its own.
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   std::string id;
   if (xcb_connection_has_error(connection) == 0) {

@@ -37,15 +37,15 @@ uint32_t MacUserRequestTime();
 // The user asked the program from outside its windows (a second start
 // the user launched): at X time `time`, or now when 0.
 void MacNoteUserRequest(uint32_t time);
-// No request of the user's is in force any more: the program's platform
-// goes, and one that comes next starts with none.
-void MacForgetUserRequest();
 // The X time in a start-up id ("..._TIME<time>"); 0 when it has none.
 uint32_t MacTimeOfStartupId(const std::string& startupId);
 // The start-up id a launcher gave this start (DESKTOP_STARTUP_ID, else
-// XDG_ACTIVATION_TOKEN), else one of the same form made now from the X
-// server's time; empty without X.
-std::string MacStartupIdOfThisStart();
+// XDG_ACTIVATION_TOKEN); empty for a start from a terminal. Read before Qt
+// takes it from the environment.
+std::string MacLauncherStartupId();
+// A start-up id of a launcher's form made now from the X server's time
+// (a round trip on a connection of its own); empty without X.
+std::string MacStartupIdNow();
 
 // A file dialog of the program runs (whoever draws it).
 void MacNoteOwnDialogRunning(bool running);
