@@ -140,12 +140,8 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   // The bar stays for the whole test program, as the program's does.
   static void MakeMenuBar() {
     auto* file = new CMenu("File", 0, 0);
-    file->AppendItem("New", kNewCommand);
-    file->AppendItem("Quit", kQuitCommand);
-    CMenuItemInfo quit;
-    file->GetItemInfo(1, &quit);
-    quit.fShortCutKey = 'Q';
-    file->SetItemInfo(1, &quit);
+    shelltest::AppendCommand(file, "New", kNewCommand);
+    shelltest::AppendCommand(file, "Quit", kQuitCommand, 'Q');
     auto* edit = new CMenu("Edit", 0, 0);
     edit->AppendItem("Undo", kUndoCommand);
     fBar = new CMenuBar;

@@ -91,6 +91,17 @@ inline int32_t MenuScript(int16_t resourceID, const std::string& script) {
   return 600000000 + resourceID * 1000 + 1;
 }
 
+// Appends a command item to a menu, with its command key (none: 0).
+inline void AppendCommand(NSRavlin::CMenu* menu, const char* name, uint32_t command, char key = 0) {
+  menu->AppendItem(name, command);
+  if (key == 0) return;
+  const auto index = static_cast<uint16_t>(menu->CountItems() - 1);
+  NSRavlin::CMenuItemInfo item;
+  menu->GetItemInfo(index, &item);
+  item.fShortCutKey = key;
+  menu->SetItemInfo(index, &item);
+}
+
 // A string manager for the length of a test.
 class CScopedStringManager {
  public:

@@ -406,11 +406,7 @@ class UserActivationTest : public WindowManagerXvfbTest {
     if (HasFatalFailure()) return;
     if (fBar == nullptr) {
       auto* file = new CMenu("File", 0, 0);
-      file->AppendItem("New", kNewCommand);
-      CMenuItemInfo item;
-      file->GetItemInfo(0, &item);
-      item.fShortCutKey = 'N';
-      file->SetItemInfo(0, &item);
+      shelltest::AppendCommand(file, "New", kNewCommand, 'N');
       auto* windows = new CMenu("Window", 0, 0);
       windows->AppendItem("First patch", kChooseFirstCommand);
       fBar = new CMenuBar;
