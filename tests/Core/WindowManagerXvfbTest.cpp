@@ -220,6 +220,9 @@ struct SBackgroundRow {
   const char* fName;
   bool fFloater;
   std::function<void(std::vector<CRecordingWindow*>*)> fInBackground;
+  // The user typed in the editor a moment before going to the other
+  // program: that input asked for nothing the program does afterwards.
+  bool fTypedFirst = false;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -236,6 +239,8 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        }},
       {"a slot window opened", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }},
+      {"a slot window opened right after the user typed in the editor", false,
+       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }, true},
   };
   for (const SBackgroundRow& row : rows) {
     SCOPED_TRACE(row.fName);
@@ -247,6 +252,10 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     }
     ASSERT_TRUE(UserActivates(documents.back()));
     ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
+    if (row.fTypedFirst) {
+      gUser->TypeLetter('k');
+      ASSERT_TRUE(TurnUntil([&] { return !documents.back()->fKeys.empty(); }));
+    }
     const std::vector<CABCWindow*> before = AllWindows();
     const uint64_t other = ActivateAnotherProgram();
     // The program goes to the background (its toolbar and floater hide),

@@ -91,8 +91,8 @@ void NoteRequest(uint32_t time) {
 }
 
 // Reads the times of X's events as Qt takes them in: a key or a button on
-// any window of the program is the user's request; another program made
-// active or given the focus after it ends it.
+// any window of the program is the user's request; the focus leaving for
+// another program's window after it ends it.
 class CUserInputWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -135,14 +135,9 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
       case XCB_MOTION_NOTIFY:
         gDesktop.fLatestTime = reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time;
         break;
-      case XCB_PROPERTY_NOTIFY: {
-        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        gDesktop.fLatestTime = property->time;
-        if (gDesktop.fRequested && property->atom == Atom(gDesktop.fConnection, "_NET_ACTIVE_WINDOW") &&
-            OtherProgramActive(gDesktop.fConnection))
-          gDesktop.fRequested = false;
+      case XCB_PROPERTY_NOTIFY:
+        gDesktop.fLatestTime = reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
         break;
-      }
       default:
         break;
     }
