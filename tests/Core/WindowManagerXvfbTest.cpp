@@ -38,6 +38,7 @@
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 #include "support/TempHome.h"
+#include "support/TestClock.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
 
@@ -241,6 +242,14 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }},
       {"a slot window opened right after the user typed in the editor", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }, true},
+      {"a slot window opened a while after a request the user made from outside", false,
+       [this](std::vector<CRecordingWindow*>* documents) {
+         // A second start's request that brought nothing forward lapses.
+         testsupport::TestClock clock;
+         MacNoteUserRequest(0);
+         clock.AdvanceMS(4000);
+         documents->push_back(OpenDocument(40, 120));
+       }},
   };
   for (const SBackgroundRow& row : rows) {
     SCOPED_TRACE(row.fName);
