@@ -223,7 +223,8 @@ struct SBackgroundRow {
   std::function<void(std::vector<CRecordingWindow*>*)> fInBackground;
   // The user typed in the editor a moment before going to the other
   // program: that input asked for nothing the program does afterwards.
-  bool fTypedFirst = false;
+  enum ETyped { kNotTyped, kTyped, kTypedThenClosed };
+  ETyped fTypedFirst = kNotTyped;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -241,7 +242,13 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       {"a slot window opened", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }},
       {"a slot window opened right after the user typed in the editor", false,
-       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }, true},
+       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
+       SBackgroundRow::kTyped},
+      // The window typed in closed with the focus: none of the program's
+      // windows sees the focus leave for the other program.
+      {"a slot window opened right after the user typed in a window and closed it", false,
+       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
+       SBackgroundRow::kTypedThenClosed},
       {"a slot window opened a while after a request the user made from outside", false,
        [this](std::vector<CRecordingWindow*>* documents) {
          // A second start's request that brought nothing forward lapses.
@@ -261,9 +268,15 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     }
     ASSERT_TRUE(UserActivates(documents.back()));
     ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
-    if (row.fTypedFirst) {
+    if (row.fTypedFirst != SBackgroundRow::kNotTyped) {
       gUser->TypeLetter('k');
       ASSERT_TRUE(TurnUntil([&] { return !documents.back()->fKeys.empty(); }));
+    }
+    if (row.fTypedFirst == SBackgroundRow::kTypedThenClosed) {
+      documents.back()->TryClosing();
+      CABCWindow::CloseAllMarkedForClosing();
+      documents.pop_back();
+      TurnFor(milliseconds(100));
     }
     const std::vector<CABCWindow*> before = AllWindows();
     const uint64_t other = ActivateAnotherProgram();
@@ -561,8 +574,14 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
     CNativeMenuManager::DrawMenuBar();
     CRecordingWindow* first = OpenDocument(0, 100);
     CRecordingWindow* second = OpenDocument(320, 100);
+    // The activations the two windows' showing asked for are answered
+    // (a late one would bring the first forward again), then the user
+    // works in the second.
+    TurnUntil([&] { return gUser->ActiveWindow() == XId(second); });
+    TurnFor(milliseconds(300));
     ASSERT_TRUE(UserActivates(second));
     TurnFor(milliseconds(300));
+    ASSERT_EQ(CABCWindow::GetNonFloatingSelected(), second);
     const uint64_t other = ActivateAnotherProgram();
     ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
     // At a person's pace.
@@ -573,7 +592,8 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
       ASSERT_TRUE(CABCWindow::IsWindow(wanted));
       EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(wanted); }))
           << "X's active window is " << gUser->ActiveWindow() << ", not the window asked for "
-          << XId(wanted) << " (the other program: " << other << ")";
+          << XId(wanted) << " (the other program: " << other << "; the documents " << XId(first) << ", "
+          << XId(second) << "; the framework's front " << XId(CABCWindow::GetNonFloatingSelected()) << ")";
       TurnFor(milliseconds(200));
       gUser->TypeLetter('k');
       EXPECT_TRUE(TurnUntil([&] { return !wanted->fKeys.empty(); })) << "the typed key went elsewhere";

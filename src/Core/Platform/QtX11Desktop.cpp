@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Core/Foundation/Timer.h"
 #include "Core/Interface/EventQueue.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtKeyMap.h"
@@ -32,14 +33,16 @@ struct SFree {
 };
 
 // What the program knows of its connection to X: the atoms interned on
-// it, the latest X time it heard of, and the user's request in force.
+// it, the latest X time it heard of, and the user's request in force
+// (with the other program's window active when it was made: 0, none).
 struct SDesktop {
   xcb_connection_t* fConnection = nullptr;
   std::unordered_map<std::string, xcb_atom_t> fAtoms;
   uint32_t fLatestTime = 0;
   uint32_t fRequestTime = 0;
   bool fRequested = false;
-  std::chrono::steady_clock::time_point fRequestSeen;
+  int32_t fRequestSeenMS = 0;
+  xcb_window_t fRequestedOver = 0;
   uint8_t fInputOpcode = 0;  // the input extension's events (0: none)
 };
 
@@ -53,7 +56,7 @@ SDesktop gDesktop;
 // How long a key or a click on the program stands for the user's request:
 // long enough for a command to open its window (a file read, a dialog's
 // answer), short enough that the program's own doings later never count.
-constexpr auto kUserRequestLasts = std::chrono::seconds(3);
+constexpr int32_t kUserRequestLastsMS = 3000;
 
 // A file dialog of the program runs.
 bool gOwnDialogRunning = false;
@@ -82,17 +85,21 @@ bool IsOwnWindow(xcb_connection_t* connection, xcb_window_t window) {
   return window != 0 && (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
-bool OtherProgramActive(xcb_connection_t* connection);
+xcb_window_t OtherProgramWindow(xcb_connection_t* connection);
 
+// The request stands while the user stays where they made it: once X
+// shows another program's window active that was not active then, the
+// user has moved on, whether the program's windows saw the focus leave or
+// not (a window closed with the focus in it sees nothing).
 void NoteRequest(uint32_t time) {
   gDesktop.fRequested = true;
   gDesktop.fRequestTime = time;
-  gDesktop.fRequestSeen = std::chrono::steady_clock::now();
+  gDesktop.fRequestSeenMS = CTimer::GetSystemMS();
+  gDesktop.fRequestedOver = OtherProgramWindow(gDesktop.fConnection);
 }
 
 // Reads the times of X's events as Qt takes them in: a key or a button on
-// any window of the program is the user's request; the focus leaving for
-// another program's window after it ends it.
+// any window of the program is the user's request.
 class CUserInputWatch : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -125,13 +132,6 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
         }
         break;
       }
-      case XCB_FOCUS_OUT:
-        // The focus went elsewhere (not to a menu's grab): the user moved
-        // on.
-        if (reinterpret_cast<const xcb_focus_out_event_t*>(event)->mode == XCB_NOTIFY_MODE_NORMAL &&
-            OtherProgramActive(gDesktop.fConnection))
-          gDesktop.fRequested = false;
-        break;
       case XCB_MOTION_NOTIFY:
         gDesktop.fLatestTime = reinterpret_cast<const xcb_motion_notify_event_t*>(event)->time;
         break;
@@ -229,12 +229,13 @@ bool Supports(xcb_connection_t* connection, const char* hint) {
   return std::find(atoms, atoms + count, wanted) != atoms + count;
 }
 
-// X shows active a window that is none of the program's, nor transient
-// for one of them, nor shown while a file dialog of the program runs.
-bool OtherProgramActive(xcb_connection_t* connection) {
+// The window X shows active when it is none of the program's, nor
+// transient for one of them, nor shown while a file dialog of the program
+// runs (0: no such window).
+xcb_window_t OtherProgramWindow(xcb_connection_t* connection) {
   const xcb_window_t active = ActiveWindow(connection);
-  if (active == 0 || IsOwnWindow(connection, active) || gOwnDialogRunning) return false;
-  return !IsOwnWindow(connection, WindowProperty(connection, active, "WM_TRANSIENT_FOR"));
+  if (active == 0 || IsOwnWindow(connection, active) || gOwnDialogRunning) return 0;
+  return IsOwnWindow(connection, WindowProperty(connection, active, "WM_TRANSIENT_FOR")) ? 0 : active;
 }
 
 // Qt's own name for the toolbar window type, kept should Qt set the type
@@ -290,12 +291,17 @@ class CDesktopToolbarWatch : public QObject {
 
 bool MacAnotherProgramIsActive() {
   xcb_connection_t* connection = Connection();
-  return connection != nullptr && OtherProgramActive(connection);
+  return connection != nullptr && OtherProgramWindow(connection) != 0;
 }
 
 uint32_t MacUserRequestTime() {
-  if (Connection() == nullptr || !gDesktop.fRequested) return 0;
-  if (std::chrono::steady_clock::now() - gDesktop.fRequestSeen > kUserRequestLasts) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || !gDesktop.fRequested) return 0;
+  // The clock wraps: a request seen "in the future" is as old as can be.
+  const auto age = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetSystemMS()) -
+                                        static_cast<uint32_t>(gDesktop.fRequestSeenMS));
+  const xcb_window_t other = OtherProgramWindow(connection);
+  if (age < 0 || age > kUserRequestLastsMS || (other != 0 && other != gDesktop.fRequestedOver)) {
     gDesktop.fRequested = false;
     return 0;
   }

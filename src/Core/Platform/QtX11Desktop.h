@@ -31,8 +31,8 @@ bool MacAnotherProgramHasTheUser();
 
 // The X server time of the user's request in force (0: none). A key or a
 // button on any of the program's windows is one, as is a request noted
-// below; it lapses after a few seconds and when the focus leaves for a
-// window of another program after it.
+// below; it lapses after a few seconds, and once X shows active a window
+// of another program that was not active when it was made.
 uint32_t MacUserRequestTime();
 // The user asked the program from outside its windows (a second start
 // the user launched): at X time `time`, or now when 0.
