@@ -111,6 +111,17 @@ class WindowCoverageXvfbTest : public ::testing::Test {
     shelltest::EndQtApplication(&fApp);
   }
 
+  // For the rows where the user works beside the program: a second X
+  // client is there, the pointer lies away from every window, and Qt has
+  // learnt of a window manager just started before windows open.
+  void SetUpWithUser() {
+    WindowCoverageXvfbTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fUserReady) << "a second X client must open on the Xvfb";
+    gUser->MovePointer(1020, 760);
+    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
+  }
+
   static CQtWindow* Qt(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative()); }
 
   CColourWindow* Open(const char* title, uint32_t rgb, const CGlobalRect& frame = CGlobalRect(100, 100, 400, 300),
@@ -304,14 +315,7 @@ class WindowUncoveredTest : public WindowCoverageXvfbTest, public ::testing::Wit
  protected:
   bool WantsWindowManager() const override { return GetParam().fSystem == EWindowSystem::kOpenbox; }
 
-  void SetUp() override {
-    WindowCoverageXvfbTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(fUserReady) << "a second X client must open on the Xvfb";
-    gUser->MovePointer(1020, 760);  // away from every window
-    // Qt learns of a window manager just started before windows open.
-    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
-  }
+  void SetUp() override { SetUpWithUser(); }
 
   static uint64_t Id(CABCWindow* window) { return Qt(window)->GetWidget()->winId(); }
 
@@ -424,13 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowUncoveredTest,
 class WindowMinimizedTest : public WindowCoverageXvfbTest {
  protected:
   bool WantsWindowManager() const override { return true; }
-  void SetUp() override {
-    WindowCoverageXvfbTest::SetUp();
-    if (HasFatalFailure()) return;
-    gUser->MovePointer(1020, 760);
-    // Qt learns of a window manager just started before windows open.
-    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
-  }
+  void SetUp() override { SetUpWithUser(); }
 };
 
 TEST_F(WindowMinimizedTest, AWindowMinimizedAloneGivesItsPixelsBackAndIsDrawnRestored) {
@@ -478,13 +476,7 @@ class WindowsArrangedInTheBackgroundTest : public WindowCoverageXvfbTest,
  protected:
   bool WantsWindowManager() const override { return GetParam().fSystem == EWindowSystem::kOpenbox; }
 
-  void SetUp() override {
-    WindowCoverageXvfbTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(fUserReady) << "no second X client";
-    gUser->MovePointer(1020, 760);
-    TurnUntil([] { return false; }, std::chrono::milliseconds(300));
-  }
+  void SetUp() override { SetUpWithUser(); }
 
   void TearDown() override {
     if (fOther != 0) gUser->CloseWindow(fOther);

@@ -294,13 +294,15 @@ bool MacAnotherProgramIsActive() {
   return connection != nullptr && OtherProgramWindow(connection) != 0;
 }
 
-uint32_t MacUserRequestTime() {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr || !gDesktop.fRequested) return 0;
+namespace {
+
+// The time of the user's request in force (0: none), `other` being the
+// other program's window X shows active now (0: none).
+uint32_t RequestInForce(xcb_window_t other) {
+  if (!gDesktop.fRequested) return 0;
   // The clock wraps: a request seen "in the future" is as old as can be.
   const auto age = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetSystemMS()) -
                                         static_cast<uint32_t>(gDesktop.fRequestSeenMS));
-  const xcb_window_t other = OtherProgramWindow(connection);
   if (age < 0 || age > kUserRequestLastsMS || (other != 0 && other != gDesktop.fRequestedOver)) {
     gDesktop.fRequested = false;
     return 0;
@@ -308,9 +310,20 @@ uint32_t MacUserRequestTime() {
   return gDesktop.fRequestTime != 0 ? gDesktop.fRequestTime : gDesktop.fLatestTime;
 }
 
+}  // namespace
+
+uint32_t MacUserRequestTime() {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || !gDesktop.fRequested) return 0;
+  return RequestInForce(OtherProgramWindow(connection));
+}
+
 bool MacAnotherProgramHasTheUser() {
-  if (!MacAnotherProgramIsActive()) return false;
-  return MacUserRequestTime() == 0;
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  // X is asked once which window is active.
+  const xcb_window_t other = OtherProgramWindow(connection);
+  return other != 0 && RequestInForce(other) == 0;
 }
 
 void MacNoteUserRequest(uint32_t time) {
