@@ -1,6 +1,8 @@
 // SIGTERM and SIGINT become the quit request through the event queue; a
 // quit request from outside (a signal, the session ending) closes an open
-// dialog, alert or pop-up menu as Cancel would, then quits as Quit does.
+// dialog, alert or pop-up menu as Cancel would, then quits as Quit does,
+// whether the program or another one has the focus, innermost window
+// first, and once a Cancel that could not act can.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "Core/Platform/QtFileDialogs.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
+#include "support/TestClock.h"
 
 using namespace NSRavlin;
 using shelltest::CRecordingApplication;
@@ -124,10 +128,20 @@ class CAnswerDialog : public CModalDialog {
     for (auto* button : {fOK.get(), fCancel.get()}) {
       if (!button->IsActionRequested()) continue;
       *fAnswer = button == fOK.get() ? "OK" : "Cancel";
+      if (fOnAnswer) fOnAnswer(*fAnswer);
       TryClosing();
     }
   }
+  // Cancel is disabled while `fBusy` holds, as a transfer dialog's Exit is
+  // while its transfer runs.
+  void SetupState() override {
+    if (fCancel != nullptr && fBusy) fCancel->SetEnabled(!fBusy());
+    CModalDialog::SetupState();
+  }
   void OpenPopUp() { fPopUp->Click(CClickSpec(CClickSpec::kClick, 50, 20, 0, CModifierKeyStatus())); }
+
+  std::function<void(const std::string&)> fOnAnswer;
+  std::function<bool()> fBusy;
 
  private:
   std::string* fAnswer;
@@ -267,5 +281,176 @@ std::string RowName(const ::testing::TestParamInfo<SQuitRow>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, QuitUnderModal, ::testing::ValuesIn(QuitRows()), RowName);
+
+// --- a quit request from outside whatever is open and wherever the focus is
+
+// What is open when the request comes.
+enum class EStack {
+  kDialog,             // a modal dialog
+  kAlert,              // an alert offering Cancel
+  kDialogUnderAlert,   // an alert the dialog opened
+  kDialogUnderDialog,  // a second dialog the first opened
+  kTransfer,           // a dialog whose Cancel waits for its transfer to end
+};
+
+// Where the focus is when it comes.
+enum class EFocus {
+  kOtherProgram,  // the user went to another program: the windows are inactive
+  kEditor,        // the innermost window has the keys
+};
+
+struct SStackRow {
+  EStack fStack;
+  EFocus fFocus;
+};
+
+constexpr const char* kAlertScript = "[NOTE]Send the patch?[Cancel][Send]";
+// The program's clock moves this much on every turn of the loop.
+constexpr uint32_t kTurnMS = 50;
+// How long the transfer runs on after the request.
+constexpr int32_t kTransferLeftMS = 200;
+// What the request may take, on the program's clock, to close everything.
+constexpr int32_t kCarriedOutMS = 1000;
+// Past this on the program's clock the request counts as lost.
+constexpr int32_t kLostMS = 6000;
+
+const char* AlertAnswer(CAlertBox::EResult result) {
+  return result == CAlertBox::kResult2 ? "Cancel" : result == CAlertBox::kDefaultResult1 ? "Send" : "none";
+}
+
+// The other program becomes active, as the platform reports it.
+void PostSuspend() {
+  EventRecord suspend;
+  suspend.what = kOSEvent;
+  suspend.message = kSuspendResumeMessage << 24;
+  CEventQueue::Post(suspend);
+}
+
+class QuitWhateverIsOpen : public ::testing::TestWithParam<SStackRow> {
+ protected:
+  void SetUp() override {
+    fApp = shelltest::StartQtApplication();
+    // Every turn is an idle pass, without a sleep: the idle hook moves the
+    // clock.
+    fApp->StartBoostIdle();
+    fApp->SetIdleRate(0);
+    ASSERT_TRUE(CQuitSignals::Install());
+  }
+  void TearDown() override {
+    CQuitSignals::Remove();
+    fApp->fOnIdle = nullptr;
+    fApp->StopBoostIdle();
+    shelltest::EndQtApplication(&fApp);
+  }
+
+  testsupport::TestClock fClock;
+  std::unique_ptr<CRecordingApplication> fApp;
+};
+
+TEST_P(QuitWhateverIsOpen, ClosesEachWindowAsCancelInnermostFirstThenQuits) {
+  const SStackRow& row = GetParam();
+  const bool nested = row.fStack == EStack::kDialogUnderAlert || row.fStack == EStack::kDialogUnderDialog;
+  bool transferRunning = row.fStack == EStack::kTransfer;
+  std::vector<std::string> closed;
+  int32_t requestMS = 0;
+  int32_t canActMS = 0;  // when the last window's Cancel can act
+  int32_t firstAnswerMS = 0;
+  int32_t lastAnswerMS = 0;
+  const auto answered = [&](const std::string& who, const std::string& answer) {
+    closed.push_back(who + " " + answer);
+    lastAnswerMS = fClock.NowMS();
+    if (closed.size() == 1) firstAnswerMS = lastAnswerMS;
+  };
+  bool innerOpened = false;
+  bool requested = false;
+  bool lost = false;
+  // Each turn: the clock moves; the inner window opens; then the focus
+  // leaves (for another program) and the request comes; the transfer ends
+  // when its time is up; and should the request be lost, every window
+  // still open is closed by hand.
+  fApp->fOnIdle = [&] {
+    fClock.AdvanceMS(kTurnMS);
+    const int32_t now = fClock.NowMS();
+    if (nested && !innerOpened) {
+      innerOpened = true;
+      if (row.fStack == EStack::kDialogUnderAlert) {
+        answered("alert", AlertAnswer(CAlertBox::DoDefaultAlert(kAlertScript)));
+      } else {
+        std::string innerAnswer = "none";
+        auto* inner = new CAnswerDialog(fApp.get(), &innerAnswer);
+        inner->fOnAnswer = [&](const std::string& answer) { answered("inner dialog", answer); };
+        inner->PrimeAtCentre();
+        CModalDialog::DoModalDialog(inner);
+      }
+      return;
+    }
+    if (!requested) {
+      if (row.fFocus == EFocus::kOtherProgram && fApp->IsActive()) {
+        if (!CEventQueue::IsPending(EventMaskBit(kOSEvent))) PostSuspend();
+        return;
+      }
+      requested = true;
+      requestMS = canActMS = now;
+      std::raise(SIGTERM);
+      return;
+    }
+    if (transferRunning && now - requestMS >= kTransferLeftMS) {
+      transferRunning = false;
+      canActMS = now;
+      CABCApplication::ForceSetup();
+    }
+    if (!lost && now - canActMS > kLostMS) {
+      lost = true;
+      for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+        if (CABCWindow::GetEnumWindow(i)->IsModal()) CABCWindow::GetEnumWindow(i)->MarkForClosing();
+      }
+    }
+  };
+
+  if (row.fStack == EStack::kAlert) {
+    answered("alert", AlertAnswer(CAlertBox::DoDefaultAlert(kAlertScript)));
+  } else {
+    std::string answer = "none";
+    auto* dialog = new CAnswerDialog(fApp.get(), &answer);
+    dialog->fOnAnswer = [&](const std::string& given) { answered("dialog", given); };
+    if (row.fStack == EStack::kTransfer) dialog->fBusy = [&] { return transferRunning; };
+    dialog->PrimeAtCentre();
+    CModalDialog::DoModalDialog(dialog);
+  }
+  fApp->fOnIdle = nullptr;
+
+  EXPECT_TRUE(requested);
+  EXPECT_FALSE(lost) << "windows still open " << kLostMS << " ms after the request";
+  const std::vector<std::string> expected =
+      row.fStack == EStack::kDialogUnderAlert    ? std::vector<std::string>{"alert Cancel", "dialog Cancel"}
+      : row.fStack == EStack::kDialogUnderDialog ? std::vector<std::string>{"inner dialog Cancel", "dialog Cancel"}
+      : row.fStack == EStack::kAlert             ? std::vector<std::string>{"alert Cancel"}
+                                                 : std::vector<std::string>{"dialog Cancel"};
+  EXPECT_EQ(closed, expected);
+  EXPECT_GE(firstAnswerMS, canActMS) << "closed before its Cancel could act";
+  EXPECT_LE(lastAnswerMS - canActMS, kCarriedOutMS);
+
+  // Then Quit, as usual.
+  EXPECT_TRUE(fApp->TurnUntil([&] { return fApp->GetRunState() == CApplication::kQuitting; }));
+  EXPECT_EQ(fApp->fSaveAllCount, 1);
+}
+
+std::vector<SStackRow> StackRows() {
+  std::vector<SStackRow> rows;
+  for (const EStack stack :
+       {EStack::kDialog, EStack::kAlert, EStack::kDialogUnderAlert, EStack::kDialogUnderDialog, EStack::kTransfer}) {
+    for (const EFocus focus : {EFocus::kOtherProgram, EFocus::kEditor}) rows.push_back({stack, focus});
+  }
+  return rows;
+}
+
+std::string StackRowName(const ::testing::TestParamInfo<SStackRow>& info) {
+  static const char* const kStackNames[] = {"Dialog", "Alert", "DialogUnderAlert", "DialogUnderDialog",
+                                            "TransferDialog"};
+  return std::string(kStackNames[static_cast<int>(info.param.fStack)]) +
+         (info.param.fFocus == EFocus::kOtherProgram ? "_OtherProgramActive" : "_EditorInFront");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuitWhateverIsOpen, ::testing::ValuesIn(StackRows()), StackRowName);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The bank upload and download dialogs over the simulated synthesizer on
 // a loopback port: Start waiting for a location, the controls while a
 // transfer runs and after it, the result cleared on reopening and on a
-// bank change, the warning, the single bank of the small model, and a
-// port that goes away. Writes dialog-bankupload.png and
+// bank change, the warning, the single bank of the small model, a port
+// that goes away, and a quit request from outside mid-transfer. Writes dialog-bankupload.png and
 // dialog-bankdownload.png.
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "File/ScriptedChooser.h"
 #include "Patch/StandInPatchUI.h"
 #include "Synth/SynthTestSupport.h"
+#include "Core/Foundation/Timer.h"
 #include "portable/Dialogs/BankTransferDialogs.h"
 #include "portable/Dialogs/DialogPatchDownload.h"
 #include "portable/Dialogs/DialogPatchUpload.h"
@@ -281,6 +282,53 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
   Refresh();
   EXPECT_EQ(Shown(dialog->fStaticTextPatchName), BankTransferDialogs::kDumpErrorText);
   EXPECT_EQ(Traced(trace, "Bank transfer ended with its port: Dump Error"), 1u);
+}
+
+// A quit request from outside (a signal, the session ending) while an
+// upload runs and the user works in another program: Exit cannot act
+// until the upload has ended; within a second of that the dialog ends as
+// Exit ends it, and the program quits.
+TEST_F(DialogBankTransferTest, AQuitFromOutsideMidTransferEndsTheDialogOnceTheTransferHasEnded) {
+  Connect();
+  auto* dialog = new CDialogPatchUpload(0);
+  dialog->PrimeAtCentre();
+  dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank1.pchList")));
+  Refresh();
+  Click(dialog, dialog->fButtonStartUpload);
+  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
+  ASSERT_TRUE(Dumper().IsRunning());
+  EventRecord suspend;
+  suspend.what = kOSEvent;
+  suspend.message = kSuspendResumeMessage << 24;
+  CEventQueue::Post(suspend);
+  ASSERT_TRUE(Turn([&] { return !fApp->IsActive(); }));
+
+  MacPostHighLevelEvent(kQuitApplicationEvent);
+  // The modal loop turns without a pause, as the main loop does here, and
+  // the link's setup requests reach the windows as the program's link
+  // passes them on. Far beyond the second the dialog may take after the
+  // upload's end (on the link's clock), only a lost request waits.
+  fApp->SetIdleRate(0);
+  constexpr int32_t kLostMS = 10000;
+  int32_t endMS = 0;
+  bool lost = false;
+  fApp->fOnIdle = [&] {
+    const int setUps = fLink->fApplication.fForceSetupCount;
+    fLink->Step();
+    if (fLink->fApplication.fForceSetupCount != setUps) CABCApplication::ForceSetup();
+    if (Dumper().IsRunning() || lost) return;
+    if (endMS == 0) endMS = CTimer::GetSystemMS();
+    if (CTimer::GetSystemMS() - endMS > kLostMS) {
+      lost = true;
+      dialog->MarkForClosing();
+    }
+  };
+  CModalDialog::DoModalDialog(dialog);
+  EXPECT_FALSE(lost) << "the dialog was still open " << kLostMS << " ms after the upload had ended";
+  EXPECT_FALSE(Dumper().IsRunning()) << "the dialog ended before the upload";
+  EXPECT_EQ(Dumper().fDumpResult, CFlashDumper::kDumpOK);
+  EXPECT_LE(CTimer::GetSystemMS() - endMS, 1000);
+  EXPECT_TRUE(Turn([&] { return fApp->GetRunState() == CApplication::kQuitting; }));
 }
 
 }  // namespace

@@ -530,6 +530,11 @@ bool CView::IsEnabled() const {
   return fSuperView->IsEnabled();
 }
 
+bool CView::IsEnabledWhenActive() const {
+  if (fSuperView == nullptr) return true;
+  return fEnabledFlag && fSuperView->IsEnabledWhenActive();
+}
+
 void CView::SetFocus() {
   if (!CanHaveFocus()) _Assert(__FILE__, __LINE__);
   if (!fEnabledFlag) return;

@@ -181,6 +181,9 @@ class CView {
   // --- enabling, focus, tab order
   void SetEnabled(bool enabled);
   bool IsEnabled() const;
+  // As IsEnabled, but for the window's root, which is disabled only while
+  // its window is inactive.
+  bool IsEnabledWhenActive() const;
   bool CanHaveFocus() const { return fCanHaveFocusFlag; }
   void SetCanHaveFocus(bool canHaveFocus) { fCanHaveFocusFlag = canHaveFocus; }
   void SetFocus();

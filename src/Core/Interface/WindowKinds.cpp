@@ -22,6 +22,10 @@ namespace NSRavlin {
 
 namespace {
 
+// How often a modal dialog tries again to end as Cancel would while a quit
+// request from outside waits.
+constexpr int32_t kQuitRetryMS = 250;
+
 // Gives the rest of the process a turn while waiting for a clock.
 void SleepTicksUntil(int32_t startTick, int32_t ticks) {
   while (static_cast<int32_t>(CTimer::GetSystemTick() - static_cast<uint32_t>(startTick)) < ticks)
@@ -180,11 +184,14 @@ void CModalDialog::PressButton(CPushButtonView* button) {
   button->Push(false);
 }
 
+// The request comes wherever the focus is: behind another program's window
+// or under another dialog the dialog is inactive and its views disabled,
+// and only the cancel button's own state may refuse it.
 void CModalDialog::Cancel() {
-  if (fCancelButton != nullptr)
-    PressButton(fCancelButton);
-  else
+  if (fCancelButton == nullptr)
     TryClosing();
+  else if (fCancelButton->IsEnabledWhenActive())
+    fCancelButton->RequestChange();
 }
 
 void CModalDialog::HandleKeyDownUp(const CKeySpec* key) {
@@ -210,11 +217,19 @@ void CModalDialog::DoModalDialog(CModalDialog* dialog) {
   if (menuBar != nullptr) menuBar->Disable();
   dialog->SetModalFlag(true);
   // The list check alone could mistake a new window made at the freed
-  // address for the dialog; a new window is never modal.
+  // address for the dialog; a new window is never modal. A quit request
+  // stands until the dialog has gone: a Cancel that could not act (a
+  // transfer running) is tried again.
   bool cancelled = false;
+  int32_t cancelledMS = 0;
   while (CABCWindow::IsWindow(dialog) && dialog->IsModal()) {
-    if (!cancelled && application->IsQuitRequestWaiting()) {
+    const int32_t now = CTimer::GetSystemMS();
+    // Clock values wrap: compared by difference.
+    const bool due = !cancelled || static_cast<int32_t>(static_cast<uint32_t>(now) -
+                                                        static_cast<uint32_t>(cancelledMS)) >= kQuitRetryMS;
+    if (due && application->IsQuitRequestWaiting()) {
       cancelled = true;
+      cancelledMS = now;
       dialog->Cancel();
     }
     application->DriveEventLoop();

@@ -67,8 +67,9 @@ class CModalDialog : public CABCWindow {
   void HandleKeyDownUp(const CKeySpec* key) override;
   bool WantsToBeOnWindowsMenu() const override { return false; }
 
-  // What a quit request from outside does to the dialog: the cancel button
-  // is pressed as Escape presses it; a dialog without one closes as it is.
+  // What a quit request from outside does to the dialog, active or not:
+  // the cancel button acts as if pressed, unless it is disabled itself; a
+  // dialog without one closes as it is.
   void Cancel();
 
   // Moves the default look to the button (null: no default button).
@@ -82,7 +83,8 @@ class CModalDialog : public CABCWindow {
   // the deferred close deletes it). The caller makes and primes the dialog
   // and never deletes it; results are read from where the dialog wrote
   // them. A quit request from outside cancels the dialog (Cancel), the
-  // innermost of nested dialogs first, and waits for the main loop.
+  // innermost of nested dialogs first, again and again until it has gone,
+  // and waits for the main loop.
   static void DoModalDialog(CModalDialog* dialog);
 
  private:
