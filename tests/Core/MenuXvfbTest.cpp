@@ -6,8 +6,9 @@
 // a context menu, a pop-up button's) ends on Escape, on a click elsewhere,
 // on a quit signal and on the Quit key, which then quits; the bar's also
 // when the focus leaves, and moving to another title of the bar opens
-// that one. Xvfb, Qt's X11 platform and openbox are installed by
-// scripts/install-deps.
+// that one. A quit signal also ends an alert and the dialog under it while
+// the other program is active. Xvfb, Qt's X11 platform and openbox are
+// installed by scripts/install-deps.
 //
 // A menu that never ends would hold the test inside the menu's wait: a
 // watchdog there fails the test and closes the menu, and a last one ends
@@ -34,6 +35,7 @@
 #include <thread>
 
 #include "Core/Interface/PopupButtonView.h"
+#include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/PosixQuitSignals.h"
@@ -372,6 +374,64 @@ TEST_P(MenuXvfbTest, AQuitSignalEndsAnOpenMenuAndTheProgramQuits) {
   ASSERT_TRUE(CQuitSignals::Install());
   GiveFocus(EFocus::kOtherProgram);
   OpenAndAct({"SIGTERM", "File", EFocus::kOtherProgram, EUserAction::kQuitSignal});
+  EXPECT_TRUE(TurnUntil([this] { return fApp->GetRunState() == CApplication::kRequestingQuit; }));
+}
+
+// A quit signal while the user works in another program and a dialog of
+// the program waits under an alert: the alert ends as its Cancel would,
+// then the dialog, then the program quits.
+TEST_P(MenuXvfbTest, AQuitSignalEndsAnAlertAndTheDialogUnderItWhileAnotherProgramIsActive) {
+  ASSERT_TRUE(CQuitSignals::Install());
+  GiveFocus(EFocus::kDocument);
+  const auto answer = [](CAlertBox::EResult result) {
+    return result == CAlertBox::kResult2 ? "Cancel" : result == CAlertBox::kDefaultResult1 ? "the default" : "none";
+  };
+  const auto bothShown = [] {
+    int shown = 0;
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+      CABCWindow* window = CABCWindow::GetEnumWindow(i);
+      shown += window->IsModal() && Widget(window)->windowHandle()->isExposed();
+    }
+    return shown == 2;
+  };
+  std::vector<std::string> answers;
+  bool alertOpened = false;
+  bool left = false;
+  bool requested = false;
+  // The dialog opens the alert; once both show, the user goes to the other
+  // program, and once the program has seen that, SIGTERM comes.
+  fApp->fOnIdle = [&] {
+    if (!alertOpened) {
+      alertOpened = true;
+      const CAlertBox::EResult result = CAlertBox::DoDefaultAlert("[WARN]Port 1 does not answer.[Cancel][Retry]");
+      answers.push_back(std::string("alert ") + answer(result));
+      return;
+    }
+    if (requested || !bothShown()) return;
+    if (!left) {
+      left = true;
+      UserActivates(gOtherProgram);
+      return;
+    }
+    if (gUser->ActiveWindow() != gOtherProgram || fApp->IsActive()) return;
+    requested = true;
+    std::raise(SIGTERM);
+  };
+  bool stuck = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&] {
+    stuck = true;
+    for (uint16_t i = 0; i < CABCWindow::CountWindows(); ++i) {
+      if (CABCWindow::GetEnumWindow(i)->IsModal()) CABCWindow::GetEnumWindow(i)->MarkForClosing();
+    }
+  });
+  watchdog.start(kWatchdog);
+  answers.push_back(std::string("dialog ") + answer(CAlertBox::DoDefaultAlert("[NOTE]Send the patch?[Cancel][Send]")));
+  fApp->fOnIdle = nullptr;
+  EXPECT_TRUE(requested);
+  EXPECT_FALSE(stuck) << "still open " << kWatchdog.count() << " s after the quit signal";
+  EXPECT_EQ(answers, (std::vector<std::string>{"alert Cancel", "dialog Cancel"}));
   EXPECT_TRUE(TurnUntil([this] { return fApp->GetRunState() == CApplication::kRequestingQuit; }));
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,11 +73,12 @@ enum class EOrigin { kSignal, kSessionEnd };
 
 // What is open when it comes.
 enum class EOpen {
-  kDialog,          // a modal dialog with OK and Cancel
-  kAlert,           // an alert box offering Cancel
-  kPopUpInDialog,   // a pop-up button's menu inside a modal dialog
-  kFileDialog,      // the platform's file dialog (a loop of Qt's own)
-  kReplaceQuestion, // the file dialog's question whether to replace a file
+  kDialog,            // a modal dialog with OK and Cancel
+  kAlert,             // an alert box offering Cancel
+  kPopUpInDialog,     // a pop-up button's menu inside a modal dialog
+  kPopUpOverRequest,  // the same, opened while a request to open a file waits
+  kFileDialog,        // the platform's file dialog (a loop of Qt's own)
+  kReplaceQuestion,   // the file dialog's question whether to replace a file
 };
 
 struct SQuitRow {
@@ -191,7 +193,7 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
   }
   // Once the dialog or the menu shows, the quit request comes; should
   // neither ever end, the watchdog ends them.
-  const bool popUp = row.fOpen == EOpen::kPopUpInDialog;
+  const bool popUp = row.fOpen == EOpen::kPopUpInDialog || row.fOpen == EOpen::kPopUpOverRequest;
   bool asked = false;
   bool stuck = false;
   QTimer user;
@@ -234,6 +236,9 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
     fApp->fOnIdle = [&] {
       if (popUp && !opened) {
         opened = true;
+        // Under the dialog a request from outside waits for the main loop.
+        if (row.fOpen == EOpen::kPopUpOverRequest)
+          MacPostHighLevelEvent(kOpenDocumentsEvent, {std::filesystem::temp_directory_path().string()});
         dialog->OpenPopUp();
       }
     };
@@ -263,7 +268,8 @@ TEST_P(QuitUnderModal, ClosesItAsCancelAndQuits) {
 std::vector<SQuitRow> QuitRows() {
   std::vector<SQuitRow> rows;
   for (const EOpen open :
-       {EOpen::kDialog, EOpen::kAlert, EOpen::kPopUpInDialog, EOpen::kFileDialog, EOpen::kReplaceQuestion}) {
+       {EOpen::kDialog, EOpen::kAlert, EOpen::kPopUpInDialog, EOpen::kPopUpOverRequest, EOpen::kFileDialog,
+        EOpen::kReplaceQuestion}) {
     for (const EOrigin origin : {EOrigin::kSignal, EOrigin::kSessionEnd}) {
       for (const bool unsaved : {false, true}) rows.push_back({open, origin, unsaved});
     }
@@ -273,7 +279,8 @@ std::vector<SQuitRow> QuitRows() {
 
 std::string RowName(const ::testing::TestParamInfo<SQuitRow>& info) {
   const SQuitRow& row = info.param;
-  static const char* const kOpenNames[] = {"Dialog", "Alert", "PopUpInDialog", "FileDialog", "ReplaceQuestion"};
+  static const char* const kOpenNames[] = {"Dialog",     "Alert",          "PopUpInDialog", "PopUpOverRequest",
+                                           "FileDialog", "ReplaceQuestion"};
   std::string name = kOpenNames[static_cast<int>(row.fOpen)];
   name += row.fOrigin == EOrigin::kSignal ? "_Sigterm" : "_SessionEnd";
   name += row.fUnsavedWork ? "_UnsavedWork" : "_NothingUnsaved";
