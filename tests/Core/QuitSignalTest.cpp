@@ -368,6 +368,19 @@ TEST_P(QuitWhateverIsOpen, ClosesEachWindowAsCancelInnermostFirstThenQuits) {
     lastAnswerMS = fClock.NowMS();
     if (closed.size() == 1) firstAnswerMS = lastAnswerMS;
   };
+  // Opens the alert or a dialog, and returns once it has ended.
+  const auto run = [&](bool alert, const char* who, bool busy) {
+    if (alert) {
+      answered("alert", AlertAnswer(CAlertBox::DoDefaultAlert(kAlertScript)));
+      return;
+    }
+    std::string answer = "none";
+    auto* dialog = new CAnswerDialog(fApp.get(), &answer);
+    dialog->fOnAnswer = [&answered, who](const std::string& given) { answered(who, given); };
+    if (busy) dialog->fBusy = [&] { return transferRunning; };
+    dialog->PrimeAtCentre();
+    CModalDialog::DoModalDialog(dialog);
+  };
   bool innerOpened = false;
   bool requested = false;
   bool lost = false;
@@ -380,15 +393,7 @@ TEST_P(QuitWhateverIsOpen, ClosesEachWindowAsCancelInnermostFirstThenQuits) {
     const int32_t now = fClock.NowMS();
     if (nested && !innerOpened) {
       innerOpened = true;
-      if (row.fStack == EStack::kDialogUnderAlert) {
-        answered("alert", AlertAnswer(CAlertBox::DoDefaultAlert(kAlertScript)));
-      } else {
-        std::string innerAnswer = "none";
-        auto* inner = new CAnswerDialog(fApp.get(), &innerAnswer);
-        inner->fOnAnswer = [&](const std::string& answer) { answered("inner dialog", answer); };
-        inner->PrimeAtCentre();
-        CModalDialog::DoModalDialog(inner);
-      }
+      run(row.fStack == EStack::kDialogUnderAlert, "inner dialog", false);
       return;
     }
     if (!requested) {
@@ -414,16 +419,7 @@ TEST_P(QuitWhateverIsOpen, ClosesEachWindowAsCancelInnermostFirstThenQuits) {
     }
   };
 
-  if (row.fStack == EStack::kAlert) {
-    answered("alert", AlertAnswer(CAlertBox::DoDefaultAlert(kAlertScript)));
-  } else {
-    std::string answer = "none";
-    auto* dialog = new CAnswerDialog(fApp.get(), &answer);
-    dialog->fOnAnswer = [&](const std::string& given) { answered("dialog", given); };
-    if (row.fStack == EStack::kTransfer) dialog->fBusy = [&] { return transferRunning; };
-    dialog->PrimeAtCentre();
-    CModalDialog::DoModalDialog(dialog);
-  }
+  run(row.fStack == EStack::kAlert, "dialog", row.fStack == EStack::kTransfer);
   fApp->fOnIdle = nullptr;
 
   EXPECT_TRUE(requested);

@@ -56,6 +56,17 @@ class DialogBankTransferTest : public dialogtest::DialogTest {
     fApp->fOnIdle = [this] { fLink->Step(); };
   }
   CFlashDumper& Dumper() { return *fLink->Synth()->GetFlashDumper(); }
+  // The upload dialog, its upload into Bank1.pchList started and running.
+  CDialogPatchUpload* StartUpload() {
+    auto* dialog = new CDialogPatchUpload(0);
+    dialog->PrimeAtCentre();
+    dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank1.pchList")));
+    Refresh();
+    Click(dialog, dialog->fButtonStartUpload);
+    EXPECT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
+    EXPECT_TRUE(Dumper().IsRunning());
+    return dialog;
+  }
   // Lets the loop run until the condition holds, then one set-up pass.
   bool Until(const std::function<bool()>& done, int turns = 3000) {
     const bool held = Turn(done, turns);
@@ -263,13 +274,8 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayLeavesOnlyExit) {
 TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
   testsupport::TraceRecorder trace;
   Connect();
-  auto* dialog = new CDialogPatchUpload(0);
-  dialog->PrimeAtCentre();
-  dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank1.pchList")));
-  Refresh();
-  Click(dialog, dialog->fButtonStartUpload);
-  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
-  ASSERT_TRUE(Dumper().IsRunning());
+  CDialogPatchUpload* dialog = StartUpload();
+  ASSERT_FALSE(HasFailure());
   EXPECT_FALSE(dialog->fButtonExit.IsEnabled());
 
   fApp->fOnIdle = nullptr;
@@ -290,13 +296,8 @@ TEST_F(DialogBankTransferTest, APortThatGoesAwayDuringAnUploadShowsDumpError) {
 // Exit ends it, and the program quits.
 TEST_F(DialogBankTransferTest, AQuitFromOutsideMidTransferEndsTheDialogOnceTheTransferHasEnded) {
   Connect();
-  auto* dialog = new CDialogPatchUpload(0);
-  dialog->PrimeAtCentre();
-  dialog->fLocation.reset(new CFileSpec(patchfiletest::SpecOf(fDir / "Bank1.pchList")));
-  Refresh();
-  Click(dialog, dialog->fButtonStartUpload);
-  ASSERT_TRUE(Until([&] { return Dumper().fDumpIndex.fProgram >= 10; }));
-  ASSERT_TRUE(Dumper().IsRunning());
+  CDialogPatchUpload* dialog = StartUpload();
+  ASSERT_FALSE(HasFailure());
   EventRecord suspend;
   suspend.what = kOSEvent;
   suspend.message = kSuspendResumeMessage << 24;
