@@ -4,7 +4,8 @@
 // for (maximized, as at a first start, or at its default place), or the
 // user clicks its zoom box. Its frame, the window manager's title bar
 // included, lies below the toolbar from the moment it is shown, and never
-// moves by itself, not when it is first activated either.
+// moves by itself, not when it is first activated either; maximized, it
+// lies wholly on the screen.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "Core/Interface/QtWindow.h"
@@ -194,6 +197,16 @@ TEST_P(PatchWindowPlaceTest, TheTitleBarLiesBelowTheToolbarAndTheWindowNeverJump
   EXPECT_EQ(frames.size(), 1U) << "the window moved:" << moves;
   EXPECT_GE(frames.front().fTop, bar.fBottom)
       << "the window's frame " << Text(frames.front()) << " lies under the toolbar " << Text(bar);
+  if (row.fPlace == EPlace::kFirstStart) {
+    // Maximized: the frame, the window manager's edges included, lies
+    // wholly on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const auto& frame = frames.front();
+    EXPECT_TRUE(frame.fLeft >= screen.left() && frame.fRight <= screen.right() + 1 &&
+                frame.fBottom <= screen.bottom() + 1)
+        << "the maximized window's frame " << Text(frame) << " leaves the screen " << screen.width()
+        << " x " << screen.height();
+  }
   if (row.fPlace == EPlace::kZoomBox) {
     int16_t width = 0, height = 0;
     window->GetApplicationRecommendedSize(&width, &height);

@@ -250,6 +250,41 @@ TEST_F(AlertBoxTest, ReturnPressesTheDefaultInTheModalLoop) {
   EXPECT_EQ(0, CABCWindow::CountWindows());
 }
 
+// Escape and a quit request from outside (Cancel) answer the alert's
+// Cancel where it offers one, else its default answer: never another
+// button's, which may do something.
+TEST_F(AlertBoxTest, EscapeAndCancelAnswerCancelElseTheDefault) {
+  struct SRow {
+    const char* fScript;
+    bool fEscape;  // else Cancel, as a quit request does
+    CAlertBox::EResult fExpected;
+  };
+  const SRow kRows[] = {
+      {"[NOTE]Send the patch?[Cancel][Send]", true, CAlertBox::kResult2},
+      {"[NOTE]Send the patch?[Cancel][Send]", false, CAlertBox::kResult2},
+      {"[STOP]No answer.[Disconnect][Continue]", true, CAlertBox::kDefaultResult1},
+      {"[STOP]No answer.[Disconnect][Continue]", false, CAlertBox::kDefaultResult1},
+  };
+  for (const SRow& row : kRows) {
+    SCOPED_TRACE(std::string(row.fScript) + (row.fEscape ? ", Escape" : ", Cancel"));
+    CAlertBox::EResult result = CAlertBox::kResultNotReady;
+    auto* box = new CAlertBox(row.fScript, &result);
+    box->Prime();
+    if (row.fEscape) {
+      CKeySpec escape;
+      escape.fVirtualKey = CKeySpec::kEscape;
+      escape.fState = CKeySpec::kDown;
+      box->HandleKeyDownUp(&escape);
+    } else {
+      box->Cancel();
+    }
+    EXPECT_EQ(row.fExpected, result);
+    EXPECT_TRUE(box->IsMarkedForClosing());
+    if (!box->IsMarkedForClosing()) box->MarkForClosing();
+    CABCWindow::CloseAllMarkedForClosing();
+  }
+}
+
 TEST_F(AlertBoxTest, ScriptFromItsStringID) {
   testsupport::InstallStringResource("RALR", 900, "1 {[NOTE]Saved ^0.[OK]}");
   CAlertBox::EResult result = CAlertBox::kResultNotReady;

@@ -7,7 +7,9 @@
 // on a quit signal and on the Quit key, which then quits; the bar's also
 // when the focus leaves, and moving to another title of the bar opens
 // that one. A quit signal also ends an alert and the dialog under it while
-// the other program is active. Xvfb, Qt's X11 platform and openbox are
+// the other program is active. Coming from another program into a menu of
+// the bar or the Open dialog, the user sees the toolbar and the floaters
+// drawn while it is open. Xvfb, Qt's X11 platform and openbox are
 // installed by scripts/install-deps.
 //
 // A menu that never ends would hold the test inside the menu's wait: a
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -31,15 +34,20 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "Core/Graphics/QtGrafPort.h"
+#include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/PopupButtonView.h"
 #include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/PosixQuitSignals.h"
 #include "Core/Platform/QtApplication.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "ShellTestSupport.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
@@ -340,6 +348,32 @@ class MenuXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     std::thread fThread;
   };
 
+  // What is wrong with the windows as the screen shows them (empty:
+  // nothing): each is mapped, holds its pixels, and the screen shows its
+  // own picture in its middle.
+  static std::string Undrawn(const std::vector<std::pair<const char*, CABCWindow*>>& windows) {
+    std::ostringstream wrong;
+    for (const auto& [name, window] : windows) {
+      auto* qt = static_cast<CQtWindow*>(window->GetNative());
+      QWidget* widget = qt->GetWidget();
+      if (!widget->isVisible() || !widget->testAttribute(Qt::WA_Mapped)) {
+        wrong << name << " is not mapped" << (widget->isVisible() ? " (shown)" : "") << "; ";
+        continue;
+      }
+      if (qt->HasGivenPixelsBack() || window->GetNative()->HasGivenPortPixelsBack()) {
+        wrong << name << " gave its pixels back; ";
+        continue;
+      }
+      const QPoint middle = widget->geometry().center();
+      const uint32_t drawn = qt->GetPort()->GetPixelRGB(widget->width() / 2, widget->height() / 2);
+      const uint32_t shown = gUser->ScreenPixel(middle.x(), middle.y());
+      if (shown != drawn || shown == 0)
+        wrong << name << " drew " << std::hex << drawn << " and the screen shows " << shown << std::dec
+              << "; ";
+    }
+    return wrong.str();
+  }
+
   static inline bool fReady = false;
   std::unique_ptr<CRecordingApplication> fApp;
   static inline CMenuBar* fBar = nullptr;
@@ -474,6 +508,67 @@ TEST_P(MenuXvfbTest, EveryMenuEndsTheSameWay) {
       fDocument = nullptr;
       if (HasFailure()) return;
     }
+  }
+}
+
+// ---------------------------------------------------------------- the toolbar and the floaters in sight
+
+// The user works in another program, so the toolbar and the floaters are
+// hidden; then comes back through a menu of the bar or a dialog of the
+// program's (the Open dialog). While it is open, both are mapped and the
+// screen shows what they drew.
+enum class EWayBack { kBarMenu, kOpenDialog };
+
+TEST_P(MenuXvfbTest, TheToolbarAndTheFloatersAreDrawnWhileTheUserWorksInAMenuOrADialog) {
+  auto* toolbar = new CApplicationToolbar(40);
+  fApp->SetToolbar(toolbar);
+  auto* floater = new CFloaterWindow("Floater", false, false);
+  const CGlobalRect place(830, 120, 1000, 260);
+  floater->PrimeAtPos(&place);
+  GiveFocus(EFocus::kDocument);  // the user worked in the program before
+  for (const EWayBack way : {EWayBack::kBarMenu, EWayBack::kOpenDialog}) {
+    SCOPED_TRACE(way == EWayBack::kBarMenu ? "a menu of the bar" : "the Open dialog");
+    GiveFocus(EFocus::kOtherProgram);
+    ASSERT_TRUE(TurnUntil([&] { return !fApp->IsActive() && !Widget(toolbar)->isVisible(); }))
+        << "the program never went to the background";
+    std::string wrong = "the menu or the dialog never showed";
+    const auto drawnBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool activated = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (way == EWayBack::kBarMenu ? !MenuShown()
+                                    : dialog == nullptr || !dialog->windowHandle()->isExposed())
+        return;
+      if (way == EWayBack::kOpenDialog && !activated) {
+        activated = true;
+        UserActivates(dialog->winId());
+      }
+      wrong = Undrawn({{"the toolbar", toolbar}, {"the floater", floater}});
+      if (!wrong.empty() && std::chrono::steady_clock::now() < drawnBy) return;
+      user.stop();
+      if (way == EWayBack::kBarMenu)
+        gUser->TypeKey(XK_Escape);
+      else
+        dialog->reject();
+    });
+    user.start(10);
+    CLastResort lastResort;
+    if (way == EWayBack::kBarMenu) {
+      ASSERT_TRUE(TurnUntil(
+          [] { return MenuBarWidget() != nullptr && MenuBarWidget()->windowHandle()->isExposed(); }));
+      const QPoint title = TitlePoint("File");
+      gUser->Click(title.x(), title.y());
+      TurnUntil([&] { return !user.isActive() && QApplication::activePopupWidget() == nullptr; },
+                kWatchdog);
+    } else {
+      SFileDialogRequest request;
+      request.fKind = SFileDialogRequest::kOpenFile;
+      request.fClientName = "Shell Test";
+      CFileDialogChooser::Get()->Choose(request);
+    }
+    EXPECT_EQ(wrong, "");
+    while (QWidget* popUp = QApplication::activePopupWidget()) popUp->close();
   }
 }
 

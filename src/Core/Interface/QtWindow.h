@@ -176,10 +176,11 @@ bool MacTrackGoAway(CABCWindow* window, const EventRecord* event);
 // down there (its bottom edge stays).
 void MacAvoidIllegalWindowPositions(CABCWindow* window);
 // The main screen below the application toolbar's bottom edge + 2, less
-// the window manager's title bar of `window` (none for a null window):
-// the most a document window's frame may fill. The whole screen without
-// a toolbar, or for the toolbar itself; empty before the application has
-// its graphic manager.
+// the window manager's frame of `window` on every side (none for a null
+// window): the most a document window's frame may fill, so that the
+// window manager's frame lies on the screen too. Not below a toolbar
+// without one, or for the toolbar itself; empty before the application
+// has its graphic manager.
 CGlobalRect MacDocumentAreaBelowToolbar(CABCWindow* window);
 // Hides the floating windows while the program is in the background and
 // shows them again.

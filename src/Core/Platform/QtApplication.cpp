@@ -56,6 +56,19 @@ void PostSuspendResume(bool resume) {
   CEventQueue::Post(record);
 }
 
+// The program takes in at once that it came to the foreground or went to
+// the background, where its own loop does not turn meanwhile: the toolbar
+// and the floaters show, drawn, or hide.
+void TakeInSuspendResumeNow() {
+  auto* application = CLowLevelApplication::IsCreated()
+                          ? dynamic_cast<CApplication*>(CLowLevelApplication::Get())
+                          : nullptr;
+  if (application == nullptr) return;
+  EventRecord event;
+  while (CEventQueue::Get(EventMaskBit(kOSEvent), &event)) application->MacHandleNativeEvent(&event);
+  MacFollowWindowCoverage();
+}
+
 QClipboard* Clipboard() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
              ? QGuiApplication::clipboard()
@@ -130,6 +143,8 @@ void MacInstallQtPlatform() {
       if (active == platform->fReportedActive) return;
       platform->fReportedActive = active;
       PostSuspendResume(active);
+      // A dialog of Qt's own (the file dialog) waits in a loop of Qt's.
+      if (qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr) TakeInSuspendResumeNow();
     });
     platform->fStateConnection =
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [platform](Qt::ApplicationState) {
@@ -153,6 +168,13 @@ void MacRemoveQtPlatform() {
 }
 
 bool MacIsQtPlatformInstalled() { return gPlatform != nullptr; }
+
+void MacComeForwardForUser() {
+  if (gPlatform == nullptr || gPlatform->fReportedActive) return;
+  gPlatform->fReportedActive = true;
+  PostSuspendResume(true);
+  TakeInSuspendResumeNow();
+}
 
 // ---------------------------------------------------------------- high-level events
 

@@ -38,6 +38,12 @@ class CQtEventSource : public CEventSource {
 void MacInstallQtPlatform();
 void MacRemoveQtPlatform();
 bool MacIsQtPlatformInstalled();
+// The user works in the program through something of the platform's own
+// that shows over it (a menu of the bar), coming from another program:
+// the program counts as in the foreground from now on, until the window
+// system reports another change, and brings its toolbar and floaters back
+// at once (shown while a menu is open, they would close it).
+void MacComeForwardForUser();
 
 // The documents named when the program started (absolute paths); the
 // application queues them as its launch request.

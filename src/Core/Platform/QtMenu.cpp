@@ -21,6 +21,7 @@
 #include "Core/Foundation/LowApplication.h"
 #include "Core/Foundation/PortString.h"
 #include "Core/Interface/PortUserio.h"
+#include "Core/Platform/QtApplication.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Platform/QtX11Desktop.h"
@@ -379,6 +380,8 @@ int32_t CNativeMenuManager::MenuSelect(CGlobalPoint where) {
   QAction* title = gMenuBarWidget->actionAt(gMenuBarWidget->mapFromGlobal(where.MacGetPoint()));
   // An empty menu shows nothing: there is nothing to choose.
   if (title == nullptr || title->menu() == nullptr || title->menu()->isEmpty()) return 0;
+  // From another program: the toolbar and the floaters show before the menu.
+  MacComeForwardForUser();
   gChosenResult = 0;
   gMenuBarWidget->setActiveAction(title);
   WaitWhileMenuOpen();

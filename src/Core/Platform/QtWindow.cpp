@@ -796,20 +796,29 @@ bool ToolbarBand(const CABCWindow* window, CGlobalRect* bar) {
   return true;
 }
 
-// How far the window manager's title bar reaches above the window.
-int16_t TitleBar(CABCWindow* window) {
+// How far the window manager's frame reaches beyond the window.
+QMargins WindowManagerFrame(CABCWindow* window) {
   auto* qt = window != nullptr ? dynamic_cast<CQtWindow*>(window->GetNative()) : nullptr;
-  return static_cast<int16_t>(qt != nullptr ? MacWindowManagerFrameTop(qt->GetWidget()) : 0);
+  return qt != nullptr ? MacWindowManagerFrame(qt->GetWidget()) : QMargins();
 }
+
+// How far the window manager's title bar reaches above the window.
+int16_t TitleBar(CABCWindow* window) { return static_cast<int16_t>(WindowManagerFrame(window).top()); }
 
 }  // namespace
 
 CGlobalRect MacDocumentAreaBelowToolbar(CABCWindow* window) {
   if (CGraphicManager::gGraphicMgr == nullptr) return CGlobalRect();
-  CGlobalRect area = CGraphicManager::gGraphicMgr->GetMainScreenRect();
+  const CGlobalRect screen = CGraphicManager::gGraphicMgr->GetMainScreenRect();
+  // The window manager's frame lies on the screen too, on every side.
+  const QMargins frame = WindowManagerFrame(window);
+  CGlobalRect area(static_cast<int16_t>(screen.fLeft + frame.left()),
+                   static_cast<int16_t>(screen.fTop + frame.top()),
+                   static_cast<int16_t>(screen.fRight - frame.right()),
+                   static_cast<int16_t>(screen.fBottom - frame.bottom()));
   CGlobalRect bar;
   if (ToolbarBand(window, &bar))
-    area.fTop = std::max(area.fTop, static_cast<int16_t>(bar.fBottom + TitleBar(window)));
+    area.fTop = std::max(area.fTop, static_cast<int16_t>(bar.fBottom + frame.top()));
   return area;
 }
 

@@ -417,9 +417,9 @@ void MacSetUpDesktopToolbar(QWidget* widget, const QString& title) {
   widget->installEventFilter(new CDesktopToolbarWatch(widget));
 }
 
-int MacWindowManagerFrameTop(QWidget* widget) {
+QMargins MacWindowManagerFrame(QWidget* widget) {
   xcb_connection_t* connection = Connection();
-  if (connection == nullptr || widget == nullptr || !WindowManagerRuns(connection)) return 0;
+  if (connection == nullptr || widget == nullptr || !WindowManagerRuns(connection)) return {};
   const auto window = static_cast<xcb_window_t>(widget->winId());
   // Left, right, top, bottom; set once the window manager frames the
   // window, or when asked for a window not mapped yet.
@@ -439,8 +439,12 @@ int MacWindowManagerFrameTop(QWidget* widget) {
            std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // A frame taller than a title bar can be is no answer to trust.
-  return extents.size() >= 4 && extents[2] < 200 ? static_cast<int>(extents[2]) : 0;
+  // A frame wider than a title bar can be tall is no answer to trust.
+  if (extents.size() < 4 ||
+      std::any_of(extents.begin(), extents.begin() + 4, [](uint32_t edge) { return edge >= 200; }))
+    return {};
+  return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                  static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }
 
 }  // namespace NSRavlin

@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include <QMargins>
 #include <cstdint>
 #include <string>
 
@@ -66,9 +67,9 @@ void MacActivateForUser(QWidget* widget, uint32_t time);
 // Before it is first shown.
 void MacSetUpDesktopToolbar(QWidget* widget, const QString& title);
 
-// How far the window manager's frame reaches above the window (its title
-// bar), mapped or not yet: 0 without a window manager, or when it does not
-// tell within a fraction of a second.
-int MacWindowManagerFrameTop(QWidget* widget);
+// How far the window manager's frame reaches beyond the window on each
+// side (its title bar on top), mapped or not yet: none without a window
+// manager, or when it does not tell within a fraction of a second.
+QMargins MacWindowManagerFrame(QWidget* widget);
 
 }  // namespace NSRavlin
