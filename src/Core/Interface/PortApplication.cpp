@@ -569,6 +569,13 @@ void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* even
   window->GetClientRect(&client);
   const auto x = static_cast<int16_t>(event->where.fX - client.fLeft);
   const auto y = static_cast<int16_t>(event->where.fY - client.fTop);
+  // Views tell a click on themselves from one on a view they hold by the
+  // view the mouse rests on, which the idle pass follows. A click may come
+  // before any pass saw the pointer arrive (the moment it arrived, or while
+  // the program is still to hear that it is in front again): the view under
+  // the click is the one it rests on.
+  if (CView::GetMouseCaptureOwner() == nullptr)
+    CView::SetMouseView(window->GetRootView()->GetViewAtCoord(x, y));
   const CModifierKeyStatus modifiers(static_cast<int16_t>(event->modifiers));
   if (modifiers.MacIsControlKeyDown()) {
     window->DoContextMenu(CLocalPoint(x, y));
