@@ -797,6 +797,42 @@ TEST_F(ApplicationTest, SuspendHidesTheToolbarAndResumeShowsIt) {
   EXPECT_TRUE(toolbar->IsShown());
 }
 
+// The window system says the program is in front a little after the user
+// clicked into it: the click brings it to the front first and reaches the
+// view under it; the word that follows, and a repeated one, change
+// nothing; the next suspend holds as ever.
+TEST_F(ApplicationTest, AClickBringsTheProgramToTheFrontBeforeTheWindowSystemSaysSo) {
+  auto* toolbar = new CApplicationToolbar(30);
+  fApp->SetToolbar(toolbar);
+  CRecordingWindow* window = OpenWindow("w", 0, 100, 100, 200);
+  shelltest::CRestingMouseView view(window->GetRootView());
+  const CLocalRect all(0, 0, 100, 100);
+  view.Position(&all);
+  EventRecord suspend;
+  suspend.what = kOSEvent;
+  suspend.message = kSuspendResumeMessage << 24;
+  EventRecord resume = suspend;
+  resume.message |= kResumeFlag;
+  CEventQueue::Post(suspend);
+  Settle();
+  ASSERT_FALSE(fApp->IsActive());
+  ASSERT_FALSE(window->GetRootView()->IsEnabled());
+  shelltest::PostMouse(kMouseDown, 10, 110, 1, kControl);
+  Settle();
+  EXPECT_TRUE(fApp->IsActive());
+  EXPECT_TRUE(toolbar->IsShown());
+  EXPECT_EQ(view.fContextMenus, 1);
+  CEventQueue::Post(resume);
+  CEventQueue::Post(resume);
+  Settle();
+  EXPECT_TRUE(fApp->IsActive());
+  EXPECT_TRUE(toolbar->IsShown());
+  CEventQueue::Post(suspend);
+  Settle();
+  EXPECT_FALSE(fApp->IsActive());
+  EXPECT_FALSE(toolbar->IsShown());
+}
+
 TEST_F(ApplicationTest, HidingFloatersNests) {
   auto* toolbar = new CApplicationToolbar(30);
   fApp->SetToolbar(toolbar);

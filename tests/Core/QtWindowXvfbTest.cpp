@@ -500,6 +500,7 @@ enum class EActivation {
   kTitleBar,            // a click in its title bar
   kMenuEscape,          // a context menu in the active document closed by Escape
   kMenuClickElsewhere,  // or by a click elsewhere in the document
+  kFromAnotherProgram,  // the front document, from another program's window
 };
 
 struct SActivationRow {
@@ -522,6 +523,7 @@ TEST_P(QtWindowActivationTest, TheFirstClicksAfterEveryActivationReachTheViewsUn
       {"a click in the title bar", EActivation::kTitleBar, true},
       {"a context menu closed by Escape", EActivation::kMenuEscape},
       {"a context menu closed by a click elsewhere", EActivation::kMenuClickElsewhere},
+      {"back from another program, clicked at once", EActivation::kFromAnotherProgram},
   };
   // Two views in each document, the left and the right half, in the
   // documents' order.
@@ -571,6 +573,13 @@ TEST_P(QtWindowActivationTest, TheFirstClicksAfterEveryActivationReachTheViewsUn
       else
         gUser->Click(left.x(), left.y());
     });
+    // Another program's window, closed with the row.
+    struct SOtherWindow {
+      uint64_t fId = 0;
+      ~SOtherWindow() {
+        if (fId != 0) gUser->CloseWindow(fId);
+      }
+    } other;
     QTimer watchdog;  // a menu that never ends fails the row, not the run
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -614,18 +623,39 @@ TEST_P(QtWindowActivationTest, TheFirstClicksAfterEveryActivationReachTheViewsUn
         view.fOnContextMenu = nullptr;
         break;
       }
+      case EActivation::kFromAnotherProgram: {
+        // The program hears it is in front again a little after it is: the
+        // user clicks before that.
+        other.fId = gUser->OpenWindow("Other", 600, 420, 300, 200);
+        ASSERT_NE(other.fId, 0U);
+        const auto activate = [this](uint64_t window) {
+          if (WantsWindowManager())
+            gUser->ActivateThroughWindowManager(window);
+          else
+            gUser->FocusWindow(window);
+        };
+        activate(other.fId);
+        ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }))
+            << "the program never went to the background";
+        activate(Widget(front)->winId());
+        ASSERT_TRUE(TurnUntilActive(front));
+        break;
+      }
     }
+    const bool atOnce = row.fHow == EActivation::kFromAnotherProgram;
     int clicks = 0;
-    ASSERT_EQ(Settle(&clicks), "");
+    if (!atOnce) ASSERT_EQ(Settle(&clicks), "");
     auto* active = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
     ASSERT_NE(std::find(fDocuments.begin(), fDocuments.end(), active), fDocuments.end());
     shelltest::CRestingMouseView& leftView = viewOf(active, 0);
     shelltest::CRestingMouseView& rightView = viewOf(active, 1);
     // The pointer rests off every window, where an idle pass saw it last.
-    gUser->MovePointer(1020, 760);
-    TurnFor(std::chrono::milliseconds(30));
-    CABCWindow::AdjustMouse();
-    ASSERT_EQ(CView::GetMouseView(), nullptr);
+    if (!atOnce) {
+      gUser->MovePointer(1020, 760);
+      TurnFor(std::chrono::milliseconds(30));
+      CABCWindow::AdjustMouse();
+      ASSERT_EQ(CView::GetMouseView(), nullptr);
+    }
     const int menus = rightView.fContextMenus, leftClicks = leftView.fClicks;
     const QPoint rightPoint = screenPoint(active, kRightX, kY),
                  leftPoint = screenPoint(active, kLeftX, kY);

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Core/Foundation/PosixResourceFile.h"
-#include "Core/Foundation/StringResource.h"
 #include "Core/Interface/EventQueue.h"
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortMenu.h"
+#include "Core/Foundation/PosixResourceFile.h"
 #include "Core/Interface/QtMenu.h"
+#include "Core/Foundation/StringResource.h"
 #include "Core/Interface/View.h"
 #include "Core/Interface/WindowKinds.h"
 #include "Core/Platform/QtApplication.h"

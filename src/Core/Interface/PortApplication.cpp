@@ -565,6 +565,10 @@ void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* even
     return;
   }
   CFloaterWindow::EndFloaterKeyboardCapture();
+  // A click in one of the program's windows brings the program to the
+  // front. The window system's word of that comes later (it settles
+  // first), and until then the front window's views take no click.
+  if (!IsActive()) Resume();
   CGlobalRect client;
   window->GetClientRect(&client);
   const auto x = static_cast<int16_t>(event->where.fX - client.fLeft);
@@ -793,7 +797,10 @@ void CApplication::MacHandleOSEvent(EventRecord* event) {
     return;
   }
   if ((event->message >> 24) != kSuspendResumeMessage) return;  // mouse moved and others
-  if ((event->message & kResumeFlag) != 0) {
+  const bool resume = (event->message & kResumeFlag) != 0;
+  // A click brought the program to the front before the word came.
+  if (resume == IsActive()) return;
+  if (resume) {
     Resume();
   } else {
     Suspend();
