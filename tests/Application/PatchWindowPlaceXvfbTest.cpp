@@ -5,13 +5,15 @@
 // user clicks its zoom box. Its frame, the window manager's title bar
 // included, lies below the toolbar from the moment it is shown, and never
 // moves by itself, not when it is first activated either; maximized, it
-// lies wholly on the screen.
+// lies wholly on the screen. The first right-click on its canvas opens the
+// canvas's context menu.
 
 #include <gtest/gtest.h>
 
 // Before Qt, whose keyword macros clash with names of the editor's.
 #include "portable/Application/EditorApp.h"
 #include "portable/Application/TBWindow.h"
+#include "portable/Cables/PatchCanvas.h"
 #include "portable/Cables/PatchView.h"
 #include "portable/File/PrefManager.h"
 
@@ -220,6 +222,70 @@ INSTANTIATE_TEST_SUITE_P(Places, PatchWindowPlaceTest,
                                            SRow{"MaximizeOffUnderOpenbox", EPlace::kMaximizeOff, true},
                                            SRow{"ZoomBoxUnderOpenbox", EPlace::kZoomBox, true},
                                            SRow{"FirstStartWithoutWindowManager", EPlace::kFirstStart, false}),
+                         [](const ::testing::TestParamInfo<SRow>& info) { return info.param.fName; });
+
+// The first right-click on the empty canvas of the editor's own patch
+// window opens the canvas's context menu: right after File New, with the
+// pointer where choosing from the menu bar left it (on the toolbar), and
+// after the user activated the window from behind a second one. The click
+// comes the moment the pointer arrives, before an idle pass saw it there.
+class PatchWindowFirstClickTest : public PatchWindowPlaceTest {
+ protected:
+  // Turns until X shows the window active and the framework has it in
+  // front (or the time is up).
+  bool TurnUntilActive(CPatchView* window) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gUser->ActiveWindow() != Widget(window)->winId() ||
+           CABCWindow::GetNonFloatingSelected() != window) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      TurnFor(milliseconds(20));
+    }
+    return true;
+  }
+
+  // Right-clicks the middle of the window's canvas; true when the canvas
+  // asked for its context menu.
+  bool RightClickOpensTheCanvasMenu(CPatchView* window) {
+    CPatchCanvas* canvas = window->GetCanvas(kPoly);
+    const CLocalRect place = canvas->GetRect();
+    const auto x = static_cast<int16_t>((place.fLeft + place.fRight) / 2);
+    const auto y = static_cast<int16_t>((place.fTop + place.fBottom) / 2);
+    EXPECT_EQ(window->GetRootView()->GetViewAtCoord(x, y), canvas)
+        << "the middle is not the empty canvas";
+    CGlobalRect client;
+    window->GetClientRect(&client);
+    // Where the menu bar's menu left the pointer, followed by idle passes.
+    gUser->MovePointer(185, 30);
+    TurnFor(milliseconds(200));
+    int asked = 0;
+    const auto previous = CNativeMenuManager::SetMenuChooser([&asked](CNativeMenu*, CGlobalPoint) {
+      ++asked;
+      return 0;
+    });
+    gUser->Click(client.fLeft + x, client.fTop + y, 3);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (asked == 0 && std::chrono::steady_clock::now() < end) TurnFor(milliseconds(20));
+    CNativeMenuManager::SetMenuChooser(previous);
+    return asked == 1;
+  }
+};
+
+TEST_P(PatchWindowFirstClickTest, TheFirstRightClickOnTheCanvasOpensItsContextMenu) {
+  CPatchView* window = NewPatchWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(TurnUntilActive(window));
+  EXPECT_TRUE(RightClickOpensTheCanvasMenu(window)) << "after File New";
+  CPatchView* second = NewPatchWindow();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(TurnUntilActive(second));
+  UserActivates(window);
+  ASSERT_TRUE(TurnUntilActive(window));
+  EXPECT_TRUE(RightClickOpensTheCanvasMenu(window)) << "after the user activated it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSystems, PatchWindowFirstClickTest,
+                         ::testing::Values(SRow{"Openbox", EPlace::kFirstStart, true},
+                                           SRow{"WithoutWindowManager", EPlace::kFirstStart, false}),
                          [](const ::testing::TestParamInfo<SRow>& info) { return info.param.fName; });
 
 }  // namespace

@@ -491,6 +491,34 @@ TEST_F(ApplicationTest, TheReleaseShowsAtOnceWhatTheMouseLeftAndNowRestsOn) {
   delete left;
 }
 
+// The mouse rested on the left view when an idle pass last looked; the
+// press comes on the right one before the next pass: the right view is the
+// one the mouse rests on for that click, whichever button.
+TEST_F(ApplicationTest, AClickBeforeAnyIdlePassSawThePointerArriveReachesTheViewUnderIt) {
+  CRecordingWindow* window = OpenWindow("w", 0, 0, 100, 100);
+  shelltest::CRestingMouseView left(window->GetRootView()), right(window->GetRootView());
+  const CLocalRect leftRect(0, 0, 50, 50), rightRect(50, 0, 100, 50);
+  left.Position(&leftRect);
+  right.Position(&rightRect);
+  for (const uint16_t modifiers : {uint16_t{0}, kControl}) {
+    SCOPED_TRACE(modifiers == 0 ? "left button" : "right button");
+    CScriptedInput mouse;
+    mouse.MoveTo(10, 10);
+    Settle();
+    ASSERT_EQ(CView::GetMouseView(), &left);
+    mouse.MoveTo(70, 10);
+    EventRecord down;
+    down.what = kMouseDown;
+    down.where = CGlobalPoint(70, 10);
+    down.modifiers = modifiers;
+    fApp->MacHandleNativeEvent(&down);
+    EXPECT_EQ(right.fClicks + right.fContextMenus, 1);
+    EXPECT_EQ(modifiers == 0 ? right.fClicks : right.fContextMenus, 1);
+    EXPECT_EQ(left.fClicks + left.fContextMenus, 0);
+    right.fClicks = right.fContextMenus = 0;
+  }
+}
+
 class CThrowingWindow : public CRecordingWindow {
  public:
   using CRecordingWindow::CRecordingWindow;
@@ -767,6 +795,42 @@ TEST_F(ApplicationTest, SuspendHidesTheToolbarAndResumeShowsIt) {
   Settle();
   EXPECT_TRUE(fApp->IsActive());
   EXPECT_TRUE(toolbar->IsShown());
+}
+
+// The window system says the program is in front a little after the user
+// clicked into it: the click brings it to the front first and reaches the
+// view under it; the word that follows, and a repeated one, change
+// nothing; the next suspend holds as ever.
+TEST_F(ApplicationTest, AClickBringsTheProgramToTheFrontBeforeTheWindowSystemSaysSo) {
+  auto* toolbar = new CApplicationToolbar(30);
+  fApp->SetToolbar(toolbar);
+  CRecordingWindow* window = OpenWindow("w", 0, 100, 100, 200);
+  shelltest::CRestingMouseView view(window->GetRootView());
+  const CLocalRect all(0, 0, 100, 100);
+  view.Position(&all);
+  EventRecord suspend;
+  suspend.what = kOSEvent;
+  suspend.message = kSuspendResumeMessage << 24;
+  EventRecord resume = suspend;
+  resume.message |= kResumeFlag;
+  CEventQueue::Post(suspend);
+  Settle();
+  ASSERT_FALSE(fApp->IsActive());
+  ASSERT_FALSE(window->GetRootView()->IsEnabled());
+  shelltest::PostMouse(kMouseDown, 10, 110, 1, kControl);
+  Settle();
+  EXPECT_TRUE(fApp->IsActive());
+  EXPECT_TRUE(toolbar->IsShown());
+  EXPECT_EQ(view.fContextMenus, 1);
+  CEventQueue::Post(resume);
+  CEventQueue::Post(resume);
+  Settle();
+  EXPECT_TRUE(fApp->IsActive());
+  EXPECT_TRUE(toolbar->IsShown());
+  CEventQueue::Post(suspend);
+  Settle();
+  EXPECT_FALSE(fApp->IsActive());
+  EXPECT_FALSE(toolbar->IsShown());
 }
 
 TEST_F(ApplicationTest, HidingFloatersNests) {

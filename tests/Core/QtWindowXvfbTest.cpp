@@ -13,12 +13,18 @@
 // framework's front window is the one X shows active, keys typed reach it,
 // the floater is above the documents and the clicks activations post stay
 // few; as fixed rows and as a seeded random sequence (QUORVEX_WINDOW_SEED
-// and QUORVEX_WINDOW_STEPS choose another).
+// and QUORVEX_WINDOW_STEPS choose another). Whatever way a document became
+// active, the first right-click and the first left click in it reach the
+// view under them.
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -481,6 +487,185 @@ TEST_P(QtWindowActivationTest, TheFrontWindowFollowsASeededRandomSequence) {
     steps.push_back(step);
   }
   Run(steps, "seed " + std::to_string(seed) + " (QUORVEX_WINDOW_SEED), ");
+}
+
+// ---------------------------------------------------------------- the first clicks after an activation
+
+// How a document comes to be the active one.
+enum class EActivation {
+  kOpened,              // a new document (File New or Open, a file handed over)
+  kWindowMenu,          // chosen in the Window menu
+  kWindowManager,       // a task bar's request (no window manager: a keyboard switch)
+  kAltTab,              // the window manager's task switcher
+  kTitleBar,            // a click in its title bar
+  kMenuEscape,          // a context menu in the active document closed by Escape
+  kMenuClickElsewhere,  // or by a click elsewhere in the document
+  kFromAnotherProgram,  // the front document, from another program's window
+};
+
+struct SActivationRow {
+  const char* fName;
+  EActivation fHow;
+  bool fNeedsWindowManager = false;
+};
+
+// Whatever way a document became active, the first right-click in it opens
+// the context menu of the view under it and the first left click reaches
+// that view. The loop here turns no idle pass: the clicks come before any
+// pass saw the pointer arrive, as when the user clicks the moment the
+// pointer gets there or before the program has heard it is in front again.
+TEST_P(QtWindowActivationTest, TheFirstClicksAfterEveryActivationReachTheViewsUnderThem) {
+  const std::vector<SActivationRow> rows = {
+      {"a new document", EActivation::kOpened},
+      {"the Window menu", EActivation::kWindowMenu},
+      {"the window manager or a keyboard switch", EActivation::kWindowManager},
+      {"Alt+Tab", EActivation::kAltTab, true},
+      {"a click in the title bar", EActivation::kTitleBar, true},
+      {"a context menu closed by Escape", EActivation::kMenuEscape},
+      {"a context menu closed by a click elsewhere", EActivation::kMenuClickElsewhere},
+      {"back from another program, clicked at once", EActivation::kFromAnotherProgram},
+  };
+  // Two views in each document, the left and the right half, in the
+  // documents' order.
+  std::vector<std::unique_ptr<shelltest::CRestingMouseView>> views;
+  const auto addViews = [&views](CRecordingWindow* document) {
+    const CLocalRect halves[] = {{0, 0, 140, 150}, {150, 0, 290, 150}};
+    for (const CLocalRect& half : halves) {
+      views.push_back(std::make_unique<shelltest::CRestingMouseView>(document->GetRootView()));
+      views.back()->Position(&half);
+    }
+  };
+  // The left (0) or right (1) view of a document.
+  const auto viewOf = [&](CRecordingWindow* document, size_t half) -> shelltest::CRestingMouseView& {
+    const auto index = static_cast<size_t>(std::find(fDocuments.begin(), fDocuments.end(), document) -
+                                           fDocuments.begin());
+    return *views.at(2 * index + half);
+  };
+  const auto screenPoint = [](CABCWindow* window, int16_t x, int16_t y) {
+    CGlobalRect client;
+    window->GetClientRect(&client);
+    return QPoint(client.fLeft + x, client.fTop + y);
+  };
+  constexpr int16_t kLeftX = 70, kRightX = 220, kY = 75;
+  OpenDocuments(2);
+  for (CRecordingWindow* document : fDocuments) addViews(document);
+  for (const SActivationRow& row : rows) {
+    if (row.fNeedsWindowManager && !WantsWindowManager()) continue;
+    SCOPED_TRACE(row.fName);
+    auto* front = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
+    ASSERT_NE(front, nullptr);
+    // A document behind the front one, of the first two: their title bars
+    // lie clear of the other documents.
+    CRecordingWindow* back = fDocuments[0] != front ? fDocuments[0] : fDocuments[1];
+    const size_t backIndex = back == fDocuments[0] ? 0 : 1;
+    const QPoint right = screenPoint(front, kRightX, kY), left = screenPoint(front, kLeftX, kY);
+    // A context menu of the front document's right view, ended by the user
+    // once it shows.
+    bool menuEnded = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* popUp = QApplication::activePopupWidget();
+      if (popUp == nullptr || popUp->windowHandle() == nullptr || !popUp->windowHandle()->isExposed())
+        return;
+      user.stop();
+      if (row.fHow == EActivation::kMenuEscape)
+        gUser->TypeKey(XK_Escape);
+      else
+        gUser->Click(left.x(), left.y());
+    });
+    // Another program's window, closed with the row.
+    struct SOtherWindow {
+      uint64_t fId = 0;
+      ~SOtherWindow() {
+        if (fId != 0) gUser->CloseWindow(fId);
+      }
+    } other;
+    QTimer watchdog;  // a menu that never ends fails the row, not the run
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      while (QWidget* popUp = QApplication::activePopupWidget()) popUp->close();
+    });
+    switch (row.fHow) {
+      case EActivation::kOpened:
+        Do({SWindowStep::kOpen});
+        addViews(fDocuments.back());
+        break;
+      case EActivation::kWindowMenu:
+        Do({SWindowStep::kWindowMenu, backIndex});
+        break;
+      case EActivation::kWindowManager:
+        Do({SWindowStep::kActivate, backIndex});
+        break;
+      case EActivation::kAltTab:
+        gUser->PressAltTab(1);
+        break;
+      case EActivation::kTitleBar: {
+        const auto frame = gUser->FrameRect(Widget(back)->winId());
+        gUser->Click((frame.fLeft + frame.fRight) / 2, frame.fTop + 5);
+        break;
+      }
+      case EActivation::kMenuEscape:
+      case EActivation::kMenuClickElsewhere: {
+        shelltest::CRestingMouseView& view = viewOf(front, 1);
+        view.fOnContextMenu = [&](const CLocalPoint&) {
+          CMenu menu("Context", 0, 0);
+          menu.AppendItem("Cut", 0u);
+          uint16_t index = 0;
+          CMenu* chosen = nullptr;
+          user.start(10);
+          watchdog.start(10000);
+          EXPECT_FALSE(menu.DoContextMenu(front, static_cast<int16_t>(right.x()),
+                                          static_cast<int16_t>(right.y()), &index, &chosen));
+          menuEnded = true;
+        };
+        gUser->Click(right.x(), right.y(), 3);
+        EXPECT_TRUE(TurnUntil([&] { return menuEnded; })) << "the context menu did not open";
+        view.fOnContextMenu = nullptr;
+        break;
+      }
+      case EActivation::kFromAnotherProgram: {
+        // The program hears it is in front again a little after it is: the
+        // user clicks before that.
+        other.fId = gUser->OpenWindow("Other", 600, 420, 300, 200);
+        ASSERT_NE(other.fId, 0U);
+        const auto activate = [this](uint64_t window) {
+          if (WantsWindowManager())
+            gUser->ActivateThroughWindowManager(window);
+          else
+            gUser->FocusWindow(window);
+        };
+        activate(other.fId);
+        ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }))
+            << "the program never went to the background";
+        activate(Widget(front)->winId());
+        ASSERT_TRUE(TurnUntilActive(front));
+        break;
+      }
+    }
+    const bool atOnce = row.fHow == EActivation::kFromAnotherProgram;
+    int clicks = 0;
+    if (!atOnce) ASSERT_EQ(Settle(&clicks), "");
+    auto* active = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
+    ASSERT_NE(std::find(fDocuments.begin(), fDocuments.end(), active), fDocuments.end());
+    shelltest::CRestingMouseView& leftView = viewOf(active, 0);
+    shelltest::CRestingMouseView& rightView = viewOf(active, 1);
+    // The pointer rests off every window, where an idle pass saw it last.
+    if (!atOnce) {
+      gUser->MovePointer(1020, 760);
+      TurnFor(std::chrono::milliseconds(30));
+      CABCWindow::AdjustMouse();
+      ASSERT_EQ(CView::GetMouseView(), nullptr);
+    }
+    const int menus = rightView.fContextMenus, leftClicks = leftView.fClicks;
+    const QPoint rightPoint = screenPoint(active, kRightX, kY),
+                 leftPoint = screenPoint(active, kLeftX, kY);
+    gUser->Click(rightPoint.x(), rightPoint.y(), 3);
+    EXPECT_TRUE(TurnUntil([&] { return rightView.fContextMenus > menus; }))
+        << "the first right-click opened no context menu";
+    gUser->Click(leftPoint.x(), leftPoint.y());
+    EXPECT_TRUE(TurnUntil([&] { return leftView.fClicks > leftClicks; }))
+        << "the first left click did not reach the view";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSystems, QtWindowActivationTest,

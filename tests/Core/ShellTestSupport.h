@@ -21,6 +21,7 @@
 #include "Core/Foundation/PosixResourceFile.h"
 #include "Core/Interface/QtMenu.h"
 #include "Core/Foundation/StringResource.h"
+#include "Core/Interface/View.h"
 #include "Core/Interface/WindowKinds.h"
 #include "Core/Platform/QtApplication.h"
 #include "support/XClient.h"
@@ -230,6 +231,26 @@ class CRecordingWindow : public NSRavlin::CDocumentWindow {
   std::string fClicks;
   std::vector<std::pair<int, int>> fClickPoints;
   std::vector<NSRavlin::CKeySpec> fKeys;
+};
+
+// A view that, as the patch canvas and the panels do, takes a click or a
+// context-menu request as its own only while it is the view the mouse
+// rests on (else it is for a view it holds); it counts those.
+class CRestingMouseView : public NSRavlin::CView {
+ public:
+  using CView::CView;
+  void Click(const NSRavlin::CClickSpec&) override {
+    if (GetMouseView() == this) ++fClicks;
+  }
+  void DoContextMenu(const NSRavlin::CLocalPoint& point) override {
+    if (GetMouseView() != this) return;
+    ++fContextMenus;
+    if (fOnContextMenu) fOnContextMenu(point);
+  }
+
+  int fClicks = 0;
+  int fContextMenus = 0;
+  std::function<void(const NSRavlin::CLocalPoint&)> fOnContextMenu;
 };
 
 // Posts a mouse-down or mouse-up at a screen point.

@@ -222,10 +222,10 @@ void CXClient::TypeKey(unsigned long keySymbol, bool withControl) {
   Sync();
 }
 
-void CXClient::Click(int x, int y) {
+void CXClient::Click(int x, int y, unsigned button) {
   MovePointer(x, y);
-  fX->fButton(fX->fDisplay, 1, True, CurrentTime);
-  fX->fButton(fX->fDisplay, 1, False, CurrentTime);
+  fX->fButton(fX->fDisplay, button, True, CurrentTime);
+  fX->fButton(fX->fDisplay, button, False, CurrentTime);
   Sync();
 }
 

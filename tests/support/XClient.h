@@ -45,8 +45,9 @@ class CXClient {
   void TypeLetter(char letter);
   // Types the key of an X key symbol, with Control held if asked.
   void TypeKey(unsigned long keySymbol, bool withControl = false);
-  // Presses and releases the first button at a point of the screen.
-  void Click(int x, int y);
+  // Presses and releases a button (the first: the left) at a point of the
+  // screen.
+  void Click(int x, int y, unsigned button = 1);
   // The top-level windows bottom to top, each given as the client window
   // it holds (the window manager's frames looked through).
   std::vector<uint64_t> StackingOrder();

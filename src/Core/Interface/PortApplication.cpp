@@ -565,10 +565,21 @@ void CApplication::MacClickInWindowContent(CABCWindow* window, EventRecord* even
     return;
   }
   CFloaterWindow::EndFloaterKeyboardCapture();
+  // A click in one of the program's windows brings the program to the
+  // front. The window system's word of that comes later (it settles
+  // first), and until then the front window's views take no click.
+  if (!IsActive()) Resume();
   CGlobalRect client;
   window->GetClientRect(&client);
   const auto x = static_cast<int16_t>(event->where.fX - client.fLeft);
   const auto y = static_cast<int16_t>(event->where.fY - client.fTop);
+  // Views tell a click on themselves from one on a view they hold by the
+  // view the mouse rests on, which the idle pass follows. A click may come
+  // before any pass saw the pointer arrive (the moment it arrived, or while
+  // the program is still to hear that it is in front again): the view under
+  // the click is the one it rests on.
+  if (CView::GetMouseCaptureOwner() == nullptr)
+    CView::SetMouseView(window->GetRootView()->GetViewAtCoord(x, y));
   const CModifierKeyStatus modifiers(static_cast<int16_t>(event->modifiers));
   if (modifiers.MacIsControlKeyDown()) {
     window->DoContextMenu(CLocalPoint(x, y));
@@ -786,7 +797,10 @@ void CApplication::MacHandleOSEvent(EventRecord* event) {
     return;
   }
   if ((event->message >> 24) != kSuspendResumeMessage) return;  // mouse moved and others
-  if ((event->message & kResumeFlag) != 0) {
+  const bool resume = (event->message & kResumeFlag) != 0;
+  // A click brought the program to the front before the word came.
+  if (resume == IsActive()) return;
+  if (resume) {
     Resume();
   } else {
     Suspend();
