@@ -487,25 +487,60 @@ void CQtWindow::PlatformShow(bool show) {
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
+    if (fModalityHeldBack) {
+      fModalityHeldBack = false;
+      fWidget->setWindowModality(Qt::ApplicationModal);
+    }
     ActivateFrontDocument(true);
     return;
   }
   ApplySizeLimits();
-  if (fSuspended && GetLayer() == ENativeWindowLayer::kFloating) return;
   // Shown while the user works in another program and asked this one for
-  // nothing (a slot window the port opens), the window keeps out of the
-  // way: no window manager gives it the focus. Shown at the user's
-  // request it carries the time of that request and is activated.
+  // nothing (a slot window the port opens, an alert), the window keeps out
+  // of the way: no window manager gives it the focus, and it lies below
+  // the other program's window. A floater waits, hidden, for the program
+  // to come forward, as the others do in the background. Shown at the
+  // user's request a window carries the time of that request and is
+  // activated.
   const bool unasked = MacAnotherProgramHasTheUser();
+  if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
+    fSuspended = true;
+    return;
+  }
   const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || unasked;
   fWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", quiet);
+  // Qt activates a modal window it shows: an alert the user did not ask
+  // for waits without its modality, asking for attention, until it comes
+  // forward with the program active.
+  if (unasked && GetLayer() == ENativeWindowLayer::kModal) {
+    fWidget->setWindowModality(Qt::NonModal);
+    fModalityHeldBack = true;
+    MacAskForAttention(fWidget);
+  }
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
-  if (unasked) fRaiseHeldBack = true;
+  if (unasked) {
+    fRaiseHeldBack = true;
+    MacPlaceBelowOtherProgram(fWidget);
+  }
   fWidget->WatchExposures();
   ActivateFrontDocument();
+}
+
+void CQtWindow::TakeModalityBack() {
+  if (!fModalityHeldBack) return;
+  fModalityHeldBack = false;
+  // Qt takes a window as modal from its showing on: shown again, it is
+  // activated as any modal window it shows.
+  fWidget->fApplyingGeometry = true;
+  fWidget->hide();
+  fWidget->setWindowModality(Qt::ApplicationModal);
+  fWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+  fWidget->show();
+  fWidget->fApplyingGeometry = false;
 }
 
 namespace {
@@ -543,6 +578,7 @@ void CQtWindow::Restack() {
   // This window first, then every window of a higher layer above it.
   const auto raise = [](CQtWindow* window) {
     if (!window->fWidget->isVisible()) return;
+    window->TakeModalityBack();
     window->fWidget->raise();
     window->fRaiseHeldBack = false;
   };
