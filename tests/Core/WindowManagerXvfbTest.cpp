@@ -300,6 +300,12 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == box; }))
              << "the user came back and X has " << gUser->ActiveWindow() << " active, not the alert " << box;
          TurnFor(milliseconds(200));
+         // The alert is modal now: a click in the document under it is lost.
+         const QRect place = static_cast<CQtWindow*>(document->GetNative())->GetWidget()->geometry();
+         gUser->Click(place.left() + 10, place.top() + 10);
+         TurnFor(milliseconds(300));
+         EXPECT_EQ(document->fClicks, "") << "a click reached a document under the alert";
+         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == box; })) << "the click took the keys";
          gUser->TypeKey(XK_Return);
          EXPECT_TRUE(TurnUntil(answered)) << "Return typed into the alert went elsewhere";
        }},
@@ -351,8 +357,15 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     // second when it does.
     EXPECT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
     if (row.fUserBefore == SBackgroundRow::kMenuBarClickedAndBack) {
+      // The click's time, read from the input extension's event Qt takes
+      // it in, is the request's.
+      const uint32_t before = gUser->ServerTime();
       ClickAtRightEnd(MenuBarWindow());
+      const uint32_t after = gUser->ServerTime();
       ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(documents.back()); }));
+      EXPECT_TRUE(MacUserRequestTime() >= before && MacUserRequestTime() <= after)
+          << "the request's time " << MacUserRequestTime() << " is not the click's, between " << before << " and "
+          << after;
       ASSERT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
       ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
     }

@@ -44,6 +44,8 @@ struct CXClient::SLibrary {
   decltype(&XSetWMNormalHints) fSizeHints = nullptr;
   decltype(&XDeleteProperty) fDeleteProperty = nullptr;
   decltype(&XTranslateCoordinates) fTranslate = nullptr;
+  decltype(&XSelectInput) fSelect = nullptr;
+  decltype(&XWindowEvent) fWindowEvent = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -148,7 +150,8 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
       Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) && Load(x.fX11, "XDeleteProperty", &x.fDeleteProperty) &&
       Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage) &&
-      Load(x.fX11, "XTranslateCoordinates", &x.fTranslate);
+      Load(x.fX11, "XTranslateCoordinates", &x.fTranslate) && Load(x.fX11, "XSelectInput", &x.fSelect) &&
+      Load(x.fX11, "XWindowEvent", &x.fWindowEvent);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -347,6 +350,19 @@ CXClient::SRect CXClient::FrameRect(uint64_t window) {
     break;
   }
   return rect;
+}
+
+uint32_t CXClient::ServerTime() {
+  // The time of a change to a window of the client's own.
+  SLibrary& x = *fX;
+  const Window window = x.fCreate(x.fDisplay, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+  x.fSelect(x.fDisplay, window, PropertyChangeMask);
+  x.fChange(x.fDisplay, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event{};
+  x.fWindowEvent(x.fDisplay, window, PropertyChangeMask, &event);
+  x.fDestroy(x.fDisplay, window);
+  Sync();
+  return static_cast<uint32_t>(event.xproperty.time);
 }
 
 void CXClient::Sync() { fX->fSync(fX->fDisplay, False); }

@@ -84,6 +84,8 @@ class CXClient {
   // How many pixels of the screen where `window` lies show another colour
   // than `rgb` (0xRRGGBB): what covers it; -1 when it cannot be read.
   int CoveredPixels(uint64_t window, uint32_t rgb);
+  // The server's time now (its clock's milliseconds, as events carry).
+  uint32_t ServerTime();
   // Waits until the server has done all this client asked.
   void Sync();
 

@@ -122,14 +122,15 @@ class CQtWindow : public CNativeWindow {
   // whole now (`drawNow`) or at the next update, and Qt's backing store
   // painted whole from it.
   void TakePixelsBack(bool drawNow);
-  // A modal window whose modality was held back is shown again modal.
-  void TakeModalityBack();
+  // Modal windows whose modality was held back are shown again modal.
+  static void TakeModalitiesBack();
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
   bool fToolbar = false;
   // A modal window shown while another program had the user is not modal
-  // for Qt (which would activate it) until it is brought forward.
+  // for Qt (which would activate it) until a window of the program is
+  // activated.
   bool fModalityHeldBack = false;
   // Shown or brought forward while another program was active: X put the
   // window where its window manager likes (on top of the program's others,

@@ -315,7 +315,10 @@ class CQtWindowWidget : public QWidget {
   void focusOutEvent(QFocusEvent*) override {}
 
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) NoteActivated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+      CQtWindow::TakeModalitiesBack();  // the user is back
+      NoteActivated();
+    }
     QWidget::changeEvent(event);
   }
 
@@ -487,10 +490,6 @@ void CQtWindow::PlatformShow(bool show) {
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
-    if (fModalityHeldBack) {
-      fModalityHeldBack = false;
-      fWidget->setWindowModality(Qt::ApplicationModal);
-    }
     ActivateFrontDocument(true);
     return;
   }
@@ -513,10 +512,10 @@ void CQtWindow::PlatformShow(bool show) {
   // Qt activates a modal window it shows: an alert the user did not ask
   // for waits without its modality, asking for attention, until it comes
   // forward with the program active.
-  if (unasked && GetLayer() == ENativeWindowLayer::kModal) {
-    fWidget->setWindowModality(Qt::NonModal);
-    fModalityHeldBack = true;
-    MacAskForAttention(fWidget);
+  if (GetLayer() == ENativeWindowLayer::kModal) {
+    fModalityHeldBack = unasked;
+    fWidget->setWindowModality(unasked ? Qt::NonModal : Qt::ApplicationModal);
+    if (unasked) MacAskForAttention(fWidget);
   }
   fWidget->fApplyingGeometry = true;
   fWidget->show();
@@ -529,18 +528,23 @@ void CQtWindow::PlatformShow(bool show) {
   ActivateFrontDocument();
 }
 
-void CQtWindow::TakeModalityBack() {
-  if (!fModalityHeldBack) return;
-  fModalityHeldBack = false;
-  // Qt takes a window as modal from its showing on: shown again, it is
-  // activated as any modal window it shows.
-  fWidget->fApplyingGeometry = true;
-  fWidget->hide();
-  fWidget->setWindowModality(Qt::ApplicationModal);
-  fWidget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-  if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
-  fWidget->show();
-  fWidget->fApplyingGeometry = false;
+void CQtWindow::TakeModalitiesBack() {
+  for (int i = 0; i < CountWindows(); ++i) {
+    auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+    if (window == nullptr || !window->fModalityHeldBack) continue;
+    window->fModalityHeldBack = false;
+    // Qt takes a window as modal from its showing on: shown again, it
+    // blocks the others before they take the click that brought the user
+    // back, and is activated as any modal window Qt shows.
+    CQtWindowWidget* widget = window->fWidget;
+    widget->fApplyingGeometry = true;
+    widget->hide();
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+    widget->show();
+    widget->fApplyingGeometry = false;
+  }
 }
 
 namespace {
@@ -578,7 +582,6 @@ void CQtWindow::Restack() {
   // This window first, then every window of a higher layer above it.
   const auto raise = [](CQtWindow* window) {
     if (!window->fWidget->isVisible()) return;
-    window->TakeModalityBack();
     window->fWidget->raise();
     window->fRaiseHeldBack = false;
   };
