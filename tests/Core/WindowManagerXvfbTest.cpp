@@ -1,8 +1,9 @@
 // The editor shares the desktop with other programs, on a real X server
 // (an Xvfb of the test's own), with no window manager and under openbox:
-// another program the user activates stays active and on top while the
-// editor hides its toolbar and floaters in the background and opens or
-// closes windows of its own; a program started while the editor runs gets
+// another program the user activates stays active, on top and whole in
+// sight while the editor hides its toolbar and floaters in the background
+// and opens or closes windows of its own (an alert among them, which waits
+// for the user's return); a program started while the editor runs gets
 // the focus. Under openbox the toolbar and the menu bar are desktop
 // toolbars, no stops of the task switcher, and documents at their default
 // places keep their title bars clear of the toolbar.

@@ -24,8 +24,11 @@
 // no other program activated since, or a second start the user launched
 // (QtX11Desktop.h); the request then carries the X time of the user's
 // input, and the window manager decides as for every program. Without
-// such a request windows are shown without the focus and the stacking is
-// left alone (the user works in the other program). A click on the menu
+// such a request windows are shown without the focus below the other
+// program's window, floaters stay hidden, a modal window (an alert) asks
+// for attention and is modal for Qt only once a window of the program is
+// activated, and the stacking is left alone (the user works in the other
+// program). A click on the menu
 // bar or the toolbar gives the keys to the front document, or without
 // one to the clicked bar. The requests are remembered until an
 // activation settles them: the window system answers in order (on X11 a
