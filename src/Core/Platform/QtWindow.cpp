@@ -490,6 +490,7 @@ void CQtWindow::PlatformShow(bool show) {
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
+    fModalityHeldBack = false;  // nothing to show again
     ActivateFrontDocument(true);
     return;
   }

@@ -423,24 +423,23 @@ void MacPlaceBelowOtherProgram(QWidget* widget) {
   if (connection == nullptr || widget == nullptr) return;
   xcb_window_t other = OtherProgramWindow(connection);
   if (other == 0) return;
-  const bool managed = WindowManagerRuns(connection);
-  // Without a window manager the window is stacked among the root's
-  // children: the active window's own top-level one.
-  const xcb_window_t root = Root(connection);
-  while (!managed) {
-    std::unique_ptr<xcb_query_tree_reply_t, SFree> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, other), nullptr));
-    if (tree == nullptr) return;
-    if (tree->parent == root) break;
-    other = tree->parent;
-  }
-  // Under a window manager this is a request it answers as it likes
-  // (openbox lowers the window).
   const auto window = static_cast<xcb_window_t>(widget->winId());
-  if (managed) {
+  if (WindowManagerRuns(connection)) {
+    // A request the window manager answers as it likes: openbox takes no
+    // sibling of another program's, and lowers the window.
     const uint32_t below = XCB_STACK_MODE_BELOW;
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
   } else {
+    // Stacked among the root's children: under the active window's own
+    // top-level one.
+    const xcb_window_t root = Root(connection);
+    for (;;) {
+      std::unique_ptr<xcb_query_tree_reply_t, SFree> tree(
+          xcb_query_tree_reply(connection, xcb_query_tree(connection, other), nullptr));
+      if (tree == nullptr) return;
+      if (tree->parent == root) break;
+      other = tree->parent;
+    }
     const uint32_t values[] = {other, XCB_STACK_MODE_BELOW};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
   }
