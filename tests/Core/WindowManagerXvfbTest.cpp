@@ -1,8 +1,9 @@
 // The editor shares the desktop with other programs, on a real X server
 // (an Xvfb of the test's own), with no window manager and under openbox:
-// another program the user activates stays active and on top while the
-// editor hides its toolbar and floaters in the background and opens or
-// closes windows of its own; a program started while the editor runs gets
+// another program the user activates stays active, on top and whole in
+// sight while the editor hides its toolbar and floaters in the background
+// and opens or closes windows of its own (an alert among them, which waits
+// for the user's return); a program started while the editor runs gets
 // the focus. Under openbox the toolbar and the menu bar are desktop
 // toolbars, no stops of the task switcher, and documents at their default
 // places keep their title bars clear of the toolbar.
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "Core/Interface/ApplicationToolbar.h"
+#include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Platform/PosixInstanceLink.h"
 #include "Core/Platform/QtX11Desktop.h"
@@ -173,18 +175,19 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   // What is wrong with the other program's window (empty: nothing): it is
-  // X's active window and lies above every window of `windows` the
-  // program shows.
-  std::string OtherWrong(uint64_t other, const std::vector<CABCWindow*>& windows) {
+  // X's active window, lies above every window the program shows, and the
+  // screen shows all of it.
+  std::string OtherWrong(uint64_t other) {
     if (gUser->ActiveWindow() != other) return "the other program lost the focus";
     const std::vector<uint64_t> order = gUser->StackingOrder();
     const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
-    for (CABCWindow* window : windows) {
-      if (CABCWindow::IsWindow(window) &&
-          static_cast<CQtWindow*>(window->GetNative())->GetWidget()->isVisible() &&
+    for (CABCWindow* window : AllWindows()) {
+      if (static_cast<CQtWindow*>(window->GetNative())->GetWidget()->isVisible() &&
           place(XId(window)) > place(other))
-        return "a window of the program lies over the other program";
+        return window->GetNative()->GetTitle() + " lies over the other program";
     }
+    const int covered = gUser->CoveredPixels(other, testsupport::CXClient::kWindowColour);
+    if (covered != 0) return std::to_string(covered) + " pixels of the other program are covered";
     return {};
   }
 
@@ -208,6 +211,12 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return nullptr;
   }
 
+  // The user clicks the bar where it shows nothing (no title, no button).
+  static void ClickAtRightEnd(QWidget* bar) {
+    const QRect place = bar->geometry();
+    gUser->Click(place.right() - 5, place.center().y());
+  }
+
   static inline bool fReady = false;
   std::unique_ptr<CRecordingApplication> fApp;
   std::vector<uint64_t> fOthers;
@@ -221,13 +230,27 @@ struct SBackgroundRow {
   const char* fName;
   bool fFloater;
   std::function<void(std::vector<CRecordingWindow*>*)> fInBackground;
-  // The user typed in the editor a moment before going to the other
-  // program: that input asked for nothing the program does afterwards.
-  enum ETyped { kNotTyped, kTyped, kTypedThenClosed };
-  ETyped fTypedFirst = kNotTyped;
+  // What the user did before: typed in the editor a moment before going
+  // to the other program, or clicked the editor's menu bar from there (the
+  // front document took the keys) and went straight back. That input asked
+  // for nothing the program does afterwards.
+  enum EUserBefore { kNothing, kTyped, kTypedThenClosed, kMenuBarClickedAndBack };
+  EUserBefore fUserBefore = kNothing;
+  // What the user does next, given the front document, and what must hold.
+  std::function<void(CRecordingWindow*)> fThen = nullptr;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
+  // Where the other program's window lies (ActivateAnotherProgram), and a
+  // window of the program's over it.
+  const CGlobalRect overOther(450, 250, 750, 450);
+  // The alert a synthesizer that stopped answering brings, and its answer.
+  CAlertBox* alert = nullptr;
+  CAlertBox::EResult answer = CAlertBox::kResultNotReady;
+  const auto answered = [&] {
+    fApp->ForceSetup();  // the set-up pass hands a pressed button to the alert
+    return answer != CAlertBox::kResultNotReady;
+  };
   const std::vector<SBackgroundRow> rows = {
       {"a patch window", false, nullptr},
       {"a patch window and a floater", true, nullptr},
@@ -239,8 +262,54 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          CABCWindow::CloseAllMarkedForClosing();
          documents->pop_back();
        }},
-      {"a slot window opened", false,
-       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); }},
+      {"a slot window opened over the other program", false,
+       [&](std::vector<CRecordingWindow*>* documents) {
+         documents->push_back(OpenDocument(overOther.fLeft, overOther.fTop));
+       }},
+      {"a slot window shown again over the other program and brought forward", false,
+       [&](std::vector<CRecordingWindow*>* documents) {
+         CRecordingWindow* slot = documents->front();
+         slot->Hide();
+         slot->Position(&overOther);
+         slot->Show();
+         slot->Select();
+       }},
+      {"a floater opened over the other program", false,
+       [&](std::vector<CRecordingWindow*>*) { (new CFloaterWindow("Knobs", false, false))->PrimeAtPos(&overOther); }},
+      // Shown without the focus, asking for attention; the user's keys go
+      // to the other program, until the user comes back to the editor.
+      {"an alert", false,
+       [&](std::vector<CRecordingWindow*>*) {
+         answer = CAlertBox::kResultNotReady;
+         alert = new CAlertBox("[STOP]The synthesizer does not answer.[OK]", &answer);
+         alert->Prime();
+         alert->SetModalFlag(true);
+       },
+       SBackgroundRow::kNothing,
+       [&](CRecordingWindow* document) {
+         const uint64_t box = XId(alert);
+         const std::vector<std::string> states = gUser->AtomNames(box, "_NET_WM_STATE");
+         EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION"), states.end())
+             << "the alert asks for no attention";
+         gUser->TypeKey(XK_Return);
+         TurnFor(milliseconds(300));
+         EXPECT_FALSE(answered()) << "Return typed into the other program answered the alert";
+         if (UnderOpenbox())
+           gUser->ActivateThroughWindowManager(XId(document));
+         else
+           static_cast<CQtWindow*>(document->GetNative())->GetWidget()->activateWindow();
+         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == box; }))
+             << "the user came back and X has " << gUser->ActiveWindow() << " active, not the alert " << box;
+         TurnFor(milliseconds(200));
+         // The alert is modal now: a click in the document under it is lost.
+         const QRect place = static_cast<CQtWindow*>(document->GetNative())->GetWidget()->geometry();
+         gUser->Click(place.left() + 10, place.top() + 10);
+         TurnFor(milliseconds(300));
+         EXPECT_EQ(document->fClicks, "") << "a click reached a document under the alert";
+         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == box; })) << "the click took the keys";
+         gUser->TypeKey(XK_Return);
+         EXPECT_TRUE(TurnUntil(answered)) << "Return typed into the alert went elsewhere";
+       }},
       {"a slot window opened right after the user typed in the editor", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kTyped},
@@ -249,6 +318,9 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       {"a slot window opened right after the user typed in a window and closed it", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kTypedThenClosed},
+      {"a slot window opened right after the user clicked the menu bar and went back", false,
+       [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
+       SBackgroundRow::kMenuBarClickedAndBack},
       {"a slot window opened a while after a request the user made from outside", false,
        [this](std::vector<CRecordingWindow*>* documents) {
          // A second start's request that brought nothing forward lapses.
@@ -258,6 +330,8 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          documents->push_back(OpenDocument(40, 120));
        }},
   };
+  CNativeMenu file(500, "File");
+  ShowInMenuBar(&file);
   for (const SBackgroundRow& row : rows) {
     SCOPED_TRACE(row.fName);
     OpenToolbar();
@@ -268,33 +342,48 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     }
     ASSERT_TRUE(UserActivates(documents.back()));
     ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
-    if (row.fTypedFirst != SBackgroundRow::kNotTyped) {
+    if (row.fUserBefore == SBackgroundRow::kTyped || row.fUserBefore == SBackgroundRow::kTypedThenClosed) {
       gUser->TypeLetter('k');
       ASSERT_TRUE(TurnUntil([&] { return !documents.back()->fKeys.empty(); }));
     }
-    if (row.fTypedFirst == SBackgroundRow::kTypedThenClosed) {
+    if (row.fUserBefore == SBackgroundRow::kTypedThenClosed) {
       documents.back()->TryClosing();
       CABCWindow::CloseAllMarkedForClosing();
       documents.pop_back();
       TurnFor(milliseconds(100));
     }
-    const std::vector<CABCWindow*> before = AllWindows();
     const uint64_t other = ActivateAnotherProgram();
     // The program goes to the background (its toolbar and floater hide),
     // then has time to take the focus back, which it takes within half a
     // second when it does.
     EXPECT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    if (row.fUserBefore == SBackgroundRow::kMenuBarClickedAndBack) {
+      // The click's time, read from the input extension's event Qt takes
+      // it in, is the request's.
+      const uint32_t before = gUser->ServerTime();
+      ClickAtRightEnd(MenuBarWindow());
+      const uint32_t after = gUser->ServerTime();
+      ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(documents.back()); }));
+      EXPECT_TRUE(MacUserRequestTime() >= before && MacUserRequestTime() <= after)
+          << "the request's time " << MacUserRequestTime() << " is not the click's, between " << before << " and "
+          << after;
+      ASSERT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
+      ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    }
     if (row.fInBackground) row.fInBackground(&documents);
     TurnFor(milliseconds(700));
-    // A window mapped anew goes on top (X and openbox put it there); it
-    // takes no focus.
-    EXPECT_EQ(OtherWrong(other, before), "");
+    // What the program did on its own lies under the other program and
+    // took no focus.
+    EXPECT_EQ(OtherWrong(other), "");
+    if (row.fThen) row.fThen(documents.back());
     fApp->SetToolbar(nullptr);
     shelltest::DeleteAllWindows();
     gUser->CloseWindow(other);
     fOthers.clear();
     TurnFor(milliseconds(50));
   }
+  CNativeMenuManager::DeleteMenu(file.GetID());
+  CNativeMenuManager::DrawMenuBar();
 }
 
 // Without a window manager nothing gives a new window the focus: these rows
@@ -309,7 +398,7 @@ TEST_P(UnderWindowManagerTest, AProgramStartedWhileTheEditorRunsGetsTheFocus) {
   fOthers.push_back(started);
   EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == started; }));
   TurnFor(milliseconds(700));
-  EXPECT_EQ(OtherWrong(started, AllWindows()), "");
+  EXPECT_EQ(OtherWrong(started), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSystems, WindowManagerXvfbTest,
@@ -494,12 +583,6 @@ class UserActivationTest : public WindowManagerXvfbTest {
     });
     fApp->fCommands.clear();
     return got;
-  }
-
-  // The user clicks the bar where it shows nothing (no title, no button).
-  static void ClickAtRightEnd(QWidget* bar) {
-    const QRect place = bar->geometry();
-    gUser->Click(place.right() - 5, place.center().y());
   }
 
   // The program's documents go, with no user in it.

@@ -43,6 +43,9 @@ struct CXClient::SLibrary {
   decltype(&XTestFakeButtonEvent) fButton = nullptr;
   decltype(&XSetWMNormalHints) fSizeHints = nullptr;
   decltype(&XDeleteProperty) fDeleteProperty = nullptr;
+  decltype(&XTranslateCoordinates) fTranslate = nullptr;
+  decltype(&XSelectInput) fSelect = nullptr;
+  decltype(&XWindowEvent) fWindowEvent = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -146,7 +149,9 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XGetAtomName", &x.fAtomName) && Load(x.fX11, "XGetGeometry", &x.fGeometry) &&
       Load(x.fXtst, "XTestFakeButtonEvent", &x.fButton) &&
       Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) && Load(x.fX11, "XDeleteProperty", &x.fDeleteProperty) &&
-      Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage);
+      Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage) &&
+      Load(x.fX11, "XTranslateCoordinates", &x.fTranslate) && Load(x.fX11, "XSelectInput", &x.fSelect) &&
+      Load(x.fX11, "XWindowEvent", &x.fWindowEvent);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -200,6 +205,24 @@ uint32_t CXClient::ScreenPixel(int x, int y) {
   return pixel;
 }
 
+int CXClient::CoveredPixels(uint64_t window, uint32_t rgb) {
+  SLibrary& x = *fX;
+  Window root = 0, child = 0;
+  int left = 0, top = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (x.fGeometry(x.fDisplay, window, &root, &left, &top, &width, &height, &border, &depth) == 0 ||
+      !x.fTranslate(x.fDisplay, window, root, 0, 0, &left, &top, &child))
+    return -1;
+  XImage* image = x.fImage(x.fDisplay, root, left, top, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  int covered = 0;
+  for (unsigned row = 0; row < height; ++row)
+    for (unsigned column = 0; column < width; ++column)
+      if ((XGetPixel(image, static_cast<int>(column), static_cast<int>(row)) & 0xFFFFFF) != rgb) ++covered;
+  XDestroyImage(image);
+  return covered;
+}
+
 void CXClient::Focus(uint64_t window) {
   fX->fSetFocus(fX->fDisplay, window, RevertToPointerRoot, CurrentTime);
   Sync();
@@ -240,7 +263,7 @@ std::vector<uint64_t> CXClient::StackingOrder() {
 uint64_t CXClient::OpenWindow(const std::string& title, int x, int y, int width, int height) {
   SLibrary& lib = *fX;
   const Window window = lib.fCreate(lib.fDisplay, lib.Root(), x, y, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+                                    static_cast<unsigned>(height), 0, 0, kWindowColour);
   if (window == 0) return 0;
   lib.fName(lib.fDisplay, window, title.c_str());
   // A normal window: found in the stacking order without a window manager too.
@@ -327,6 +350,19 @@ CXClient::SRect CXClient::FrameRect(uint64_t window) {
     break;
   }
   return rect;
+}
+
+uint32_t CXClient::ServerTime() {
+  // The time of a change to a window of the client's own.
+  SLibrary& x = *fX;
+  const Window window = x.fCreate(x.fDisplay, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+  x.fSelect(x.fDisplay, window, PropertyChangeMask);
+  x.fChange(x.fDisplay, window, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event{};
+  x.fWindowEvent(x.fDisplay, window, PropertyChangeMask, &event);
+  x.fDestroy(x.fDisplay, window);
+  Sync();
+  return static_cast<uint32_t>(event.xproperty.time);
 }
 
 void CXClient::Sync() { fX->fSync(fX->fDisplay, False); }

@@ -51,9 +51,10 @@ class CXClient {
   // The top-level windows bottom to top, each given as the client window
   // it holds (the window manager's frames looked through).
   std::vector<uint64_t> StackingOrder();
-  // Another program's plain window (a normal window of the title), mapped
-  // and raised where it is placed; 0 when it cannot be made. It goes with
-  // this client.
+  // Another program's plain window (a normal window of the title, filled
+  // with kWindowColour), mapped and raised where it is placed; 0 when it
+  // cannot be made. It goes with this client.
+  static constexpr uint32_t kWindowColour = 0x8040A0;  // drawn by no window of the program
   uint64_t OpenWindow(const std::string& title, int x, int y, int width, int height);
   void CloseWindow(uint64_t window);
   // Gives `window` the keyboard focus and raises it, as a program does
@@ -81,6 +82,11 @@ class CXClient {
   void MoveResize(uint64_t window, int x, int y, int width, int height);
   // The screen's pixel as 0xRRGGBB, read back from the server.
   uint32_t ScreenPixel(int x, int y);
+  // How many pixels of the screen where `window` lies show another colour
+  // than `rgb` (0xRRGGBB): what covers it; -1 when it cannot be read.
+  int CoveredPixels(uint64_t window, uint32_t rgb);
+  // The server's time now (its clock's milliseconds, as events carry).
+  uint32_t ServerTime();
   // Waits until the server has done all this client asked.
   void Sync();
 

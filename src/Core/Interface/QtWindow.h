@@ -24,8 +24,11 @@
 // no other program activated since, or a second start the user launched
 // (QtX11Desktop.h); the request then carries the X time of the user's
 // input, and the window manager decides as for every program. Without
-// such a request windows are shown without the focus and the stacking is
-// left alone (the user works in the other program). A click on the menu
+// such a request windows are shown without the focus below the other
+// program's window, floaters stay hidden, a modal window (an alert) asks
+// for attention and is modal for Qt only once a window of the program is
+// activated, and the stacking is left alone (the user works in the other
+// program). A click on the menu
 // bar or the toolbar gives the keys to the front document, or without
 // one to the clicked bar. The requests are remembered until an
 // activation settles them: the window system answers in order (on X11 a
@@ -122,10 +125,16 @@ class CQtWindow : public CNativeWindow {
   // whole now (`drawNow`) or at the next update, and Qt's backing store
   // painted whole from it.
   void TakePixelsBack(bool drawNow);
+  // Modal windows whose modality was held back are shown again modal.
+  static void TakeModalitiesBack();
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
   bool fToolbar = false;
+  // A modal window shown while another program had the user is not modal
+  // for Qt (which would activate it) until a window of the program is
+  // activated.
+  bool fModalityHeldBack = false;
   // Shown or brought forward while another program was active: X put the
   // window where its window manager likes (on top of the program's others,
   // or under the active window) and the framework's order says nothing of

@@ -315,7 +315,10 @@ class CQtWindowWidget : public QWidget {
   void focusOutEvent(QFocusEvent*) override {}
 
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) NoteActivated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+      CQtWindow::TakeModalitiesBack();  // the user is back
+      NoteActivated();
+    }
     QWidget::changeEvent(event);
   }
 
@@ -487,25 +490,62 @@ void CQtWindow::PlatformShow(bool show) {
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
+    fModalityHeldBack = false;  // nothing to show again
     ActivateFrontDocument(true);
     return;
   }
   ApplySizeLimits();
-  if (fSuspended && GetLayer() == ENativeWindowLayer::kFloating) return;
   // Shown while the user works in another program and asked this one for
-  // nothing (a slot window the port opens), the window keeps out of the
-  // way: no window manager gives it the focus. Shown at the user's
-  // request it carries the time of that request and is activated.
+  // nothing (a slot window the port opens, an alert), the window keeps out
+  // of the way: no window manager gives it the focus, and it lies below
+  // the other program's window. A floater waits, hidden, for the program
+  // to come forward, as the others do in the background. Shown at the
+  // user's request a window carries the time of that request and is
+  // activated.
   const bool unasked = MacAnotherProgramHasTheUser();
+  if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
+    fSuspended = true;
+    return;
+  }
   const bool quiet = fToolbar || GetLayer() == ENativeWindowLayer::kFloating || unasked;
   fWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   if (QWindow* handle = fWidget->windowHandle()) handle->setProperty("_q_showWithoutActivating", quiet);
+  // Qt activates a modal window it shows: an alert the user did not ask
+  // for waits without its modality, asking for attention, until it comes
+  // forward with the program active.
+  if (GetLayer() == ENativeWindowLayer::kModal) {
+    fModalityHeldBack = unasked;
+    fWidget->setWindowModality(unasked ? Qt::NonModal : Qt::ApplicationModal);
+    if (unasked) MacAskForAttention(fWidget);
+  }
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
-  if (unasked) fRaiseHeldBack = true;
+  if (unasked) {
+    fRaiseHeldBack = true;
+    MacPlaceBelowOtherProgram(fWidget);
+  }
   fWidget->WatchExposures();
   ActivateFrontDocument();
+}
+
+void CQtWindow::TakeModalitiesBack() {
+  for (int i = 0; i < CountWindows(); ++i) {
+    auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+    if (window == nullptr || !window->fModalityHeldBack) continue;
+    window->fModalityHeldBack = false;
+    // Qt takes a window as modal from its showing on: shown again, it
+    // blocks the others before they take the click that brought the user
+    // back, and is activated as any modal window Qt shows.
+    CQtWindowWidget* widget = window->fWidget;
+    widget->fApplyingGeometry = true;
+    widget->hide();
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+    widget->show();
+    widget->fApplyingGeometry = false;
+  }
 }
 
 namespace {

@@ -88,9 +88,10 @@ bool IsOwnWindow(xcb_connection_t* connection, xcb_window_t window) {
 xcb_window_t OtherProgramWindow(xcb_connection_t* connection);
 
 // The request stands while the user stays where they made it: once X
-// shows another program's window active that was not active then, the
-// user has moved on, whether the program's windows saw the focus leave or
-// not (a window closed with the focus in it sees nothing).
+// shows another program's window active that was not active then (any
+// other program's window, once a window of the program took the keys),
+// the user has moved on, whether the program's windows saw the focus
+// leave or not (a window closed with the focus in it sees nothing).
 void NoteRequest(uint32_t time) {
   gDesktop.fRequested = true;
   gDesktop.fRequestTime = time;
@@ -138,6 +139,18 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
       case XCB_PROPERTY_NOTIFY:
         gDesktop.fLatestTime = reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
         break;
+      case XCB_FOCUS_IN: {
+        // A window of the program took the keys for the request: the user
+        // is here now, and leaves it for any other program's window, the
+        // one they came from too. Not a keyboard grab's coming and going
+        // (a menu), nor the pointer's focus.
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB &&
+            focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
+            focus->detail != XCB_NOTIFY_DETAIL_NONE)
+          gDesktop.fRequestedOver = 0;
+        break;
+      }
       default:
         break;
     }
@@ -402,6 +415,45 @@ void MacActivateForUser(QWidget* widget, uint32_t time) {
   request.data.data32[2] = IsOwnWindow(connection, active) ? active : 0;
   xcb_send_event(connection, 0, Root(connection), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+}
+
+void MacPlaceBelowOtherProgram(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  xcb_window_t other = OtherProgramWindow(connection);
+  if (other == 0) return;
+  const auto window = static_cast<xcb_window_t>(widget->winId());
+  if (WindowManagerRuns(connection)) {
+    // A request the window manager answers as it likes: openbox takes no
+    // sibling of another program's, and lowers the window.
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+  } else {
+    // Stacked among the root's children: under the active window's own
+    // top-level one.
+    const xcb_window_t root = Root(connection);
+    for (;;) {
+      std::unique_ptr<xcb_query_tree_reply_t, SFree> tree(
+          xcb_query_tree_reply(connection, xcb_query_tree(connection, other), nullptr));
+      if (tree == nullptr) return;
+      if (tree->parent == root) break;
+      other = tree->parent;
+    }
+    const uint32_t values[] = {other, XCB_STACK_MODE_BELOW};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  }
+  xcb_flush(connection);
+}
+
+void MacAskForAttention(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  const auto window = static_cast<xcb_window_t>(widget->winId());
+  const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+  // Qt keeps the states it finds when it maps the window.
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, Atom(connection, "_NET_WM_STATE"),
+                      XCB_ATOM_ATOM, 32, 1, &attention);
   xcb_flush(connection);
 }
 

@@ -33,7 +33,8 @@ bool MacAnotherProgramHasTheUser();
 // The X server time of the user's request in force (0: none). A key or a
 // button on any of the program's windows is one, as is a request noted
 // below; it lapses after a few seconds, and once X shows active a window
-// of another program that was not active when it was made.
+// of another program that was not active when it was made, or any once a
+// window of the program has had the keyboard focus since.
 uint32_t MacUserRequestTime();
 // The user asked the program from outside its windows (a second start
 // the user launched): at X time `time`, or now when 0.
@@ -58,6 +59,17 @@ void MacNoteOwnDialogRunning(bool running);
 // window manager) the focus set at that time. Raising stays with the
 // caller, who knows the layers. The window must be mapped.
 void MacActivateForUser(QWidget* widget, uint32_t time);
+
+// The window, shown while another program is active, goes below that
+// program's active window: without a window manager at once, under one as
+// a request it answers (openbox lowers the window). Nothing when no other
+// program is active.
+void MacPlaceBelowOtherProgram(QWidget* widget);
+
+// The window asks for the user's attention (the desktop's demands-
+// attention state; a window manager ends it once the window is active).
+// Before the window is shown.
+void MacAskForAttention(QWidget* widget);
 
 // The window becomes a desktop toolbar named `title`: frameless, above
 // the documents, shown without taking the focus, no focus of its own for
