@@ -34,16 +34,27 @@ class CModalKeyRedirect : public QAbstractNativeEventFilter {
     const uint8_t kind = event->response_type & 0x7F;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     QWindow* modal = QGuiApplication::modalWindow();
-    if (modal == nullptr || !modal->isVisible() || modal->handle() == nullptr) return false;
+    if (modal == nullptr || !modal->isVisible() || modal->handle() == nullptr) {
+      fSentOn = 0;
+      return false;
+    }
     // Key presses and releases share their layout, of X's 32 bytes.
     static_assert(sizeof(xcb_key_press_event_t) == 32);
     xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
+    const auto dialog = static_cast<xcb_window_t>(modal->winId());
+    if ((event->response_type & 0x80) != 0 && key.event == dialog && fSentOn > 0) {
+      --fSentOn;  // a key sent on, back from X
+      return false;
+    }
     QWindow* to = WindowOf(key.event);
-    if (to == nullptr || !IsUnder(to, modal)) return false;
+    if (to == nullptr) return false;
+    // A key X gave the dialog itself waits behind those still on their
+    // way to it: the keys reach it in the order typed.
+    const bool under = IsUnder(to, modal);
+    if (!under && !(to == modal && fSentOn > 0)) return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
     if (connection == nullptr) return false;
-    const auto dialog = static_cast<xcb_window_t>(modal->winId());
     // Qt gives a key to the window it last saw take the focus, whatever
     // window X reports it on: the dialog is that window before the key
     // comes. X has the focus there too once the dialog is on the screen
@@ -61,15 +72,19 @@ class CModalKeyRedirect : public QAbstractNativeEventFilter {
       focus.fEvent.mode = XCB_NOTIFY_MODE_NORMAL;
       xcb_send_event(connection, 0, dialog, XCB_EVENT_MASK_NO_EVENT, focus.fBytes);
     }
-    if (kind == XCB_KEY_PRESS && modal->isExposed())
+    if (under && kind == XCB_KEY_PRESS && modal->isExposed())
       xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, dialog, key.time);
     key.response_type = kind;
     key.event = dialog;
     key.child = XCB_NONE;
     xcb_send_event(connection, 0, dialog, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
     xcb_flush(connection);
+    ++fSentOn;
     return true;
   }
+
+ private:
+  int fSentOn = 0;  // keys sent on to the dialog that X has not brought back yet
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 // before the dialog opened (a click on the toolbar asks for the front
 // document's, and opens the name dialog) is answered after the dialog's.
 // The dialog takes X's focus at the key's time, so that what is typed next
-// goes to it directly.
+// goes to it directly, and the keys reach it in the order typed.
 //
 // Main thread only; nothing happens without X.
 
