@@ -13,8 +13,9 @@
 // framework's front window is the one X shows active, keys typed reach it,
 // the floater is above the documents and the clicks activations post stay
 // few; as fixed rows and as a seeded random sequence (QUORVEX_WINDOW_SEED
-// and QUORVEX_WINDOW_STEPS choose another). A modal dialog keeps the keys
-// when the document under it is activated late.
+// and QUORVEX_WINDOW_STEPS choose another). A modal dialog has the keys
+// from its first key on: typed as it opens, or once the document under it
+// is activated late.
 
 #include <gtest/gtest.h>
 
