@@ -159,6 +159,19 @@ TEST_F(QtWindowXvfbTest, WindowsOpenedTogetherUnderAFloaterPostNoClicksToOneAnot
   EXPECT_EQ(TurnFor(std::chrono::milliseconds(300)), 0);
 }
 
+TEST_F(QtWindowXvfbTest, AWindowSelectedRightAfterOthersOpenedStaysInFront) {
+  // Four documents in one turn, then the first brought forward before X
+  // has shown the others, as a synthesizer's slot focus does: the others'
+  // activations, asked first, are answered late.
+  std::vector<CRecordingWindow*> documents;
+  for (int i = 0; i < 4; ++i)
+    documents.push_back(OpenDocument("Slot", static_cast<int16_t>(40 * i), static_cast<int16_t>(100 + 40 * i)));
+  documents.front()->Select();
+  EXPECT_EQ(TurnFor(std::chrono::milliseconds(1500)), 0);
+  EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), documents.front());
+  EXPECT_TRUE(TurnUntilActive(documents.front()));
+}
+
 TEST_F(QtWindowXvfbTest, AClickInABackgroundWindowStillBringsItToTheFrontUnderTheFloater) {
   CFloaterWindow* floater = OpenFloater();
   CRecordingWindow* back = OpenDocument("Back", 0, 100);
