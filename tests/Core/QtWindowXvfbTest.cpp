@@ -15,7 +15,8 @@
 // few; as fixed rows and as a seeded random sequence (QUORVEX_WINDOW_SEED
 // and QUORVEX_WINDOW_STEPS choose another). Whatever way a document became
 // active, the first right-click and the first left click in it reach the
-// view under them.
+// view under them. A modal dialog has the keys from its first key on:
+// typed as it opens, or once the document under it is activated late.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/PortMenu.h"
 #include "Core/Interface/QtWindow.h"
+#include "Core/Interface/SingleLineTextEditView.h"
+#include "Core/Interface/WindowKinds.h"
 #include "Core/Platform/QtApplication.h"
 #include "ShellTestSupport.h"
 #include "support/XClient.h"
@@ -159,6 +162,19 @@ TEST_F(QtWindowXvfbTest, WindowsOpenedTogetherUnderAFloaterPostNoClicksToOneAnot
   EXPECT_EQ(CABCWindow::GetSelected(), floater);
   EXPECT_TRUE(TurnUntilActive(documents.back()));
   EXPECT_EQ(TurnFor(std::chrono::milliseconds(300)), 0);
+}
+
+TEST_F(QtWindowXvfbTest, AWindowSelectedRightAfterOthersOpenedStaysInFront) {
+  // Four documents in one turn, then the first brought forward before X
+  // has shown the others, as a synthesizer's slot focus does: the others'
+  // activations, asked first, are answered late.
+  std::vector<CRecordingWindow*> documents;
+  for (int i = 0; i < 4; ++i)
+    documents.push_back(OpenDocument("Slot", static_cast<int16_t>(40 * i), static_cast<int16_t>(100 + 40 * i)));
+  documents.front()->Select();
+  EXPECT_EQ(TurnFor(std::chrono::milliseconds(1500)), 0);
+  EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), documents.front());
+  EXPECT_TRUE(TurnUntilActive(documents.front()));
 }
 
 TEST_F(QtWindowXvfbTest, AClickInABackgroundWindowStillBringsItToTheFrontUnderTheFloater) {
@@ -417,6 +433,62 @@ class QtWindowActivationTest : public QtWindowXvfbTest, public ::testing::WithPa
   std::vector<CRecordingWindow*> fDocuments;
   int fOpened = 0;
 };
+
+// A modal dialog with a text field that has the keys, as the name dialog.
+class CFieldDialog : public CModalDialog {
+ public:
+  explicit CFieldDialog(CApplication* application) : CModalDialog(application, kNoContextHelp, "Name") {
+    fField = new CSingleLineTextEditView(GetRootView(), 16, CSingleLineTextEditView::kPassEnterToSuperView);
+    CLocalRect place(10, 10, 190, static_cast<int16_t>(10 + CSingleLineTextEditView::kHeight));
+    fField->Position(&place);
+    AddToEndOfTabOrder(fField);
+    SetFocusView(fField);
+  }
+  ~CFieldDialog() override { delete fField; }
+  void HandleChangeRequests() override {
+    fField->GetRequestedChange();
+    CModalDialog::HandleChangeRequests();
+  }
+  std::string Text() const {
+    char text[CSingleLineTextEditView::kMaxLength + 1] = {};
+    fField->GetString(text);
+    return text;
+  }
+
+ private:
+  CSingleLineTextEditView* fField;
+};
+
+TEST_P(QtWindowActivationTest, AModalDialogKeepsTheKeysFromItsFirstKeyOn) {
+  // When the keys are typed: as the dialog opens (X still has the document
+  // active), or once it is active and the document's activation is
+  // answered after its own (a click on the toolbar asks for the document's
+  // and opens the dialog).
+  for (const bool lateActivation : {false, true}) {
+    SCOPED_TRACE(lateActivation ? "the document's activation answered late" : "typed as the dialog opens");
+    OpenDocuments(1);
+    CRecordingWindow* document = fDocuments.back();
+    auto* dialog = new CFieldDialog(fApp.get());
+    const CGlobalRect frame(400, 300, 600, 340);
+    dialog->PrimeAtPos(&frame);
+    dialog->SetModalFlag(true);
+    if (lateActivation) {
+      ASSERT_TRUE(TurnUntil([&] { return XActive() == dialog && QApplication::activeWindow() == Widget(dialog); }));
+      // At X's time now, later than any the program has seen: X refuses
+      // the program's own requests with older times until it sees a key.
+      if (WantsWindowManager())
+        gUser->ActivateThroughWindowManager(Widget(document)->winId());
+      else
+        gUser->Focus(Widget(document)->winId());
+    }
+    for (const char letter : {'n', 'a', 'm', 'e'}) gUser->TypeLetter(letter);
+    EXPECT_TRUE(TurnUntil([&] { return dialog->Text() == "name"; })) << "the field holds \"" << dialog->Text() << "\"";
+    EXPECT_TRUE(document->fKeys.empty()) << "a key reached the document under the dialog";
+    EXPECT_TRUE(TurnUntil([&] { return XActive() == dialog; })) << "X shows " << Name(XActive()) << " active";
+    delete dialog;
+    Do({SWindowStep::kClose, 0});
+  }
+}
 
 // Two documents, Back (0) and Front (1), Front in front; the rows of what
 // follows.

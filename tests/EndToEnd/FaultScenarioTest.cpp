@@ -105,11 +105,13 @@ class FaultScenario : public ::testing::Test {
   std::vector<unsigned char> Display() { return fScenario.Grab(kDisplayX, kDisplayY, kDisplayW, kDisplayH); }
 
   // Every slot of the synthesizer on port 1 read into its window: four
-  // windows tied to the synthesizer ("<-->", ", Slot X"), none still
-  // "Reading...". The editor is waited for while its link moves (a trace
-  // line within kLinkQuietLimit) and has had no major error, and at most
-  // as long as a silent synthesizer takes to be found, twice. What was seen
-  // when not read.
+  // windows tied to the synthesizer ("<-->", ", Slot X", edited or not),
+  // none still "Reading...". The editor is waited for while its link
+  // moves (a trace line within kLinkQuietLimit) and has had no major
+  // error, and at most as long as a silent synthesizer takes to be found,
+  // twice. What was seen when not read, and where the answers the editor
+  // missed were lost (a starved JACK server drops what a synthesizer
+  // sent).
   std::string AllSlotsRead() {
     std::string seen;
     size_t heard = fScenario.EditorOutput().size();
@@ -137,14 +139,15 @@ class FaultScenario : public ::testing::Test {
             if (!Holds(w.fName, "<-->")) continue;  // no longer tied to a slot
             seen += "\"" + w.fName + "\" ";
             if (w.fName.rfind("Reading...", 0) == 0) return false;
+            const std::string name = w.fName.ends_with("*") ? w.fName.substr(0, w.fName.size() - 1) : w.fName;
             for (const char slot : {'A', 'B', 'C', 'D'})
-              if (w.fName.ends_with(std::string(", Slot ") + slot)) ++slots;
+              if (name.ends_with(std::string(", Slot ") + slot)) ++slots;
           }
           return slots == 4;
         },
         2 * kSilenceFoundLimit);
     if (read && why.empty()) return std::string();
-    return "not every slot read: " + why + seen;
+    return "not every slot read: " + why + seen + "\n" + fScenario.UnansweredRequests();
   }
 
   // Right after port 1 has been enabled the user turns to another program,
@@ -388,8 +391,9 @@ TEST_F(FaultScenario, ARenameWhileTheSlotIsReadWaitsAndReachesBothSides) {
       kSilenceFoundLimit))
       << state << fScenario.EditorOutput();
   EXPECT_TRUE(fScenario.FindWindow("Renamed<-->Quorvex Rack, Slot A*", &slotA)) << fScenario.EditorOutput();
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !fScenario.FindWindow("Reading...", &slotA, 0ms); }, kLinkQuietLimit))
-      << fScenario.EditorOutput();
+  // The other slots are read as long as the link moves: an answer JACK
+  // loses costs one answer time, not a quiet limit from the rename.
+  EXPECT_EQ(AllSlotsRead(), "") << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("03-renamed");
   EXPECT_FALSE(Holds(fScenario.EditorOutput(), "Assertion failed")) << fScenario.EditorOutput();

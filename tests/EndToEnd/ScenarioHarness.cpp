@@ -64,6 +64,7 @@ CScenario::~CScenario() {
     std::printf("The scenario's folder is kept: %s (the editor's output, jack-output.txt%s)\n", fHome.c_str(),
                 fDumpMidi ? ", each synthesizer's synth-N-output.txt" : "");
     if (fDumpMidi) std::printf("%s", UnansweredRequests().c_str());
+    std::printf("%s", TypedKeys().c_str());
     std::fflush(stdout);
     return;
   }
@@ -258,14 +259,67 @@ void CScenario::Focus(const SWindow& window) {
   RunXdotool({"windowfocus", "--sync", std::to_string(window.fId)});
 }
 
+void CScenario::NoteTyped(const std::string& keys) {
+  std::string where = "no display";
+  if (fX != nullptr) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(fX, &focus, &revert);
+    // The top-level window that holds the focus names it.
+    ::Window top = focus, root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (top > PointerRoot && XQueryTree(fX, top, &root, &parent, &children, &count) && parent != root) {
+      if (children != nullptr) XFree(children);
+      children = nullptr;
+      top = parent;
+    }
+    if (children != nullptr) XFree(children);
+    char* name = nullptr;
+    if (focus == None) {
+      where = "none";
+    } else if (focus == PointerRoot) {
+      where = "the pointer's window";
+    } else {
+      where = "window " + std::to_string(top);
+      if (XFetchName(fX, top, &name) && name != nullptr) {
+        where += " \"" + std::string(name) + "\"";
+        XFree(name);
+      }
+    }
+  }
+  char when[32];
+  std::snprintf(when, sizeof when, "%.3f", MonotonicMS());
+  fTyped += std::string(when) + " typed " + keys + ", X's focus on " + where + "\n";
+}
+
 void CScenario::Key(const std::string& keys) {
+  NoteTyped(keys);
   RunXdotool({"key", "--delay", "30", keys});
   Settle();
 }
 
 void CScenario::Type(const std::string& text) {
-  RunXdotool({"type", "--delay", "20", text});
+  // A key at a time, each noted with the focus it met.
+  for (char c : text) {
+    const std::string key(1, c);
+    NoteTyped(key);
+    RunXdotool({"type", "--delay", "20", key});
+  }
   Settle();
+}
+
+std::string CScenario::TypedKeys() {
+  if (fTyped.empty()) return {};
+  std::string record = "Keys typed (on the MIDI dumps' clock), and X's focus then:\n" + fTyped;
+  // The editor's side: the window in front as it took each key, the
+  // names its dialogs confirmed, and when it went to the background.
+  std::istringstream output(EditorOutput());
+  std::string took;
+  for (std::string line; std::getline(output, line);)
+    if (line.starts_with("trace: Key ") || line.starts_with("trace: Name dialog ") ||
+        line.starts_with("trace: The program "))
+      took += line + "\n";
+  return record + "What the editor took of them:\n" + (took.empty() ? "nothing\n" : took);
 }
 
 void CScenario::MoveTo(int x, int y) { RunXdotool({"mousemove", std::to_string(x), std::to_string(y)}); }

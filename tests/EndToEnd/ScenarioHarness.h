@@ -85,10 +85,15 @@ class CScenario {
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit, size_t from = 0);
 
   // X input. Keys go to the window with the input focus: there is no
-  // window manager to give it on a click.
+  // window manager to give it on a click. Each key typed is recorded with
+  // the window that held the focus then (see TypedKeys).
   void Focus(const SWindow& window);
   void Key(const std::string& keys);      // e.g. "ctrl+n", "Return"
   void Type(const std::string& text);
+  // Each key typed so far, the window that held X's focus as it was typed,
+  // and what the editor's trace says of the keys it took (the window in
+  // front, a name confirmed): where typed text went, should a step fail.
+  std::string TypedKeys();
   void MoveTo(int x, int y);
   void Click(int x, int y, int button = 1);
   void Drag(int fromX, int fromY, int toX, int toY);
@@ -149,6 +154,8 @@ class CScenario {
 
  private:
   std::string RunXdotool(const std::vector<std::string>& args);
+  // Notes `keys` as typed now, with the window X has the focus on.
+  void NoteTyped(const std::string& keys);
   // MIDI setup opened and port 1's "Enabled" clicked, then a PNG `step`.
   bool ClickPortOneEnabled(const std::string& step, SWindow* setup);
   // The MIDI setup's OK; true once the dialog has gone.
@@ -171,6 +178,7 @@ class CScenario {
   pid_t fEditor = -1;
   int fEditorStatus = -1;
   unsigned long fElsewhere = 0;  // the window FocusElsewhere focuses
+  std::string fTyped;            // one line a key, see TypedKeys
 };
 
 }  // namespace e2e

@@ -679,6 +679,24 @@ bool TextFieldTakesChord(const CKeySpec& key) {
          field->GetNativeControl()->TakesEditChord(key);
 }
 
+// Where a key pressed goes, in the trace: where typed text went shows
+// when a name or a command is lost.
+void TraceKeyDown(const EventRecord& event, bool active) {
+  const SKeyTarget target = KeyTarget();
+  std::string to = "the application";
+  if (target.fWindow != nullptr && target.fWindow->GetNative() != nullptr)
+    to = "\"" + target.fWindow->GetNative()->GetTitle() + "\"";
+  else if (target.fView != nullptr)
+    to = "the view holding the keyboard";
+  const auto code = static_cast<unsigned char>(event.message & 0xFF);
+  // In the background every window's views are disabled.
+  if (!active) to += " (the program in the background)";
+  if (code > ' ' && code < 0x7F)
+    _Trace("Key '%c' to %s", code, to.c_str());
+  else
+    _Trace("Key %u to %s", code, to.c_str());
+}
+
 }  // namespace
 
 void CApplication::MacHandleKeyEvent(EventRecord* event) {
@@ -686,6 +704,7 @@ void CApplication::MacHandleKeyEvent(EventRecord* event) {
     _Assert(__FILE__, __LINE__);
     return;
   }
+  if (event->what == kKeyDown) TraceKeyDown(*event, IsActive());
   CMenuBar* menuBar = GetMenuBar();
   if (event->what == kKeyUp) {
     const CKeySpec key = MacKeySpecFromEvent(event);
@@ -800,9 +819,12 @@ void CApplication::MacHandleOSEvent(EventRecord* event) {
   const bool resume = (event->message & kResumeFlag) != 0;
   // A click brought the program to the front before the word came.
   if (resume == IsActive()) return;
+  // In the trace: keys typed meanwhile reach only disabled views.
   if (resume) {
+    _Trace("The program comes to the foreground");
     Resume();
   } else {
+    _Trace("The program goes to the background");
     Suspend();
     CMouse::SetArrowShape();
   }

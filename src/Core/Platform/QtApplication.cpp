@@ -20,6 +20,7 @@
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/QtWindow.h"
 #include "Core/Platform/QtMacRoman.h"
+#include "Core/Platform/QtModalKeyRedirect.h"
 #include "Core/Platform/QtUserio.h"
 
 namespace NSRavlin {
@@ -132,6 +133,7 @@ void MacInstallQtPlatform() {
   gPlatform->fPreviousSource = CEventQueue::SetEventSource(&gPlatform->fEventSource);
   gPlatform->fPreviousWindowSystem = CWindowSystem::Install(&gPlatform->fWindowSystem);
   MacWatchInputEvents(true);
+  MacRedirectKeysUnderModalDialogs(true);
 
   // Foreground and background. Without a display nothing is ever in the
   // background.
@@ -164,6 +166,7 @@ void MacRemoveQtPlatform() {
   CEventQueue::SetEventSource(gPlatform->fPreviousSource);
   CWindowSystem::Install(gPlatform->fPreviousWindowSystem);
   MacWatchInputEvents(false);
+  MacRedirectKeysUnderModalDialogs(false);
   gPlatform.reset();
 }
 

@@ -219,8 +219,14 @@ class CQtWindowWidget : public QWidget {
   // no flag set around this call is still set.
   // While another program is active the request carries the time of the
   // user's request that it answers (Qt's would carry its latest event's).
+  // Qt holds a request for a window X has not mapped yet and makes it once
+  // X has: after requests asked later, whose windows were mapped, so that
+  // an older request would win. It is held here instead and made once the
+  // window is mapped, if the window is still the front document then.
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
+    fActivateWhenMapped = !IsMapped();
+    if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
     if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
       MacActivateForUser(this, MacUserRequestTime());
@@ -272,6 +278,14 @@ class CQtWindowWidget : public QWidget {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
+        fActivateWhenMapped) {
+      fActivateWhenMapped = false;
+      if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner)
+        AskActivation();
+      else
+        fActivationAsked = 0;  // never made: nothing will answer it
+    }
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fPixelsGivenBack) {
       fOwner->TakePixelsBack(false);
@@ -432,8 +446,14 @@ class CQtWindowWidget : public QWidget {
     return image;
   }
 
+  // X has mapped the window: Qt would make a request for it at once.
+  bool IsMapped() const {
+    return testAttribute(Qt::WA_Mapped) || (windowHandle() != nullptr && windowHandle()->isExposed());
+  }
+
   CQtWindow* fOwner;
   QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
+  bool fActivateWhenMapped = false;  // an activation asked before X mapped the window
   QPoint fWheelCarry;  // wheel angle not yet scrolled
   // The activation the framework last asked for this window that no
   // activation has settled yet (its serial; 0: none).

@@ -546,6 +546,9 @@ bool CPatchView::OpenNameDlg(const std::string& title, std::string& name, std::s
   CPatchWindowDialogsABC* dialogs = CPatchCanvasServices::gDialogs;
   if (dialogs == nullptr) return false;
   const CFlagWhileOpen open(fNameDialogOpen);
+  // In the trace: which window a name typed is for.
+  _Trace("Name dialog \"%s\" opened for \"%s\"", title.c_str(),
+         GetNative() != nullptr ? GetNative()->GetTitle().c_str() : "");
   return dialogs->RunNameDialog(*this, title, name, maxLength, point);
 }
 

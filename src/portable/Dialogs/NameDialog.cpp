@@ -80,6 +80,7 @@ void CNameDialog::HandleKeyDownUp(const CKeySpec* key) {
       fEdit->GetString(text);
       fName->assign(text, std::min<size_t>(std::strlen(text), fMaxLength));
       *fNameSet = true;
+      _Trace("Name dialog \"%s\" confirmed \"%s\"", GetNative()->GetTitle().c_str(), fName->c_str());
       TryClosing();
     } else if (key->fVirtualKey == CKeySpec::kEscape) {
       TryClosing();
