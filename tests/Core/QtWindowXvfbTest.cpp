@@ -716,7 +716,9 @@ TEST_P(QtWindowActivationTest, TheFirstClicksAfterEveryActivationReachTheViewsUn
     }
     const bool atOnce = row.fHow == EActivation::kFromAnotherProgram;
     int clicks = 0;
-    if (!atOnce) ASSERT_EQ(Settle(&clicks), "");
+    if (!atOnce) {
+      ASSERT_EQ(Settle(&clicks), "");
+    }
     auto* active = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
     ASSERT_NE(std::find(fDocuments.begin(), fDocuments.end(), active), fDocuments.end());
     shelltest::CRestingMouseView& leftView = viewOf(active, 0);
