@@ -281,7 +281,11 @@ class CQtWindowWidget : public QWidget {
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fActivateWhenMapped) {
       fActivateWhenMapped = false;
-      if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner)
+      // The user may have gone to another program meanwhile: without a
+      // request of theirs to answer, the activation (at X's current time)
+      // would take the focus from it.
+      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0;
+      if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner && !userLeft)
         AskActivation();
       else
         fActivationAsked = 0;  // never made: nothing will answer it
