@@ -177,6 +177,23 @@ TEST_F(QtWindowXvfbTest, AWindowSelectedRightAfterOthersOpenedStaysInFront) {
   EXPECT_TRUE(TurnUntilActive(documents.front()));
 }
 
+TEST_F(QtWindowXvfbTest, AnswersToRequestsTheFrontMovedOnFromPostNoClicks) {
+  CRecordingWindow* back = OpenDocument("Back", 0, 100);
+  CRecordingWindow* front = OpenDocument("Front", 200, 200);
+  ASSERT_TRUE(TurnUntilActive(front));
+  // Brought forward in turn before X has answered (a loaded machine's
+  // Window menu chosen twice, a window opened behind a selection): X
+  // answers Back's first request after the program asked its second,
+  // which is still to come; none of the answers is the user's.
+  for (CRecordingWindow* window : {back, front, back, front}) window->Select();
+  int clicks = 0;
+  EXPECT_TRUE(TurnUntilActive(front, &clicks));
+  clicks += TurnFor(std::chrono::milliseconds(1500));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(CABCWindow::GetNonFloatingSelected(), front);
+  EXPECT_EQ(QApplication::activeWindow(), Widget(front));
+}
+
 TEST_F(QtWindowXvfbTest, AClickInABackgroundWindowStillBringsItToTheFrontUnderTheFloater) {
   CFloaterWindow* floater = OpenFloater();
   CRecordingWindow* back = OpenDocument("Back", 0, 100);

@@ -24,6 +24,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "Core/Foundation/Debug.h"
@@ -224,7 +225,10 @@ class CQtWindowWidget : public QWidget {
   // an older request would win. It is held here instead and made once the
   // window is mapped, if the window is still the front document then.
   void AskActivation() {
-    fActivationAsked = ++gActivationSerial;
+    // A request held until X maps the window, never made, is the latest
+    // unless an activation settled it: this one stands for it.
+    if (fActivateWhenMapped && !fActivationsAsked.empty()) fActivationsAsked.pop_back();
+    fActivationsAsked.push_back(++gActivationSerial);
     fActivateWhenMapped = !IsMapped();
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
@@ -242,8 +246,9 @@ class CQtWindowWidget : public QWidget {
     CQtWindowWidget* latest = nullptr;
     for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
       auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
-      if (other == nullptr || other->fWidget == nullptr || other->fWidget->fActivationAsked == 0) continue;
-      if (latest == nullptr || other->fWidget->fActivationAsked > latest->fActivationAsked) latest = other->fWidget;
+      if (other == nullptr || other->fWidget == nullptr || other->fWidget->fActivationsAsked.empty()) continue;
+      if (latest == nullptr || other->fWidget->fActivationsAsked.back() > latest->fActivationsAsked.back())
+        latest = other->fWidget;
     }
     return latest != nullptr ? latest : QApplication::activeWindow();
   }
@@ -280,15 +285,17 @@ class CQtWindowWidget : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fActivateWhenMapped) {
-      fActivateWhenMapped = false;
       // The user may have gone to another program meanwhile: without a
       // request of theirs to answer, the activation (at X's current time)
-      // would take the focus from it.
+      // would take the focus from it. The held request, the window's
+      // latest, stands unless an activation settled it.
       const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0;
-      if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner && !userLeft)
+      if (!fActivationsAsked.empty() && CQtWindow::FrontDocument() == fOwner && !userLeft) {
         AskActivation();
-      else
-        fActivationAsked = 0;  // never made: nothing will answer it
+      } else {
+        if (!fActivationsAsked.empty()) fActivationsAsked.pop_back();  // never made: nothing will answer it
+        fActivateWhenMapped = false;
+      }
     }
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fPixelsGivenBack) {
@@ -382,23 +389,22 @@ class CQtWindowWidget : public QWidget {
   }
 
   // The window system answers in order, so this activation settles every
-  // request asked before it: this window's own and every earlier one when
-  // it answers one, all of them when it answers none (the user's), since
-  // a request is answered before anything that comes after it or never.
-  // Whether a request asked later is still to be answered.
+  // request asked before it: this window's oldest one and every earlier
+  // one when it answers one, all of them when it answers none (the
+  // user's), since a request is answered before anything that comes after
+  // it or never. The window's later requests are still to be answered:
+  // asked for it again after another window's, it is activated once for
+  // each. Whether a request asked later is still to be answered.
   bool SettleAskedActivations() {
-    const uint64_t serial = fActivationAsked != 0 ? fActivationAsked : gActivationSerial;
+    const uint64_t serial = !fActivationsAsked.empty() ? fActivationsAsked.front() : gActivationSerial;
     bool later = false;
     for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
       auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
       if (other == nullptr || other->fWidget == nullptr) continue;
-      uint64_t& asked = other->fWidget->fActivationAsked;
-      if (asked <= serial)
-        asked = 0;
-      else
-        later = true;
+      std::deque<uint64_t>& asked = other->fWidget->fActivationsAsked;
+      while (!asked.empty() && asked.front() <= serial) asked.pop_front();
+      later = later || !asked.empty();
     }
-    fActivationAsked = 0;
     return later;
   }
 
@@ -459,9 +465,10 @@ class CQtWindowWidget : public QWidget {
   QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
   bool fActivateWhenMapped = false;  // an activation asked before X mapped the window
   QPoint fWheelCarry;  // wheel angle not yet scrolled
-  // The activation the framework last asked for this window that no
-  // activation has settled yet (its serial; 0: none).
-  uint64_t fActivationAsked = 0;
+  // The activations the framework asked for this window that no
+  // activation has settled yet, by serial, oldest first; the latest may be
+  // held until X maps the window.
+  std::deque<uint64_t> fActivationsAsked;
 };
 
 // ---------------------------------------------------------------- CQtWindow
