@@ -40,7 +40,9 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   ASSERT_TRUE(testsupport::UseApplicationResourceFile());
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-synthlink");
-  const std::string why = server.Start(dir / "jackd.log");
+  // A late client waited for, not handed a period's events twice.
+  const std::string why = server.Start(dir / "jackd.log", testsupport::JackServer::kQuickPeriod,
+                                       testsupport::JackServer::ELateClient::kWaitedFor);
   ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   const std::string name = "SynthLink" + std::to_string(::getpid());
