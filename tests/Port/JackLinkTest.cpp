@@ -170,9 +170,10 @@ class HandOverParser : public AssemblingParser {
   }
   void InterruptHandleMessage(CMIDIInput*, const CMIDIEvent& event) override {
     const Bytes bytes = {event.fStatus, event.fData1, event.fData2};
+    // Counted before the handing, which may let the peer on.
+    const int written = fHandOver.Written();
     fHandOver.Handed(bytes);
     if (bytes != fHold || fWrittenWhileHeld.load() >= 0) return;
-    const int written = fHandOver.Written();
     fHandOver.WaitUntilWritten(written + 1, std::chrono::seconds(1));
     fWrittenWhileHeld.store(fHandOver.Written() - written);
   }
@@ -439,6 +440,8 @@ struct LatePeriodCase {
   int copied;
 };
 
+void PrintTo(const LatePeriodCase& row, std::ostream* out) { *out << row.name; }
+
 constexpr int kPeriods = 6;
 constexpr int kHeld = 2;
 
@@ -487,7 +490,7 @@ TEST_P(JackLateEditor, HandsOnExactlyWhatTheServerHandsIt) {
   while (!peer.Done() && Clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(peer.Done()) << "the peer's script did not end";
-  ASSERT_EQ(peer.Failure(), "");
+  EXPECT_EQ(peer.Failure(), "");
   fInput.reset();  // nothing more is handed on
   EXPECT_EQ(fParser.WrittenWhileHeld(), row.writtenWhileHeld)
       << "periods the peer wrote while the editor was held";
