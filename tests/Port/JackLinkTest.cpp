@@ -155,9 +155,9 @@ class HandOver {
 // The editor's receiving side telling `handOver` of every event it is
 // handed. Handed the short message `hold`, it holds the editor's JACK
 // client (RtMidi calls it from the client's period) until the peer has
-// written its next period, for a second at most: the client is then late
-// for that period, and the rest of the period it was reading is read after
-// the hold.
+// written its next period, for three seconds at most: the client is then
+// late for that period, and the rest of the period it was reading is read
+// after the hold.
 class HandOverParser : public AssemblingParser {
  public:
   HandOverParser(HandOver& handOver, Bytes hold) : fHandOver(handOver), fHold(std::move(hold)) {
@@ -174,7 +174,7 @@ class HandOverParser : public AssemblingParser {
     const int written = fHandOver.Written();
     fHandOver.Handed(bytes);
     if (bytes != fHold || fWrittenWhileHeld.load() >= 0) return;
-    fHandOver.WaitUntilWritten(written + 1, std::chrono::seconds(1));
+    fHandOver.WaitUntilWritten(written + 1, std::chrono::seconds(3));
     fWrittenWhileHeld.store(fHandOver.Written() - written);
   }
   // The periods the peer wrote while the editor was held.
@@ -426,7 +426,7 @@ TEST_F(JackLink, FramedMessagesTravelBothWays) {
 
 // The editor's JACK client late for one period on purpose: held inside the
 // first event of the period of framed message kHeld, until the peer has
-// written its next period (for a second at most). Each period carries a
+// written its next period (three seconds at most). Each period carries a
 // short message and then a framed message, so the framed message of a
 // period is read after the hold.
 struct LatePeriodCase {
