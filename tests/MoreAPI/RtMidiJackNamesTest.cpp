@@ -65,7 +65,9 @@ std::string ClientOf(const std::string& portName) { return portName.substr(0, po
 TEST(RtMidiJackNames, TheEditorsClientsAndPortsSayWhoseTheyAreAndWhatTheyCarry) {
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-names");
-  const std::string why = server.Start(dir / "jackd.log");
+  // A late client waited for, not handed a period's events twice.
+  const std::string why = server.Start(dir / "jackd.log", testsupport::JackServer::kQuickPeriod,
+                                       testsupport::JackServer::ELateClient::kWaitedFor);
   ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   // A synthesizer's two devices as the simulated one names them.

@@ -2,16 +2,26 @@
 // through a real MIDI server: a JACK server with its dummy driver, which
 // needs no sound hardware. The test starts its own server under a name of
 // its own and stops it again, also when a check fails; where JACK cannot
-// run, it skips and says why.
+// run, it fails and says why.
+//
+// A server that leaves a late client behind (JACK's default) hands it one
+// period's events twice and drops those of the period before: the rows
+// that hold the editor to every message once run a server that waits for
+// late clients. What the editor makes of a late period on either server is
+// shown by making its client late on purpose.
 
 #include <gtest/gtest.h>
 
 #include <RtMidi.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -94,15 +104,214 @@ Bytes Framed(const Bytes& payload, bool code, unsigned char slot, unsigned char 
 
 Bytes Payload(size_t size, unsigned seed, bool eightBit) {
   Bytes p(size);
-  for (size_t i = 0; i < size; ++i) p[i] = static_cast<unsigned char>((seed * 57 + i * 13) & (eightBit ? 0xFF : 0x7F));
+  for (size_t i = 0; i < size; ++i)
+    p[i] = static_cast<unsigned char>((seed * 57 + i * 13) & (eightBit ? 0xFF : 0x7F));
   return p;
 }
 
-class JackLink : public testing::Test {
+// What passes between a scripted peer and the editor's receiving end, seen
+// from both sides: how many periods the peer has written, and every event
+// the editor's input was handed, in order.
+class HandOver {
+ public:
+  void Handed(Bytes event) {
+    std::lock_guard<std::mutex> lock(fLock);
+    fHanded.push_back(std::move(event));
+    fChanged.notify_all();
+  }
+  void Wrote(int periods) {
+    std::lock_guard<std::mutex> lock(fLock);
+    fWritten = periods;
+    fChanged.notify_all();
+  }
+  int Written() {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fWritten;
+  }
+  std::vector<Bytes> HandedSoFar() {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fHanded;
+  }
+  // Whether `events` were handed one right behind the other, waiting for
+  // them up to `limit`.
+  bool WaitUntilHandedInARow(const std::vector<Bytes>& events, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(fLock);
+    return fChanged.wait_for(lock, limit, [&] {
+      return std::search(fHanded.begin(), fHanded.end(), events.begin(), events.end()) != fHanded.end();
+    });
+  }
+  bool WaitUntilWritten(int periods, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(fLock);
+    return fChanged.wait_for(lock, limit, [&] { return fWritten >= periods; });
+  }
+
+ private:
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  std::vector<Bytes> fHanded;
+  int fWritten = 0;
+};
+
+// The editor's receiving side telling `handOver` of every event it is
+// handed. Handed the short message `hold`, it holds the editor's JACK
+// client (RtMidi calls it from the client's period) until the peer has
+// written its next period, for three seconds at most: the client is then
+// late for that period, and the rest of the period it was reading is read
+// after the hold.
+class HandOverParser : public AssemblingParser {
+ public:
+  HandOverParser(HandOver& handOver, Bytes hold) : fHandOver(handOver), fHold(std::move(hold)) {
+    EnableInterruptHandleMessage(true);
+  }
+  void InterruptHandleSysex(CMIDIInput* input, int32_t time, const unsigned char* bytes,
+                            int32_t size) override {
+    fHandOver.Handed(Bytes(bytes, bytes + size));
+    AssemblingParser::InterruptHandleSysex(input, time, bytes, size);
+  }
+  void InterruptHandleMessage(CMIDIInput*, const CMIDIEvent& event) override {
+    const Bytes bytes = {event.fStatus, event.fData1, event.fData2};
+    // Counted before the handing, which may let the peer on.
+    const int written = fHandOver.Written();
+    fHandOver.Handed(bytes);
+    if (bytes != fHold || fWrittenWhileHeld.load() >= 0) return;
+    fHandOver.WaitUntilWritten(written + 1, std::chrono::seconds(3));
+    fWrittenWhileHeld.store(fHandOver.Written() - written);
+  }
+  // The periods the peer wrote while the editor was held.
+  int WrittenWhileHeld() const { return fWrittenWhileHeld.load(); }
+
+ private:
+  HandOver& fHandOver;
+  const Bytes fHold;
+  std::atomic<int> fWrittenWhileHeld{-1};
+};
+
+// A peer that is a plain JACK client, so that the test chooses which events
+// share a period. Probing, it writes `probe` until the editor has been
+// handed it; then, once played, one period of the script each period,
+// each only once the editor has been handed the gate of the period before
+// (events one right behind the other). The editor running late by chance
+// thus misses no period: only a gate that opens early lets the peer rewrite
+// its buffer under the editor.
+class ScriptedPeer {
+ public:
+  struct Period {
+    std::vector<Bytes> events;
+    std::vector<Bytes> gate;
+  };
+
+  ScriptedPeer(HandOver& handOver, Bytes probe, std::vector<Period> script)
+      : fHandOver(handOver), fProbe(std::move(probe)), fScript(std::move(script)) {}
+  ~ScriptedPeer() {
+    if (fClient != nullptr) jack_client_close(fClient);
+  }
+  ScriptedPeer(const ScriptedPeer&) = delete;
+  ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+  // Empty on success, else what failed.
+  std::string Open(const char* clientName, const char* portName) {
+    jack_status_t status{};
+    fClient = jack_client_open(clientName, JackNoStartServer, &status);
+    if (fClient == nullptr) return "the peer's client does not open";
+    fPort = jack_port_register(fClient, portName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (fPort == nullptr) return "the peer's port does not register";
+    if (jack_set_process_callback(fClient, &ScriptedPeer::Process, this) != 0 ||
+        jack_activate(fClient) != 0)
+      return "the peer's client does not start";
+    return std::string();
+  }
+  // Sends the probe until the editor has been handed it.
+  void Probe() { fStage.store(EStage::kProbing); }
+  void Play() { fStage.store(EStage::kPlaying); }
+  bool Done() const { return fDone.load(); }
+  // Empty when every period was written and every gate opened.
+  std::string Failure() const {
+    std::lock_guard<std::mutex> lock(fFailureLock);
+    return fFailure;
+  }
+
+ private:
+  static int Process(jack_nframes_t frames, void* self) {
+    static_cast<ScriptedPeer*>(self)->WritePeriod(
+        jack_port_get_buffer(static_cast<ScriptedPeer*>(self)->fPort, frames));
+    return 0;
+  }
+
+  // The buffer is cleared only once the editor has been handed what the
+  // peer waits for: a late editor may still be reading it.
+  void WritePeriod(void* buffer) {
+    if (fDone.load() || fStage.load() == EStage::kQuiet) {
+      jack_midi_clear_buffer(buffer);
+      return;
+    }
+    if (fStage.load() == EStage::kProbing) {
+      const auto wait = fProbeWritten ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(0);
+      const bool through = fHandOver.WaitUntilHandedInARow({fProbe}, wait);
+      jack_midi_clear_buffer(buffer);
+      if (!through) Write(buffer, {fProbe});
+      fProbeWritten = !through;
+      return;
+    }
+    if (fNext > 0 && !fHandOver.WaitUntilHandedInARow(fScript[fNext - 1].gate, std::chrono::seconds(10)))
+      Fail("the editor was not handed the gate of period " + std::to_string(fNext - 1));
+    jack_midi_clear_buffer(buffer);
+    if (fDone.load()) return;
+    if (fNext == fScript.size()) {
+      fDone.store(true);
+      return;
+    }
+    Write(buffer, fScript[fNext].events);
+    fHandOver.Wrote(static_cast<int>(++fNext));
+  }
+
+  void Write(void* buffer, const std::vector<Bytes>& events) {
+    for (const Bytes& event : events) {
+      if (jack_midi_event_write(buffer, 0, event.data(), event.size()) != 0)
+        Fail("an event does not fit a period");
+    }
+  }
+
+  void Fail(const std::string& why) {
+    {
+      std::lock_guard<std::mutex> lock(fFailureLock);
+      if (fFailure.empty()) fFailure = why;
+    }
+    fDone.store(true);
+  }
+
+  HandOver& fHandOver;
+  const Bytes fProbe;
+  const std::vector<Period> fScript;
+  jack_client_t* fClient = nullptr;
+  jack_port_t* fPort = nullptr;
+  enum class EStage { kQuiet, kProbing, kPlaying };
+  std::atomic<EStage> fStage{EStage::kQuiet};
+  std::atomic<bool> fDone{false};
+  // The peer's JACK thread only.
+  bool fProbeWritten = false;
+  size_t fNext = 0;
+  mutable std::mutex fFailureLock;
+  std::string fFailure;
+};
+
+class JackTransport : public testing::Test {
  protected:
-  void SetUp() override {
-    const std::string why = fServer.Start(fDir / "jackd.log");
+  void StartServer(testsupport::JackServer::ELateClient late) {
+    const std::string why =
+        fServer.Start(fDir / "jackd.log", testsupport::JackServer::kQuickPeriod, late);
     ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
+  }
+  // The editor's MIDI service, once the peer's ports are there to list.
+  void StartEditorMIDI() {
+    InitCoreMIDI("QvxI", "QvxO", std::make_unique<CRtMidiBackend>(CRtMidiBackend::EApi::kJack));
+    ASSERT_NE(GetMIDIService(), nullptr);
+    EXPECT_STREQ(GetMIDIService()->GetAPIName(), "JACK");
+  }
+  // The editor's input from the peer's port `device`, handing to `parser`.
+  void OpenInput(const char* device, CMIDIInputParser* parser) {
+    uint16_t index = 0;
+    ASSERT_TRUE(fInputs.GetIndexFromName(device, index)) << device;
+    fInput.reset(fInputs.GetRegistered(index)->Create(parser));
   }
   void TearDown() override {
     fInput.reset();
@@ -119,14 +328,19 @@ class JackLink : public testing::Test {
   testsupport::JackServer fServer{"quorvex-transport"};
   CMIDIInputRegistry fInputs;
   CMIDIOutputRegistry fOutputs;
-  AssemblingParser fParser;
   std::unique_ptr<CMIDIInput> fInput;
   std::unique_ptr<CMIDIOutput> fOutput;
+};
+
+class JackLink : public JackTransport {
+ protected:
+  AssemblingParser fParser;
 };
 
 TEST_F(JackLink, FramedMessagesTravelBothWays) {
   // The peer: one port each way. Each RtMidi object is a JACK client of
   // its own; JACK would number a repeated client name.
+  ASSERT_NO_FATAL_FAILURE(StartServer(testsupport::JackServer::ELateClient::kWaitedFor));
   PeerReceiver received;
   RtMidiIn peerIn(RtMidi::UNIX_JACK, "QvxPeerIn");
   peerIn.ignoreTypes(false, true, true);
@@ -135,19 +349,17 @@ TEST_F(JackLink, FramedMessagesTravelBothWays) {
   RtMidiOut peerOut(RtMidi::UNIX_JACK, "QvxPeerOut");
   peerOut.openVirtualPort("to editor");
 
-  InitCoreMIDI("QvxI", "QvxO", std::make_unique<CRtMidiBackend>(CRtMidiBackend::EApi::kJack));
-  ASSERT_NE(GetMIDIService(), nullptr);
-  EXPECT_STREQ(GetMIDIService()->GetAPIName(), "JACK");
-  uint16_t in = 0, out = 0;
-  ASSERT_TRUE(fInputs.GetIndexFromName("QvxPeerOut:to editor", in));
+  ASSERT_NO_FATAL_FAILURE(StartEditorMIDI());
+  ASSERT_NO_FATAL_FAILURE(OpenInput("QvxPeerOut:to editor", &fParser));
+  uint16_t out = 0;
   ASSERT_TRUE(fOutputs.GetIndexFromName("QvxPeerIn:from editor", out));
-  fInput.reset(fInputs.GetRegistered(in)->Create(&fParser));
   fOutput.reset(fOutputs.GetRegistered(out)->Create());
 
   // The editor's own ports, now open, are listed to nobody.
   CRtMidiBackend lister(CRtMidiBackend::EApi::kJack);
   for (const auto& names : {lister.GetSourceNames(), lister.GetDestinationNames()}) {
-    for (const std::string& name : names) EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, CRtMidiBackend::kClientName)) << name;
+    for (const std::string& name : names)
+      EXPECT_FALSE(CRtMidiBackend::IsOwnPort(name, CRtMidiBackend::kClientName)) << name;
   }
 
   // The server may drop a cycle's events while new clients start up (more
@@ -203,12 +415,125 @@ TEST_F(JackLink, FramedMessagesTravelBothWays) {
     ASSERT_TRUE(CSysexFrame::IsCheckSumOK(ref));
     unsigned char unpacked[7159];
     int32_t size = 0;
-    ASSERT_TRUE(CSysexFrame::Unpack(message->GetBinary(), message->GetSize(), unpacked, sizeof unpacked, size));
+    ASSERT_TRUE(
+        CSysexFrame::Unpack(message->GetBinary(), message->GetSize(), unpacked, sizeof unpacked, size));
     EXPECT_EQ(unpacked[2], 1);
     EXPECT_EQ(unpacked[4], 7);
     got.emplace_back(unpacked + 5, unpacked + size - 1);
   }
   EXPECT_EQ(got, payloads);
 }
+
+// The editor's JACK client late for one period on purpose: held inside the
+// first event of the period of framed message kHeld, until the peer has
+// written its next period (three seconds at most). Each period carries a
+// short message and then a framed message, so the framed message of a
+// period is read after the hold.
+struct LatePeriodCase {
+  const char* name;
+  testsupport::JackServer::ELateClient server;
+  int writtenWhileHeld;
+  // The framed messages handed on, by number, a copy right behind its
+  // original counted once.
+  std::vector<int> handed;
+  // The message the server hands on twice, or -1 for none.
+  int copied;
+};
+
+void PrintTo(const LatePeriodCase& row, std::ostream* out) { *out << row.name; }
+
+constexpr int kPeriods = 6;
+constexpr int kHeld = 2;
+
+const LatePeriodCase kLatePeriodCases[] = {
+    // The server waits for the editor: every message once, in order.
+    {"ServerWaits", testsupport::JackServer::ELateClient::kWaitedFor, 0, {0, 1, 2, 3, 4, 5}, -1},
+    // The server runs on: the rest of the held period is read from the
+    // peer's next one, which the editor then reads again; the held period's
+    // framed message is never handed on.
+    {"ServerRunsOn", testsupport::JackServer::ELateClient::kLeftBehind, 1, {0, 1, 3, 4, 5}, 3},
+};
+
+class JackLateEditor : public JackTransport, public testing::WithParamInterface<LatePeriodCase> {
+ protected:
+  static Bytes Marker(int period) { return {0xB0, 0x10, static_cast<unsigned char>(period)}; }
+
+  HandOver fHandOver;
+  HandOverParser fParser{fHandOver, Marker(kHeld)};
+};
+
+TEST_P(JackLateEditor, HandsOnExactlyWhatTheServerHandsIt) {
+  const LatePeriodCase& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartServer(row.server));
+  std::vector<Bytes> frames;
+  std::vector<ScriptedPeer::Period> script;
+  for (int n = 0; n < kPeriods; ++n) {
+    frames.push_back(Framed(Payload(24 + 8 * n, 200 + n, true), true, 2, static_cast<unsigned char>(n)));
+    ScriptedPeer::Period period{{Marker(n), frames.back()}, {Marker(n), frames.back()}};
+    // The held period lets the peer on as soon as the editor is held.
+    if (n == kHeld) period.gate = {Marker(n)};
+    script.push_back(period);
+  }
+  const Bytes probe = {0xF0, 0x7D, 0x00, 0xF7};
+  ScriptedPeer peer(fHandOver, probe, script);
+  ASSERT_EQ(peer.Open("QvxScriptedPeer", "to editor"), "");
+  ASSERT_NO_FATAL_FAILURE(StartEditorMIDI());
+  ASSERT_NO_FATAL_FAILURE(OpenInput("QvxScriptedPeer:to editor", &fParser));
+
+  // The server may drop a cycle's events while a client starts up: the
+  // peer sends its probe until it got through.
+  peer.Probe();
+  ASSERT_TRUE(fHandOver.WaitUntilHandedInARow({probe}, std::chrono::seconds(20)))
+      << "the server never carried a message";
+  peer.Play();
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (!peer.Done() && Clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(peer.Done()) << "the peer's script did not end";
+  EXPECT_EQ(peer.Failure(), "");
+  fInput.reset();  // nothing more is handed on
+  EXPECT_EQ(fParser.WrittenWhileHeld(), row.writtenWhileHeld)
+      << "periods the peer wrote while the editor was held";
+
+  // What the server handed the editor: exact copies of framed messages, in
+  // the order sent.
+  std::vector<Bytes> handedFrames;
+  std::vector<int> handed;
+  std::vector<int> copied;
+  for (const Bytes& event : fHandOver.HandedSoFar()) {
+    if (event.empty() || event[0] != 0xF0 || event == probe) continue;
+    handedFrames.push_back(event);
+    const auto sent = std::find(frames.begin(), frames.end(), event);
+    ASSERT_NE(sent, frames.end()) << "handed a message never sent";
+    const int number = static_cast<int>(sent - frames.begin());
+    if (!handed.empty() && handed.back() == number) {
+      copied.push_back(number);
+      continue;
+    }
+    handed.push_back(number);
+  }
+  EXPECT_EQ(handed, row.handed);
+  if (row.copied < 0)
+    EXPECT_EQ(copied, std::vector<int>());
+  else  // and any the server copies by chance
+    EXPECT_NE(std::find(copied.begin(), copied.end(), row.copied), copied.end())
+        << "no copy of " << row.copied;
+
+  // What the editor's receiving side makes of it: each message it was
+  // handed, copies included, whole and in order, and nothing else.
+  std::vector<Bytes> assembled;
+  while (fParser.IsMessageAvailable()) {
+    std::unique_ptr<CRawSysex> message(fParser.PopNextCompleteSysex());
+    ASSERT_NE(message, nullptr);
+    const Bytes bytes(message->GetBinary(), message->GetBinary() + message->GetSize());
+    if (bytes != probe) assembled.push_back(bytes);
+  }
+  EXPECT_EQ(assembled, handedFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, JackLateEditor, testing::ValuesIn(kLatePeriodCases),
+                         [](const testing::TestParamInfo<LatePeriodCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

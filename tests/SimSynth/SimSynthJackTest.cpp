@@ -62,7 +62,9 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 TEST(SimSynthJack, TheProgramsPortsAreFoundByNameAndAnswer) {
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-simsynth");
-  const std::string why = server.Start(dir / "jackd.log");
+  // A late client waited for, not handed a period's events twice.
+  const std::string why = server.Start(dir / "jackd.log", testsupport::JackServer::kQuickPeriod,
+                                       testsupport::JackServer::ELateClient::kWaitedFor);
   ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   const std::string name = "SimJack" + std::to_string(::getpid());

@@ -40,7 +40,9 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   ASSERT_TRUE(testsupport::UseApplicationResourceFile());
   testsupport::TempDir dir;
   testsupport::JackServer server("quorvex-synthlink");
-  const std::string why = server.Start(dir / "jackd.log");
+  // A late client waited for, not handed a period's events twice.
+  const std::string why = server.Start(dir / "jackd.log", testsupport::JackServer::kQuickPeriod,
+                                       testsupport::JackServer::ELateClient::kWaitedFor);
   ASSERT_EQ(why, "") << "JACK must run here (jackd2, scripts/install-deps)";
 
   const std::string name = "SynthLink" + std::to_string(::getpid());
@@ -70,16 +72,25 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
   manager->InitFromPreferences();
   ASSERT_TRUE(manager->fPort[0].IsOpen()) << "the saved port names were not found";
 
-  // The framework clock runs 50 ms per pass, so that a request the server
-  // drops while clients start is asked again within a second.
+  // The framework clock follows the real one: the link's time-outs then
+  // mean what they say however slowly the machine runs the test.
   auto runUntil = [&](const std::function<bool()>& done) {
     const auto limit = Clock::now() + std::chrono::seconds(30);
+    auto last = Clock::now();
     while (!done() && Clock::now() < limit && application.fAlerts.empty()) {
       manager->Idle();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      clock.AdvanceMS(50);
+      const auto now = Clock::now();
+      clock.AdvanceUS(std::chrono::duration_cast<std::chrono::microseconds>(now - last).count());
+      last = now;
     }
     return done();
+  };
+  // What the editor told the user, where a step did not settle.
+  auto alerts = [&] {
+    std::string all;
+    for (const std::string& alert : application.fAlerts) all += alert + "\n";
+    return all;
   };
   auto settled = [&] {
     CSynth* synth = manager->IsPortActive(0) ? manager->GetSynth(0) : nullptr;
@@ -89,16 +100,16 @@ TEST(SynthJack, OpensTheSynthesizerByNameDownloadsAPatchAndUploadsItBackEqual) {
     }
     return StandInPatchLink::Clean(*synth) && !synth->GetFlashData()->fDirty;
   };
-  ASSERT_TRUE(runUntil(settled)) << (application.fAlerts.empty() ? "" : application.fAlerts[0]);
+  ASSERT_TRUE(runUntil(settled)) << alerts();
   CSynth& synth = *manager->GetSynth(0);
   EXPECT_EQ(synth.GetNumberOfSlots(), 4);
 
   StandInPatch* down = patches.Download(synth, 1, "Round trip", 11);
   down->fHeader.SetKBRangeMin(12);
   down->fHeader.SetPortamentoTime(33);
-  ASSERT_TRUE(runUntil(settled));
+  ASSERT_TRUE(runUntil(settled)) << alerts();
   patches.CreateEmptyUploadPatch(0, 1, false);
-  ASSERT_TRUE(runUntil(settled));
+  ASSERT_TRUE(runUntil(settled)) << alerts();
   const StandInPatch* up = patches.InSlot(synth, 1);
   ASSERT_NE(up, down);
   EXPECT_EQ(up->fName, "Round trip");

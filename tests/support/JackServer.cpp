@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -66,10 +67,21 @@ JackServer::JackServer(const std::string& prefix) : fName(prefix + "-" + std::to
 
 JackServer::~JackServer() { Stop(); }
 
-std::string JackServer::Start(const std::filesystem::path& logFile, int periodFrames) {
+std::string JackServer::Start(const std::filesystem::path& logFile, int periodFrames, ELateClient late) {
   const std::string jackd = FindProgram("jackd");
   if (jackd.empty()) return "jackd is not installed";
   ForgetDeadServers();
+  // The editor reads a slot one request at a time: at 4096 frames reading
+  // four slots took over 10 s, at 1024 frames it takes a few. The long
+  // client time-out keeps slow (sanitized) clients from being dropped by
+  // the server for missing a cycle, and outlasts the scenarios' holds of
+  // the editor (up to 6 s stopped). Built before the fork, where
+  // allocating is safe.
+  const std::string period = std::to_string(periodFrames);
+  std::vector<const char*> args = {"jackd", "--no-realtime", "-t", "15000", "-n", fName.c_str()};
+  if (late == ELateClient::kWaitedFor) args.push_back("--sync");
+  for (const char* arg : {"-d", "dummy", "-r", "48000", "-p", period.c_str()}) args.push_back(arg);
+  args.push_back(nullptr);
   fPid = ::fork();
   if (fPid < 0) return "cannot fork";
   if (fPid == 0) {
@@ -79,14 +91,7 @@ std::string JackServer::Start(const std::filesystem::path& logFile, int periodFr
       ::dup2(fileno(log), STDERR_FILENO);
     }
     ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    // The editor reads a slot one request at a time: at 4096 frames reading
-    // four slots took over 10 s, at 1024 frames it takes a few. The long
-    // client time-out keeps slow (sanitized) clients from being dropped by
-    // the server for missing a cycle, and outlasts the scenarios' holds of
-    // the editor (up to 6 s stopped).
-    const std::string period = std::to_string(periodFrames);
-    ::execl(jackd.c_str(), "jackd", "--no-realtime", "-t", "15000", "-n", fName.c_str(), "-d", "dummy", "-r", "48000",
-            "-p", period.c_str(), static_cast<char*>(nullptr));
+    ::execv(jackd.c_str(), const_cast<char* const*>(args.data()));
     ::_exit(127);
   }
   // Clients in this process find the server by its name.

@@ -28,9 +28,23 @@ class JackServer {
   static constexpr int kQuickPeriod = 1024;  // 21 ms
   static constexpr int kSlowPeriod = 4096;   // 85 ms: a transfer spread over seconds
 
+  // What the server does with a client still busy when the next period is
+  // due.
+  enum class ELateClient {
+    // The period runs on without it: JACK's default, and a musician's
+    // server. A reader with one connection reads the writer's own buffer, so
+    // a late reader may read it after the writer has rewritten it: it gets
+    // one period's events twice and never those of the period before.
+    kLeftBehind,
+    // The period waits for it (jackd -S): every client reads each period's
+    // events once, however late it runs.
+    kWaitedFor,
+  };
+
   // Empty on success, else why the server could not run; its output goes
   // to `logFile`.
-  std::string Start(const std::filesystem::path& logFile, int periodFrames = kQuickPeriod);
+  std::string Start(const std::filesystem::path& logFile, int periodFrames = kQuickPeriod,
+                    ELateClient late = ELateClient::kLeftBehind);
   void Stop();
   const std::string& Name() const { return fName; }
 
