@@ -1027,13 +1027,12 @@ TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswe
          return SChoice{};
        },
        EEnd::kAllDelivered, {2, 1}},
-      {"each read's first answer spoilt and handed on twice", false, false,
+      {"read 1's first two answers spoilt, each handed on twice", false, false,
        [](History& history, const SSending& sending) {
-         if (sending.fRequest != 0 && SendingsOf(history, sending.fRequest) == 0)
-           return SChoice{EFate::kSpoilt, 0, ECopy::kRightBehind};
+         if (sending.fRequest == 1 && SendingsOf(history, 1) < 2) return SChoice{EFate::kSpoilt, 0, ECopy::kRightBehind};
          return SChoice{};
        },
-       EEnd::kAllDelivered, {2, 2}},
+       EEnd::kAllDelivered, {3, 1}},
   };
   for (const SRow& row : rows) {
     SCOPED_TRACE(row.fName);
@@ -1047,9 +1046,10 @@ TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswe
     ASSERT_EQ(SendingsOf(history, 1), 1) << history.Report(0);
     if (row.fEditBehindRead) history.Edit();
     history.RunFor(15000);
-    ASSERT_EQ(history.Failure(), "") << history.Report(0);
+    EXPECT_EQ(history.Failure(), "") << history.Report(0);
     const std::vector<std::pair<Bytes, int>> delivered = history.Deliveries();
-    ASSERT_EQ(delivered.size(), 2u) << history.Report(0);
+    EXPECT_EQ(delivered.size(), 2u) << history.Report(0);
+    if (!history.Failure().empty() || delivered.size() != 2) continue;
     EXPECT_EQ(delivered[0].second, 1);
     EXPECT_EQ(delivered[1].second, 2);
     EXPECT_EQ(SendingsOf(history, 1), row.fSendings[0]) << history.Report(0);
