@@ -1064,6 +1064,30 @@ TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswe
   }
 }
 
+// A message received before a sending left is never that sending's
+// answer: a request's answer, nor a version answer ending a version
+// question's wait. Received from the moment it left, it is.
+TEST(OwedSendingsRecord, AnAnswerReceivedBeforeASendingLeftIsNeverItsAnswer) {
+  constexpr COwedSendings::TArrival kLeftAt = 100;
+  for (const COwedSendings::TArrival arrival : {kLeftAt - 1, kLeftAt}) {
+    const bool before = arrival < kLeftAt;
+    SCOPED_TRACE(before ? "received before" : "received as it left");
+    COwedSendings request;
+    request.SendRequest(kLeftAt);
+    EXPECT_EQ(request.RequestAnswered(arrival, false),
+              before ? COwedSendings::ERequestAnswer::kArrivedFirst : COwedSendings::ERequestAnswer::kOwn);
+    EXPECT_EQ(request.Size(), before ? 1u : 0u);
+
+    COwedSendings keepAlive;
+    keepAlive.AskVersion(COwedSendings::EWhose::kHandshake, 10);
+    keepAlive.EndWait();  // its answer lost
+    keepAlive.AskVersion(COwedSendings::EWhose::kKeepAlive, kLeftAt);
+    EXPECT_EQ(keepAlive.VersionAnswered(arrival, false),
+              before ? COwedSendings::EVersionAnswer::kArrivedFirst : COwedSendings::EVersionAnswer::kEndsWait);
+    EXPECT_EQ(keepAlive.IsWaiting(), before);
+  }
+}
+
 // Full, the record gives up its oldest version question, never a request's
 // sending: the request's answer still finds its own.
 TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
