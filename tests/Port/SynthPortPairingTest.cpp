@@ -12,7 +12,8 @@
 // - an answer is delivered only to the request it was sent for, never twice;
 // - the port closes only when one request or question went unanswered
 //   through all its sendings, when the synthesizer refused an edit, or
-//   when four spoilt answers came in a row (a copy is not one more);
+//   when four spoilt answers came in a row (a copy is not one more) or an
+//   edit's came spoilt (an edit never goes again);
 // - a refusal that reaches the editor closes the port with the
 //   synthesizer's error;
 // - a wait whose last sending was answered is over in the pass that took

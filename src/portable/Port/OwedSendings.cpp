@@ -3,8 +3,8 @@
 #include <algorithm>
 
 void COwedSendings::Record(EWhose whose, TArrival leftAt) {
-  // Losing the oldest mark only makes a later version answer pass for a
-  // copy sooner: taken as lost, never as another question's answer.
+  // Losing the oldest mark only makes a later answer pass for a copy
+  // sooner: taken as lost, never as another sending's answer.
   fRecentLeftAt.push_back(leftAt);
   if (fRecentLeftAt.size() > kCapacity) fRecentLeftAt.pop_front();
   fOwed.push_back({whose, fWaitNumber, leftAt});

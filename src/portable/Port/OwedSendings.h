@@ -17,6 +17,7 @@
 // resolves nothing. A version answer that arrived before the version
 // wait's first asking left is not the wait's either (it still settles an
 // earlier question). Neither ends a wait; spoilt, neither is a failure.
+//
 // A copy of an answer that arrived after a later sending of its kind left
 // could pass for that sending's answer and take its place in the order
 // (every version answer of a synthesizer is alike, every answer to one
@@ -58,7 +59,9 @@
 // would come after the answers to the kCapacity sendings made after it;
 // while nothing else goes out the keep-alive leaves at most twice per
 // answer time and once per stop of the editor, so that answer would be
-// many answer times late.
+// many answer times late. Of the marks of recent sendings, kept to tell
+// copies, at most kCapacity too: one lost only lets a later answer pass
+// for a copy sooner.
 //
 // No MIDI, no clock: the port tells what it sent and what came back, and
 // where in the received bytes each sending left and each answer arrived.
