@@ -79,7 +79,9 @@ bool COwedSendings::MaybeACopy(bool version, TArrival arrival, bool repeatsTheLa
 }
 
 bool COwedSendings::NeedsFenceAskedAfter(TArrival arrival) const {
-  if (fWait != EWait::kRequest) return false;
+  // Before the request's answer nothing is lost by waiting: its answer
+  // time sends it again, with a fence of its own.
+  if (fWait != EWait::kRequest || !fDelivered) return false;
   const bool fenceOwed = std::any_of(fOwed.begin(), fOwed.end(), [this](const SSending& s) {
     return s.fWait == fWaitNumber && (s.fWhose == EWhose::kFence || s.fWhose == EWhose::kFenceAgain);
   });

@@ -24,8 +24,9 @@
 // request sent again too). So an answer that repeats the last of its kind
 // byte for byte, with no sending left since that one arrived, may be it
 // handed on twice (kMaybeACopy): it resolves nothing, as if lost. Were it
-// the fence's own answer, the port asks the fence again, unless a
-// question already left since, and the new asking's answer tells.
+// the fence's own answer after the request's, the port asks the fence
+// again, unless a question already left since, and the new asking's
+// answer tells.
 //
 // The port waits for one thing at a time, a wait:
 // - a version question (the handshake or the keep-alive), maybe asked
@@ -143,9 +144,10 @@ class COwedSendings {
   // A later sending of the outstanding request is still owed an answer:
   // the request already went again.
   bool IsSentAgainSince() const;
-  // A fence of the outstanding request is owed an answer and no version
-  // question left since the message at `arrival` came: were that message
-  // the fence's answer, only a new asking's answer could end the wait.
+  // The outstanding request's answer is in, a fence of it is owed and no
+  // version question left since the message at `arrival` came: were that
+  // message the fence's answer, only a new asking's answer could end the
+  // wait.
   bool NeedsFenceAskedAfter(TArrival arrival) const;
   size_t Size() const { return fOwed.size(); }
   const std::deque<SSending>& Owed() const { return fOwed; }
