@@ -1089,6 +1089,29 @@ TEST(OwedSendingsRecord, AnAnswerReceivedBeforeASendingLeftIsNeverItsAnswer) {
   }
 }
 
+// Version answers that repeat the last with nothing sent since may be
+// copies: once the request's answer is in, the first asks the fence again,
+// the ones received before that asking left do not ask once more, so a
+// burst of copies costs one asking, not one each.
+TEST(OwedSendingsRecord, PossibleCopiesOfAVersionAnswerAskTheFenceAgainOnce) {
+  COwedSendings owed;
+  owed.SendRequest(0);
+  owed.SendRequestAgain(10);
+  owed.SendFence(10);
+  owed.SendRequestAgain(20);
+  owed.SendFence(20);
+  EXPECT_EQ(owed.RequestAnswered(25, false), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_FALSE(owed.Delivered());
+  EXPECT_EQ(owed.VersionAnswered(30, false), COwedSendings::EVersionAnswer::kMaybeTheFence);
+  EXPECT_EQ(owed.VersionAnswered(35, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_TRUE(owed.NeedsFenceAskedAfter(35));
+  owed.AskFenceAgain(40);
+  EXPECT_EQ(owed.VersionAnswered(38, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_FALSE(owed.NeedsFenceAskedAfter(38));
+  // An answer after the asking left is no copy: the fence's, it ends the wait.
+  EXPECT_EQ(owed.VersionAnswered(45, true), COwedSendings::EVersionAnswer::kEndsWait);
+}
+
 // Full, the record gives up its oldest version question, never a request's
 // sending: the request's answer still finds its own.
 TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
