@@ -1,14 +1,21 @@
 // The pairing of the synth port's answers with what it sent, proven on link
 // histories run on the test clock against a peer that knows which sending
 // each of its answers answers: seeded random histories (reads, user edits,
-// keep-alives, stops of the editor, answers lost, late in order or spoilt,
-// messages of the synthesizer's own, a synthesizer falling silent or
-// ignoring every request while it answers version questions and sends its
-// own messages; running clocks across both 32-bit wraps), and fixed rows
-// for the cases that broke it before. After every step:
+// some refused, keep-alives, stops of the editor, answers lost, late in
+// order or spoilt, answers handed on twice as a late client of a MIDI
+// server gets them, messages of the synthesizer's own, a synthesizer
+// falling silent or ignoring every request while it answers version
+// questions and sends its own messages; running clocks across both 32-bit
+// wraps; the model sending its next request from an answer's handling or
+// from a later idle pass), and fixed rows for the cases that broke it
+// before. After every step:
 // - an answer is delivered only to the request it was sent for, never twice;
 // - the port closes only when one request or question went unanswered
-//   through all its sendings;
+//   through all its sendings, when the synthesizer refused an edit, or
+//   when four spoilt answers came in a row (a copy is not one more) or an
+//   edit's came spoilt (an edit never goes again);
+// - a refusal that reaches the editor closes the port with the
+//   synthesizer's error;
 // - a wait whose last sending was answered is over in the pass that took
 //   the answer, whatever was lost or late before; but a request none of
 //   whose answers came, which goes again at its answer time;
@@ -80,14 +87,23 @@ int32_t Plus(int32_t time, int32_t ms) {
   return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
 }
 
-enum class EFate : uint8_t { kPrompt, kLate, kLost, kSpoilt };
+enum class EFate : uint8_t { kPrompt, kLate, kLost, kSpoilt, kRefused };
+// How an answer is handed on twice, the copy always received before the
+// editor's next sending leaves: right behind itself, after the other
+// answers that arrive with it (a MIDI server's period read twice), or
+// just before the model's next request leaves (from an answer's handling
+// or a later idle pass), the copy dropped when the port sends anything
+// else first.
+enum class ECopy : uint8_t { kNone, kRightBehind, kAfterTheOthers, kBeforeTheNextSending };
 
 // One message the editor sent, as the peer heard it.
 struct SSending {
   int fRequest = 0;  // the request's number; 0: a version question
   int fWait = 0;     // the wait it was sent for, as the peer infers it
+  bool fEdit = false;
   EFate fFate = EFate::kPrompt;
   int32_t fDelayMS = 0;     // of a late answer
+  ECopy fCopy = ECopy::kNone;
   bool fAnswered = false;   // a good answer reached the editor's input
   int32_t fAnsweredMS = 0;  // when
   bool fLostInStop = false;
@@ -96,14 +112,29 @@ struct SSending {
 struct SChoice {
   EFate fFate = EFate::kPrompt;
   int32_t fDelayMS = 0;
+  ECopy fCopy = ECopy::kNone;
 };
 
 Bytes RequestPayload(unsigned char kind, int request) {
   return {kind, static_cast<unsigned char>(request & 0x7F), static_cast<unsigned char>((request >> 7) & 0x7F)};
 }
+// The synthesizer's refusal of an edit: its error 5, then the request.
+Bytes RefusalPayload(int request) {
+  Bytes payload = RequestPayload(CSynthPort::kMesException, request);
+  payload.insert(payload.begin() + 1, 0x05);
+  return payload;
+}
+// The request an answer's payload names; -1 for none.
+int RequestOfPayload(const Bytes& payload) {
+  if (payload.size() == 3) return payload[1] | payload[2] << 7;
+  if (payload.size() == 4 && payload[0] == CSynthPort::kMesException) return payload[2] | payload[3] << 7;
+  return -1;
+}
 
 // Reads when told, edits when told; records every answer it is given with
-// the request outstanding at that moment.
+// the request outstanding at that moment. As the bubble port does, it may
+// send its next request from inside an answer's handling: an edit queued
+// behind a read first, else the next read.
 class PairingModel : public linktest::StandInModel {
  public:
   using StandInModel::StandInModel;
@@ -113,21 +144,44 @@ class PairingModel : public linktest::StandInModel {
     if (fReadsWanted == 0) return false;
     --fReadsWanted;
     fOutstanding = (*fNextRequest)++;
+    fBeforeSending();
     SendCleaner(RequestPayload(0x11, fOutstanding));
     return true;
   }
   void SendEdit() {
+    --fEditsWanted;
     fOutstanding = (*fNextRequest)++;
+    fBeforeSending();
     SendUser(RequestPayload(0x21, fOutstanding));
   }
   void HandleRequestedData(CRawSysex* message) override {
-    fDeliveries.push_back({linktest::Copy(message), fOutstanding});
+    fDeliveries->push_back({linktest::Copy(message), fOutstanding});
+    StandInModel::HandleRequestedData(message);  // a refusal throws
+    SendPendingMessages();
+  }
+  void SendPendingMessages() override {
+    ++fSendPendingCount;
+    if (!fSendsFromAnswer || fPort.fOutData.fWaitingForData) return;
+    if (fEditsWanted > 0) {
+      SendEdit();
+    } else if (fReadsWanted > 0) {
+      CleanDirtyData();
+    }
+  }
+  bool ReSendBubble() override {
+    fBeforeSending();
+    return StandInModel::ReSendBubble();
   }
 
   int fReadsWanted = 0;
+  int fEditsWanted = 0;
+  bool fSendsFromAnswer = false;
   int fOutstanding = 0;
   int* fNextRequest = nullptr;
-  std::vector<std::pair<Bytes, int>> fDeliveries;
+  std::function<void()> fBeforeSending;
+  // Every answer delivered and the request outstanding then; kept by the
+  // history, as a refusal deletes the model.
+  std::vector<std::pair<Bytes, int>>* fDeliveries = nullptr;
 };
 
 // One link history: the editor's port with its model, the knowing peer,
@@ -140,8 +194,13 @@ class History {
     CSynthPort::SetSynthModelCreator([this](CSynthPort& port, CSynthPort::ESynthModel model) -> CSynthModelABC* {
       fModel = new PairingModel(port, model, 4, [this] { fModel = nullptr; });
       fModel->fNextRequest = &fNextRequest;
+      fModel->fDeliveries = &fDeliveries;
       fModel->fReadsWanted = fReadsBeforeModel;
+      fModel->fEditsWanted = fEditsBeforeModel;
+      fModel->fSendsFromAnswer = fSendsFromAnswer;
+      fModel->fBeforeSending = [this] { DeliverHeldCopies(); };
       fReadsBeforeModel = 0;
+      fEditsBeforeModel = 0;
       return fModel;
     });
     fFates = [](const SSending&, size_t) { return SChoice{}; };
@@ -153,6 +212,11 @@ class History {
   }
 
   void SetFates(TFates fates) { fFates = std::move(fates); }
+  // The model sends its next request from an answer's handling too.
+  void SendFromAnswers() {
+    fSendsFromAnswer = true;
+    if (fModel != nullptr) fModel->fSendsFromAnswer = true;
+  }
   // Opens the port; `connect`: passes until the handshake is answered.
   void Open(bool connect) {
     fPort = std::make_unique<CSynthPort>(TPortNumber(0), 0, 0);
@@ -183,10 +247,14 @@ class History {
   }
   // Read by the model once there is one.
   void QueueReads(int count) { (fModel != nullptr ? fModel->fReadsWanted : fReadsBeforeModel) += count; }
-  void Edit() { ++fEditsWanted; }
+  void Edit() { ++(fModel != nullptr ? fModel->fEditsWanted : fEditsBeforeModel); }
   void Unsolicited() {
     if (fSilent) return;
     Note("the synthesizer sends on its own");
+    if (fModel != nullptr) {
+      fSpoiltInARow = 0;
+      fSpoiltEdit = false;
+    }
     fPeer.Send(ScriptedPeer::Reply({0x05, 0x01}, false));
   }
   // From now on the synthesizer answers version questions and keeps sending
@@ -226,6 +294,7 @@ class History {
   bool Done() const { return fClosed || !fFailure.empty(); }
   CSynthPort& Port() { return *fPort; }
   PairingModel* Model() { return fModel; }
+  const std::vector<std::pair<Bytes, int>>& Deliveries() const { return fDeliveries; }
   const std::vector<SSending>& Sendings() const { return fSendings; }
   int Wait() const { return fWait; }
   const std::string& Failure() const { return fFailure; }
@@ -270,6 +339,8 @@ class History {
     fTimeline.push_back(std::to_string(Since(fClock.NowMS(), fStartMS)) + ": " + text);
   }
   void DeliverDue(bool lost) {
+    if (lost) fHeldCopies.clear();
+    std::vector<SAnswer> copiesAfter;
     while (!fQueue.empty() && Since(fClock.NowMS(), fQueue.front().fDueMS) >= 0) {
       const SAnswer answer = fQueue.front();
       fQueue.pop_front();
@@ -285,19 +356,45 @@ class History {
         if (sending.fRequest != 0) fWaits[sending.fWait].fRequestAnswered = true;
       }
       Note("answer to #" + std::to_string(answer.fSending) + (sending.fFate == EFate::kSpoilt ? " (spoilt)" : ""));
-      fPeer.Send(answer.fBytes);
+      Hand(answer, false);
+      switch (sending.fCopy) {
+        case ECopy::kNone: break;
+        case ECopy::kRightBehind: Hand(answer, true); break;
+        case ECopy::kAfterTheOthers: copiesAfter.push_back(answer); break;
+        case ECopy::kBeforeTheNextSending: fHeldCopies.push_back(answer); break;
+      }
     }
+    for (const SAnswer& copy : copiesAfter) Hand(copy, true);
+  }
+  // An answer, or its copy, reaches the editor's input.
+  void Hand(const SAnswer& answer, bool copy) {
+    const SSending& sending = fSendings[answer.fSending];
+    if (copy) Note("copy of the answer to #" + std::to_string(answer.fSending));
+    if (sending.fFate == EFate::kSpoilt) {
+      if (!copy) ++fSpoiltInARow;
+      if (!copy && sending.fEdit) fSpoiltEdit = true;
+    } else if (sending.fRequest != 0) {
+      fSpoiltInARow = 0;
+      fSpoiltEdit = false;
+    }
+    if (sending.fFate == EFate::kRefused && !copy) fRefusalHanded = true;
+    fPeer.Send(answer.fBytes);
+  }
+  // Copies held back for the model's next request are handed on just
+  // before it leaves.
+  void DeliverHeldCopies() {
+    for (const SAnswer& copy : fHeldCopies) Hand(copy, true);
+    fHeldCopies.clear();
   }
   void IdlePass() {
     if (Done()) return;
-    if (fEditsWanted > 0 && fModel != nullptr && !fPort->fOutData.fWaitingForData) {
-      --fEditsWanted;
+    if (fModel != nullptr && fModel->fEditsWanted > 0 && !fPort->fOutData.fWaitingForData) {
       fModel->SendEdit();
       Hear(false, true);
     }
     const bool waitingBefore = fPort->fOutData.fWaitingForData;
     const int waitBefore = fWait;
-    const size_t delivered = fModel != nullptr ? fModel->fDeliveries.size() : 0;
+    const size_t delivered = fDeliveries.size();
     fPort->Idle();
     ++fPass;
     if (waitingBefore && !fPort->fOutData.fWaitingForData && fWaits.count(waitBefore) != 0) {
@@ -305,24 +402,30 @@ class History {
       fWaits[waitBefore].fEndMS = fClock.NowMS();
     }
     CheckDeliveries(delivered);
-    Hear(waitingBefore, false);
+    // A copy still held would come after what the port sent now: it is
+    // received before the next sending or not at all.
+    if (Hear(waitingBefore, false) > 0) fHeldCopies.clear();
+    if (fRefusalHanded && !fPort->IsInErrorMode()) Fail("a refusal that reached the editor did not close the port");
+    fRefusalHanded = false;
     if (fStopped) fStopWaits.insert(fStopWaits.end(), {waitBefore, fWait});
     fStopped = false;
     Check();
   }
-  // Takes what the editor sent. A sending of a request the peer knows
-  // belongs to that request's wait; a version question belongs to the wait
-  // that was on before the pass (a fence, or the question asked again),
-  // else it starts one (the handshake or a keep-alive). No pass both ends
-  // a wait and starts another.
-  void Hear(bool waitingBefore, bool outsidePass) {
-    for (const Bytes& message : fPeer.TakeMessages()) {
+  // Takes what the editor sent; returns how many messages. A sending of a
+  // request the peer knows belongs to that request's wait; a version
+  // question belongs to the wait that was on before the pass (a fence, or
+  // the question asked again), else it starts one (the handshake or a
+  // keep-alive). A pass that ends a wait starts another only by a request
+  // sent from an answer's handling.
+  size_t Hear(bool waitingBefore, bool outsidePass) {
+    const std::vector<Bytes> messages = fPeer.TakeMessages();
+    for (const Bytes& message : messages) {
       SSending sending;
       if (message == ScriptedPeer::VersionRequest()) {
         if (!waitingBefore || outsidePass) StartWait(true, outsidePass);
       } else {
-        const Bytes payload(message.begin() + 5, message.end() - 2);
-        sending.fRequest = payload.size() == 3 ? payload[1] | payload[2] << 7 : -1;
+        sending.fRequest = RequestOfPayload(Bytes(message.begin() + 5, message.end() - 2));
+        sending.fEdit = message.size() > 5 && message[5] == 0x21;
         if (sending.fRequest != fWaitRequest) {
           StartWait(false, outsidePass);
           fWaitRequest = sending.fRequest;
@@ -334,6 +437,9 @@ class History {
       const SChoice choice = fFates(sending, index);
       sending.fFate = choice.fFate;
       sending.fDelayMS = choice.fDelayMS;
+      sending.fCopy = choice.fCopy;
+      // Only an edit is refused.
+      if (sending.fFate == EFate::kRefused && !sending.fEdit) sending.fFate = EFate::kPrompt;
       const bool ignored = fIgnoring && sending.fRequest != 0;
       if (ignored) {
         sending.fFate = EFate::kLost;
@@ -348,11 +454,14 @@ class History {
       if (sending.fRequest == 0) ++fWaits[fWait].fVersionSendings;
       Note("sent #" + std::to_string(index) +
            (sending.fRequest == 0 ? std::string(" version question") : " request " + std::to_string(sending.fRequest)) +
-           " (wait " + std::to_string(fWait) + "): " + (ignored ? std::string("ignored") : FateText(sending)));
+           " (wait " + std::to_string(fWait) + "): " + (ignored ? std::string("ignored") : FateText(sending)) +
+           CopyText(sending.fCopy));
       if (fSilent || sending.fFate == EFate::kLost) continue;
       Bytes answer;
       if (sending.fRequest == 0) {
         answer = ScriptedPeer::VersionAnswer(2, 30);
+      } else if (sending.fFate == EFate::kRefused) {
+        answer = ScriptedPeer::Reply(RefusalPayload(sending.fRequest), true);
       } else {
         answer = ScriptedPeer::Reply(RequestPayload(0x06, sending.fRequest), true,
                                      sending.fFate == EFate::kSpoilt ? ScriptedPeer::ECheckSum::kWrong
@@ -363,9 +472,17 @@ class History {
       if (!fQueue.empty() && Since(due, fQueue.back().fDueMS) < 0) due = fQueue.back().fDueMS;
       fQueue.push_back({due, index, answer});
     }
+    return messages.size();
   }
   // A wait started outside a pass is heard in the coming one.
   void StartWait(bool version, bool outsidePass) {
+    // A request sent from an answer's handling: the wait before ended in
+    // the same pass.
+    const auto previous = fWaits.find(fWait);
+    if (previous != fWaits.end() && !previous->second.fEnded) {
+      previous->second.fEnded = true;
+      previous->second.fEndMS = fClock.NowMS();
+    }
     ++fWait;
     fWaitRequest = 0;
     SWait wait;
@@ -374,22 +491,32 @@ class History {
     wait.fPromptStart = fQueue.empty() && !fSilent;
     fWaits[fWait] = wait;
   }
+  static std::string CopyText(ECopy copy) {
+    switch (copy) {
+      case ECopy::kNone: return "";
+      case ECopy::kRightBehind: return ", handed on twice";
+      case ECopy::kAfterTheOthers: return ", handed on again after the answers with it";
+      case ECopy::kBeforeTheNextSending: return ", handed on again before the next request";
+    }
+    return "";
+  }
   static std::string FateText(const SSending& s) {
     switch (s.fFate) {
       case EFate::kPrompt: return "answered at once";
       case EFate::kLate: return "answered " + std::to_string(s.fDelayMS) + " ms late";
       case EFate::kLost: return "answer lost";
       case EFate::kSpoilt: return "answer spoilt";
+      case EFate::kRefused: return "refused";
     }
     return "";
   }
 
   void CheckDeliveries(size_t from) {
-    if (fModel == nullptr) return;
-    for (size_t i = from; i < fModel->fDeliveries.size(); ++i) {
-      const auto& [bytes, outstanding] = fModel->fDeliveries[i];
+    for (size_t i = from; i < fDeliveries.size(); ++i) {
+      const auto& [bytes, outstanding] = fDeliveries[i];
       const Bytes payload(bytes.begin() + 5, bytes.end() - 2);
-      const int request = payload.size() == 3 ? payload[1] | payload[2] << 7 : -1;
+      const int request = RequestOfPayload(payload);
+      fRefusalDelivered = !payload.empty() && payload[0] == CSynthPort::kMesException;
       Note("delivered the answer to request " + std::to_string(request) + " (outstanding: request " +
            std::to_string(outstanding) + ")");
       if (request != outstanding) return Fail("an answer was delivered to another request than its own");
@@ -422,9 +549,16 @@ class History {
       const bool legit = wait != fWaits.end() && (wait->second.fVersion ? !Answered(fWait, true)
                                                   : fDelivered.count(wait->second.fRequest) ? !Answered(fWait, true)
                                                                                          : !Answered(fWait, false));
+      if (port.GetStatus() == CSynthPort::kSynthException) {
+        if (!fRefusalDelivered) return Fail("the port closed for the synthesizer's error with no refusal delivered");
+        return;
+      }
       if (!legit) return Fail("the port closed though every request and question of its wait was answered");
+      // An edit never goes again: its spoilt answer ends the port at once.
+      if (port.GetStatus() == CSynthPort::kCheckSumError && fSpoiltInARow <= CSynthPort::kErrorRetry && !fSpoiltEdit)
+        return Fail("the port closed for spoilt answers before four came in a row");
       if (port.GetStatus() != CSynthPort::kTimeOut && port.GetStatus() != CSynthPort::kCheckSumError)
-        return Fail("the port closed for another reason than silence or spoilt answers");
+        return Fail("the port closed for another reason than silence, spoilt answers or a refusal");
       return;
     }
     const auto wait = fWaits.find(fWait);
@@ -486,8 +620,14 @@ class History {
   TFates fFates;
   std::vector<SSending> fSendings;
   std::deque<SAnswer> fQueue;
+  std::vector<SAnswer> fHeldCopies;  // handed on before the next request leaves
+  int fSpoiltInARow = 0;             // spoilt answers since the last good framed one, copies not counted
+  bool fSpoiltEdit = false;          // an edit's answer came spoilt
+  bool fRefusalHanded = false;       // in this pass
+  bool fRefusalDelivered = false;    // the last delivery was a refusal
   std::map<int, SWait> fWaits;
-  std::map<int, int> fDelivered;  // request: times delivered
+  std::vector<std::pair<Bytes, int>> fDeliveries;  // the model's, see PairingModel
+  std::map<int, int> fDelivered;                   // request: times delivered
   std::vector<int> fStopWaits;    // waits during which the editor stood still
   std::vector<std::string> fTimeline;
   std::string fFailure;
@@ -495,8 +635,9 @@ class History {
   int fWait = 0;
   int fWaitRequest = 0;
   int fPass = 0;
-  int fEditsWanted = 0;
+  int fEditsBeforeModel = 0;
   int fReadsBeforeModel = 0;
+  bool fSendsFromAnswer = false;
   bool fStopped = false;
   bool fClosed = false;
   bool fSilent = false;
@@ -553,6 +694,7 @@ int32_t RunningStart(uint32_t seed) {
 // The answers' faults of one stretch of a history.
 struct SPhase {
   double fLost = 0, fLate = 0, fSpoilt = 0;
+  double fCopied = 0;  // handed on twice
 };
 
 void RunRandomHistory(History& history, uint32_t seed) {
@@ -561,12 +703,13 @@ void RunRandomHistory(History& history, uint32_t seed) {
   auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   SPhase phase;
   auto newPhase = [&] {
-    switch (between(0, 4)) {
-      case 0: phase = {}; break;                  // healthy
-      case 1: phase = {0.3, 0, 0}; break;         // answers lost
-      case 2: phase = {0, 0.4, 0}; break;         // a busy synthesizer
-      case 3: phase = {0.1, 0.1, 0.1}; break;     // a bit of everything
-      default: phase = {0.05, 0.05, 0.02}; break;
+    switch (between(0, 5)) {
+      case 0: phase = {}; break;                        // healthy
+      case 1: phase = {0.3, 0, 0}; break;               // answers lost
+      case 2: phase = {0, 0.4, 0}; break;               // a busy synthesizer
+      case 3: phase = {0.1, 0.1, 0.1, 0.1}; break;      // a bit of everything
+      case 4: phase = {0.1, 0, 0.1, 0.5}; break;        // a MIDI server with the editor late
+      default: phase = {0.05, 0.05, 0.02, 0.02}; break;
     }
   };
   newPhase();
@@ -587,13 +730,17 @@ void RunRandomHistory(History& history, uint32_t seed) {
       choice.fDelayMS = between(0, 8000);
     } else if (roll < phase.fLost + phase.fLate + phase.fSpoilt) {
       choice.fFate = EFate::kSpoilt;
+    } else if (chance(0.03)) {
+      choice.fFate = EFate::kRefused;  // taken only by an edit
     }
+    if (choice.fFate != EFate::kLost && chance(phase.fCopied)) choice.fCopy = static_cast<ECopy>(between(1, 3));
     return choice;
   });
   // A fifth of the histories start with the handshake, half of those on a
   // busy synthesizer.
   const bool connect = !chance(0.2);
   if (!connect && chance(0.5)) phase = {0, 0.6, 0};
+  if (chance(0.5)) history.SendFromAnswers();
   history.Open(connect);
   const int steps = longIdle ? 1500 : between(20, 120);
   for (int step = 0; step < steps && !history.Done(); ++step) {
@@ -756,7 +903,7 @@ TEST_F(SynthPortPairing, ASlowSynthsReSentAnswerIsNeverTakenForTheNextRead) {
     ASSERT_EQ(history.Failure(), "") << history.Report(0);
     EXPECT_FALSE(history.Done());
     EXPECT_EQ(SendingsOf(history, 1), 2) << history.Report(0);  // read 1 went again
-    const std::vector<std::pair<Bytes, int>> delivered = history.Model()->fDeliveries;
+    const std::vector<std::pair<Bytes, int>> delivered = history.Deliveries();
     ASSERT_EQ(delivered.size(), 2u) << history.Report(0);
     EXPECT_EQ(delivered[0].second, 1);
     EXPECT_EQ(delivered[1].second, 2);
@@ -778,7 +925,7 @@ TEST_F(SynthPortPairing, TheRecordStaysBoundedAndARequestsAnswerClearsIt) {
   EXPECT_GE(history.Port().GetOwedSendings().Size(), COwedSendings::kCapacity - 2);
   history.QueueReads(1);
   history.RunFor(300);
-  EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
+  EXPECT_EQ(history.Deliveries().size(), 1u);
   EXPECT_LE(history.Port().GetOwedSendings().Size(), 1u);  // at most the keep-alive's second asking
   EXPECT_FALSE(history.Done());
 }
@@ -815,7 +962,7 @@ TEST_F(SynthPortPairing, AReadsWaitEndsWithTheAnswerToItsLastSendingAfterLostKee
       ASSERT_EQ(history.Failure(), "") << history.Report(0);
       EXPECT_FALSE(history.Done());
       ASSERT_NE(history.Model(), nullptr);
-      EXPECT_EQ(history.Model()->fDeliveries.size(), 1u);
+      EXPECT_EQ(history.Deliveries().size(), 1u);
       EXPECT_EQ(SendingsOf(history, 1), 3) << history.Report(0);
       const int32_t lag = history.LagOfWait(history.WaitOfRequest(1));
       EXPECT_GE(lag, 0) << history.Report(0);
@@ -839,15 +986,141 @@ TEST_F(SynthPortPairing, ASynthThatIgnoresRequestsIsReportedWhateverElseItSends)
   EXPECT_EQ(SendingsOf(history, 1), CSynthPort::kErrorRetry + 1) << history.Report(0);
 }
 
+// A MIDI server whose client is late hands answers on twice, each copy
+// received before the editor's next sending leaves. A copy is never taken
+// for the answer of a request sent after it arrived: each answer reaches
+// its own request once, a refusal still reaches the model and closes the
+// port with the synthesizer's error, and a spoilt answer handed on twice is
+// one failure, not two.
+TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswer) {
+  enum class EEnd { kAllDelivered, kRefused };
+  struct SRow {
+    const char* fName;
+    bool fSendFromAnswers;  // the model's next request leaves from the answer's handling
+    bool fEditBehindRead;   // an edit queued behind read 1, not a second read
+    std::function<SChoice(History&, const SSending&)> fFate;
+    EEnd fEnd;
+    int fSendings[2];  // of request 1 and 2
+  };
+  const auto copyReads = [](ECopy copy) {
+    return [copy](History&, const SSending& sending) {
+      return sending.fRequest != 0 ? SChoice{EFate::kPrompt, 0, copy} : SChoice{};
+    };
+  };
+  const std::vector<SRow> rows = {
+      {"a copy right behind each read's answer, the next read sent from its handling", true, false,
+       copyReads(ECopy::kRightBehind), EEnd::kAllDelivered, {1, 1}},
+      {"a copy of a read's answer received just before the next read leaves from a later idle pass", false, false,
+       copyReads(ECopy::kBeforeTheNextSending), EEnd::kAllDelivered, {1, 1}},
+      {"a copy of a read's answer received just before an edit leaves", false, true,
+       copyReads(ECopy::kBeforeTheNextSending), EEnd::kAllDelivered, {1, 1}},
+      {"an edit queued behind a read and refused, a copy right behind the read's answer", true, true,
+       [](History&, const SSending& sending) {
+         if (sending.fRequest == 1) return SChoice{EFate::kPrompt, 0, ECopy::kRightBehind};
+         return sending.fRequest == 2 ? SChoice{EFate::kRefused, 0} : SChoice{};
+       },
+       EEnd::kRefused, {1, 1}},
+      {"a copy of a re-send's answer after its fence's answer, the next read sent from the fence's handling", true,
+       false,
+       [](History& history, const SSending& sending) {
+         if (sending.fRequest == 1 && SendingsOf(history, 1) == 0) return Lost();
+         if (sending.fRequest == 1) return SChoice{EFate::kPrompt, 0, ECopy::kAfterTheOthers};
+         return SChoice{};
+       },
+       EEnd::kAllDelivered, {2, 1}},
+      {"read 1's first two answers spoilt, each handed on twice", false, false,
+       [](History& history, const SSending& sending) {
+         if (sending.fRequest == 1 && SendingsOf(history, 1) < 2) return SChoice{EFate::kSpoilt, 0, ECopy::kRightBehind};
+         return SChoice{};
+       },
+       EEnd::kAllDelivered, {3, 1}},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    History history(*fPeer, fClock);
+    history.SetFates([&](const SSending& sending, size_t) { return row.fFate(history, sending); });
+    if (row.fSendFromAnswers) history.SendFromAnswers();
+    history.Open(true);
+    ASSERT_NE(history.Model(), nullptr);
+    history.QueueReads(row.fEditBehindRead ? 1 : 2);
+    history.Pass(50);  // read 1 leaves
+    ASSERT_EQ(SendingsOf(history, 1), 1) << history.Report(0);
+    if (row.fEditBehindRead) history.Edit();
+    history.RunFor(15000);
+    EXPECT_EQ(history.Failure(), "") << history.Report(0);
+    const std::vector<std::pair<Bytes, int>> delivered = history.Deliveries();
+    EXPECT_EQ(delivered.size(), 2u) << history.Report(0);
+    if (!history.Failure().empty() || delivered.size() != 2) continue;
+    EXPECT_EQ(delivered[0].second, 1);
+    EXPECT_EQ(delivered[1].second, 2);
+    EXPECT_EQ(SendingsOf(history, 1), row.fSendings[0]) << history.Report(0);
+    EXPECT_EQ(SendingsOf(history, 2), row.fSendings[1]) << history.Report(0);
+    if (row.fEnd == EEnd::kRefused) {
+      EXPECT_EQ(delivered[1].first, ScriptedPeer::Reply(RefusalPayload(2), true));
+      EXPECT_EQ(history.Port().GetStatus(), CSynthPort::kSynthException) << history.Report(0);
+      EXPECT_FALSE(history.Port().fErrorExtraInfo.empty());
+    } else {
+      EXPECT_FALSE(history.Done()) << history.Report(0);
+    }
+  }
+}
+
+// A message received before a sending left is never that sending's
+// answer: a request's answer, nor a version answer ending a version
+// question's wait. Received from the moment it left, it is.
+TEST(OwedSendingsRecord, AnAnswerReceivedBeforeASendingLeftIsNeverItsAnswer) {
+  constexpr COwedSendings::TArrival kLeftAt = 100;
+  for (const COwedSendings::TArrival arrival : {kLeftAt - 1, kLeftAt}) {
+    const bool before = arrival < kLeftAt;
+    SCOPED_TRACE(before ? "received before" : "received as it left");
+    COwedSendings request;
+    request.SendRequest(kLeftAt);
+    EXPECT_EQ(request.RequestAnswered(arrival, false),
+              before ? COwedSendings::ERequestAnswer::kArrivedFirst : COwedSendings::ERequestAnswer::kOwn);
+    EXPECT_EQ(request.Size(), before ? 1u : 0u);
+
+    COwedSendings keepAlive;
+    keepAlive.AskVersion(COwedSendings::EWhose::kHandshake, 10);
+    keepAlive.EndWait();  // its answer lost
+    keepAlive.AskVersion(COwedSendings::EWhose::kKeepAlive, kLeftAt);
+    EXPECT_EQ(keepAlive.VersionAnswered(arrival, false),
+              before ? COwedSendings::EVersionAnswer::kArrivedFirst : COwedSendings::EVersionAnswer::kEndsWait);
+    EXPECT_EQ(keepAlive.IsWaiting(), before);
+  }
+}
+
+// Version answers that repeat the last with nothing sent since may be
+// copies: once the request's answer is in, the first asks the fence again,
+// the ones received before that asking left do not ask once more, so a
+// burst of copies costs one asking, not one each.
+TEST(OwedSendingsRecord, PossibleCopiesOfAVersionAnswerAskTheFenceAgainOnce) {
+  COwedSendings owed;
+  owed.SendRequest(0);
+  owed.SendRequestAgain(10);
+  owed.SendFence(10);
+  owed.SendRequestAgain(20);
+  owed.SendFence(20);
+  EXPECT_EQ(owed.RequestAnswered(25, false), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_FALSE(owed.Delivered());
+  EXPECT_EQ(owed.VersionAnswered(30, false), COwedSendings::EVersionAnswer::kMaybeTheFence);
+  EXPECT_EQ(owed.VersionAnswered(35, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_TRUE(owed.NeedsFenceAskedAfter(35));
+  owed.AskFenceAgain(40);
+  EXPECT_EQ(owed.VersionAnswered(38, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_FALSE(owed.NeedsFenceAskedAfter(38));
+  // An answer after the asking left is no copy: the fence's, it ends the wait.
+  EXPECT_EQ(owed.VersionAnswered(45, true), COwedSendings::EVersionAnswer::kEndsWait);
+}
+
 // Full, the record gives up its oldest version question, never a request's
 // sending: the request's answer still finds its own.
 TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
   COwedSendings owed;
-  owed.SendRequest();
-  owed.SendFence();
-  for (size_t i = 0; i < COwedSendings::kCapacity; ++i) owed.AskFenceAgain();
+  owed.SendRequest(0);
+  owed.SendFence(0);
+  for (size_t i = 0; i < COwedSendings::kCapacity; ++i) owed.AskFenceAgain(0);
   EXPECT_EQ(owed.Size(), COwedSendings::kCapacity);
-  EXPECT_EQ(owed.RequestAnswered(), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_EQ(owed.RequestAnswered(0, false), COwedSendings::ERequestAnswer::kOwn);
   EXPECT_EQ(owed.Size(), COwedSendings::kCapacity - 1);
 }
 

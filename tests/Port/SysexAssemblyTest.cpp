@@ -165,6 +165,34 @@ TEST_F(SysexAssembly, FlushKeepsTheMessageBeingCollected) {
   EXPECT_EQ(PopAll(), std::vector<Bytes>{b});
 }
 
+// The link pairs an answer only with a sending made before it arrived: a
+// message's arrival is the count of bytes received before it, what was
+// flushed or popped counted too, what the ring dropped not.
+TEST_F(SysexAssembly, EachMessageKnowsHowManyBytesWereReceivedBeforeIt) {
+  const Bytes a = Message(1, 10), b = Message(2, 20), c = Message(3, 5), d = Message(4, 7);
+  EXPECT_EQ(fInput.ReceivedSoFar(), 0u);
+  Feed(a);
+  Feed(b);
+  EXPECT_EQ(fInput.ReceivedSoFar(), 30u);
+  uint64_t arrival = 99;
+  std::unique_ptr<CRawSysex> popped(fInput.PopNextCompleteSysex(&arrival));
+  EXPECT_EQ(arrival, 0u);
+  Feed(c);
+  popped.reset(fInput.PopNextCompleteSysex(&arrival));
+  EXPECT_EQ(arrival, 10u);
+  EXPECT_EQ(fInput.ReceivedSoFar(), 35u);
+  fInput.Flush();  // c goes unread
+  EXPECT_EQ(fInput.ReceivedSoFar(), 35u);
+  for (int n = 0; n < 66; ++n) Feed(Message(5, 1000));  // the last one overruns the ring
+  fInput.Flush();
+  EXPECT_EQ(fInput.ReceivedSoFar(), 35u + 65000u);
+  Feed(d);
+  popped.reset(fInput.PopNextCompleteSysex(&arrival));
+  ASSERT_NE(popped, nullptr);
+  EXPECT_EQ(arrival, 35u + 65000u);
+  EXPECT_EQ(fInput.ReceivedSoFar(), 35u + 65000u + d.size());
+}
+
 TEST_F(SysexAssembly, PoppingNothingIsReported) {
   testsupport::AssertionRecorder rec;
   EXPECT_EQ(fInput.PopNextCompleteSysex(), nullptr);

@@ -2,41 +2,46 @@
 
 #include <algorithm>
 
-void COwedSendings::Record(EWhose whose) {
-  fOwed.push_back({whose, fWaitNumber});
+void COwedSendings::Record(EWhose whose, TArrival leftAt) {
+  // Losing the oldest mark only makes a later answer pass for a copy
+  // sooner: taken as lost, never as another sending's answer.
+  fRecentLeftAt.push_back(leftAt);
+  if (fRecentLeftAt.size() > kCapacity) fRecentLeftAt.pop_front();
+  fOwed.push_back({whose, fWaitNumber, leftAt});
   if (fOwed.size() <= kCapacity) return;
   // Full: the oldest version question is taken as lost.
   auto oldest = std::find_if(fOwed.begin(), fOwed.end(), [](const SSending& s) { return IsVersion(s.fWhose); });
   fOwed.erase(oldest != fOwed.end() ? oldest : fOwed.begin());
 }
 
-void COwedSendings::StartWait(EWait wait) {
+void COwedSendings::StartWait(EWait wait, TArrival leftAt) {
   fWait = wait;
   ++fWaitNumber;
+  fWaitLeftAt = leftAt;
   fDelivered = false;
   fAskedAgain = false;
 }
 
-void COwedSendings::AskVersion(EWhose whose) {
-  StartWait(EWait::kVersion);
-  Record(whose);
+void COwedSendings::AskVersion(EWhose whose, TArrival leftAt) {
+  StartWait(EWait::kVersion, leftAt);
+  Record(whose, leftAt);
 }
 
-void COwedSendings::AskVersionAgain() {
+void COwedSendings::AskVersionAgain(TArrival leftAt) {
   fAskedAgain = true;
-  Record(EWhose::kAskedAgain);
+  Record(EWhose::kAskedAgain, leftAt);
 }
 
-void COwedSendings::SendRequest() {
-  StartWait(EWait::kRequest);
-  Record(EWhose::kRequest);
+void COwedSendings::SendRequest(TArrival leftAt) {
+  StartWait(EWait::kRequest, leftAt);
+  Record(EWhose::kRequest, leftAt);
 }
 
-void COwedSendings::SendRequestAgain() { Record(EWhose::kRequest); }
+void COwedSendings::SendRequestAgain(TArrival leftAt) { Record(EWhose::kRequest, leftAt); }
 
-void COwedSendings::SendFence() { Record(EWhose::kFence); }
+void COwedSendings::SendFence(TArrival leftAt) { Record(EWhose::kFence, leftAt); }
 
-void COwedSendings::AskFenceAgain() { Record(EWhose::kFenceAgain); }
+void COwedSendings::AskFenceAgain(TArrival leftAt) { Record(EWhose::kFenceAgain, leftAt); }
 
 void COwedSendings::EndWait() {
   fWait = EWait::kNone;
@@ -44,12 +49,46 @@ void COwedSendings::EndWait() {
   fAskedAgain = false;
 }
 
-bool COwedSendings::Resolve(bool version, SSending& resolved) {
-  auto it = std::find_if(fOwed.begin(), fOwed.end(), [version](const SSending& s) { return IsVersion(s.fWhose) == version; });
-  if (it == fOwed.end()) return false;
+std::deque<COwedSendings::SSending>::iterator COwedSendings::EarliestOwed(bool version) {
+  return std::find_if(fOwed.begin(), fOwed.end(), [version](const SSending& s) { return IsVersion(s.fWhose) == version; });
+}
+
+bool COwedSendings::Resolve(bool version, TArrival arrival, SSending& resolved) {
+  // Sendings leave in order: when the earliest of the kind left after the
+  // answer arrived, so did every later one.
+  auto it = EarliestOwed(version);
+  if (it == fOwed.end() || !LeftBefore(it->fLeftAt, arrival)) return false;
   resolved = *it;
   fOwed.erase(fOwed.begin(), it + 1);
   return true;
+}
+
+bool COwedSendings::MaybeACopy(bool version, TArrival arrival, bool repeatsTheLast) {
+  // Answers are handled in the order they arrived: of the sendings before
+  // this one, only the last can still lie between a later answer and the
+  // last of its kind.
+  while (fRecentLeftAt.size() >= 2 && LeftBefore(fRecentLeftAt[1], arrival)) fRecentLeftAt.pop_front();
+  const TArrival last = fLastArrival[version];
+  const bool sentSince = std::any_of(fRecentLeftAt.begin(), fRecentLeftAt.end(), [&](TArrival leftAt) {
+    return !LeftBefore(leftAt, last) && LeftBefore(leftAt, arrival);
+  });
+  const bool maybe = repeatsTheLast && fAnswerSeen[version] && !sentSince;
+  fAnswerSeen[version] = true;
+  fLastArrival[version] = arrival;
+  return maybe;
+}
+
+bool COwedSendings::NeedsFenceAskedAfter(TArrival arrival) const {
+  // Before the request's answer nothing is lost by waiting: its answer
+  // time sends it again, with a fence of its own.
+  if (fWait != EWait::kRequest || !fDelivered) return false;
+  const bool fenceOwed = std::any_of(fOwed.begin(), fOwed.end(), [this](const SSending& s) {
+    return s.fWait == fWaitNumber && (s.fWhose == EWhose::kFence || s.fWhose == EWhose::kFenceAgain);
+  });
+  const bool askedSince = std::any_of(fOwed.begin(), fOwed.end(), [arrival](const SSending& s) {
+    return IsVersion(s.fWhose) && !LeftBefore(s.fLeftAt, arrival);
+  });
+  return fenceOwed && !askedSince;
 }
 
 bool COwedSendings::OutstandingOwed() const {
@@ -64,9 +103,12 @@ bool COwedSendings::IsSentAgainSince() const {
   });
 }
 
-COwedSendings::ERequestAnswer COwedSendings::RequestAnswered() {
+COwedSendings::ERequestAnswer COwedSendings::RequestAnswered(TArrival arrival, bool repeatsTheLast) {
+  if (MaybeACopy(false, arrival, repeatsTheLast)) return ERequestAnswer::kMaybeACopy;
   SSending resolved{};
-  if (!Resolve(false, resolved)) return ERequestAnswer::kNoneOwed;
+  if (!Resolve(false, arrival, resolved)) {
+    return EarliestOwed(false) != fOwed.end() ? ERequestAnswer::kArrivedFirst : ERequestAnswer::kNoneOwed;
+  }
   if (fWait != EWait::kRequest || resolved.fWait != fWaitNumber) return ERequestAnswer::kEarlier;
   return fDelivered ? ERequestAnswer::kCopy : ERequestAnswer::kOwn;
 }
@@ -78,13 +120,17 @@ bool COwedSendings::Delivered() {
   return true;
 }
 
-COwedSendings::EVersionAnswer COwedSendings::VersionAnswered() {
+COwedSendings::EVersionAnswer COwedSendings::VersionAnswered(TArrival arrival, bool repeatsTheLast) {
+  if (MaybeACopy(true, arrival, repeatsTheLast)) return EVersionAnswer::kMaybeACopy;
   SSending resolved{};
-  const bool paired = Resolve(true, resolved);
+  const bool paired = Resolve(true, arrival, resolved);
   if (fWait == EWait::kVersion) {
+    // Received before the wait's first asking left: no answer of the wait.
+    if (!LeftBefore(fWaitLeftAt, arrival)) return EVersionAnswer::kArrivedFirst;
     EndWait();
     return EVersionAnswer::kEndsWait;
   }
+  if (!paired && EarliestOwed(true) != fOwed.end()) return EVersionAnswer::kArrivedFirst;
   if (fWait != EWait::kRequest) return EVersionAnswer::kNothing;
   const bool ownFence = paired && resolved.fWait == fWaitNumber &&
                         (resolved.fWhose == EWhose::kFence || resolved.fWhose == EWhose::kFenceAgain);

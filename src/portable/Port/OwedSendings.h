@@ -7,11 +7,32 @@
 // of its kind (a version question or a request), and every owed sending of
 // the other kind before that one was answered or lost: it is resolved too.
 //
+// An answer is paired only with a sending made before it arrived. The MIDI
+// server may hand a message on twice (a late client reads the same events
+// again), and a copy received before the next sending left would otherwise
+// be taken for that sending's answer. So each sending keeps the count of
+// bytes received when it left, each answer the count received before it.
+// An answer that arrived before every owed sending of its kind left could
+// answer none of them: it is dropped as a copy (kArrivedFirst) and
+// resolves nothing. A version answer that arrived before the version
+// wait's first asking left is not the wait's either (it still settles an
+// earlier question). Neither ends a wait; spoilt, neither is a failure.
+//
+// A copy of an answer that arrived after a later sending of its kind left
+// could pass for that sending's answer and take its place in the order
+// (every version answer of a synthesizer is alike, every answer to one
+// request sent again too). So an answer that repeats the last of its kind
+// byte for byte, with no sending left since that one arrived, may be it
+// handed on twice (kMaybeACopy): it resolves nothing, as if lost. Were it
+// the fence's own answer after the request's, the port asks the fence
+// again, unless a question already left since, and the new asking's
+// answer tells.
+//
 // The port waits for one thing at a time, a wait:
 // - a version question (the handshake or the keep-alive), maybe asked
-//   again: any version answer that comes while it waits ends it, whichever
-//   question it answers; the questions before stay owed until order
-//   resolves them;
+//   again: any version answer that arrives after its first asking left
+//   ends it, whichever question it answers; the questions before stay
+//   owed until order resolves them;
 // - a request, maybe sent again with a fence (a version question) right
 //   behind each re-send. Its first answer is delivered, later ones are
 //   copies. The wait ends once no sending of the request and no fence can
@@ -39,9 +60,12 @@
 // would come after the answers to the kCapacity sendings made after it;
 // while nothing else goes out the keep-alive leaves at most twice per
 // answer time and once per stop of the editor, so that answer would be
-// many answer times late.
+// many answer times late. Of the marks of recent sendings, kept to tell
+// copies, at most kCapacity too: one lost only lets a later answer pass
+// for a copy sooner.
 //
-// No MIDI, no clock: the port tells what it sent and what came back.
+// No MIDI, no clock: the port tells what it sent and what came back, and
+// where in the received bytes each sending left and each answer arrived.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,9 +83,12 @@ class COwedSendings {
     kFenceAgain,  // the fence asked once more
     kRequest,     // a sending of a request
   };
+  // Bytes received before a message arrived, or before a sending left.
+  using TArrival = uint64_t;
   struct SSending {
     EWhose fWhose;
-    uint32_t fWait;  // number of the wait it was sent for
+    uint32_t fWait;     // number of the wait it was sent for
+    TArrival fLeftAt;   // only a message arriving at this count or later may answer it
   };
   enum class EWait : uint8_t { kNone, kVersion, kRequest };
   // What an answer to a request (its complete flag set) was.
@@ -70,6 +97,8 @@ class COwedSendings {
     kEarlier,   // the answer to a sending of an earlier wait
     kOwn,       // the outstanding request's, not delivered before
     kCopy,      // the outstanding request's, once more
+    kArrivedFirst,  // arrived before every owed request left: a copy of an answer handled before
+    kMaybeACopy,    // repeats the last answer, nothing sent since it arrived
   };
   // What a version answer did.
   enum class EVersionAnswer : uint8_t {
@@ -77,29 +106,32 @@ class COwedSendings {
     kEndsWait,           // the wait is over
     kFenceBeforeAnswer,  // the fence's, and every answer of the request was lost
     kMaybeTheFence,      // the request's answer is in and a fence is owed: ask it again
+    kArrivedFirst,       // arrived before the version wait's first asking, or every owed question, left
+    kMaybeACopy,         // repeats the last version answer, nothing sent since it arrived
   };
 
-  // --- sendings
+  // --- sendings, each with the count of bytes received when it left
   // The handshake or the keep-alive: a new wait.
-  void AskVersion(EWhose whose);
+  void AskVersion(EWhose whose, TArrival leftAt);
   // The waiting handshake or keep-alive once more.
-  void AskVersionAgain();
+  void AskVersionAgain(TArrival leftAt);
   // A new request: a new wait.
-  void SendRequest();
+  void SendRequest(TArrival leftAt);
   // The outstanding request once more; its fence goes right behind.
-  void SendRequestAgain();
-  void SendFence();
-  void AskFenceAgain();
+  void SendRequestAgain(TArrival leftAt);
+  void SendFence(TArrival leftAt);
+  void AskFenceAgain(TArrival leftAt);
   // The port stopped waiting (an error, a new synthesizer): what is owed
   // stays owed, and answers to it are dropped.
   void EndWait();
 
-  // --- answers
-  ERequestAnswer RequestAnswered();
+  // --- answers, each with the count of bytes received before it and
+  // whether it repeats the last answer of its kind byte for byte
+  ERequestAnswer RequestAnswered(TArrival arrival, bool repeatsTheLast);
   // The outstanding request's answer was delivered. True when the wait
   // ended: no copy can come any more.
   bool Delivered();
-  EVersionAnswer VersionAnswered();
+  EVersionAnswer VersionAnswered(TArrival arrival, bool repeatsTheLast);
 
   // --- state
   EWait Waiting() const { return fWait; }
@@ -112,23 +144,43 @@ class COwedSendings {
   // A later sending of the outstanding request is still owed an answer:
   // the request already went again.
   bool IsSentAgainSince() const;
+  // The outstanding request's answer is in, a fence of it is owed and no
+  // version question left since the message at `arrival` came: were that
+  // message the fence's answer, only a new asking's answer could end the
+  // wait.
+  bool NeedsFenceAskedAfter(TArrival arrival) const;
   size_t Size() const { return fOwed.size(); }
   const std::deque<SSending>& Owed() const { return fOwed; }
 
   static bool IsVersion(EWhose whose) { return whose != EWhose::kRequest; }
 
  private:
-  void Record(EWhose whose);
-  void StartWait(EWait wait);
+  void Record(EWhose whose, TArrival leftAt);
+  // An answer of the kind arrived; true when it may be the last one handed
+  // on twice. Sendings that left before the last one that left before it
+  // can tell no later answer from a copy: they are forgotten.
+  bool MaybeACopy(bool version, TArrival arrival, bool repeatsTheLast);
+  void StartWait(EWait wait, TArrival leftAt);
+  // The earliest owed sending of the kind, or the end.
+  std::deque<SSending>::iterator EarliestOwed(bool version);
   // Removes the earliest owed sending of the kind and every sending before
-  // it; returns the one of the kind (false when none was owed).
-  bool Resolve(bool version, SSending& resolved);
+  // it; returns the one of the kind (false when none was owed, or when it
+  // left after the answer arrived: nothing is removed then).
+  bool Resolve(bool version, TArrival arrival, SSending& resolved);
+  static bool LeftBefore(TArrival leftAt, TArrival arrival) { return leftAt <= arrival; }
   // A request sending or a first fence of the outstanding wait is owed.
   bool OutstandingOwed() const;
 
   std::deque<SSending> fOwed;
   EWait fWait = EWait::kNone;
   uint32_t fWaitNumber = 0;
+  TArrival fWaitLeftAt = 0;  // when the wait's first sending left
   bool fDelivered = false;
   bool fAskedAgain = false;
+  // When recent sendings left, in order: the last that left before the
+  // last message arrived, and every later one; at most kCapacity.
+  std::deque<TArrival> fRecentLeftAt;
+  // Of the last request answer [0] and version answer [1].
+  bool fAnswerSeen[2] = {false, false};
+  TArrival fLastArrival[2] = {0, 0};
 };

@@ -1,5 +1,6 @@
 #include "portable/Port/SynthPort.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Core/Foundation/Debug.h"
@@ -326,10 +327,11 @@ void CSynthPort::Idle() {
 
 void CSynthPort::HandleRecievedData() {
   while (IsMessageAvailable()) {
-    std::unique_ptr<CRawSysex> message(PopNextCompleteSysex());
+    COwedSendings::TArrival arrival = 0;
+    std::unique_ptr<CRawSysex> message(PopNextCompleteSysex(&arrival));
     if (!message) break;
     try {
-      HandleMessage(message.get());
+      HandleMessage(message.get(), arrival);
     } catch (const XMHostMidi& error) {
       message.reset();
       MajorError(kSynthException, error.GetErrorDescription());
@@ -341,19 +343,20 @@ void CSynthPort::HandleRecievedData() {
   }
 }
 
-void CSynthPort::HandleMessage(CRawSysex* message) {
+void CSynthPort::HandleMessage(CRawSysex* message, COwedSendings::TArrival arrival) {
   const CSysexReference reference(message->GetBinary(), message->GetSize());
   if (IsVersionMessage(reference)) {
-    if (IsOurVersionAnswer(reference)) HandleVersionAnswer(reference);
+    if (IsOurVersionAnswer(reference)) HandleVersionAnswer(reference, arrival);
     return;
   }
   if (fSynth == nullptr) return;
   const bool completesAnAnswer = IsBufferEmptyBitSet(message);
+  const bool repeatsTheLast = completesAnAnswer && RepeatsTheLastAnswer(false, reference);
   // A message without checksum is as bad as a wrong one: only the version
   // answer travels unprotected.
   if (!InterruptIsCheckSumOK(reference)) {
     _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
-    HandleSpoiltMessage(completesAnAnswer);
+    HandleSpoiltMessage(completesAnAnswer, arrival, repeatsTheLast);
     return;
   }
   fChecksumErrorCount = 0;
@@ -361,7 +364,7 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
     fSynth->HandleSynthInitiatedData(message);
     return;
   }
-  switch (fOwed.RequestAnswered()) {
+  switch (fOwed.RequestAnswered(arrival, repeatsTheLast)) {
     case COwedSendings::ERequestAnswer::kNoneOwed:
       _Trace("CSynthPort: answer with no request of its kind out on port %d, dropped", int(kPortNumber));
       return;
@@ -370,6 +373,14 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
       return;
     case COwedSendings::ERequestAnswer::kCopy:
       _Trace("CSynthPort: second answer to a request sent again on port %d, dropped", int(kPortNumber));
+      return;
+    case COwedSendings::ERequestAnswer::kArrivedFirst:
+      _Trace("CSynthPort: answer received before every request owed left on port %d, a copy: dropped",
+             int(kPortNumber));
+      return;
+    case COwedSendings::ERequestAnswer::kMaybeACopy:
+      _Trace("CSynthPort: the last answer again with nothing sent since on port %d, taken for a copy",
+             int(kPortNumber));
       return;
     case COwedSendings::ERequestAnswer::kOwn: break;
   }
@@ -381,16 +392,17 @@ void CSynthPort::HandleMessage(CRawSysex* message) {
   fSynth->HandleRequestedData(message);
 }
 
-void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
-  const COwedSendings::ERequestAnswer answer =
-      completesAnAnswer ? fOwed.RequestAnswered() : COwedSendings::ERequestAnswer::kNoneOwed;
+void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer, COwedSendings::TArrival arrival, bool repeatsTheLast) {
+  const COwedSendings::ERequestAnswer answer = completesAnAnswer ? fOwed.RequestAnswered(arrival, repeatsTheLast)
+                                                                 : COwedSendings::ERequestAnswer::kNoneOwed;
   if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
     // The request's answer was spoilt on the way: the request goes again.
     if (CountFailure(fChecksumErrorCount, kCheckSumError)) SendAgain(kCheckSumError);
   } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
-    // A spoilt copy of an answer already in, an earlier request's, or the
-    // answer to a sending that already went again (its failure was
-    // counted when it went): nothing lost.
+    // A spoilt copy of an answer already in (paired, received before every
+    // owed request left, or repeating the last), an earlier request's, or the answer to a
+    // sending that already went again (its failure was counted when it
+    // went): nothing lost.
     _Trace("CSynthPort: spoilt answer to another sending on port %d, dropped", int(kPortNumber));
   } else {
     // Spoilt data the synthesizer sent on its own: sending the request
@@ -400,8 +412,24 @@ void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer) {
   }
 }
 
-void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
-  const COwedSendings::EVersionAnswer paired = fOwed.VersionAnswered();
+void CSynthPort::HandleVersionAnswer(const CSysexReference& answer, COwedSendings::TArrival arrival) {
+  const COwedSendings::EVersionAnswer paired = fOwed.VersionAnswered(arrival, RepeatsTheLastAnswer(true, answer));
+  if (paired == COwedSendings::EVersionAnswer::kArrivedFirst) {
+    // Received before the question it might answer left: a copy of an
+    // answer handled before, which tells nothing new.
+    _Trace("CSynthPort: version answer received before the question owed left on port %d, dropped",
+           int(kPortNumber));
+    return;
+  }
+  if (paired == COwedSendings::EVersionAnswer::kMaybeACopy) {
+    // The last version answer again, nothing sent since it came: it may be
+    // that one handed on twice, or the answer to a question still owed,
+    // the fence's among them. The answer to an asking made since comes after both and tells.
+    _Trace("CSynthPort: the last version answer again with nothing sent since on port %d, taken for a copy",
+           int(kPortNumber));
+    if (fOwed.NeedsFenceAskedAfter(arrival)) AskFenceAgain();
+    return;
+  }
   if (fStatus != kFoundOK || paired == COwedSendings::EVersionAnswer::kEndsWait) {
     // Looking for a synthesizer any answer is the handshake's; connected,
     // the keep-alive's wait ends with any version answer, a fence's only
@@ -421,6 +449,14 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer) {
   }
   CheckVersionMessage(answer);
   if (fSynth != nullptr) fSynth->SendPendingMessages();
+}
+
+bool CSynthPort::RepeatsTheLastAnswer(bool version, const CSysexReference& answer) {
+  std::vector<unsigned char>& last = fLastAnswer[version];
+  const bool repeats = last.size() == static_cast<size_t>(answer.fSize) &&
+                       std::equal(last.begin(), last.end(), answer.fData);
+  last.assign(answer.fData, answer.fData + answer.fSize);
+  return repeats;
 }
 
 void CSynthPort::EndWait() {
@@ -537,6 +573,9 @@ void CSynthPort::StopUsingPort(EStatus status) {
   SetStatus(status);
   Flush();
   EndWait();
+  // Looking again, any version answer is the handshake's, as before the
+  // first: none is taken for a copy of one that came before the stop.
+  for (std::vector<unsigned char>& last : fLastAnswer) last.clear();
 }
 
 void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
@@ -589,23 +628,20 @@ bool CSynthPort::ReSendBubble() {
 
 void CSynthPort::SendVersionRequest() {
   if (fOutData.fWaitingForData) _Assert(__FILE__, __LINE__);
-  Output(kResVersionRequest, kResLenVersionRequest);
+  const COwedSendings::TArrival leftAt = OutputAnswered(kResVersionRequest, kResLenVersionRequest);
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
-  fOwed.AskVersion(fStatus == kFoundOK ? COwedSendings::EWhose::kKeepAlive : COwedSendings::EWhose::kHandshake);
+  fOwed.AskVersion(fStatus == kFoundOK ? COwedSendings::EWhose::kKeepAlive : COwedSendings::EWhose::kHandshake,
+                   leftAt);
 }
 
-void CSynthPort::SendFence() {
-  Output(kResVersionRequest, kResLenVersionRequest);
-  fOwed.SendFence();
-}
+void CSynthPort::SendFence() { fOwed.SendFence(OutputAnswered(kResVersionRequest, kResLenVersionRequest)); }
 
 void CSynthPort::AskFenceAgain() {
   // An answer to this question or the first one tells the same: the
   // sendings before the fence were all answered or lost.
   _Trace("CSynthPort: asking the fence again on port %d", int(kPortNumber));
-  Output(kResVersionRequest, kResLenVersionRequest);
-  fOwed.AskFenceAgain();
+  fOwed.AskFenceAgain(OutputAnswered(kResVersionRequest, kResLenVersionRequest));
   fTimeoutManager.RequestSent();
 }
 
@@ -621,8 +657,7 @@ void CSynthPort::AskVersionAgainIfLost() {
       (fOwed.IsAskedAgain() || fTimeoutManager.SinceRequestSent() <= CTimeoutManager::kRequestResponseTimeout / 2))
     return;
   _Trace("CSynthPort: asking the version again on port %d", int(kPortNumber));
-  Output(kResVersionRequest, kResLenVersionRequest);
-  fOwed.AskVersionAgain();
+  fOwed.AskVersionAgain(OutputAnswered(kResVersionRequest, kResLenVersionRequest));
   fTimeoutManager.StopsSeen();
 }
 
@@ -632,13 +667,13 @@ void CSynthPort::SendMessage(CPortMessage* message) {
     return;
   }
   if (fOutData.fWaitingForData) _Assert(__FILE__, __LINE__);
-  Output(message->GetData(), message->GetMessageSize());
+  const COwedSendings::TArrival leftAt = OutputAnswered(message->GetData(), message->GetMessageSize());
   fTimeoutManager.RequestSent();
   fOutData.fWaitingForData = true;
   if (fReSending) {
-    fOwed.SendRequestAgain();
+    fOwed.SendRequestAgain(leftAt);
   } else {
-    fOwed.SendRequest();
+    fOwed.SendRequest(leftAt);
   }
 }
 
@@ -648,6 +683,13 @@ void CSynthPort::SendRealTimeMessage(CPortMessage* message) {
     return;
   }
   Output(message->GetData(), message->GetMessageSize());
+}
+
+COwedSendings::TArrival CSynthPort::OutputAnswered(const unsigned char* bytes, int32_t size) {
+  // Counted before the send: an answer may come back while it is on its way.
+  const COwedSendings::TArrival leftAt = ReceivedSoFar();
+  Output(bytes, size);
+  return leftAt;
 }
 
 void CSynthPort::Output(const unsigned char* bytes, int32_t size) {

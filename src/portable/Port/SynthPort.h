@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MoreAPI/MIDIPort.h"
 #include "portable/Port/LedBlinkData.h"
@@ -220,7 +221,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void SetStatus(EStatus status);
   void SetInfoString();
   void HandleRecievedData();
-  void HandleMessage(CRawSysex* message);
+  // `arrival`: the count of bytes received before the message.
+  void HandleMessage(CRawSysex* message, COwedSendings::TArrival arrival);
   void CheckVersionMessage(const CSysexReference& message);
   void StartUsingPort();
   void StopUsingPort(EStatus status);
@@ -236,8 +238,11 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   void SendAgain(EStatus fatalStatus);
   // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
-  void HandleVersionAnswer(const CSysexReference& answer);
-  void HandleSpoiltMessage(bool completesAnAnswer);
+  void HandleVersionAnswer(const CSysexReference& answer, COwedSendings::TArrival arrival);
+  void HandleSpoiltMessage(bool completesAnAnswer, COwedSendings::TArrival arrival, bool repeatsTheLast);
+  // Whether the answer repeats the last request answer (version false) or
+  // version answer byte for byte; it becomes the last.
+  bool RepeatsTheLastAnswer(bool version, const CSysexReference& answer);
   void SendPendingMessages();
   void SendVersionRequest();
   void AskVersionAgainIfLost();
@@ -247,6 +252,9 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // The fence's answer did not come in time: asked once more.
   void AskFenceAgain();
   void Output(const unsigned char* bytes, int32_t size);
+  // Sends a message that is answered; returns the count of bytes received
+  // when it left: only a message received later may be its answer.
+  COwedSendings::TArrival OutputAnswered(const unsigned char* bytes, int32_t size);
   void Close();
 
   std::atomic<bool> fFatalErrorFlag{false};
@@ -268,8 +276,12 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // while there is no model. Cleared before the model is deleted.
   std::atomic<int> fSynthSlotCount{0};
   // What was sent and not yet seen answered, and what the port waits for:
-  // every answer is paired with a sending by order, never by time.
+  // every answer is paired with a sending by order, never by time, and
+  // only with one that left before the answer arrived.
   COwedSendings fOwed;
+  // The last request answer [0] and version answer [1] received: a copy
+  // repeats it.
+  std::vector<unsigned char> fLastAnswer[2];
   // A send now is the outstanding request again, not a new one.
   bool fReSending = false;
   const TPortNumber kPortNumber;

@@ -53,7 +53,17 @@ int32_t CSysexMIDIInput::CCircularBuffer::GetLengthOfSysex(uint32_t readBytes, u
   return 0;
 }
 
-CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex() {
+uint64_t CSysexMIDIInput::CCircularBuffer::ReceivedSoFar() const {
+  const uint32_t read = fReadBytes.load(std::memory_order_relaxed);  // ours
+  return fReadTotal + (fWrittenBytes.load(std::memory_order_acquire) - read);
+}
+
+void CSysexMIDIInput::CCircularBuffer::ReadUpTo(uint32_t read) {
+  fReadTotal += read - fReadBytes.load(std::memory_order_relaxed);
+  fReadBytes.store(read, std::memory_order_release);
+}
+
+CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex(uint64_t* arrival) {
   if (IsOverRun()) return nullptr;
   const uint32_t written = fWrittenBytes.load(std::memory_order_acquire);
   const uint32_t read = fReadBytes.load(std::memory_order_relaxed);  // ours
@@ -71,6 +81,7 @@ CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex() {
     return nullptr;
   }
   auto* message = new CRawSysex(length);
+  if (arrival != nullptr) *arrival = fReadTotal;
   PopBytes(length, message->GetBinary());
   return message;
 }
@@ -87,7 +98,7 @@ void CSysexMIDIInput::CCircularBuffer::PopBytes(int32_t count, unsigned char* de
   const uint32_t first = (size < kBufferSize - position) ? size : kBufferSize - position;
   std::memcpy(dest, fBuffer + position, first);
   if (first < size) std::memcpy(dest + first, fBuffer, size - first);
-  fReadBytes.store(read + size, std::memory_order_release);
+  ReadUpTo(read + size);
 }
 
 void CSysexMIDIInput::CCircularBuffer::Flush() {
@@ -95,6 +106,6 @@ void CSysexMIDIInput::CCircularBuffer::Flush() {
   // the writer may be copying; a message pushed meanwhile is either kept
   // whole or lost whole. The overrun ends only after the reader moved, so
   // the writer never sees a cleared flag with the old read count.
-  fReadBytes.store(fWrittenBytes.load(std::memory_order_acquire), std::memory_order_release);
+  ReadUpTo(fWrittenBytes.load(std::memory_order_acquire));
   fOverRunFlag.store(false, std::memory_order_release);
 }

@@ -8,6 +8,11 @@
 // divides 2^32), so no side ever copies a position the other is moving.
 // A counter is published with release after the bytes it covers, and read
 // with acquire before those bytes are touched.
+//
+// The reader also counts on in 64 bits (fReadTotal): a message's arrival
+// is the count of bytes received before it, which the link compares with
+// the count at each sending, so that no answer is paired with a sending
+// made after it arrived, however long the ring has run.
 
 #include <atomic>
 #include <cstdint>
@@ -27,8 +32,12 @@ class CSysexMIDIInput::CCircularBuffer {
 
   // Main thread.
   bool HasSysex() const;
-  CRawSysex* PopNextCompleteSysex();
+  // `arrival`, when given, receives the message's arrival.
+  CRawSysex* PopNextCompleteSysex(uint64_t* arrival = nullptr);
   void Flush();
+  // Bytes received so far: a message received from now on arrives at
+  // this count or later.
+  uint64_t ReceivedSoFar() const;
 
   bool IsOverRun() const { return fOverRunFlag.load(std::memory_order_acquire); }
   uint32_t BytesAvailable() const;
@@ -39,10 +48,13 @@ class CSysexMIDIInput::CCircularBuffer {
   // not hold one where it should.
   int32_t GetLengthOfSysex(uint32_t readBytes, uint32_t available) const;
   void PopBytes(int32_t count, unsigned char* dest);
+  // Moves the reader's counters up to `read` (main thread).
+  void ReadUpTo(uint32_t read);
 
   unsigned char fBuffer[kBufferSize];
   std::atomic<uint32_t> fWrittenBytes{0};
   std::atomic<uint32_t> fReadBytes{0};
+  uint64_t fReadTotal = 0;  // main thread only
   std::atomic<bool> fOverRunFlag{false};
   std::atomic<uint32_t> fOverRunDrops{0};
 };

@@ -38,7 +38,7 @@ bool CSysexMIDIInput::IsMessageAvailable() {
   return fCircularBuffer && fCircularBuffer->HasSysex();
 }
 
-CRawSysex* CSysexMIDIInput::PopNextCompleteSysex() {
+CRawSysex* CSysexMIDIInput::PopNextCompleteSysex(uint64_t* arrival) {
   // An overrun may begin on the MIDI thread between the caller's check and
   // this call: then there is quietly nothing to pop.
   if (fCircularBuffer && fCircularBuffer->IsOverRun()) return nullptr;
@@ -46,8 +46,10 @@ CRawSysex* CSysexMIDIInput::PopNextCompleteSysex() {
     _Assert("SysexMIDIInput", __LINE__);
     return nullptr;
   }
-  return fCircularBuffer->PopNextCompleteSysex();
+  return fCircularBuffer->PopNextCompleteSysex(arrival);
 }
+
+uint64_t CSysexMIDIInput::ReceivedSoFar() const { return fCircularBuffer ? fCircularBuffer->ReceivedSoFar() : 0; }
 
 void CSysexMIDIInput::Flush() {
   if (fCircularBuffer) fCircularBuffer->Flush();

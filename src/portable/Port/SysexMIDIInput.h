@@ -34,7 +34,12 @@ class CSysexMIDIInput {
   bool IsMessageAvailable();
   // The oldest message, owned by the caller; asserts that one is waiting.
   // Null without a report when an overrun began after IsMessageAvailable.
-  CRawSysex* PopNextCompleteSysex();
+  // `arrival`, when given, receives the count of bytes received before
+  // the message.
+  CRawSysex* PopNextCompleteSysex(uint64_t* arrival = nullptr);
+  // Main thread: the count of bytes received so far; a message received
+  // from now on has an arrival at least this.
+  uint64_t ReceivedSoFar() const;
   // Discards every unread message and ends an overrun.
   void Flush();
   bool IsOverRun() const;
