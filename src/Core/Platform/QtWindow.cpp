@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Timer.h"
@@ -89,6 +90,9 @@ constexpr int32_t kPaintWaitMS = 1000;
 // Activations the framework asks for are numbered in the order asked: the
 // window system answers them in that order.
 uint64_t gActivationSerial = 0;
+
+// A quit from outside the program asks about unsaved work.
+bool gQuitFromOutsideAsks = false;
 
 }  // namespace
 
@@ -169,6 +173,10 @@ class CQtWindowWidget : public QWidget {
   bool fPaintPending = false;
   int32_t fPaintAskedMS = 0;
 
+  // The X time of the session's request (a quit from outside) this window
+  // asks its question for; 0: none.
+  uint32_t fSessionRequestTime = 0;
+
   // Asks Qt to paint `area` from the framework's buffer.
   void Repaint(const QRect& area) {
     if (!fPaintPending) fPaintAskedMS = CTimer::GetRealMS();
@@ -223,13 +231,14 @@ class CQtWindowWidget : public QWidget {
   // X has: after requests asked later, whose windows were mapped, so that
   // an older request would win. It is held here instead and made once the
   // window is mapped, if the window is still the front document then.
+  // The session's question carries the time the session asked.
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
     fActivateWhenMapped = !IsMapped();
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
     if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
-      MacActivateForUser(this, MacUserRequestTime());
+      MacActivateForUser(this, fSessionRequestTime != 0 ? fSessionRequestTime : MacUserRequestTime());
     else
       activateWindow();
     fApplyingGeometry = false;
@@ -284,7 +293,7 @@ class CQtWindowWidget : public QWidget {
       // The user may have gone to another program meanwhile: without a
       // request of theirs to answer, the activation (at X's current time)
       // would take the focus from it.
-      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0;
+      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0 && fSessionRequestTime == 0;
       if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner && !userLeft)
         AskActivation();
       else
@@ -299,10 +308,18 @@ class CQtWindowWidget : public QWidget {
     return QWidget::eventFilter(watched, event);
   }
 
-  void mousePressEvent(QMouseEvent* event) override { PostMouseDown(event); }
-  void mouseDoubleClickEvent(QMouseEvent* event) override { PostMouseDown(event); }
+  // The click that brings the user back while a modal window is held back
+  // reaches no window: the modality is taken back first, and Qt blocks
+  // the windows under it from then on (as when a window manager activates
+  // the program before it passes the click on).
+  void mousePressEvent(QMouseEvent* event) override {
+    fPressLost = CQtWindow::BringModalWindowsForward();
+    if (!fPressLost) PostMouseDown(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;  // a control-click ends at its press
+    if (std::exchange(fPressLost, false)) return;
     CEventQueue::Post(MouseRecord(kMouseUp, event, fOwner));
   }
 
@@ -334,7 +351,7 @@ class CQtWindowWidget : public QWidget {
 
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-      CQtWindow::TakeModalitiesBack();  // the user is back
+      CQtWindow::BringModalWindowsForward();  // the user is back
       NoteActivated();
     }
     QWidget::changeEvent(event);
@@ -458,6 +475,7 @@ class CQtWindowWidget : public QWidget {
   CQtWindow* fOwner;
   QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
   bool fActivateWhenMapped = false;  // an activation asked before X mapped the window
+  bool fPressLost = false;  // the press of the click under way reached no window
   QPoint fWheelCarry;  // wheel angle not yet scrolled
   // The activation the framework last asked for this window that no
   // activation has settled yet (its serial; 0: none).
@@ -526,7 +544,17 @@ void CQtWindow::PlatformShow(bool show) {
   // to come forward, as the others do in the background. Shown at the
   // user's request a window carries the time of that request and is
   // activated.
-  const bool unasked = MacAnotherProgramHasTheUser();
+  bool unasked = MacAnotherProgramHasTheUser();
+  // A quit from outside (the session ending) is a request too: its
+  // question comes forward with the keys at X's time now, after whatever
+  // the user typed elsewhere before. Only the question: nothing else the
+  // quit shows or closes takes the focus.
+  fWidget->fSessionRequestTime = 0;
+  const bool sessionAsks = unasked && gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal;
+  if (sessionAsks) {
+    fWidget->fSessionRequestTime = MacServerTimeNow();
+    unasked = false;
+  }
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;
@@ -550,27 +578,45 @@ void CQtWindow::PlatformShow(bool show) {
     MacPlaceBelowOtherProgram(fWidget);
   }
   fWidget->WatchExposures();
-  ActivateFrontDocument();
+  if (sessionAsks)
+    fWidget->AskActivation();
+  else
+    ActivateFrontDocument();
 }
 
-void CQtWindow::TakeModalitiesBack() {
-  for (int i = 0; i < CountWindows(); ++i) {
+bool CQtWindow::BringModalWindowsForward() {
+  // Back-most first: the window shown or raised last is on top, and of
+  // those shown again Qt's modal one, blocking the others; that is the
+  // front-most, whose loop waits.
+  bool heldBack = false;
+  for (int i = CountWindows() - 1; i >= 0; --i) {
     auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
-    if (window == nullptr || !window->fModalityHeldBack) continue;
-    window->fModalityHeldBack = false;
-    // Qt takes a window as modal from its showing on: shown again, it
-    // blocks the others before they take the click that brought the user
-    // back, and is activated as any modal window Qt shows.
+    if (window == nullptr || window->GetLayer() != ENativeWindowLayer::kModal || !window->fWidget->isVisible())
+      continue;
     CQtWindowWidget* widget = window->fWidget;
     widget->fApplyingGeometry = true;
-    widget->hide();
-    widget->setWindowModality(Qt::ApplicationModal);
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
-    widget->show();
+    if (window->fModalityHeldBack) {
+      window->fModalityHeldBack = false;
+      heldBack = true;
+      // Qt takes a window as modal from its showing on: shown again, it
+      // blocks the others before they take the click that brought the
+      // user back, and is activated as any modal window Qt shows.
+      widget->hide();
+      widget->setWindowModality(Qt::ApplicationModal);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+      widget->show();
+    }
+    // The other program's window may lie over it, and without a window
+    // manager a window mapped again keeps its place under it.
+    widget->raise();
+    window->fRaiseHeldBack = false;
     widget->fApplyingGeometry = false;
   }
+  return heldBack;
 }
+
+void MacNoteQuitFromOutsideAsking(bool asking) { gQuitFromOutsideAsks = asking; }
 
 namespace {
 // Qt's modified mark takes the place of a "[*]" in the title; one the title

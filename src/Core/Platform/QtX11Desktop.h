@@ -45,8 +45,11 @@ uint32_t MacTimeOfStartupId(const std::string& startupId);
 // XDG_ACTIVATION_TOKEN); empty for a start from a terminal. Read before Qt
 // takes it from the environment.
 std::string MacLauncherStartupId();
-// A start-up id of a launcher's form made now from the X server's time
-// (a round trip on a connection of its own); empty without X.
+// The X server's time now (a round trip on a connection of its own); 0
+// without X.
+uint32_t MacServerTimeNow();
+// A start-up id of a launcher's form made now from the X server's time;
+// empty without X.
 std::string MacStartupIdNow();
 
 // A file dialog of the program runs (whoever draws it).
