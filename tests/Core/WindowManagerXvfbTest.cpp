@@ -252,6 +252,11 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     gUser->Click(place.left() + 10, place.top() + 10);
     bool first = true;
     for (const auto& [box, answer] : boxes) {
+      // A box answered out of its turn is gone.
+      if (!CABCWindow::IsWindow(box)) {
+        ADD_FAILURE() << "a box was answered out of its turn";
+        break;
+      }
       SCOPED_TRACE(box->GetScript());
       EXPECT_TRUE(TurnUntil([&] { return ModalWrong(box).empty(); })) << ModalWrong(box);
       if (first)
@@ -569,9 +574,9 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
        }},
   };
   ASSERT_TRUE(CQuitSignals::Install());
-  fApp->BeginRunning();
   for (const SQuitRow& row : rows) {
     SCOPED_TRACE(row.fName);
+    fApp->BeginRunning();
     CRecordingWindow* document = OpenDocument(0, 100);
     ASSERT_TRUE(UserActivates(document));
     ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
@@ -601,7 +606,6 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
     gUser->CloseWindow(other);
     fOthers.clear();
     TurnFor(milliseconds(50));
-    if (HasFailure()) break;
   }
   CQuitSignals::Remove();
 }

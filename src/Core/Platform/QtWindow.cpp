@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "Core/Foundation/Debug.h"
 #include "Core/Foundation/Timer.h"
@@ -173,9 +172,8 @@ class CQtWindowWidget : public QWidget {
   bool fPaintPending = false;
   int32_t fPaintAskedMS = 0;
 
-  // The X time of the session's request (a quit from outside) this window
-  // asks its question for; 0: none.
-  uint32_t fSessionRequestTime = 0;
+  // The window asks the session's question (a quit from outside's).
+  bool fSessionAsks = false;
 
   // Asks Qt to paint `area` from the framework's buffer.
   void Repaint(const QRect& area) {
@@ -231,14 +229,15 @@ class CQtWindowWidget : public QWidget {
   // X has: after requests asked later, whose windows were mapped, so that
   // an older request would win. It is held here instead and made once the
   // window is mapped, if the window is still the front document then.
-  // The session's question carries the time the session asked.
+  // The session's question is activated at X's current time: the session
+  // asked a moment ago.
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
     fActivateWhenMapped = !IsMapped();
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
     if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
-      MacActivateForUser(this, fSessionRequestTime != 0 ? fSessionRequestTime : MacUserRequestTime());
+      MacActivateForUser(this, fSessionAsks ? 0 : MacUserRequestTime());
     else
       activateWindow();
     fApplyingGeometry = false;
@@ -293,7 +292,7 @@ class CQtWindowWidget : public QWidget {
       // The user may have gone to another program meanwhile: without a
       // request of theirs to answer, the activation (at X's current time)
       // would take the focus from it.
-      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0 && fSessionRequestTime == 0;
+      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0 && !fSessionAsks;
       if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner && !userLeft)
         AskActivation();
       else
@@ -313,13 +312,11 @@ class CQtWindowWidget : public QWidget {
   // the windows under it from then on (as when a window manager activates
   // the program before it passes the click on).
   void mousePressEvent(QMouseEvent* event) override {
-    fPressLost = CQtWindow::BringModalWindowsForward();
-    if (!fPressLost) PostMouseDown(event);
+    if (!CQtWindow::BringModalWindowsForward()) PostMouseDown(event);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;  // a control-click ends at its press
-    if (std::exchange(fPressLost, false)) return;
     CEventQueue::Post(MouseRecord(kMouseUp, event, fOwner));
   }
 
@@ -475,7 +472,6 @@ class CQtWindowWidget : public QWidget {
   CQtWindow* fOwner;
   QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
   bool fActivateWhenMapped = false;  // an activation asked before X mapped the window
-  bool fPressLost = false;  // the press of the click under way reached no window
   QPoint fWheelCarry;  // wheel angle not yet scrolled
   // The activation the framework last asked for this window that no
   // activation has settled yet (its serial; 0: none).
@@ -546,15 +542,11 @@ void CQtWindow::PlatformShow(bool show) {
   // activated.
   bool unasked = MacAnotherProgramHasTheUser();
   // A quit from outside (the session ending) is a request too: its
-  // question comes forward with the keys at X's time now, after whatever
-  // the user typed elsewhere before. Only the question: nothing else the
-  // quit shows or closes takes the focus.
-  fWidget->fSessionRequestTime = 0;
+  // question comes forward with the keys. Only the question: nothing else
+  // the quit shows or closes takes the focus.
   const bool sessionAsks = unasked && gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal;
-  if (sessionAsks) {
-    fWidget->fSessionRequestTime = MacServerTimeNow();
-    unasked = false;
-  }
+  fWidget->fSessionAsks = sessionAsks;
+  if (sessionAsks) unasked = false;
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;

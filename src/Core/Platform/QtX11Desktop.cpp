@@ -363,10 +363,11 @@ std::string MacLauncherStartupId() {
   return {};
 }
 
-uint32_t MacServerTimeNow() {
-  // The time of a change to a window of a connection of its own.
+std::string MacStartupIdNow() {
+  // The server's time now: that of a change to a window of a connection
+  // of its own.
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  uint32_t time = 0;
+  std::string id;
   if (xcb_connection_has_error(connection) == 0) {
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -376,18 +377,15 @@ uint32_t MacServerTimeNow() {
     xcb_flush(connection);
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
       const bool found = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
-      if (found) time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+      if (found)
+        id = "start-" + std::to_string(getpid()) + "_TIME" +
+             std::to_string(reinterpret_cast<xcb_property_notify_event_t*>(event)->time);
       std::free(event);
       if (found) break;
     }
   }
   xcb_disconnect(connection);
-  return time;
-}
-
-std::string MacStartupIdNow() {
-  const uint32_t time = MacServerTimeNow();
-  return time != 0 ? "start-" + std::to_string(getpid()) + "_TIME" + std::to_string(time) : std::string();
+  return id;
 }
 
 void MacNoteOwnDialogRunning(bool running) { gOwnDialogRunning = running; }

@@ -45,18 +45,15 @@ uint32_t MacTimeOfStartupId(const std::string& startupId);
 // XDG_ACTIVATION_TOKEN); empty for a start from a terminal. Read before Qt
 // takes it from the environment.
 std::string MacLauncherStartupId();
-// The X server's time now (a round trip on a connection of its own); 0
-// without X.
-uint32_t MacServerTimeNow();
-// A start-up id of a launcher's form made now from the X server's time;
-// empty without X.
+// A start-up id of a launcher's form made now from the X server's time
+// (a round trip on a connection of its own); empty without X.
 std::string MacStartupIdNow();
 
 // A file dialog of the program runs (whoever draws it).
 void MacNoteOwnDialogRunning(bool running);
 
 // Asks X to make the window active with the keyboard focus for the
-// user's request of `time`: under a window manager an activation request
+// user's request of `time` (0: X's current time): under a window manager an activation request
 // carrying that time, marked as a direct user action (the window manager
 // decides as for every such request), else (and for a window that takes no focus from a
 // window manager) the focus set at that time. Raising stays with the
