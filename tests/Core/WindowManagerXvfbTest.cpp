@@ -219,8 +219,17 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   // programs' windows.
   std::string ModalWrong(CAlertBox* box) {
     if (QApplication::activeModalWidget() != Widget(box)) return "another window is Qt's modal one";
+    if (!Widget(box)->windowHandle()->isExposed()) return "the box is not exposed";
+    if (CABCWindow::GetSelected() != box) return "the box is not the program's front window";
     if (gUser->ActiveWindow() != XId(box))
       return "X has " + std::to_string(gUser->ActiveWindow()) + " active, not the box " + std::to_string(XId(box));
+    // Where the user sees it: X's frame holds the client area the program
+    // knows (a window mapped again is placed anew).
+    const QRect client = Widget(box)->geometry();
+    const testsupport::CXClient::SRect frame = gUser->FrameRect(XId(box));
+    if (frame.fLeft > client.left() || frame.fTop > client.top() || frame.fRight <= client.right() ||
+        frame.fBottom <= client.bottom())
+      return "the box is not where the program has it";
     const std::vector<uint64_t> order = gUser->StackingOrder();
     const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
     for (CABCWindow* window : AllWindows()) {
@@ -242,16 +251,16 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   // The user comes back with a click on `document`, under modal boxes held
-  // back meanwhile (front-most first), and answers them in turn: the front
-  // one with a click on its default button, the next with Return. Each is
-  // the one to answer when its turn comes; the click that brought the user
-  // back reached no window.
+  // back meanwhile (front-most first), and answers them in turn with
+  // Return. Each is the one to answer when its turn comes; the click that
+  // brought the user back reached no window.
   void ComeBackAndAnswer(CRecordingWindow* document,
                          const std::vector<std::pair<CAlertBox*, CAlertBox::EResult*>>& boxes) {
     const QRect place = Widget(document)->geometry();
     gUser->Click(place.left() + 10, place.top() + 10);
-    bool first = true;
-    for (const auto& [box, answer] : boxes) {
+    for (const auto& [heldBox, heldAnswer] : boxes) {
+      CAlertBox* box = heldBox;
+      const CAlertBox::EResult* answer = heldAnswer;
       // A box answered out of its turn is gone.
       if (!CABCWindow::IsWindow(box)) {
         ADD_FAILURE() << "a box was answered out of its turn";
@@ -259,11 +268,7 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
       }
       SCOPED_TRACE(box->GetScript());
       EXPECT_TRUE(TurnUntil([&] { return ModalWrong(box).empty(); })) << ModalWrong(box);
-      if (first)
-        ClickButton(box, 0);
-      else
-        gUser->TypeKey(XK_Return);
-      first = false;
+      gUser->TypeKey(XK_Return);
       EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the box took no answer";
       CABCWindow::CloseAllMarkedForClosing();
     }

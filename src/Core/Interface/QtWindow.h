@@ -133,6 +133,8 @@ class CQtWindow : public CNativeWindow {
   // first, those whose modality was held back shown again modal. Whether
   // there were any of those.
   static bool BringModalWindowsForward();
+  // A modal window's modality is held back.
+  static bool IsModalityHeldBack();
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;

@@ -172,8 +172,6 @@ class CQtWindowWidget : public QWidget {
   bool fPaintPending = false;
   int32_t fPaintAskedMS = 0;
 
-  // The window asks the session's question (a quit from outside's).
-  bool fSessionAsks = false;
 
   // Asks Qt to paint `area` from the framework's buffer.
   void Repaint(const QRect& area) {
@@ -229,15 +227,13 @@ class CQtWindowWidget : public QWidget {
   // X has: after requests asked later, whose windows were mapped, so that
   // an older request would win. It is held here instead and made once the
   // window is mapped, if the window is still the front document then.
-  // The session's question is activated at X's current time: the session
-  // asked a moment ago.
   void AskActivation() {
     fActivationAsked = ++gActivationSerial;
     fActivateWhenMapped = !IsMapped();
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
     if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
-      MacActivateForUser(this, fSessionAsks ? 0 : MacUserRequestTime());
+      MacActivateForUser(this, MacUserRequestTime());
     else
       activateWindow();
     fApplyingGeometry = false;
@@ -292,7 +288,7 @@ class CQtWindowWidget : public QWidget {
       // The user may have gone to another program meanwhile: without a
       // request of theirs to answer, the activation (at X's current time)
       // would take the focus from it.
-      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0 && !fSessionAsks;
+      const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0;
       if (fActivationAsked != 0 && CQtWindow::FrontDocument() == fOwner && !userLeft)
         AskActivation();
       else
@@ -312,7 +308,8 @@ class CQtWindowWidget : public QWidget {
   // the windows under it from then on (as when a window manager activates
   // the program before it passes the click on).
   void mousePressEvent(QMouseEvent* event) override {
-    if (!CQtWindow::BringModalWindowsForward()) PostMouseDown(event);
+    if (CQtWindow::IsModalityHeldBack() && CQtWindow::BringModalWindowsForward()) return;
+    PostMouseDown(event);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -542,11 +539,10 @@ void CQtWindow::PlatformShow(bool show) {
   // activated.
   bool unasked = MacAnotherProgramHasTheUser();
   // A quit from outside (the session ending) is a request too: its
-  // question comes forward with the keys. Only the question: nothing else
-  // the quit shows or closes takes the focus.
-  const bool sessionAsks = unasked && gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal;
-  fWidget->fSessionAsks = sessionAsks;
-  if (sessionAsks) unasked = false;
+  // question is shown as any modal window the user asked for, which Qt
+  // activates. Only the question: nothing else the quit shows or closes
+  // takes the focus.
+  if (gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal) unasked = false;
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;
@@ -570,10 +566,15 @@ void CQtWindow::PlatformShow(bool show) {
     MacPlaceBelowOtherProgram(fWidget);
   }
   fWidget->WatchExposures();
-  if (sessionAsks)
-    fWidget->AskActivation();
-  else
-    ActivateFrontDocument();
+  ActivateFrontDocument();
+}
+
+bool CQtWindow::IsModalityHeldBack() {
+  for (int i = 0; i < CountWindows(); ++i) {
+    auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+    if (window != nullptr && window->fModalityHeldBack) return true;
+  }
+  return false;
 }
 
 bool CQtWindow::BringModalWindowsForward() {

@@ -53,7 +53,7 @@ std::string MacStartupIdNow();
 void MacNoteOwnDialogRunning(bool running);
 
 // Asks X to make the window active with the keyboard focus for the
-// user's request of `time` (0: X's current time): under a window manager an activation request
+// user's request of `time`: under a window manager an activation request
 // carrying that time, marked as a direct user action (the window manager
 // decides as for every such request), else (and for a window that takes no focus from a
 // window manager) the focus set at that time. Raising stays with the
