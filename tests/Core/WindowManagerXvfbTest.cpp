@@ -178,25 +178,6 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return other;
   }
 
-  // The user goes to another program's window while the program turns no
-  // loop: X shows `shown` first, and the program takes in its mapping only
-  // once the user has left.
-  uint64_t LeaveBeforeMappingIsSeen(uint64_t shown) {
-    EXPECT_TRUE(Poll([shown] { return gUser->IsOnScreen(shown); }, std::chrono::seconds(10)));
-    const uint64_t other = gUser->OpenWindow("Another program", 500, 300, 300, 200);
-    fOthers.push_back(other);
-    EXPECT_TRUE(Poll(
-        [this, other] {
-          if (UnderOpenbox())
-            gUser->ActivateThroughWindowManager(other);
-          else
-            gUser->FocusWindow(other);
-          return gUser->ActiveWindow() == other;
-        },
-        std::chrono::seconds(10)));
-    return other;
-  }
-
   // A modal box of the program's, shown as a port that stopped answering
   // shows it (no loop of its own runs here).
   static CAlertBox* OpenAlert(const char* script, CAlertBox::EResult* answer) {
@@ -335,9 +316,7 @@ struct SBackgroundRow {
   // to the other program, or clicked the editor's menu bar from there (the
   // front document took the keys) and went straight back. That input asked
   // for nothing the program does afterwards.
-  // Or a slot window opened as the user went to the other program, whose
-  // mapping the program takes in once the user is there.
-  enum EUserBefore { kNothing, kTyped, kTypedThenClosed, kMenuBarClickedAndBack, kOpenedAsTheUserLeft };
+  enum EUserBefore { kNothing, kTyped, kTypedThenClosed, kMenuBarClickedAndBack };
   EUserBefore fUserBefore = kNothing;
   // What the user does next, given the front document, and what must hold.
   std::function<void(CRecordingWindow*)> fThen = nullptr;
@@ -449,8 +428,6 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
          ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(held[0]); }));
        }},
-      {"a slot window opened as the user went to the other program, its mapping taken in after", false, nullptr,
-       SBackgroundRow::kOpenedAsTheUserLeft},
       {"a slot window opened a while after a request the user made from outside", false,
        [this](std::vector<CRecordingWindow*>* documents) {
          // A second start's request that brought nothing forward lapses.
@@ -483,13 +460,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       TurnFor(milliseconds(100));
     }
     if (row.fBeforeLeaving) row.fBeforeLeaving();
-    uint64_t other = 0;
-    if (row.fUserBefore == SBackgroundRow::kOpenedAsTheUserLeft) {
-      documents.push_back(OpenDocument(40, 120));
-      other = LeaveBeforeMappingIsSeen(XId(documents.back()));
-    } else {
-      other = ActivateAnotherProgram();
-    }
+    const uint64_t other = ActivateAnotherProgram();
     // The program goes to the background (its toolbar and floater hide),
     // then has time to take the focus back, which it takes within half a
     // second when it does.

@@ -46,7 +46,6 @@ struct CXClient::SLibrary {
   decltype(&XTranslateCoordinates) fTranslate = nullptr;
   decltype(&XSelectInput) fSelect = nullptr;
   decltype(&XWindowEvent) fWindowEvent = nullptr;
-  decltype(&XGetWindowAttributes) fAttributes = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -152,7 +151,7 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) && Load(x.fX11, "XDeleteProperty", &x.fDeleteProperty) &&
       Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage) &&
       Load(x.fX11, "XTranslateCoordinates", &x.fTranslate) && Load(x.fX11, "XSelectInput", &x.fSelect) &&
-      Load(x.fX11, "XWindowEvent", &x.fWindowEvent) && Load(x.fX11, "XGetWindowAttributes", &x.fAttributes);
+      Load(x.fX11, "XWindowEvent", &x.fWindowEvent);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
@@ -251,12 +250,6 @@ void CXClient::Click(int x, int y, unsigned button) {
   fX->fButton(fX->fDisplay, button, True, CurrentTime);
   fX->fButton(fX->fDisplay, button, False, CurrentTime);
   Sync();
-}
-
-bool CXClient::IsOnScreen(uint64_t window) {
-  XWindowAttributes attributes{};
-  return fX->fAttributes(fX->fDisplay, static_cast<Window>(window), &attributes) != 0 &&
-         attributes.map_state == IsViewable;
 }
 
 std::vector<uint64_t> CXClient::StackingOrder() {

@@ -48,8 +48,6 @@ class CXClient {
   // Presses and releases a button (the first: the left) at a point of the
   // screen.
   void Click(int x, int y, unsigned button = 1);
-  // X shows `window` (it and every window it lies in are mapped).
-  bool IsOnScreen(uint64_t window);
   // The top-level windows bottom to top, each given as the client window
   // it holds (the window manager's frames looked through).
   std::vector<uint64_t> StackingOrder();
