@@ -172,7 +172,6 @@ class CQtWindowWidget : public QWidget {
   bool fPaintPending = false;
   int32_t fPaintAskedMS = 0;
 
-
   // Asks Qt to paint `area` from the framework's buffer.
   void Repaint(const QRect& area) {
     if (!fPaintPending) fPaintAskedMS = CTimer::GetRealMS();
