@@ -221,10 +221,11 @@ class CRecordingWindow : public NSRavlin::CDocumentWindow {
   }
   bool IsCloseOK() override {
     ++fCloseAsked;
-    return fCloseAnswer;
+    return fOnCloseAsked ? fOnCloseAsked() : fCloseAnswer;
   }
 
   bool fCloseAnswer = true;
+  std::function<bool()> fOnCloseAsked;  // asks the user instead, when set
   int fCloseAsked = 0;
   int fDrops = 0;
   int fContextMenus = 0;

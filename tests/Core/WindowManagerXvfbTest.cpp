@@ -14,12 +14,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <X11/keysym.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -32,7 +34,10 @@
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortMenu.h"
+#include "Core/Interface/PushButtonView.h"
 #include "Core/Platform/PosixInstanceLink.h"
+#include "Core/Platform/PosixQuitSignals.h"
+#include "Core/Platform/QtFileDialogs.h"
 #include "Core/Platform/QtX11Desktop.h"
 #include "Core/Interface/FloaterWindow.h"
 #include "Core/Interface/QtMenu.h"
@@ -119,9 +124,8 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return true;
   }
 
-  static uint64_t XId(CABCWindow* window) {
-    return static_cast<CQtWindow*>(window->GetNative())->GetWidget()->winId();
-  }
+  static QWidget* Widget(CABCWindow* window) { return static_cast<CQtWindow*>(window->GetNative())->GetWidget(); }
+  static uint64_t XId(CABCWindow* window) { return Widget(window)->winId(); }
 
   CRecordingWindow* OpenDocument(int16_t left, int16_t top) {
     auto* window = new CRecordingWindow("Patch");
@@ -172,6 +176,84 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     }
     EXPECT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
     return other;
+  }
+
+  // A modal box of the program's, shown as a port that stopped answering
+  // shows it (no loop of its own runs here).
+  static CAlertBox* OpenAlert(const char* script, CAlertBox::EResult* answer) {
+    *answer = CAlertBox::kResultNotReady;
+    auto* box = new CAlertBox(script, answer);
+    box->Prime();
+    box->SetModalFlag(true);
+    return box;
+  }
+
+  // The box has taken an answer (the set-up pass hands it a pressed button).
+  bool Answered(const CAlertBox::EResult* answer) {
+    fApp->ForceSetup();
+    return *answer != CAlertBox::kResultNotReady;
+  }
+
+  // What is wrong with the modal box the user is to answer now (empty:
+  // nothing): it is Qt's modal window and X's active window, and lies over
+  // the program's other documents and modal windows and over the other
+  // programs' windows.
+  std::string ModalWrong(CAlertBox* box) {
+    if (QApplication::activeModalWidget() != Widget(box)) return "another window is Qt's modal one";
+    if (!Widget(box)->windowHandle()->isExposed()) return "the box is not exposed";
+    if (CABCWindow::GetSelected() != box) return "the box is not the program's front window";
+    if (gUser->ActiveWindow() != XId(box))
+      return "X has " + std::to_string(gUser->ActiveWindow()) + " active, not the box " + std::to_string(XId(box));
+    // Where the user sees it: X's frame holds the client area the program
+    // knows (a window mapped again is placed anew).
+    const QRect client = Widget(box)->geometry();
+    const testsupport::CXClient::SRect frame = gUser->FrameRect(XId(box));
+    if (frame.fLeft > client.left() || frame.fTop > client.top() || frame.fRight <= client.right() ||
+        frame.fBottom <= client.bottom())
+      return "the box is not where the program has it";
+    const std::vector<uint64_t> order = gUser->StackingOrder();
+    const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
+    for (CABCWindow* window : AllWindows()) {
+      if (window == box || window == fApp->GetToolbar() || !Widget(window)->isVisible() ||
+          window->GetNative()->GetLayer() == ENativeWindowLayer::kFloating)
+        continue;
+      if (place(XId(window)) > place(XId(box))) return window->GetNative()->GetTitle() + " lies over the box";
+    }
+    for (uint64_t other : fOthers)
+      if (place(other) > place(XId(box))) return "the other program lies over the box";
+    return {};
+  }
+
+  // The user clicks the middle of the box's button (0: the default).
+  static void ClickButton(CAlertBox* box, int index) {
+    const CLocalRect rect = box->GetButton(index)->GetRect();
+    const QPoint at = Widget(box)->mapToGlobal(QPoint((rect.fLeft + rect.fRight) / 2, (rect.fTop + rect.fBottom) / 2));
+    gUser->Click(at.x(), at.y());
+  }
+
+  // The user comes back with a click on `document`, under modal boxes held
+  // back meanwhile (front-most first), and answers them in turn with
+  // Return. Each is the one to answer when its turn comes; the click that
+  // brought the user back reached no window.
+  void ComeBackAndAnswer(CRecordingWindow* document,
+                         const std::vector<std::pair<CAlertBox*, CAlertBox::EResult*>>& boxes) {
+    const QRect place = Widget(document)->geometry();
+    gUser->Click(place.left() + 10, place.top() + 10);
+    for (const auto& [heldBox, heldAnswer] : boxes) {
+      CAlertBox* box = heldBox;
+      const CAlertBox::EResult* answer = heldAnswer;
+      // A box answered out of its turn is gone.
+      if (!CABCWindow::IsWindow(box)) {
+        ADD_FAILURE() << "a box was answered out of its turn";
+        break;
+      }
+      SCOPED_TRACE(box->GetScript());
+      EXPECT_TRUE(TurnUntil([&] { return ModalWrong(box).empty(); })) << ModalWrong(box);
+      gUser->TypeKey(XK_Return);
+      EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the box took no answer";
+      CABCWindow::CloseAllMarkedForClosing();
+    }
+    EXPECT_EQ(document->fClicks, "") << "the click that brought the user back reached the document";
   }
 
   // What is wrong with the other program's window (empty: nothing): it is
@@ -238,6 +320,8 @@ struct SBackgroundRow {
   EUserBefore fUserBefore = kNothing;
   // What the user does next, given the front document, and what must hold.
   std::function<void(CRecordingWindow*)> fThen = nullptr;
+  // What the user opened before going to the other program.
+  std::function<void()> fBeforeLeaving = nullptr;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -247,10 +331,10 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   // The alert a synthesizer that stopped answering brings, and its answer.
   CAlertBox* alert = nullptr;
   CAlertBox::EResult answer = CAlertBox::kResultNotReady;
-  const auto answered = [&] {
-    fApp->ForceSetup();  // the set-up pass hands a pressed button to the alert
-    return answer != CAlertBox::kResultNotReady;
-  };
+  const auto answered = [&] { return Answered(&answer); };
+  // Modal boxes held back, back-most first, and their answers.
+  std::vector<CAlertBox*> held;
+  CAlertBox::EResult heldAnswers[2] = {};
   const std::vector<SBackgroundRow> rows = {
       {"a patch window", false, nullptr},
       {"a patch window and a floater", true, nullptr},
@@ -321,6 +405,29 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       {"a slot window opened right after the user clicked the menu bar and went back", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kMenuBarClickedAndBack},
+      // Each box comes back in its order: the front-most, whose loop waits,
+      // first.
+      {"two alerts, the user back with a click on a document", false,
+       [&](std::vector<CRecordingWindow*>*) {
+         held = {OpenAlert("[STOP]Port 1 does not answer.[OK]", &heldAnswers[0]),
+                 OpenAlert("[STOP]Port 2 does not answer.[OK]", &heldAnswers[1])};
+       },
+       SBackgroundRow::kNothing,
+       [&](CRecordingWindow* document) {
+         ComeBackAndAnswer(document, {{held[1], &heldAnswers[1]}, {held[0], &heldAnswers[0]}});
+       }},
+      {"an alert over the dialog the user had open, the user back with a click on a document", false,
+       [&](std::vector<CRecordingWindow*>*) {
+         held.push_back(OpenAlert("[STOP]The synthesizer does not answer.[OK]", &heldAnswers[1]));
+       },
+       SBackgroundRow::kNothing,
+       [&](CRecordingWindow* document) {
+         ComeBackAndAnswer(document, {{held[1], &heldAnswers[1]}, {held[0], &heldAnswers[0]}});
+       },
+       [&] {
+         held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
+         ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(held[0]); }));
+       }},
       {"a slot window opened a while after a request the user made from outside", false,
        [this](std::vector<CRecordingWindow*>* documents) {
          // A second start's request that brought nothing forward lapses.
@@ -352,6 +459,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       documents.pop_back();
       TurnFor(milliseconds(100));
     }
+    if (row.fBeforeLeaving) row.fBeforeLeaving();
     const uint64_t other = ActivateAnotherProgram();
     // The program goes to the background (its toolbar and floater hide),
     // then has time to take the focus back, which it takes within half a
@@ -384,6 +492,98 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   }
   CNativeMenuManager::DeleteMenu(file.GetID());
   CNativeMenuManager::DrawMenuBar();
+}
+
+// ---------------------------------------------------------------- a quit from outside
+
+// What the user answers to the question about unsaved work; whether the
+// window may close then.
+struct SQuitRow {
+  const char* fName;
+  std::function<bool(CAlertBox* question, const CAlertBox::EResult* answer)> fAnswer;
+};
+
+// SIGTERM (as a session's end sends it) while the user works in another
+// program, keys typed there just before: the question about unsaved work
+// comes forward with the keys, over everything; the keys typed before
+// stay where they went; what the user answers holds.
+TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
+  const std::vector<SQuitRow> rows = {
+      {"Cancel keeps the work and the program",
+       [this](CAlertBox*, const CAlertBox::EResult* answer) {
+         gUser->TypeKey(XK_Escape);
+         EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "Escape went elsewhere";
+         return *answer == CAlertBox::kDefaultResult1;
+       }},
+      {"Save opens the save dialog in front with the keys",
+       [this](CAlertBox* question, const CAlertBox::EResult* answer) {
+         ClickButton(question, 0);
+         EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the click on Save went elsewhere";
+         CABCWindow::CloseAllMarkedForClosing();
+         // The user sees the dialog with the keys, and cancels it.
+         bool inFront = false;
+         QTimer user;
+         QObject::connect(&user, &QTimer::timeout, [&] {
+           auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+           if (inFront || dialog == nullptr || !dialog->windowHandle()->isExposed() ||
+               gUser->ActiveWindow() != dialog->winId())
+             return;
+           inFront = true;
+           gUser->TypeKey(XK_Escape);
+         });
+         user.start(20);
+         QTimer watchdog;
+         watchdog.setSingleShot(true);
+         QObject::connect(&watchdog, &QTimer::timeout, [] {
+           if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+         });
+         watchdog.start(10000);
+         SFileDialogRequest request;
+         request.fKind = SFileDialogRequest::kSaveFile;
+         request.fClientName = "Shell Test";
+         request.fTemplateName = "NoName.pch";
+         request.fFilters = {{"Patch", {".pch"}}};
+         const SFileDialogAnswer saved = CFileDialogChooser::Get()->Choose(request);
+         EXPECT_TRUE(inFront) << "the save dialog never had the keys";
+         EXPECT_FALSE(saved.fConfirmed);
+         return false;  // not saved: the window stays
+       }},
+  };
+  ASSERT_TRUE(CQuitSignals::Install());
+  for (const SQuitRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    fApp->BeginRunning();
+    CRecordingWindow* document = OpenDocument(0, 100);
+    ASSERT_TRUE(UserActivates(document));
+    ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
+    const uint64_t other = ActivateAnotherProgram();
+    ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    // Return, typed into the other program, would answer the question.
+    gUser->TypeKey(XK_Return);
+    bool asked = false;
+    document->fOnCloseAsked = [&] {
+      asked = true;
+      CAlertBox::EResult answer = CAlertBox::kResultNotReady;
+      CAlertBox* question = OpenAlert("[WARN]Patch    NoName    not Saved![Cancel][Don't Save][Save]", &answer);
+      EXPECT_TRUE(TurnUntil([&] { return ModalWrong(question).empty(); })) << ModalWrong(question);
+      EXPECT_FALSE(Answered(&answer)) << "a key typed into the other program before the quit answered it";
+      const bool close = row.fAnswer(question, &answer);
+      CABCWindow::CloseAllMarkedForClosing();
+      return close;
+    };
+    std::raise(SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!asked && std::chrono::steady_clock::now() < end) fApp->DriveCompleteEventLoop();
+    EXPECT_TRUE(asked) << "the quit asked nothing";
+    EXPECT_TRUE(CABCWindow::IsWindow(document)) << "the work is gone";
+    EXPECT_EQ(fApp->GetRunState(), CApplication::kRunningEventLoop) << "the program quits";
+    document->fOnCloseAsked = nullptr;
+    shelltest::DeleteAllWindows();
+    gUser->CloseWindow(other);
+    fOthers.clear();
+    TurnFor(milliseconds(50));
+  }
+  CQuitSignals::Remove();
 }
 
 // Without a window manager nothing gives a new window the focus: these rows

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Graphics/BitmapCache.h"
@@ -422,11 +423,19 @@ void CApplication::DriveCompleteEventLoop() {
     }
     if (fRunState == kRequestingQuit) {
       fRunState = kRunningEventLoop;
+      // A quit from outside is the session's request: its questions come
+      // forward whoever has the focus.
       struct SAsking {
-        explicit SAsking(bool* flag) : fFlag(flag) { *fFlag = true; }
-        ~SAsking() { *fFlag = false; }
+        SAsking(bool* flag, bool fromOutside) : fFlag(flag) {
+          *fFlag = true;
+          MacNoteQuitFromOutsideAsking(fromOutside);
+        }
+        ~SAsking() {
+          *fFlag = false;
+          MacNoteQuitFromOutsideAsking(false);
+        }
         bool* fFlag;
-      } asking(&fAskingToQuit);
+      } asking(&fAskingToQuit, std::exchange(fQuitFromOutside, false));
       if (CABCWindow::TryClosingAllWindows()) fRunState = kQuitting;
     } else if (fRunState == kRunningEventLoop) {
       if (IsIdleBoosted())
@@ -890,7 +899,9 @@ void CApplication::PrivateHandleOpenDocAE(const CHighLevelEvent& event) {
 
 void CApplication::PrivateHandleQuitAE() {
   // A second quit while the first is being carried out changes nothing.
-  if (fRunState != kQuitting) RequestQuit();
+  if (fRunState == kQuitting) return;
+  RequestQuit();
+  fQuitFromOutside = true;
 }
 
 bool IsFileSpecADir(const SPosixFileSpec* spec) {

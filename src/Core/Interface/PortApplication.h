@@ -315,6 +315,9 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   bool fPollingDocuments = false;
   // The quit is asking the windows to close (and so may show questions).
   bool fAskingToQuit = false;
+  // The quit asked for comes from outside the program (a signal, the
+  // session ending).
+  bool fQuitFromOutside = false;
 };
 
 // Whether the file spec names a folder; XFile when the

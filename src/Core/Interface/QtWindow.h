@@ -27,8 +27,12 @@
 // such a request windows are shown without the focus below the other
 // program's window, floaters stay hidden, a modal window (an alert) asks
 // for attention and is modal for Qt only once a window of the program is
-// activated, and the stacking is left alone (the user works in the other
-// program). A click on the menu
+// activated or clicked (that click reaches no window; those held back
+// come back back-most first, so the front-most, whose loop waits, is
+// Qt's modal window and on top), and the stacking is left alone (the
+// user works in the other program). A quit from outside is the session's
+// request: its question comes forward with the keys
+// (MacNoteQuitFromOutsideAsking). A click on the menu
 // bar or the toolbar gives the keys to the front document, or without
 // one to the clicked bar. The requests are remembered until an
 // activation settles them: the window system answers in order (on X11 a
@@ -125,8 +129,12 @@ class CQtWindow : public CNativeWindow {
   // whole now (`drawNow`) or at the next update, and Qt's backing store
   // painted whole from it.
   void TakePixelsBack(bool drawNow);
-  // Modal windows whose modality was held back are shown again modal.
-  static void TakeModalitiesBack();
+  // The user is here: the modal windows shown come on top, back-most
+  // first, those whose modality was held back shown again modal. Whether
+  // there were any of those.
+  static bool BringModalWindowsForward();
+  // A modal window's modality is held back.
+  static bool IsModalityHeldBack();
 
   CQtWindowWidget* fWidget = nullptr;
   bool fSuspended = false;
@@ -198,6 +206,11 @@ void MacSetFloatingWindowsSuspended(bool suspended);
 // after every change of the windows' arrangement; nothing when none came,
 // nor on the offscreen platform.
 void MacFollowWindowCoverage();
+// A quit from outside the program (a signal, the session ending) asks
+// about unsaved work: a modal window shown meanwhile is the session's
+// question and comes forward with the keys whoever has them; nothing
+// else the quit shows or closes takes the focus from another program.
+void MacNoteQuitFromOutsideAsking(bool asking);
 // Puts the window's drawing on the screen at once.
 void MacShowDrawingNow(CABCWindow* window);
 // The standard alert icon 0 (stop), 1 (note) or 2 (caution), centred in

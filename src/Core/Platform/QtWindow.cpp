@@ -91,6 +91,9 @@ constexpr int32_t kPaintWaitMS = 1000;
 // window system answers them in that order.
 uint64_t gActivationSerial = 0;
 
+// A quit from outside the program asks about unsaved work.
+bool gQuitFromOutsideAsks = false;
+
 }  // namespace
 
 bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
@@ -306,8 +309,15 @@ class CQtWindowWidget : public QWidget {
     return QWidget::eventFilter(watched, event);
   }
 
-  void mousePressEvent(QMouseEvent* event) override { PostMouseDown(event); }
-  void mouseDoubleClickEvent(QMouseEvent* event) override { PostMouseDown(event); }
+  // The click that brings the user back while a modal window is held back
+  // reaches no window: the modality is taken back first, and Qt blocks
+  // the windows under it from then on (as when a window manager activates
+  // the program before it passes the click on).
+  void mousePressEvent(QMouseEvent* event) override {
+    if (CQtWindow::IsModalityHeldBack() && CQtWindow::BringModalWindowsForward()) return;
+    PostMouseDown(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;  // a control-click ends at its press
     CEventQueue::Post(MouseRecord(kMouseUp, event, fOwner));
@@ -341,7 +351,7 @@ class CQtWindowWidget : public QWidget {
 
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-      CQtWindow::TakeModalitiesBack();  // the user is back
+      CQtWindow::BringModalWindowsForward();  // the user is back
       NoteActivated();
     }
     QWidget::changeEvent(event);
@@ -533,7 +543,12 @@ void CQtWindow::PlatformShow(bool show) {
   // to come forward, as the others do in the background. Shown at the
   // user's request a window carries the time of that request and is
   // activated.
-  const bool unasked = MacAnotherProgramHasTheUser();
+  bool unasked = MacAnotherProgramHasTheUser();
+  // A quit from outside (the session ending) is a request too: its
+  // question is shown as any modal window the user asked for, which Qt
+  // activates. Only the question: nothing else the quit shows or closes
+  // takes the focus.
+  if (gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal) unasked = false;
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;
@@ -560,24 +575,47 @@ void CQtWindow::PlatformShow(bool show) {
   ActivateFrontDocument();
 }
 
-void CQtWindow::TakeModalitiesBack() {
+bool CQtWindow::IsModalityHeldBack() {
   for (int i = 0; i < CountWindows(); ++i) {
     auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
-    if (window == nullptr || !window->fModalityHeldBack) continue;
-    window->fModalityHeldBack = false;
-    // Qt takes a window as modal from its showing on: shown again, it
-    // blocks the others before they take the click that brought the user
-    // back, and is activated as any modal window Qt shows.
+    if (window != nullptr && window->fModalityHeldBack) return true;
+  }
+  return false;
+}
+
+bool CQtWindow::BringModalWindowsForward() {
+  // Back-most first: the window shown or raised last is on top, and of
+  // those shown again Qt's modal one, blocking the others; that is the
+  // front-most, whose loop waits.
+  bool heldBack = false;
+  for (int i = CountWindows() - 1; i >= 0; --i) {
+    auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+    if (window == nullptr || window->GetLayer() != ENativeWindowLayer::kModal || !window->fWidget->isVisible())
+      continue;
     CQtWindowWidget* widget = window->fWidget;
     widget->fApplyingGeometry = true;
-    widget->hide();
-    widget->setWindowModality(Qt::ApplicationModal);
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
-    widget->show();
+    if (window->fModalityHeldBack) {
+      window->fModalityHeldBack = false;
+      heldBack = true;
+      // Qt takes a window as modal from its showing on: shown again, it
+      // blocks the others before they take the click that brought the
+      // user back, and is activated as any modal window Qt shows.
+      widget->hide();
+      widget->setWindowModality(Qt::ApplicationModal);
+      widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
+      widget->show();
+    }
+    // The other program's window may lie over it, and without a window
+    // manager a window mapped again keeps its place under it.
+    widget->raise();
+    window->fRaiseHeldBack = false;
     widget->fApplyingGeometry = false;
   }
+  return heldBack;
 }
+
+void MacNoteQuitFromOutsideAsking(bool asking) { gQuitFromOutsideAsks = asking; }
 
 namespace {
 // Qt's modified mark takes the place of a "[*]" in the title; one the title
