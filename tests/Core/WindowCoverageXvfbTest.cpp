@@ -443,6 +443,37 @@ TEST_F(WindowMinimizedTest, AWindowMinimizedAloneGivesItsPixelsBackAndIsDrawnRes
       << "the screen shows " << std::hex << gUser->ScreenPixel(250, 200);
 }
 
+// ---------------------------------------------------------------- opened one after another
+
+// The program opens windows one after another (a port's four slots) under
+// a window manager that focuses each window it maps: the program takes
+// in the notices of those activations after X has moved on. The window
+// opened last stays in front and active; none of the notices brings its
+// window forward again.
+class WindowsOpenedTogetherTest : public WindowCoverageXvfbTest {
+ protected:
+  bool WantsWindowManager() const override { return true; }
+  void SetUp() override { SetUpWithUser(); }
+};
+
+TEST_F(WindowsOpenedTogetherTest, TheWindowOpenedLastStaysInFrontAndActive) {
+  std::vector<CColourWindow*> windows;
+  for (int i = 0; i < 4; ++i) {
+    const std::string title = std::string("Slot ") + static_cast<char>('A' + i);
+    windows.push_back(Open(title.c_str(), 0x203040u * static_cast<uint32_t>(i + 1), CGlobalRect(60, 80, 460, 380)));
+  }
+  CColourWindow* last = windows.back();
+  const auto settled = [&] {
+    return CABCWindow::GetNonFloatingSelected() == last &&
+           gUser->ActiveWindow() == Qt(last)->GetWidget()->winId();
+  };
+  const auto front = [] { return CABCWindow::GetNonFloatingSelected()->GetNative()->GetTitle(); };
+  EXPECT_TRUE(TurnUntil(settled)) << "the framework has " << front() << " in front";
+  // And stays so once every notice is in.
+  TurnUntil([] { return false; }, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(settled()) << "the framework has " << front() << " in front";
+}
+
 // ---------------------------------------------------------------- arranged in the background
 
 // The user works in another program while the program arranges its

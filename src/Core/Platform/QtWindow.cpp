@@ -388,10 +388,13 @@ class CQtWindowWidget : public QWidget {
   // moved on from) brings the window to the front the framework's way, as
   // a click in its title bar; that click asks for no activation of a
   // window the window system has active already, so answers never post
-  // one another round and round.
+  // one another round and round. Nor does one X has moved on from by the
+  // time it is taken in (a window manager focusing each window it maps):
+  // brought forward then, the window would ask for the focus back from
+  // where X gave it since, another program's window too.
   void NoteActivated() {
     const bool moreToAnswer = SettleAskedActivations();
-    if (moreToAnswer || fApplyingGeometry) return;
+    if (moreToAnswer || fApplyingGeometry || MacFocusHasLeft(this)) return;
     CNativeWindow* front = fOwner->GetLayer() == ENativeWindowLayer::kFloating
                                ? CNativeWindow::FrontWindow()
                                : CNativeWindow::FrontNonFloatingWindow();

@@ -418,6 +418,14 @@ void MacActivateForUser(QWidget* widget, uint32_t time) {
   xcb_flush(connection);
 }
 
+bool MacFocusHasLeft(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return false;
+  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  return focus != nullptr && focus->focus != static_cast<xcb_window_t>(widget->winId());
+}
+
 void MacPlaceBelowOtherProgram(QWidget* widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || widget == nullptr) return;

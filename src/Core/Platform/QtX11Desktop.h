@@ -60,6 +60,11 @@ void MacNoteOwnDialogRunning(bool running);
 // caller, who knows the layers. The window must be mapped.
 void MacActivateForUser(QWidget* widget, uint32_t time);
 
+// X has the keyboard focus in another window than this one now: a notice
+// that X activated the window, taken in late, tells of the past. False
+// without X.
+bool MacFocusHasLeft(QWidget* widget);
+
 // The window, shown while another program is active, goes below that
 // program's active window: without a window manager at once, under one as
 // a request it answers (openbox lowers the window). Nothing when no other
