@@ -351,7 +351,9 @@ class CQtWindowWidget : public QWidget {
 
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-      CQtWindow::BringModalWindowsForward();  // the user is back
+      // The user is back, unless Qt hears late of an activation the user
+      // left already: what it raised then would cover the other program.
+      if (!MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
       NoteActivated();
     }
     QWidget::changeEvent(event);
