@@ -418,6 +418,10 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        }},
       {"an alert over the dialog the user had open, the user back with a click on a document", false,
        [&](std::vector<CRecordingWindow*>*) {
+         // Qt hears late of the dialog's activation, the user gone already,
+         // and then of the focus leaving.
+         QApplication::setActiveWindow(Widget(held[0]));
+         QApplication::setActiveWindow(nullptr);
          held.push_back(OpenAlert("[STOP]The synthesizer does not answer.[OK]", &heldAnswers[1]));
        },
        SBackgroundRow::kNothing,

@@ -306,6 +306,11 @@ class CQtWindowWidget : public QWidget {
       gCoverageRetry = true;
     }
     if (event->type() == QEvent::WindowStateChange && watched == fWatchedHandle) gCoverageRetry = true;
+    // Qt raises the modal window when the mouse moves over a window it
+    // blocks: with the user in another program, that would cover it.
+    if (event->type() == QEvent::MouseMove && watched == fWatchedHandle && QGuiApplication::modalWindow() != nullptr &&
+        QGuiApplication::modalWindow() != fWatchedHandle && MacAnotherProgramHasTheUser())
+      return true;
     return QWidget::eventFilter(watched, event);
   }
 
@@ -351,7 +356,9 @@ class CQtWindowWidget : public QWidget {
 
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-      CQtWindow::BringModalWindowsForward();  // the user is back
+      // The user is back, unless Qt hears late of an activation the user
+      // left already: what it raised then would cover the other program.
+      if (!MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
       NoteActivated();
     }
     QWidget::changeEvent(event);
