@@ -71,7 +71,9 @@ CMacControlState::CMacControlState(const CNativeControlView* view) {
 }
 
 CMacControlState::~CMacControlState() {
-  if (fHaveStateFlag) CMacGrafPortState::SetState(fGrafPortState);
+  // The control's action may have closed its window (an alert's button):
+  // then no port is current and nothing is left to restore.
+  if (fHaveStateFlag && CurrentPort() != nullptr) CMacGrafPortState::SetState(fGrafPortState);
   if (fPreviousPort.GetPort() != nullptr) MacMakeCurrent(fPreviousPort);
 }
 
