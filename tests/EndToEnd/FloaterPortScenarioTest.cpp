@@ -106,8 +106,10 @@ TEST(FloaterPortScenario, APortEnabledAgainUnderAFloaterReadsEverySlotAndSigterm
     ASSERT_TRUE(scenario.ClosePortOne(step + "3-port-disabled")) << Titles(scenario);
     ASSERT_TRUE(scenario.OpenPortOne(0, step + "4-port-enabled-again")) << Titles(scenario);
 
-    // Within 10 s every slot is read again and named.
-    EXPECT_TRUE(e2e::WaitUntil([&] { return SlotsNamed(scenario); }, 10s)) << Titles(scenario);
+    // Every slot is read again and named. A JACK server loses a message of
+    // a client late in its cycle (under load); the editor asks again after
+    // its five-second answer time, so each wait leaves room for that.
+    EXPECT_TRUE(e2e::WaitUntil([&] { return SlotsNamed(scenario); }, 30s)) << Titles(scenario);
     std::string after;
     EXPECT_TRUE(e2e::WaitUntil(
         [&] {
@@ -117,7 +119,7 @@ TEST(FloaterPortScenario, APortEnabledAgainUnderAFloaterReadsEverySlotAndSigterm
               if (Received(after, slot, id) <= Received(before, slot, id)) return false;
           return true;
         },
-        5s))
+        30s))
         << "before:\n" << ReceivedLines(before) << "after:\n" << ReceivedLines(after);
     scenario.Settle();
     scenario.Snapshot(step + "5-read-again");
