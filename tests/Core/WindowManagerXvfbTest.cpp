@@ -26,11 +26,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Core/Foundation/Timer.h"
 #include "Core/Interface/ApplicationToolbar.h"
 #include "Core/Interface/PortAlert.h"
 #include "Core/Interface/PortMenu.h"
@@ -469,7 +471,12 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     // then has time to take the focus back, which it takes within half a
     // second when it does.
     EXPECT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    // The program's clock stands still from the click on: however slowly
+    // the machine runs, the request is spent by the user leaving, never
+    // by its age.
+    std::optional<testsupport::TestClock> stillClock;
     if (row.fUserBefore == SBackgroundRow::kMenuBarClickedAndBack) {
+      stillClock.emplace(static_cast<uint32_t>(CTimer::GetSystemMS()));
       // The click's time, read from the input extension's event Qt takes
       // it in, is the request's.
       const uint32_t before = gUser->ServerTime();
@@ -487,6 +494,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
     // What the program did on its own lies under the other program and
     // took no focus.
     EXPECT_EQ(OtherWrong(other), "");
+    stillClock.reset();
     if (row.fThen) row.fThen(documents.back());
     fApp->SetToolbar(nullptr);
     shelltest::DeleteAllWindows();
