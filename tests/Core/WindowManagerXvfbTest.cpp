@@ -180,6 +180,26 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     return other;
   }
 
+  // The user goes to another program's window as `opened` is shown: the
+  // program turns no loop meanwhile, so it takes in X's mapping of it (and
+  // the activation asked for it is held until then) once the user is there.
+  uint64_t LeaveBeforeTheMappingIsSeen(CABCWindow* opened) {
+    EXPECT_FALSE(Widget(opened)->testAttribute(Qt::WA_Mapped) || Widget(opened)->windowHandle()->isExposed())
+        << "the program took in the mapping at once: no activation was held";
+    const uint64_t other = gUser->OpenWindow("Another program", 500, 300, 300, 200);
+    fOthers.push_back(other);
+    EXPECT_TRUE(Poll(
+        [this, other] {
+          if (UnderOpenbox())
+            gUser->ActivateThroughWindowManager(other);
+          else
+            gUser->FocusWindow(other);
+          return gUser->ActiveWindow() == other;
+        },
+        std::chrono::seconds(10)));
+    return other;
+  }
+
   // A modal box of the program's, shown as a port that stopped answering
   // shows it (no loop of its own runs here).
   static CAlertBox* OpenAlert(const char* script, CAlertBox::EResult* answer) {
@@ -318,7 +338,9 @@ struct SBackgroundRow {
   // to the other program, or clicked the editor's menu bar from there (the
   // front document took the keys) and went straight back. That input asked
   // for nothing the program does afterwards.
-  enum EUserBefore { kNothing, kTyped, kTypedThenClosed, kMenuBarClickedAndBack };
+  // Or opened a slot window and went to the other program before the
+  // program took in its mapping.
+  enum EUserBefore { kNothing, kTyped, kTypedThenClosed, kMenuBarClickedAndBack, kLeftAsOneOpened };
   EUserBefore fUserBefore = kNothing;
   // What the user does next, given the front document, and what must hold.
   std::function<void(CRecordingWindow*)> fThen = nullptr;
@@ -434,6 +456,11 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
          ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(held[0]); }));
        }},
+      {"a slot window the user opened, its mapping taken in once the user is in the other program", false, nullptr,
+       SBackgroundRow::kLeftAsOneOpened,
+       [](CRecordingWindow* opened) {
+         EXPECT_TRUE(Widget(opened)->windowHandle()->isExposed()) << "the slot window is not shown";
+       }},
       {"a slot window opened a while after a request the user made from outside", false,
        [this](std::vector<CRecordingWindow*>* documents) {
          // A second start's request that brought nothing forward lapses.
@@ -466,7 +493,13 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       TurnFor(milliseconds(100));
     }
     if (row.fBeforeLeaving) row.fBeforeLeaving();
-    const uint64_t other = ActivateAnotherProgram();
+    uint64_t other = 0;
+    if (row.fUserBefore == SBackgroundRow::kLeftAsOneOpened) {
+      documents.push_back(OpenDocument(40, 120));
+      other = LeaveBeforeTheMappingIsSeen(documents.back());
+    } else {
+      other = ActivateAnotherProgram();
+    }
     // The program goes to the background (its toolbar and floater hide),
     // then has time to take the focus back, which it takes within half a
     // second when it does.
