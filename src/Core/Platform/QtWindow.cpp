@@ -306,11 +306,6 @@ class CQtWindowWidget : public QWidget {
       gCoverageRetry = true;
     }
     if (event->type() == QEvent::WindowStateChange && watched == fWatchedHandle) gCoverageRetry = true;
-    // Qt raises the modal window when the mouse moves over a window it
-    // blocks: with the user in another program, that would cover it.
-    if (event->type() == QEvent::MouseMove && watched == fWatchedHandle && QGuiApplication::modalWindow() != nullptr &&
-        QGuiApplication::modalWindow() != fWatchedHandle && MacAnotherProgramHasTheUser())
-      return true;
     return QWidget::eventFilter(watched, event);
   }
 

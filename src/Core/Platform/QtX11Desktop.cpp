@@ -309,6 +309,13 @@ bool MacAnotherProgramIsActive() {
 
 namespace {
 
+// X's input focus lies in a window of the program.
+bool FocusIsOwn(xcb_connection_t* connection) {
+  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  return focus != nullptr && IsOwnWindow(connection, focus->focus);
+}
+
 // The time of the user's request in force (0: none), `other` being the
 // other program's window X shows active now (0: none).
 uint32_t RequestInForce(xcb_window_t other) {
@@ -316,7 +323,11 @@ uint32_t RequestInForce(xcb_window_t other) {
   // The clock wraps: a request seen "in the future" is as old as can be.
   const auto age = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetSystemMS()) -
                                         static_cast<uint32_t>(gDesktop.fRequestSeenMS));
-  if (age < 0 || age > kUserRequestLastsMS || (other != 0 && other != gDesktop.fRequestedOver)) {
+  // A window manager names the window it activated a moment after it gave
+  // it the focus: while the focus is in a window of the program the user
+  // is here, whichever window the name still gives.
+  const bool userLeft = other != 0 && other != gDesktop.fRequestedOver && !FocusIsOwn(gDesktop.fConnection);
+  if (age < 0 || age > kUserRequestLastsMS || userLeft) {
     gDesktop.fRequested = false;
     return 0;
   }
