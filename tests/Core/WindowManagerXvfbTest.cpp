@@ -631,6 +631,43 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
   CQuitSignals::Remove();
 }
 
+// ---------------------------------------------------------------- a window manager that names the window late
+
+// The test stands for a window manager that gives a window the focus and
+// names it active a moment later, as openbox does.
+class LateNamingWindowManagerTest : public WindowManagerXvfbTest {
+ protected:
+  void TearDown() override {
+    gUser->NameActiveWindow(0);
+    WindowManagerXvfbTest::TearDown();
+  }
+};
+
+TEST_P(LateNamingWindowManagerTest, TheUsersClickStandsWhileTheManagerStillNamesTheOtherProgram) {
+  CRecordingWindow* document = OpenDocument(0, 100);
+  ASSERT_TRUE(UserActivates(document));
+  const uint64_t other = gUser->OpenWindow("Another program", 500, 300, 300, 200);
+  fOthers.push_back(other);
+  gUser->FocusWindow(other);
+  gUser->NameActiveWindow(other);
+  ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+  ASSERT_TRUE(MacAnotherProgramHasTheUser());
+  // The user clicks the document: the manager gives it the focus and still
+  // names the other program.
+  const QRect place = Widget(document)->geometry();
+  gUser->Click(place.left() + 10, place.top() + 10);
+  ASSERT_TRUE(TurnUntil([] { return MacUserRequestTime() != 0; }));
+  gUser->Focus(XId(document));
+  ASSERT_TRUE(TurnUntil([this] { return fApp->IsActive(); }));
+  TurnFor(milliseconds(100));
+  EXPECT_FALSE(MacAnotherProgramHasTheUser()) << "the click was spent while the program has the focus";
+  gUser->NameActiveWindow(XId(document));
+  EXPECT_NE(MacUserRequestTime(), 0u) << "the click's request is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIn, LateNamingWindowManagerTest, ::testing::Values(EWindowSystem::kBare),
+                         [](const ::testing::TestParamInfo<EWindowSystem>&) { return "NoOtherWindowManager"; });
+
 // Without a window manager nothing gives a new window the focus: these rows
 // are openbox's only.
 class UnderWindowManagerTest : public WindowManagerXvfbTest {};

@@ -169,6 +169,31 @@ void CXClient::ForgetActiveWindowHint() {
   Sync();
 }
 
+void CXClient::NameActiveWindow(uint64_t window) {
+  SLibrary& lib = *fX;
+  const Atom check = lib.fAtom(lib.fDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom active = lib.fAtom(lib.fDisplay, "_NET_ACTIVE_WINDOW", False);
+  if (window == 0) {
+    lib.fDeleteProperty(lib.fDisplay, lib.Root(), check);
+    lib.fDeleteProperty(lib.fDisplay, lib.Root(), active);
+    if (fCheckWindow != 0) lib.fDestroy(lib.fDisplay, fCheckWindow);
+    fCheckWindow = 0;
+    Sync();
+    return;
+  }
+  if (fCheckWindow == 0) {
+    Window made = lib.fCreate(lib.fDisplay, lib.Root(), -10, -10, 1, 1, 0, 0, 0);
+    lib.fChange(lib.fDisplay, made, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&made), 1);
+    lib.fChange(lib.fDisplay, lib.Root(), check, XA_WINDOW, 32, PropModeReplace,
+                reinterpret_cast<unsigned char*>(&made), 1);
+    fCheckWindow = made;
+  }
+  Window named = window;
+  lib.fChange(lib.fDisplay, lib.Root(), active, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&named),
+              1);
+  Sync();
+}
+
 uint64_t CXClient::ActiveWindow() {
   Window focus = 0;
   int revert = 0;

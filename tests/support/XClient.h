@@ -33,6 +33,10 @@ class CXClient {
   // the root: the next one would make that window active again at its
   // start, as after a restart, whatever the test does next.
   void ForgetActiveWindowHint();
+  // Stands for a window manager that names the active window itself: the
+  // root names a check window (one of this client's, naming itself) and
+  // `window` active. Named again with 0, the root names neither.
+  void NameActiveWindow(uint64_t window);
   // The user activates `window` through the window manager, as a taskbar
   // or a window switcher asks (source indication 2).
   void ActivateThroughWindowManager(uint64_t window);
@@ -93,6 +97,7 @@ class CXClient {
  private:
   struct SLibrary;
   std::unique_ptr<SLibrary> fX;
+  uint64_t fCheckWindow = 0;  // of NameActiveWindow
 };
 
 }  // namespace testsupport
