@@ -254,16 +254,20 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
   }
 
   // The user comes back with a click on `document`, under modal boxes held
-  // back meanwhile (front-most first), and answers them in turn with
-  // Return. Each is the one to answer when its turn comes; the click that
-  // brought the user back reached no window.
+  // back meanwhile (front-most first), and answers them in turn: the first
+  // with a click on its default button where it shows, the others with
+  // Return. Each is the one to answer when its turn comes, where the
+  // program placed it and whole; the click that brought the user back
+  // reached no window.
   void ComeBackAndAnswer(CRecordingWindow* document,
                          const std::vector<std::pair<CAlertBox*, CAlertBox::EResult*>>& boxes) {
+    std::vector<CGlobalRect> places(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) boxes[i].first->GetClientRect(&places[i]);
     const QRect place = Widget(document)->geometry();
     gUser->Click(place.left() + 10, place.top() + 10);
-    for (const auto& [heldBox, heldAnswer] : boxes) {
-      CAlertBox* box = heldBox;
-      const CAlertBox::EResult* answer = heldAnswer;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      CAlertBox* box = boxes[i].first;
+      const CAlertBox::EResult* answer = boxes[i].second;
       // A box answered out of its turn is gone.
       if (!CABCWindow::IsWindow(box)) {
         ADD_FAILURE() << "a box was answered out of its turn";
@@ -271,7 +275,17 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
       }
       SCOPED_TRACE(box->GetScript());
       EXPECT_TRUE(TurnUntil([&] { return ModalWrong(box).empty(); })) << ModalWrong(box);
-      gUser->TypeKey(XK_Return);
+      CGlobalRect client;
+      box->GetClientRect(&client);
+      const CGlobalRect shown(Widget(box)->geometry());
+      EXPECT_TRUE(client.IsEqual(&places[i]) && shown.IsEqual(&places[i]))
+          << "the box came back at " << shown.fLeft << "," << shown.fTop << " (" << shown.GetWidth() << " x "
+          << shown.GetHeight() << "), not where the program placed it, " << places[i].fLeft << ","
+          << places[i].fTop << " (" << places[i].GetWidth() << " x " << places[i].GetHeight() << ")";
+      if (i == 0)
+        ClickButton(box, 0);
+      else
+        gUser->TypeKey(XK_Return);
       EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the box took no answer";
       CABCWindow::CloseAllMarkedForClosing();
     }

@@ -165,6 +165,10 @@ class CQtWindowWidget : public QWidget {
 
   // Geometry changes the framework asks for are not reported back.
   bool fApplyingGeometry = false;
+  // Hidden and shown again by the program, not yet mapped again by X: the
+  // places Qt reads meanwhile (from the window manager's frame being taken
+  // down and put up again) are no move of the user's.
+  bool fShownAgain = false;
   // Qt's backing store was shrunk to nothing while the window is hidden or
   // covered: the framework's buffer alone holds its pixels.
   bool fPixelsGivenBack = false;
@@ -299,6 +303,11 @@ class CQtWindowWidget : public QWidget {
         if (!fActivationsAsked.empty()) fActivationsAsked.pop_back();  // never made: nothing will answer it
         fActivateWhenMapped = false;
       }
+    }
+    if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() && fShownAgain) {
+      fShownAgain = false;
+      // Where the program has it, whatever the window manager made of it.
+      fOwner->PushGeometryToPlatform();
     }
     if (event->type() == QEvent::Expose && watched == fWatchedHandle && fWatchedHandle->isExposed() &&
         fPixelsGivenBack) {
@@ -447,7 +456,7 @@ class CQtWindowWidget : public QWidget {
   }
 
   void PostGeometry(int16_t part) {
-    if (fApplyingGeometry || !isVisible()) return;
+    if (fApplyingGeometry || fShownAgain || !isVisible()) return;
     CGlobalRect client;
     fOwner->GetClientRect(&client);
     const CGlobalRect platform = fOwner->GetPlatformClientRect();
@@ -536,6 +545,7 @@ void CQtWindow::PlatformShow(bool show) {
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
     fWidget->hide();
+    fWidget->fShownAgain = false;
     fModalityHeldBack = false;  // nothing to show again
     ActivateFrontDocument(true);
     return;
@@ -610,6 +620,7 @@ bool CQtWindow::BringModalWindowsForward() {
       widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
       if (QWindow* handle = widget->windowHandle()) handle->setProperty("_q_showWithoutActivating", false);
       widget->show();
+      widget->fShownAgain = true;
     }
     // The other program's window may lie over it, and without a window
     // manager a window mapped again keeps its place under it.
