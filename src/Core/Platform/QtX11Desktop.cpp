@@ -43,6 +43,9 @@ struct SDesktop {
   bool fRequested = false;
   int32_t fRequestSeenMS = 0;
   xcb_window_t fRequestedOver = 0;
+  // The window the user came from at the last focus taken for a request,
+  // until the window manager names a window of the program active.
+  xcb_window_t fCameFrom = 0;
   uint8_t fInputOpcode = 0;  // the input extension's events (0: none)
 };
 
@@ -147,8 +150,10 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB &&
             focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
-            focus->detail != XCB_NOTIFY_DETAIL_NONE)
+            focus->detail != XCB_NOTIFY_DETAIL_NONE) {
+          if (gDesktop.fRequestedOver != 0) gDesktop.fCameFrom = gDesktop.fRequestedOver;
           gDesktop.fRequestedOver = 0;
+        }
         break;
       }
       default:
@@ -324,9 +329,11 @@ uint32_t RequestInForce(xcb_window_t other) {
   const auto age = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetSystemMS()) -
                                         static_cast<uint32_t>(gDesktop.fRequestSeenMS));
   // A window manager names the window it activated a moment after it gave
-  // it the focus: while the focus is in a window of the program the user
-  // is here, whichever window the name still gives.
-  const bool userLeft = other != 0 && other != gDesktop.fRequestedOver && !FocusIsOwn(gDesktop.fConnection);
+  // it the focus: while it still names the window the user came from and
+  // the focus is in a window of the program, the user is here.
+  if (other == 0) gDesktop.fCameFrom = 0;
+  const bool namedLate = other != 0 && other == gDesktop.fCameFrom && FocusIsOwn(gDesktop.fConnection);
+  const bool userLeft = other != 0 && other != gDesktop.fRequestedOver && !namedLate;
   if (age < 0 || age > kUserRequestLastsMS || userLeft) {
     gDesktop.fRequested = false;
     return 0;
