@@ -468,7 +468,11 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        },
        [&] {
          held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
-         ASSERT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(held[0]); }));
+         // Open as the user sees it: drawn as well as active (openbox
+         // activates a window it maps before Qt has heard of the mapping).
+         ASSERT_TRUE(TurnUntil([&] {
+           return gUser->ActiveWindow() == XId(held[0]) && Widget(held[0])->windowHandle()->isExposed();
+         }));
        }},
       {"a slot window the user opened, its mapping taken in once the user is in the other program", false, nullptr,
        SBackgroundRow::kLeftAsOneOpened,
