@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "Core/Interface/QtWindow.h"
 #include "Core/ShellTestSupport.h"
@@ -231,12 +232,15 @@ INSTANTIATE_TEST_SUITE_P(Places, PatchWindowPlaceTest,
 // comes the moment the pointer arrives, before an idle pass saw it there.
 class PatchWindowFirstClickTest : public PatchWindowPlaceTest {
  protected:
-  // Turns until X shows the window active and the framework has it in
-  // front (or the time is up).
+  // Turns until X shows the window active, the framework has it in front
+  // and Qt has it drawn (or the time is up). openbox activates a window it
+  // maps before Qt has heard of the mapping; the activation the program
+  // holds until then is made when Qt hears of it, so the user's next
+  // activation waits for that, as the user waits to see the window.
   bool TurnUntilActive(CPatchView* window) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (gUser->ActiveWindow() != Widget(window)->winId() ||
-           CABCWindow::GetNonFloatingSelected() != window) {
+           CABCWindow::GetNonFloatingSelected() != window || !Widget(window)->windowHandle()->isExposed()) {
       if (std::chrono::steady_clock::now() >= end) return false;
       TurnFor(milliseconds(20));
     }
