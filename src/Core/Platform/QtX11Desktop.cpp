@@ -43,9 +43,6 @@ struct SDesktop {
   bool fRequested = false;
   int32_t fRequestSeenMS = 0;
   xcb_window_t fRequestedOver = 0;
-  // The window the user came from at the last focus taken for a request,
-  // until the window manager names a window of the program active.
-  xcb_window_t fCameFrom = 0;
   uint8_t fInputOpcode = 0;  // the input extension's events (0: none)
 };
 
@@ -150,10 +147,8 @@ class CUserInputWatch : public QAbstractNativeEventFilter {
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
         if (focus->mode != XCB_NOTIFY_MODE_GRAB && focus->mode != XCB_NOTIFY_MODE_UNGRAB &&
             focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT &&
-            focus->detail != XCB_NOTIFY_DETAIL_NONE) {
-          if (gDesktop.fRequestedOver != 0) gDesktop.fCameFrom = gDesktop.fRequestedOver;
+            focus->detail != XCB_NOTIFY_DETAIL_NONE)
           gDesktop.fRequestedOver = 0;
-        }
         break;
       }
       default:
@@ -207,15 +202,19 @@ bool WindowManagerRuns(xcb_connection_t* connection) {
 
 // The window X shows active: the one a window manager names, else the
 // focus.
+// The window with X's keyboard focus (0: none, or the reply is lost).
+xcb_window_t InputFocus(xcb_connection_t* connection) {
+  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  return focus != nullptr ? focus->focus : 0;
+}
+
 xcb_window_t ActiveWindow(xcb_connection_t* connection) {
   const xcb_window_t root = Root(connection);
   if (WindowManagerRuns(connection)) return WindowProperty(connection, root, "_NET_ACTIVE_WINDOW");
-  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  if (focus == nullptr || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-      focus->focus == root)
-    return 0;
-  return focus->focus;
+  const xcb_window_t focus = InputFocus(connection);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root) return 0;
+  return focus;
 }
 
 void SetAtoms(xcb_connection_t* connection, xcb_window_t window, const char* property,
@@ -314,13 +313,6 @@ bool MacAnotherProgramIsActive() {
 
 namespace {
 
-// X's input focus lies in a window of the program.
-bool FocusIsOwn(xcb_connection_t* connection) {
-  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  return focus != nullptr && IsOwnWindow(connection, focus->focus);
-}
-
 // The time of the user's request in force (0: none), `other` being the
 // other program's window X shows active now (0: none).
 uint32_t RequestInForce(xcb_window_t other) {
@@ -329,11 +321,10 @@ uint32_t RequestInForce(xcb_window_t other) {
   const auto age = static_cast<int32_t>(static_cast<uint32_t>(CTimer::GetSystemMS()) -
                                         static_cast<uint32_t>(gDesktop.fRequestSeenMS));
   // A window manager names the window it activated a moment after it gave
-  // it the focus: while it still names the window the user came from and
-  // the focus is in a window of the program, the user is here.
-  if (other == 0) gDesktop.fCameFrom = 0;
-  const bool namedLate = other != 0 && other == gDesktop.fCameFrom && FocusIsOwn(gDesktop.fConnection);
-  const bool userLeft = other != 0 && other != gDesktop.fRequestedOver && !namedLate;
+  // it the focus: while the focus is in a window of the program the user
+  // is here, whichever window the name still gives.
+  const bool userLeft = other != 0 && other != gDesktop.fRequestedOver &&
+                        !IsOwnWindow(gDesktop.fConnection, InputFocus(gDesktop.fConnection));
   if (age < 0 || age > kUserRequestLastsMS || userLeft) {
     gDesktop.fRequested = false;
     return 0;
@@ -439,9 +430,7 @@ void MacActivateForUser(QWidget* widget, uint32_t time) {
 bool MacFocusHasLeft(QWidget* widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || widget == nullptr) return false;
-  std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  return focus != nullptr && focus->focus != static_cast<xcb_window_t>(widget->winId());
+  return InputFocus(connection) != static_cast<xcb_window_t>(widget->winId());
 }
 
 void MacPlaceBelowOtherProgram(QWidget* widget) {
