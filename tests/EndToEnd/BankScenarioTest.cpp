@@ -144,6 +144,7 @@ TEST_F(BankScenario, FullBankUploadedToFilesAndDownloadedIntoAnotherBank) {
 
   // MIDI setup: port 1 on the synthesizer's devices.
   ASSERT_TRUE(fScenario.OpenPortOne(0, "00-port-enabled")) << fScenario.EditorOutput();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fScenario.SlotWindowsRead(4); }, 60s)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("01-connected");
 

@@ -410,6 +410,7 @@ TEST_F(FaultScenario, SynthKilledDuringBankUpload) {
   ASSERT_TRUE(Holds(atStart, "flash 0 98 Fill 0-99\n")) << atStart;
   ASSERT_EQ(fScenario.StartEditor(), "");
   ASSERT_TRUE(fScenario.OpenPortOne(fSynth, "01-port-enabled")) << fScenario.EditorOutput();
+  ASSERT_EQ(AllSlotsRead(), "") << fScenario.EditorOutput();
   fScenario.Settle();
 
   // Synth, "Bank upload...": bank 1 into a patch list in a folder of its

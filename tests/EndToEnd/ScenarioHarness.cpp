@@ -347,6 +347,15 @@ void CScenario::Drag(int fromX, int fromY, int toX, int toY) {
   Settle();
 }
 
+bool CScenario::SlotWindowsRead(size_t count) {
+  size_t read = 0;
+  for (const SWindow& w : Windows()) {
+    if (w.fName.rfind("Reading...", 0) == 0) return false;
+    if (w.fName.find("<-->") != std::string::npos) ++read;
+  }
+  return read == count;
+}
+
 std::vector<SWindow> CScenario::Windows() {
   std::vector<SWindow> windows;
   if (fX == nullptr) return windows;

@@ -102,6 +102,11 @@ class CScenario {
   // The first visible window whose name holds `part` (waits up to `limit`).
   bool FindWindow(const std::string& part, SWindow* found,
                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // `count` windows are tied to a synthesizer's slot ("<-->" in their
+  // names) and none is still reading: the editor has found the
+  // synthesizers and read their slots. A version request the synthesizer
+  // received is not yet found: its answer can be lost on the way.
+  bool SlotWindowsRead(size_t count);
   // Waits until the screen has stopped changing (two equal grabs) so a
   // step's picture and checks see its end.
   void Settle();

@@ -94,7 +94,12 @@ class TwoSynthScenario : public ::testing::Test {
     ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
     // One after the other, so JACK lists their ports in this order.
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--name", kRack, "--slot-patches"}), "");
-    ASSERT_EQ(fScenario.StartSynth({"--model", "small", "--name", kSmall, "--slot-patches"}), "");
+    // The small one's first answer to the editor's handshake is lost, as a
+    // busy JACK server loses a message for a client late in its cycle: the
+    // editor finds it only when it looks again.
+    ASSERT_EQ(fScenario.StartSynth(
+                  {"--model", "small", "--name", kSmall, "--slot-patches", "--fault", "no-answer,id=256,times=1"}),
+              "");
   }
 
   // A pop-up button of the MIDI setup (its top left corner), then its
@@ -183,13 +188,10 @@ TEST_F(TwoSynthScenario, ToolbarSlotDialogAndStoreActOnTheChosenSynth) {
   EXPECT_TRUE(Holds(prefs, std::string(kRack) + " In")) << prefs;
   EXPECT_TRUE(Holds(prefs, std::string(kSmall) + " In")) << prefs;
 
-  // Both handshakes.
-  EXPECT_TRUE(e2e::WaitUntil(
-      [&] {
-        return !Holds(fScenario.SynthState(0), "version-requests 0\n") &&
-               !Holds(fScenario.SynthState(1), "version-requests 0\n");
-      },
-      20s));
+  // Both synthesizers found, the rack's four slots and the small one's
+  // slot read into their windows: the toolbar has no row for a
+  // synthesizer not found.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return fScenario.SlotWindowsRead(5); }, 60s)) << fScenario.EditorOutput();
   fScenario.Settle();
   fScenario.Snapshot("03-connected");
 
