@@ -112,7 +112,13 @@ int Ink(const std::vector<unsigned char>& grab) {
 class BankScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(fScenario.StartDisplayAndJack(), "") << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
+    // A transfer ends at the first answer lost, since a write is never sent
+    // twice, and a default JACK server under load loses what a client late
+    // in its period does not take. The scenario checks the transfers whole,
+    // so its server waits for late clients; the fault scenarios keep the
+    // default server and check what a loss does.
+    ASSERT_EQ(fScenario.StartDisplayAndJack(testsupport::JackServer::ELateClient::kWaitedFor), "")
+        << "Xvfb, xdotool and jackd2 must run here (scripts/install-deps)";
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--fill-bank", "0", "--fill-bank", "1"}), "");
   }
 

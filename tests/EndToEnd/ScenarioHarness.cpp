@@ -115,15 +115,15 @@ std::string CScenario::StartDisplay(const std::string& screen) {
   return fX != nullptr ? std::string() : "cannot open the display";
 }
 
-std::string CScenario::StartJack(int periodFrames) {
+std::string CScenario::StartJack(int periodFrames, testsupport::JackServer::ELateClient late) {
   fJack.reset();  // a server started before goes first
   fJack = std::make_unique<testsupport::JackServer>("quorvex-e2e");
-  return fJack->Start(fHome / "jack-output.txt", periodFrames);
+  return fJack->Start(fHome / "jack-output.txt", periodFrames, late);
 }
 
-std::string CScenario::StartDisplayAndJack() {
+std::string CScenario::StartDisplayAndJack(testsupport::JackServer::ELateClient late) {
   const std::string why = StartDisplay();
-  return why.empty() ? StartJack() : why;
+  return why.empty() ? StartJack(testsupport::JackServer::kQuickPeriod, late) : why;
 }
 
 std::string CScenario::StartSynth(const std::vector<std::string>& args, int* index) {

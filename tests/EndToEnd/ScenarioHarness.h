@@ -49,9 +49,11 @@ class CScenario {
   // Empty on success, else why the scenario cannot run here. `screen` is
   // WIDTHxHEIGHTxDEPTH.
   std::string StartDisplay(const std::string& screen = "1024x768x24");
-  std::string StartJack(int periodFrames = testsupport::JackServer::kQuickPeriod);
+  std::string StartJack(int periodFrames = testsupport::JackServer::kQuickPeriod,
+                        testsupport::JackServer::ELateClient late = testsupport::JackServer::ELateClient::kLeftBehind);
   // Both, for the scenarios with synthesizers.
-  std::string StartDisplayAndJack();
+  std::string StartDisplayAndJack(
+      testsupport::JackServer::ELateClient late = testsupport::JackServer::ELateClient::kLeftBehind);
   // A simulated synthesizer on JACK with its state file; returns its index.
   std::string StartSynth(const std::vector<std::string>& args, int* index = nullptr);
   void StopSynth(int index);
