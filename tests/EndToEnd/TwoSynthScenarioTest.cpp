@@ -96,7 +96,8 @@ class TwoSynthScenario : public ::testing::Test {
     ASSERT_EQ(fScenario.StartSynth({"--model", "rack", "--name", kRack, "--slot-patches"}), "");
     // The small one's first answer to the editor's handshake is lost, as a
     // busy JACK server loses a message for a client late in its cycle: the
-    // editor finds it only when it looks again.
+    // editor finds it only when it looks again (id 256 is the simulated
+    // synthesizer's name for the version request).
     ASSERT_EQ(fScenario.StartSynth(
                   {"--model", "small", "--name", kSmall, "--slot-patches", "--fault", "no-answer,id=256,times=1"}),
               "");

@@ -200,8 +200,6 @@ bool WindowManagerRuns(xcb_connection_t* connection) {
   return check != 0 && WindowProperty(connection, check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
-// The window X shows active: the one a window manager names, else the
-// focus.
 // The window with X's keyboard focus (0: none, or the reply is lost).
 xcb_window_t InputFocus(xcb_connection_t* connection) {
   std::unique_ptr<xcb_get_input_focus_reply_t, SFree> focus(
@@ -209,6 +207,8 @@ xcb_window_t InputFocus(xcb_connection_t* connection) {
   return focus != nullptr ? focus->focus : 0;
 }
 
+// The window X shows active: the one a window manager names, else the
+// focus.
 xcb_window_t ActiveWindow(xcb_connection_t* connection) {
   const xcb_window_t root = Root(connection);
   if (WindowManagerRuns(connection)) return WindowProperty(connection, root, "_NET_ACTIVE_WINDOW");
