@@ -432,6 +432,25 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          gUser->TypeKey(XK_Return);
          EXPECT_TRUE(TurnUntil(answered)) << "Return typed into the alert went elsewhere";
        }},
+      // The click that brings the user back lands on the alert's button:
+      // it is the click aimed at the alert, and answers it.
+      {"an alert, the user back with a click on its button", false,
+       [&](std::vector<CRecordingWindow*>*) {
+         answer = CAlertBox::kResultNotReady;
+         alert = new CAlertBox("[STOP]The synthesizer does not answer.[OK]", &answer);
+         // Clear of the other program, over a document.
+         CGlobalRect place;
+         alert->GetFrameRect(&place);
+         place.Position(20, 150);
+         alert->PrimeAtPos(&place);
+         alert->SetModalFlag(true);
+       },
+       SBackgroundRow::kNothing,
+       [&](CRecordingWindow* document) {
+         ClickButton(alert, 0);
+         EXPECT_TRUE(TurnUntil(answered)) << "the click on the alert's button was lost";
+         EXPECT_EQ(document->fClicks, "") << "the click reached the document under the alert";
+       }},
       {"a slot window opened right after the user typed in the editor", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kTyped},
@@ -564,6 +583,8 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
 struct SQuitRow {
   const char* fName;
   std::function<bool(CAlertBox* question, const CAlertBox::EResult* answer)> fAnswer;
+  // What must hold once the quit asked and the program went on.
+  std::function<void()> fAfter = nullptr;
 };
 
 // SIGTERM (as a session's end sends it) while the user works in another
@@ -571,6 +592,28 @@ struct SQuitRow {
 // comes forward with the keys, over everything; the keys typed before
 // stay where they went; what the user answers holds.
 TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
+  // An alert an idle pass raises under the question's loop (a synthesizer
+  // fell silent), and its answer.
+  CAlertBox* alert = nullptr;
+  CAlertBox::EResult alertAnswer = CAlertBox::kResultNotReady;
+  const auto raiseAlert = [&] { alert = OpenAlert("[STOP]Synth does not answer.[OK]", &alertAnswer); };
+  // The click aimed at the question answers it, the alert waiting behind.
+  const auto clickQuestion = [&](CAlertBox* question, const CAlertBox::EResult* answer) {
+    EXPECT_TRUE(TurnUntil([&] { return ModalWrong(question).empty(); })) << ModalWrong(question);
+    ClickButton(question, 0);
+    EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the click on the question went elsewhere";
+    EXPECT_FALSE(Answered(&alertAnswer)) << "the click aimed at the question answered the alert";
+    EXPECT_TRUE(Widget(alert)->isVisible()) << "the alert is gone";
+    return false;  // the window stays, the program goes on
+  };
+  // Once the program goes on, the alert is the box to answer, and takes
+  // the click aimed at it.
+  const auto answerAlert = [&] {
+    EXPECT_TRUE(TurnUntil([&] { return ModalWrong(alert).empty(); })) << ModalWrong(alert);
+    ClickButton(alert, 0);
+    EXPECT_TRUE(TurnUntil([&] { return Answered(&alertAnswer); })) << "the click on the alert went elsewhere";
+    CABCWindow::CloseAllMarkedForClosing();
+  };
   const std::vector<SQuitRow> rows = {
       {"Cancel keeps the work and the program",
        [this](CAlertBox*, const CAlertBox::EResult* answer) {
@@ -611,6 +654,25 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
          EXPECT_FALSE(saved.fConfirmed);
          return false;  // not saved: the window stays
        }},
+      {"an alert raised while the user is at the question waits behind it",
+       [&](CAlertBox* question, const CAlertBox::EResult* answer) {
+         raiseAlert();
+         TurnFor(milliseconds(500));
+         return clickQuestion(question, answer);
+       },
+       answerAlert},
+      {"an alert raised while the user went back to the other program leaves it alone",
+       [&](CAlertBox* question, const CAlertBox::EResult* answer) {
+         const uint64_t other = fOthers.back();
+         EXPECT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
+         raiseAlert();
+         TurnFor(milliseconds(700));
+         EXPECT_EQ(OtherWrong(other), "");
+         // The user comes back to the question.
+         EXPECT_TRUE(UserActivates(question));
+         return clickQuestion(question, answer);
+       },
+       answerAlert},
   };
   ASSERT_TRUE(CQuitSignals::Install());
   for (const SQuitRow& row : rows) {
@@ -640,6 +702,7 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
     EXPECT_TRUE(asked) << "the quit asked nothing";
     EXPECT_TRUE(CABCWindow::IsWindow(document)) << "the work is gone";
     EXPECT_EQ(fApp->GetRunState(), CApplication::kRunningEventLoop) << "the program quits";
+    if (row.fAfter) row.fAfter();
     document->fOnCloseAsked = nullptr;
     shelltest::DeleteAllWindows();
     gUser->CloseWindow(other);

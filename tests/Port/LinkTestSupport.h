@@ -38,10 +38,12 @@ class StandInApplication : public CLinkApplicationABC {
   bool IsActive() const override { return fActive; }
   void ForceSetup() override { ++fForceSetupCount; }
   void ShowAlert(const std::string& script) override { fAlerts.push_back(script); }
+  bool MayShowAlert() const override { return fMayShowAlert; }
   NSRavlin::CRavlinFileVersion GetVersion() const override { return NSRavlin::CRavlinFileVersion(2, 3, 4); }
   void IdleNow() override { ++fIdleNowCount; }  // from the receive thread
 
   bool fActive = true;
+  bool fMayShowAlert = true;
   std::atomic<int> fIdleNowCount{0};
   int fForceSetupCount = 0;
   std::vector<std::string> fAlerts;

@@ -230,6 +230,38 @@ TEST_F(PortManagerTest, AFailedPortIsClosedAndTheUserToldWhy) {
   }
 }
 
+TEST_F(PortManagerTest, WhileNoAlertMayComeFailedPortsCloseAndTellLater) {
+  // The quit asks the user: the failed ports close at once, their alerts
+  // wait; they come one a pass once one may, or never if the program ends.
+  const std::string internal = "[STOP]Internal error.\rOpen the MIDI dialog and enable the port again.[OK]";
+  for (const bool programEnds : {false, true}) {
+    SCOPED_TRACE(programEnds ? "the program ends" : "the program goes on");
+    Activate(0, 0);
+    Activate(1, 1);
+    fApplication.fMayShowAlert = false;
+    fManager->PortFatalExceptionHandler(0);
+    fManager->PortFatalExceptionHandler(1);
+    for (int pass = 0; pass < 4; ++pass) fManager->Idle();
+    EXPECT_FALSE(fManager->fPort[0].IsOpen());
+    EXPECT_FALSE(fManager->fPort[1].IsOpen());
+    EXPECT_TRUE(fApplication.fAlerts.empty()) << "an alert came over the quit's question";
+    fApplication.fMayShowAlert = true;
+    if (programEnds) {
+      fLoopback->RunCompletions();
+      fManager.reset();
+      EXPECT_TRUE(fApplication.fAlerts.empty());
+      return;
+    }
+    fManager->Idle();
+    EXPECT_EQ(fApplication.fAlerts, std::vector<std::string>{internal});
+    fManager->Idle();
+    EXPECT_EQ(fApplication.fAlerts, (std::vector<std::string>{internal, internal}));
+    fManager->Idle();
+    EXPECT_EQ(fApplication.fAlerts.size(), 2u);
+    fApplication.fAlerts.clear();
+  }
+}
+
 TEST_F(PortManagerTest, APortWhoseMIDIServerFailsIsClosedOnceWithItsAlert) {
   // While it looks for its synthesizer, and once it has found it (the
   // keep-alive asked again halfway is refused): either way the refused send

@@ -128,6 +128,8 @@ class CApplication : public CLowLevelApplication, public CABCApplication, public
   bool IsRunningEventLoop() const { return fRunState == kRunningEventLoop; }
   ERunState GetRunState() const { return fRunState; }
   bool IsActive() const { return fActiveFlag; }
+  // The quit asks the windows to close: its questions wait for the user.
+  bool IsAskingToQuit() const { return fAskingToQuit; }
 
   // --- idle
   void SetIdleRate(int32_t ms) { fIdleRate = ms; }

@@ -117,6 +117,7 @@ class CQtWindow : public CNativeWindow {
 
  private:
   friend class CQtWindowWidget;
+  friend void MacNoteQuitFromOutsideAsking(bool asking);
   void ApplySizeLimits();
   // Asks the window system to activate the front document unless it will
   // have it active anyway (or even then); nothing while another program
@@ -131,7 +132,8 @@ class CQtWindow : public CNativeWindow {
   void TakePixelsBack(bool drawNow);
   // The user is here: the modal windows shown come on top, back-most
   // first, those whose modality was held back shown again modal. Whether
-  // there were any of those.
+  // there were any of those. Those held back stay while a quit from outside
+  // asks.
   static bool BringModalWindowsForward();
   // A modal window's modality is held back.
   static bool IsModalityHeldBack();
@@ -207,9 +209,12 @@ void MacSetFloatingWindowsSuspended(bool suspended);
 // nor on the offscreen platform.
 void MacFollowWindowCoverage();
 // A quit from outside the program (a signal, the session ending) asks
-// about unsaved work: a modal window shown meanwhile is the session's
-// question and comes forward with the keys whoever has them; nothing
-// else the quit shows or closes takes the focus from another program.
+// about unsaved work: a modal window shown meanwhile with none up is the
+// session's question and comes forward with the keys whoever has them;
+// nothing else the quit shows or closes takes the focus from another
+// program. What the program shows while the question (or its save
+// dialog) waits is held back as while another program has the user, and
+// comes forward once the quit has asked, the user in the program.
 void MacNoteQuitFromOutsideAsking(bool asking);
 // Puts the window's drawing on the screen at once.
 void MacShowDrawingNow(CABCWindow* window);

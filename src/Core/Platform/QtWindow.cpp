@@ -94,6 +94,11 @@ uint64_t gActivationSerial = 0;
 // A quit from outside the program asks about unsaved work.
 bool gQuitFromOutsideAsks = false;
 
+// The user is to answer the quit's question (or its save dialog), Qt's
+// modal window: whatever else the program shows waits behind it, as while
+// another program has the user.
+bool QuitQuestionWaits() { return gQuitFromOutsideAsks && QApplication::activeModalWidget() != nullptr; }
+
 }  // namespace
 
 bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
@@ -322,8 +327,12 @@ class CQtWindowWidget : public QWidget {
   // reaches no window: the modality is taken back first, and Qt blocks
   // the windows under it from then on (as when a window manager activates
   // the program before it passes the click on).
+  // A click on the box that is modal once they are back is the one aimed
+  // at it, and answers it.
   void mousePressEvent(QMouseEvent* event) override {
-    if (CQtWindow::IsModalityHeldBack() && CQtWindow::BringModalWindowsForward()) return;
+    if (CQtWindow::IsModalityHeldBack() && CQtWindow::BringModalWindowsForward() &&
+        QApplication::activeModalWidget() != this)
+      return;
     PostMouseDown(event);
   }
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
@@ -560,10 +569,12 @@ void CQtWindow::PlatformShow(bool show) {
   // activated.
   bool unasked = MacAnotherProgramHasTheUser();
   // A quit from outside (the session ending) is a request too: its
-  // question is shown as any modal window the user asked for, which Qt
-  // activates. Only the question: nothing else the quit shows or closes
-  // takes the focus.
-  if (gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal) unasked = false;
+  // question, the modal window it shows with none up, is shown as any the
+  // user asked for, which Qt activates. Nothing else the quit shows or
+  // closes takes the focus, and what comes while the question waits (an
+  // alert an idle pass raised under its loop) waits behind it.
+  if (gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal && !QuitQuestionWaits()) unasked = false;
+  if (QuitQuestionWaits() && GetLayer() != ENativeWindowLayer::kFloating) unasked = true;
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;
@@ -585,6 +596,14 @@ void CQtWindow::PlatformShow(bool show) {
   if (unasked) {
     fRaiseHeldBack = true;
     MacPlaceBelowOtherProgram(fWidget);
+    // Behind the quit's question, in the framework's order as on the
+    // screen (where no window manager places it, it was mapped on top).
+    for (int i = 0; QuitQuestionWaits() && i < CountWindows(); ++i) {
+      auto* question = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+      if (question == nullptr || question->fWidget != QApplication::activeModalWidget()) continue;
+      question->Select();
+      break;
+    }
   }
   fWidget->WatchExposures();
   ActivateFrontDocument();
@@ -607,6 +626,9 @@ bool CQtWindow::BringModalWindowsForward() {
     auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
     if (window == nullptr || window->GetLayer() != ENativeWindowLayer::kModal || !window->fWidget->isVisible())
       continue;
+    // What waits for the quit's question to be answered, and the program to
+    // go on, stays behind it.
+    if (gQuitFromOutsideAsks && window->fModalityHeldBack) continue;
     CQtWindowWidget* widget = window->fWidget;
     widget->fApplyingGeometry = true;
     if (window->fModalityHeldBack) {
@@ -631,7 +653,12 @@ bool CQtWindow::BringModalWindowsForward() {
   return heldBack;
 }
 
-void MacNoteQuitFromOutsideAsking(bool asking) { gQuitFromOutsideAsks = asking; }
+void MacNoteQuitFromOutsideAsking(bool asking) {
+  gQuitFromOutsideAsks = asking;
+  // The program goes on with the user: what waited behind the question
+  // comes now.
+  if (!asking && !MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
+}
 
 namespace {
 // Qt's modified mark takes the place of a "[*]" in the title; one the title
@@ -661,7 +688,7 @@ void CQtWindow::Restack() {
   // them. The window is raised when next brought forward with the program
   // active; until then the framework's order says nothing of where X has
   // it.
-  if (MacAnotherProgramHasTheUser()) {
+  if (MacAnotherProgramHasTheUser() || (QuitQuestionWaits() && fWidget != QApplication::activeModalWidget())) {
     fRaiseHeldBack = true;
     return;
   }
@@ -688,6 +715,8 @@ void CQtWindow::ActivateFrontDocument(bool evenIfActive) {
   if (MacAnotherProgramHasTheUser()) return;
   CQtWindow* front = FrontDocument();
   if (front == nullptr || !front->fWidget->isVisible()) return;
+  // Nor does what waits for the quit's question: the keys stay with it.
+  if (QuitQuestionWaits() && front->fWidget != QApplication::activeModalWidget()) return;
   // The window system does not answer a request for the window it has
   // active already: the request would stay unsettled until the next
   // activation.

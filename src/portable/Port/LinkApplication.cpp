@@ -21,6 +21,10 @@ class CFrameworkLinkApplication : public CLinkApplicationABC {
   }
   void ForceSetup() override { NSRavlin::CApplication::ForceSetup(); }
   void ShowAlert(const std::string& script) override { NSRavlin::CAlertBox::DoDefaultAlert(script.c_str()); }
+  bool MayShowAlert() const override {
+    NSRavlin::CApplication* application = FrameworkApplication();
+    return application == nullptr || !application->IsAskingToQuit();
+  }
   void IdleNow() override {
     if (NSRavlin::CApplication* application = FrameworkApplication()) application->IdleNow();
   }

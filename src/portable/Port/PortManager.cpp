@@ -328,12 +328,18 @@ void CPortManager::Idle() {
       const std::string status = synthPort->GetInfoString();
       const std::string extra = synthPort->fErrorExtraInfo;
       DestroyPort(port);
-      CLinkApplicationABC& application = CLinkApplicationABC::Get();
-      application.ForceSetup();
-      application.ShowAlert(PortErrorAlertScript(status, extra));
+      CLinkApplicationABC::Get().ForceSetup();
+      fAlertsOwed.push_back(PortErrorAlertScript(status, extra));
     }
   }
   fPortIndex = static_cast<unsigned char>((port + 1) % kPortCount);
+  CLinkApplicationABC& application = CLinkApplicationABC::Get();
+  if (!fAlertsOwed.empty() && application.MayShowAlert()) {
+    // Taken first: the alert's own loop runs this pass again.
+    const std::string script = fAlertsOwed.front();
+    fAlertsOwed.erase(fAlertsOwed.begin());
+    application.ShowAlert(script);
+  }
 }
 
 // ---------------------------------------------------------------- preferences

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "portable/Port/SynthPort.h"
 #include "portable/Utility/CheckedEnum.h"
@@ -138,6 +139,9 @@ class CPortManager {
   TPortOrNone fPortIndex;
   CFocusedSlot fFocusedSlot;
   bool fFocusedSlotDirty = true;
+  // Why ports were closed, told once an alert may come (oldest first);
+  // dropped with the manager, as at the end of a quit.
+  std::vector<std::string> fAlertsOwed;
 
  private:
   // The alert that tells why a failed port was closed.
