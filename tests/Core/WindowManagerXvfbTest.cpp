@@ -438,10 +438,11 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        [&](std::vector<CRecordingWindow*>*) {
          answer = CAlertBox::kResultNotReady;
          alert = new CAlertBox("[STOP]The synthesizer does not answer.[OK]", &answer);
-         // Clear of the other program, over a document.
+         // Clear of the other program and the documents: under openbox it
+         // lies below them all.
          CGlobalRect place;
          alert->GetFrameRect(&place);
-         place.Position(20, 150);
+         place.Position(20, 400);
          alert->PrimeAtPos(&place);
          alert->SetModalFlag(true);
        },

@@ -324,11 +324,10 @@ class CQtWindowWidget : public QWidget {
   }
 
   // The click that brings the user back while a modal window is held back
-  // reaches no window: the modality is taken back first, and Qt blocks
-  // the windows under it from then on (as when a window manager activates
-  // the program before it passes the click on).
-  // A click on the box that is modal once they are back is the one aimed
-  // at it, and answers it.
+  // reaches no window under it: the modality is taken back first, and Qt
+  // blocks the windows under it from then on (as when a window manager
+  // activates the program before it passes the click on). A click on the
+  // box that is modal once back is aimed at it, and it takes it.
   void mousePressEvent(QMouseEvent* event) override {
     if (CQtWindow::IsModalityHeldBack() && CQtWindow::BringModalWindowsForward() &&
         QApplication::activeModalWidget() != this)
