@@ -604,12 +604,13 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
     ClickButton(question, 0);
     EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "the click on the question went elsewhere";
     EXPECT_FALSE(Answered(&alertAnswer)) << "the click aimed at the question answered the alert";
-    EXPECT_TRUE(Widget(alert)->isVisible()) << "the alert is gone";
+    EXPECT_TRUE(CABCWindow::IsWindow(alert) && Widget(alert)->isVisible()) << "the alert is gone";
     return false;  // the window stays, the program goes on
   };
   // Once the program goes on, the alert is the box to answer, and takes
   // the click aimed at it.
   const auto answerAlert = [&] {
+    if (!CABCWindow::IsWindow(alert)) return;  // answered out of its turn
     EXPECT_TRUE(TurnUntil([&] { return ModalWrong(alert).empty(); })) << ModalWrong(alert);
     ClickButton(alert, 0);
     EXPECT_TRUE(TurnUntil([&] { return Answered(&alertAnswer); })) << "the click on the alert went elsewhere";
