@@ -591,7 +591,9 @@ struct SQuitRow {
 // SIGTERM (as a session's end sends it) while the user works in another
 // program, keys typed there just before: the question about unsaved work
 // comes forward with the keys, over everything; the keys typed before
-// stay where they went; what the user answers holds.
+// stay where they went; what the user answers holds. An alert raised
+// while it waits lies behind it, takes neither the focus nor the click
+// aimed at the question, and comes once the program goes on.
 TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
   // An alert an idle pass raises under the question's loop (a synthesizer
   // fell silent), and its answer.

@@ -99,6 +99,10 @@ bool gQuitFromOutsideAsks = false;
 // another program has the user.
 bool QuitQuestionWaits() { return gQuitFromOutsideAsks && QApplication::activeModalWidget() != nullptr; }
 
+// The user answered the quit's question in the program: X showed it
+// active then (a window manager may give the focus elsewhere once it goes).
+bool gQuestionAnsweredHere = false;
+
 }  // namespace
 
 bool WheelEventRecordFromQt(const QWheelEvent* wheel, CNativeWindow* window, QPoint* carry,
@@ -552,6 +556,8 @@ void CQtWindow::PlatformShow(bool show) {
   // user's activation on its way), so then it is asked for in any case;
   // a request X leaves unanswered is settled by the next activation.
   if (!show) {
+    if (QuitQuestionWaits() && fWidget == QApplication::activeModalWidget())
+      gQuestionAnsweredHere = !MacAnotherProgramHasTheUser();
     fWidget->hide();
     fWidget->fShownAgain = false;
     fModalityHeldBack = false;  // nothing to show again
@@ -656,7 +662,8 @@ void MacNoteQuitFromOutsideAsking(bool asking) {
   gQuitFromOutsideAsks = asking;
   // The program goes on with the user: what waited behind the question
   // comes now.
-  if (!asking && !MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
+  if (!asking && (gQuestionAnsweredHere || !MacAnotherProgramHasTheUser())) CQtWindow::BringModalWindowsForward();
+  gQuestionAnsweredHere = false;
 }
 
 namespace {

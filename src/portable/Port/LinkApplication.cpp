@@ -23,7 +23,9 @@ class CFrameworkLinkApplication : public CLinkApplicationABC {
   void ShowAlert(const std::string& script) override { NSRavlin::CAlertBox::DoDefaultAlert(script.c_str()); }
   bool MayShowAlert() const override {
     NSRavlin::CApplication* application = FrameworkApplication();
-    return application == nullptr || !application->IsAskingToQuit();
+    // Nor once the quit goes on: the program ends without them.
+    return application == nullptr ||
+           (!application->IsAskingToQuit() && application->GetRunState() != NSRavlin::CApplication::kQuitting);
   }
   void IdleNow() override {
     if (NSRavlin::CApplication* application = FrameworkApplication()) application->IdleNow();
