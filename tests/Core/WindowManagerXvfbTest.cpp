@@ -677,6 +677,16 @@ TEST_P(WindowManagerXvfbTest, AQuitFromOutsideAsksInSight) {
          return clickQuestion(question, answer);
        },
        answerAlert},
+      // A synthesizer found again opens its slot windows.
+      {"a slot window opened while the user is at the question lies behind it",
+       [this](CAlertBox* question, const CAlertBox::EResult* answer) {
+         OpenDocument(40, 120);
+         TurnFor(milliseconds(500));
+         EXPECT_TRUE(TurnUntil([&] { return ModalWrong(question).empty(); })) << ModalWrong(question);
+         gUser->TypeKey(XK_Escape);
+         EXPECT_TRUE(TurnUntil([&] { return Answered(answer); })) << "Escape went elsewhere";
+         return false;
+       }},
   };
   ASSERT_TRUE(CQuitSignals::Install());
   for (const SQuitRow& row : rows) {
