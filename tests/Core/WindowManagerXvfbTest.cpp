@@ -360,6 +360,9 @@ struct SBackgroundRow {
   std::function<void(CRecordingWindow*)> fThen = nullptr;
   // What the user opened before going to the other program.
   std::function<void()> fBeforeLeaving = nullptr;
+  // The row holds where no window manager runs (under one, the window
+  // manager's activation for a click decides where its press goes).
+  bool fWithoutWindowManagerOnly = false;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -451,7 +454,8 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          ClickButton(alert, 0);
          EXPECT_TRUE(TurnUntil(answered)) << "the click on the alert's button was lost";
          EXPECT_EQ(document->fClicks, "") << "the click reached the document under the alert";
-       }},
+       },
+       nullptr, true},
       {"a slot window opened right after the user typed in the editor", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kTyped},
@@ -511,6 +515,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   CNativeMenu file(500, "File");
   ShowInMenuBar(&file);
   for (const SBackgroundRow& row : rows) {
+    if (row.fWithoutWindowManagerOnly && UnderOpenbox()) continue;
     SCOPED_TRACE(row.fName);
     OpenToolbar();
     std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};

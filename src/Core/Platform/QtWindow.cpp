@@ -374,17 +374,7 @@ class CQtWindowWidget : public QWidget {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
       // The user is back, unless Qt hears late of an activation the user
       // left already: what it raised then would cover the other program.
-      // A held-back box activated itself (a window manager's answer to a
-      // click on it) waits for the events taken in with the activation: a
-      // press among them brings it forward and reaches it, where mapped
-      // again first it would lose the press.
-      const auto bringForward = [] {
-        if (!MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
-      };
-      if (fOwner->fModalityHeldBack)
-        QMetaObject::invokeMethod(this, bringForward, Qt::QueuedConnection);
-      else
-        bringForward();
+      if (!MacAnotherProgramHasTheUser()) CQtWindow::BringModalWindowsForward();
       NoteActivated();
     }
     QWidget::changeEvent(event);
