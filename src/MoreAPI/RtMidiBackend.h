@@ -36,6 +36,7 @@ class CRtMidiBackend : public CMIDIService {
   std::unique_ptr<CMIDIServiceInput> ConnectSource(const std::string& name, CMIDIServiceReceiver* receiver) override;
   std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) override;
   int32_t GetMaxSysexRequest() const override;
+  uint32_t GetShortestRoundTripUS() const override;
   void StopCompletions() override;
 
   // The device name of an RtMidi port name: a trailing ALSA address
