@@ -268,6 +268,27 @@ TEST_F(SynthPortTest, AnotherSynthAnsweringTheKeepAliveStopsThePort) {
   EXPECT_EQ(fDeletedModels, 1);
 }
 
+// Another synthesizer answers a keep-alive that was asked twice. The port
+// stops using the one before and forgets its answers: the answer to the
+// second asking, equal to the first with nothing sent between, is the
+// handshake's, and the new synthesizer is used at once.
+TEST_F(SynthPortTest, AfterAnotherSynthAnsweredTheNextVersionAnswerFindsIt) {
+  Connect();
+  IdleAfter(kKeepAlive + 1);
+  IdleAfter(kAnswerTimeOut / 2 + 1);  // asked again halfway
+  EXPECT_EQ(fPeer->TakeMessages().size(), 2u);
+  const Bytes other = ScriptedPeer::VersionAnswer(2, 30, 0, 1, 2, 4);
+  fPeer->Send(other);
+  IdleAfter(1);
+  ASSERT_EQ(fPort->GetStatus(), CSynthPort::kNewSynth);
+  ASSERT_TRUE(fPeer->TakeMessages().empty());
+  fPeer->Send(other);
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_TRUE(fPort->HasSynth());
+  EXPECT_EQ(fPort->GetSynthInfo().fSNLow, 4);
+}
+
 TEST_F(SynthPortTest, LostKeepAliveAnswerStopsThePortWithoutReSending) {
   Connect();
   SendCleaner();
