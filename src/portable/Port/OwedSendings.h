@@ -120,7 +120,7 @@ class COwedSendings {
     kOwn,       // the outstanding request's, not delivered before
     kCopy,      // the outstanding request's, once more
     kArrivedFirst,  // arrived before every owed request left: a copy of an answer handled before
-    kMaybeACopy,    // repeats the last answer, nothing sent since it arrived
+    kMaybeACopy,    // repeats a recent answer, nothing it could answer sent since that arrived
   };
   // What a version answer did.
   enum class EVersionAnswer : uint8_t {
@@ -129,7 +129,7 @@ class COwedSendings {
     kFenceBeforeAnswer,  // the fence's, and every answer of the request was lost
     kMaybeTheFence,      // the request's answer is in and a fence is owed: ask it again
     kArrivedFirst,       // arrived before the version wait's first asking, or every owed question, left
-    kMaybeACopy,         // repeats the last version answer, nothing sent since it arrived
+    kMaybeACopy,         // repeats a recent version answer, nothing it could answer sent since
   };
 
   // Nothing received sooner than this after a sending answers it.
@@ -171,9 +171,9 @@ class COwedSendings {
   // the request already went again.
   bool IsSentAgainSince() const;
   // The outstanding request's answer is in, a fence of it is owed and no
-  // version question left since the message at `arrival` came: were that
-  // message the fence's answer, only a new asking's answer could end the
-  // wait.
+  // version question is owed that the message at `arrival` could not
+  // answer: were that message the fence's answer, only a new asking's
+  // answer could end the wait.
   bool NeedsFenceAskedAfter(TArrival arrival) const;
   size_t Size() const { return fOwed.size(); }
   const std::deque<SSending>& Owed() const { return fOwed; }

@@ -280,8 +280,8 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // while there is no model. Cleared before the model is deleted.
   std::atomic<int> fSynthSlotCount{0};
   // What was sent and not yet seen answered, and what the port waits for:
-  // every answer is paired with a sending by order, never by time, and
-  // only with one that left before the answer arrived.
+  // every answer is paired with a sending by order, and only with one that
+  // left before the answer arrived; time only tells a copy.
   COwedSendings fOwed;
   // The last request answers [0] and version answers [1] received, but
   // those taken for copies: a copy repeats one of them. A late client
