@@ -360,17 +360,6 @@ int32_t CRtMidiBackend::GetMaxSysexRequest() const {
   return 2048;
 }
 
-uint32_t CRtMidiBackend::GetShortestRoundTripUS() const {
-  // The synthesizer is behind a MIDI interface: its cable's time is the
-  // bound. A JACK server adds at least one period start between a request
-  // and its answer (the peer reads the request in one period and writes
-  // its answer in a later one), a period's length while it keeps its
-  // pace; but a server catching up on a late client runs periods back to
-  // back (the same late client runs twice in a row, which is how it hands
-  // a period on twice), so the period itself bounds nothing.
-  return kCableRoundTripUS;
-}
-
 void CRtMidiBackend::StopCompletions() { fSender->Stop(); }
 
 std::string CRtMidiBackend::DeviceName(const std::string& portName) {
