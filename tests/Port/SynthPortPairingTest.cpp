@@ -1177,7 +1177,10 @@ TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
 // A synthesizer may answer two requests with equal bytes. An answer that
 // came the round trip after its request left, or later, is that request's
 // own, also behind a copy of the first answer received just after the
-// second request left; the copy, sooner, answers nothing.
+// second request left; the copy, sooner, answers nothing. The limit: only
+// when it came tells them apart, so a copy the receiving thread writes the
+// round trip or more after the second request left (held up between the
+// original and the copy) passes for the second request's answer.
 TEST(OwedSendingsRecord, EqualAnswersToTwoRequestsAreEachTheirOwnAndACopySoonerIsNone) {
   constexpr uint64_t kRoundTrip = 5000;
   for (const bool copyBetween : {false, true}) {
