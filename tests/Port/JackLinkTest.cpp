@@ -598,6 +598,8 @@ class AnsweringPeer {
     std::lock_guard<std::mutex> lock(fLock);
     return fFailure;
   }
+  // Writes nothing more and waits for no gate: the editor is going.
+  void Quiet() { fQuiet.store(true); }
 
  private:
   static void Received(double, std::vector<unsigned char>* message, void* user) {
@@ -627,12 +629,17 @@ class AnsweringPeer {
   // As the scripted peer: the buffer is rewritten only once the editor was
   // handed the gate of what it holds.
   void WritePeriod(void* buffer) {
-    if (!fGate.empty() && !fHandOver.WaitUntilHandedInARow(fGate, std::chrono::seconds(10), fGateFrom)) {
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!fGate.empty() && !fQuiet.load() &&
+           !fHandOver.WaitUntilHandedInARow(fGate, std::chrono::milliseconds(50), fGateFrom)) {
+      if (Clock::now() < limit) continue;
       std::lock_guard<std::mutex> lock(fLock);
       if (fFailure.empty()) fFailure = "the editor was not handed a period's gate";
+      break;
     }
     fGate.clear();
     jack_midi_clear_buffer(buffer);
+    if (fQuiet.load()) return;
     Period period;
     {
       std::lock_guard<std::mutex> lock(fLock);
@@ -653,6 +660,7 @@ class AnsweringPeer {
   jack_port_t* fPort = nullptr;
   std::thread fThread;
   std::atomic<bool> fStop{false};
+  std::atomic<bool> fQuiet{false};
   mutable std::mutex fLock;
   std::condition_variable fArrived;
   std::deque<std::pair<Clock::time_point, Bytes>> fInbox;
@@ -776,10 +784,10 @@ TEST_P(JackLinkCopies, EveryAnswerReachesItsOwnRequestAndNoCopyDoes) {
   HandOver handOver;
   const Bytes filler = {0xB0, 0x11, 0x00};
   const auto answer = [&](const Bytes& message) -> std::vector<AnsweringPeer::Period> {
-    if (message == linktest::ScriptedPeer::VersionRequest()) {
-      const Bytes version = linktest::ScriptedPeer::VersionAnswer(2, 30, 0);
-      return {{{version}, {version}}};
-    }
+    // A version answer the server loses is asked for again: it has no
+    // gate.
+    if (message == linktest::ScriptedPeer::VersionRequest())
+      return {{{linktest::ScriptedPeer::VersionAnswer(2, 30, 0)}, {}}};
     unsigned char unpacked[64];
     int32_t size = 0;
     if (message.empty() || message[0] != 0xF0 ||
@@ -823,6 +831,8 @@ TEST_P(JackLinkCopies, EveryAnswerReachesItsOwnRequestAndNoCopyDoes) {
       port.Idle();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_EQ(peer.Failure(), "");
+    peer.Quiet();
     EXPECT_TRUE(port.SentWhileHeld()) << "request 2 did not leave before the copy came";
     ASSERT_EQ(deliveries.size(), 2u) << port.GetInfoString();
     EXPECT_EQ(deliveries[0].second, 1);
@@ -837,7 +847,6 @@ TEST_P(JackLinkCopies, EveryAnswerReachesItsOwnRequestAndNoCopyDoes) {
     }
   }
   CSynthPort::SetSynthModelCreator(nullptr);
-  EXPECT_EQ(peer.Failure(), "");
   // The server handed request 1's answer on twice.
   const std::vector<Bytes> handed = handOver.HandedSoFar();
   EXPECT_GE(std::count(handed.begin(), handed.end(), linktest::ScriptedPeer::Reply({0x06, 1}, true)), 2);
