@@ -573,7 +573,11 @@ class AnsweringPeer {
   AnsweringPeer(HandOver& handOver, std::function<std::vector<Period>(const Bytes&)> answer)
       : fHandOver(handOver), fAnswer(std::move(answer)) {}
   ~AnsweringPeer() {
-    fStop.store(true);
+    fIn.reset();  // its callback fills the inbox
+    {
+      std::lock_guard<std::mutex> lock(fLock);
+      fStop.store(true);
+    }
     fArrived.notify_all();
     if (fThread.joinable()) fThread.join();
     if (fClient != nullptr) jack_client_close(fClient);
