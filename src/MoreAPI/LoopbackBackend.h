@@ -90,9 +90,13 @@ class CLoopbackBackend : public CMIDIService {
   std::unique_ptr<CMIDIServiceInput> ConnectSource(const std::string& name, CMIDIServiceReceiver* receiver) override;
   std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) override;
   int32_t GetMaxSysexRequest() const override;
+  // In process, an answer may come back at once; a test sets a figure.
+  uint32_t GetShortestRoundTripUS() const override { return fShortestRoundTripUS; }
+  void SetShortestRoundTripUS(uint32_t us) { fShortestRoundTripUS = us; }
   void StopCompletions() override;
 
  private:
+  uint32_t fShortestRoundTripUS = 0;
   std::shared_ptr<CLoopbackCore> fCore;
   std::vector<std::unique_ptr<CLoopbackPeer>> fPeers;
 };

@@ -96,6 +96,15 @@ class CMIDIService {
   virtual std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) = 0;
   // Largest request of a system-exclusive transfer.
   virtual int32_t GetMaxSysexRequest() const = 0;
+  // The shortest time in which a message sent through the service can
+  // bring back any answer, in us: nothing received sooner after a sending
+  // answers it.
+  virtual uint32_t GetShortestRoundTripUS() const = 0;
+
+  // A synthesizer's bytes cross a MIDI cable (31250 baud, 320 us a byte)
+  // both ways: the shortest question and the shortest answer are 8 bytes
+  // each.
+  static constexpr uint32_t kCableRoundTripUS = (8 + 8) * 320;
   // No completion runs after this returns; requests not yet completed are
   // forgotten. Called before the back end frees its transfers.
   virtual void StopCompletions() = 0;

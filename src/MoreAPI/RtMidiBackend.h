@@ -36,6 +36,9 @@ class CRtMidiBackend : public CMIDIService {
   std::unique_ptr<CMIDIServiceInput> ConnectSource(const std::string& name, CMIDIServiceReceiver* receiver) override;
   std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) override;
   int32_t GetMaxSysexRequest() const override;
+  uint32_t GetShortestRoundTripUS() const override { return fShortestRoundTripUS; }
+  // Tests: a figure of their own.
+  void SetShortestRoundTripUS(uint32_t us) { fShortestRoundTripUS = us; }
   void StopCompletions() override;
 
   // The device name of an RtMidi port name: a trailing ALSA address
@@ -57,6 +60,14 @@ class CRtMidiBackend : public CMIDIService {
   // only while they list: a JACK server wakes each client every period.
   bool fAvailable = false;
   std::shared_ptr<CRtMidiSender> fSender;
+  // The synthesizer is behind a MIDI interface: its cable's time is the
+  // bound. A JACK server adds at least one period start between a request
+  // and its answer (the peer reads the request in one period and writes
+  // its answer in a later one), a period's length while it keeps its
+  // pace; but a server catching up on a late client runs periods back to
+  // back (the same late client runs twice in a row, which is how it hands
+  // a period on twice), so the period itself bounds nothing.
+  uint32_t fShortestRoundTripUS = kCableRoundTripUS;
 };
 
 }  // namespace NSRavlin

@@ -8,7 +8,8 @@
 // period's events twice and drops those of the period before: the rows
 // that hold the editor to every message once run a server that waits for
 // late clients. What the editor makes of a late period on either server is
-// shown by making its client late on purpose.
+// shown by making its client late on purpose, and so is what the editor's
+// link makes of the copies the default server then hands on.
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,18 @@
 #include <thread>
 #include <vector>
 
+#include <deque>
+#include <functional>
+
 #include "MoreAPI/MIDIBackend.h"
 #include "MoreAPI/RtMidiBackend.h"
+#include "Port/LinkTestSupport.h"
 #include "portable/Port/PortMessage.h"
 #include "portable/Port/SysexFrame.h"
 #include "portable/Port/SysexMIDIInput.h"
 #include "support/JackServer.h"
 #include "support/TempHome.h"
+#include "support/TestResources.h"
 
 // libjack passes MIDI events from a sending thread to JACK's process thread
 // through its own lock-free ring, ordered by barriers inside the library
@@ -132,12 +138,18 @@ class HandOver {
     std::lock_guard<std::mutex> lock(fLock);
     return fHanded;
   }
-  // Whether `events` were handed one right behind the other, waiting for
-  // them up to `limit`.
-  bool WaitUntilHandedInARow(const std::vector<Bytes>& events, std::chrono::milliseconds limit) {
+  size_t HandedCount() {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fHanded.size();
+  }
+  // Whether `events` were handed one right behind the other, from the
+  // `from`th event on, waiting for them up to `limit`.
+  bool WaitUntilHandedInARow(const std::vector<Bytes>& events, std::chrono::milliseconds limit, size_t from = 0) {
     std::unique_lock<std::mutex> lock(fLock);
     return fChanged.wait_for(lock, limit, [&] {
-      return std::search(fHanded.begin(), fHanded.end(), events.begin(), events.end()) != fHanded.end();
+      return fHanded.size() >= from &&
+             std::search(fHanded.begin() + static_cast<std::ptrdiff_t>(from), fHanded.end(), events.begin(),
+                         events.end()) != fHanded.end();
     });
   }
   bool WaitUntilWritten(int periods, std::chrono::milliseconds limit) {
@@ -535,5 +547,316 @@ INSTANTIATE_TEST_SUITE_P(Transport, JackLateEditor, testing::ValuesIn(kLatePerio
                          [](const testing::TestParamInfo<LatePeriodCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// ------------------------------------------------------------ the link
+
+// The editor's link over a server that runs on without a late client: the
+// editor's synth port, its model reading and editing, and a synthesizer
+// that answers each message no sooner than the link's round trip after it
+// came (the fixture's figure). The editor's client is held late twice
+// around the answer to request 1: first in the period before it, so that
+// the server hands the answer on twice, right behind itself; then, in the
+// period of the copy, until the model has sent request 2, so that the copy
+// arrives just after request 2 left.
+constexpr uint32_t kLinkRoundTripUS = 300000;
+
+// The synthesizer: reads with an RtMidi client of its own, never held;
+// writes one period a JACK period, each once the editor was handed its
+// gate. Its thread answers each message the round trip after it came.
+class AnsweringPeer {
+ public:
+  struct Period {
+    std::vector<Bytes> events;
+    std::vector<Bytes> gate;
+  };
+
+  AnsweringPeer(HandOver& handOver, std::function<std::vector<Period>(const Bytes&)> answer)
+      : fHandOver(handOver), fAnswer(std::move(answer)) {}
+  ~AnsweringPeer() {
+    fIn.reset();  // its callback fills the inbox
+    {
+      std::lock_guard<std::mutex> lock(fLock);
+      fStop.store(true);
+    }
+    fArrived.notify_all();
+    if (fThread.joinable()) fThread.join();
+    if (fClient != nullptr) jack_client_close(fClient);
+  }
+
+  std::string Open() {
+    fIn = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "QvxLinkPeerIn");
+    fIn->ignoreTypes(false, true, true);
+    fIn->setCallback(&AnsweringPeer::Received, this);
+    fIn->openVirtualPort("from editor");
+    jack_status_t status{};
+    fClient = jack_client_open("QvxLinkPeer", JackNoStartServer, &status);
+    if (fClient == nullptr) return "the peer's client does not open";
+    fPort = jack_port_register(fClient, "to editor", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (fPort == nullptr) return "the peer's port does not register";
+    if (jack_set_process_callback(fClient, &AnsweringPeer::Process, this) != 0 || jack_activate(fClient) != 0)
+      return "the peer's client does not start";
+    fThread = std::thread([this] { Answer(); });
+    return std::string();
+  }
+  std::string Failure() const {
+    std::lock_guard<std::mutex> lock(fLock);
+    return fFailure;
+  }
+  // Writes nothing more and waits for no gate: the editor is going.
+  void Quiet() { fQuiet.store(true); }
+
+ private:
+  static void Received(double, std::vector<unsigned char>* message, void* user) {
+    auto* self = static_cast<AnsweringPeer*>(user);
+    std::lock_guard<std::mutex> lock(self->fLock);
+    self->fInbox.push_back({Clock::now(), *message});
+    self->fArrived.notify_all();
+  }
+  void Answer() {
+    std::unique_lock<std::mutex> lock(fLock);
+    while (!fStop.load()) {
+      fArrived.wait(lock, [&] { return fStop.load() || !fInbox.empty(); });
+      if (fStop.load()) return;
+      const auto [came, message] = fInbox.front();
+      fInbox.pop_front();
+      lock.unlock();
+      std::this_thread::sleep_until(came + std::chrono::microseconds(kLinkRoundTripUS));
+      std::vector<Period> periods = fAnswer(message);
+      lock.lock();
+      for (Period& period : periods) fOutbox.push_back(std::move(period));
+    }
+  }
+  static int Process(jack_nframes_t frames, void* self) {
+    static_cast<AnsweringPeer*>(self)->WritePeriod(jack_port_get_buffer(static_cast<AnsweringPeer*>(self)->fPort, frames));
+    return 0;
+  }
+  // As the scripted peer: the buffer is rewritten only once the editor was
+  // handed the gate of what it holds.
+  void WritePeriod(void* buffer) {
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!fGate.empty() && !fQuiet.load() &&
+           !fHandOver.WaitUntilHandedInARow(fGate, std::chrono::milliseconds(50), fGateFrom)) {
+      if (Clock::now() < limit) continue;
+      std::lock_guard<std::mutex> lock(fLock);
+      if (fFailure.empty()) fFailure = "the editor was not handed a period's gate";
+      break;
+    }
+    fGate.clear();
+    jack_midi_clear_buffer(buffer);
+    if (fQuiet.load()) return;
+    Period period;
+    {
+      std::lock_guard<std::mutex> lock(fLock);
+      if (fOutbox.empty()) return;
+      period = std::move(fOutbox.front());
+      fOutbox.pop_front();
+    }
+    fGateFrom = fHandOver.HandedCount();
+    for (const Bytes& event : period.events) jack_midi_event_write(buffer, 0, event.data(), event.size());
+    fGate = period.gate;
+    fHandOver.Wrote(++fWritten);
+  }
+
+  HandOver& fHandOver;
+  const std::function<std::vector<Period>(const Bytes&)> fAnswer;
+  std::unique_ptr<RtMidiIn> fIn;
+  jack_client_t* fClient = nullptr;
+  jack_port_t* fPort = nullptr;
+  std::thread fThread;
+  std::atomic<bool> fStop{false};
+  std::atomic<bool> fQuiet{false};
+  mutable std::mutex fLock;
+  std::condition_variable fArrived;
+  std::deque<std::pair<Clock::time_point, Bytes>> fInbox;
+  std::deque<Period> fOutbox;
+  std::string fFailure;
+  // The peer's JACK thread only.
+  std::vector<Bytes> fGate;
+  size_t fGateFrom = 0;
+  int fWritten = 0;
+};
+
+// The editor's synth port, telling `handOver` of every event it is handed,
+// and held late at the two markers.
+class HeldSynthPort : public CSynthPort {
+ public:
+  HeldSynthPort(HandOver& handOver, uint16_t in, uint16_t out, std::atomic<bool>& secondSent)
+      : CSynthPort(TPortNumber(0), in, out), fHandOver(handOver), fSecondSent(secondSent) {
+    EnableInterruptHandleMessage(true);
+  }
+  ~HeldSynthPort() override {
+    EnableInterruptHandleMessage(false);
+    EnableInterruptHandleSysex(false);
+  }
+  static Bytes HoldUntilWritten() { return {0xB0, 0x10, 0x01}; }
+  static Bytes HoldUntilSent() { return {0xB0, 0x10, 0x02}; }
+
+  void InterruptHandleSysex(CMIDIInput* input, int32_t time, const unsigned char* sysex, int32_t size) override {
+    fHandOver.Handed(Bytes(sysex, sysex + size));
+    CSynthPort::InterruptHandleSysex(input, time, sysex, size);
+  }
+  void InterruptHandleMessage(CMIDIInput*, const CMIDIEvent& event) override {
+    const Bytes bytes = {event.fStatus, event.fData1, event.fData2};
+    const int written = fHandOver.Written();
+    fHandOver.Handed(bytes);
+    if (bytes == HoldUntilWritten() && !fHeldForWriting.exchange(true)) {
+      fHandOver.WaitUntilWritten(written + 1, std::chrono::seconds(3));
+    } else if (bytes == HoldUntilSent() && !fHeldForSending.exchange(true)) {
+      const auto limit = Clock::now() + std::chrono::seconds(3);
+      while (!fSecondSent.load() && Clock::now() < limit) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      fSentWhileHeld.store(fSecondSent.load());
+    }
+  }
+  // Request 2 left while the editor was held before the copy.
+  bool SentWhileHeld() const { return fSentWhileHeld.load(); }
+
+ private:
+  HandOver& fHandOver;
+  std::atomic<bool>& fSecondSent;
+  std::atomic<bool> fHeldForWriting{false};
+  std::atomic<bool> fHeldForSending{false};
+  std::atomic<bool> fSentWhileHeld{false};
+};
+
+// Reads once, then sends request 2 (an edit or a read) from the answer's
+// handling or from the next idle pass; records each answer with the
+// request outstanding then.
+class LinkModel : public linktest::StandInModel {
+ public:
+  LinkModel(CSynthPort& port, CSynthPort::ESynthModel model, bool edit, bool fromAnswer, std::atomic<bool>& secondSent,
+            std::vector<std::pair<Bytes, int>>& deliveries, std::function<void()> onDelete)
+      : StandInModel(port, model, 4, std::move(onDelete)),
+        fEdit(edit),
+        fFromAnswer(fromAnswer),
+        fSecondSent(secondSent),
+        fDeliveries(deliveries) {}
+
+  bool CleanDirtyData() override {
+    if (fOutstanding == 0) {
+      fOutstanding = 1;
+      SendCleaner({0x11, 1});
+      return true;
+    }
+    if (fOutstanding == 1 && fDeliveries.size() == 1) SendSecond();
+    return false;
+  }
+  void HandleRequestedData(CRawSysex* message) override {
+    fDeliveries.push_back({linktest::Copy(message), fOutstanding});
+    if (fFromAnswer && fOutstanding == 1) SendSecond();
+    StandInModel::HandleRequestedData(message);  // a refusal throws
+  }
+
+ private:
+  void SendSecond() {
+    fOutstanding = 2;
+    if (fEdit) {
+      SendUser({0x21, 2});
+    } else {
+      SendCleaner({0x11, 2});
+    }
+    fSecondSent.store(true);
+  }
+
+  const bool fEdit;
+  const bool fFromAnswer;
+  std::atomic<bool>& fSecondSent;
+  std::vector<std::pair<Bytes, int>>& fDeliveries;
+  int fOutstanding = 0;
+};
+
+struct LinkCase {
+  const char* name;
+  bool edit;        // request 2 is an edit the synthesizer refuses, else a read
+  bool fromAnswer;  // request 2 leaves from the answer's handling, else an idle pass
+};
+
+void PrintTo(const LinkCase& row, std::ostream* out) { *out << row.name; }
+
+const LinkCase kLinkCases[] = {
+    {"RefusedEditFromTheAnswer", true, true},
+    {"RefusedEditFromAnIdlePass", true, false},
+    {"SecondReadFromTheAnswer", false, true},
+    {"SecondReadFromAnIdlePass", false, false},
+};
+
+class JackLinkCopies : public JackTransport, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(JackLinkCopies, EveryAnswerReachesItsOwnRequestAndNoCopyDoes) {
+  const LinkCase& row = GetParam();
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+  ASSERT_NO_FATAL_FAILURE(StartServer(testsupport::JackServer::ELateClient::kLeftBehind));
+  HandOver handOver;
+  const Bytes filler = {0xB0, 0x11, 0x00};
+  const auto answer = [&](const Bytes& message) -> std::vector<AnsweringPeer::Period> {
+    // A version answer the server loses is asked for again: it has no
+    // gate.
+    if (message == linktest::ScriptedPeer::VersionRequest())
+      return {{{linktest::ScriptedPeer::VersionAnswer(2, 30, 0)}, {}}};
+    unsigned char unpacked[64];
+    int32_t size = 0;
+    if (message.empty() || message[0] != 0xF0 ||
+        !CSysexFrame::Unpack(message.data(), static_cast<int32_t>(message.size()), unpacked, sizeof unpacked, size) ||
+        size < 8)
+      return {};
+    const unsigned char kind = unpacked[5];
+    const unsigned char request = unpacked[6];
+    const Bytes reply = linktest::ScriptedPeer::Reply(
+        kind == 0x21 ? Bytes{CSynthPort::kMesException, 0x05, request} : Bytes{0x06, request}, true);
+    if (request != 1) return {{{reply}, {reply}}};
+    // Request 1's answer: read twice by the held editor, the copy's period
+    // held until request 2 left.
+    return {{{HeldSynthPort::HoldUntilWritten(), filler}, {HeldSynthPort::HoldUntilWritten()}},
+            {{HeldSynthPort::HoldUntilSent(), reply}, {HeldSynthPort::HoldUntilSent(), reply}}};
+  };
+  AnsweringPeer peer(handOver, answer);
+  ASSERT_EQ(peer.Open(), "");
+
+  linktest::StandInApplication application;
+  auto service = std::make_unique<CRtMidiBackend>(CRtMidiBackend::EApi::kJack);
+  service->SetShortestRoundTripUS(kLinkRoundTripUS);
+  InitCoreMIDI("QvxI", "QvxO", std::move(service));
+  uint16_t in = 0;
+  uint16_t out = 0;
+  ASSERT_TRUE(fInputs.GetIndexFromName("QvxLinkPeer:to editor", in));
+  ASSERT_TRUE(fOutputs.GetIndexFromName("QvxLinkPeerIn:from editor", out));
+  std::atomic<bool> secondSent{false};
+  std::vector<std::pair<Bytes, int>> deliveries;
+  LinkModel* model = nullptr;
+  CSynthPort::SetSynthModelCreator([&](CSynthPort& port, CSynthPort::ESynthModel kind) -> CSynthModelABC* {
+    model = new LinkModel(port, kind, row.edit, row.fromAnswer, secondSent, deliveries, [&] { model = nullptr; });
+    return model;
+  });
+  {
+    HeldSynthPort port(handOver, in, out, secondSent);
+    // The server may drop a period's events while the clients start up:
+    // the port asks the version again until answered.
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < limit && deliveries.size() < 2 && !port.IsInErrorMode()) {
+      port.Idle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(peer.Failure(), "");
+    peer.Quiet();
+    EXPECT_TRUE(port.SentWhileHeld()) << "request 2 did not leave before the copy came";
+    ASSERT_EQ(deliveries.size(), 2u) << port.GetInfoString();
+    EXPECT_EQ(deliveries[0].second, 1);
+    EXPECT_EQ(deliveries[0].first, linktest::ScriptedPeer::Reply({0x06, 1}, true));
+    EXPECT_EQ(deliveries[1].second, 2);
+    if (row.edit) {
+      EXPECT_EQ(deliveries[1].first, linktest::ScriptedPeer::Reply({CSynthPort::kMesException, 0x05, 2}, true));
+      EXPECT_EQ(port.GetStatus(), CSynthPort::kSynthException);
+    } else {
+      EXPECT_EQ(deliveries[1].first, linktest::ScriptedPeer::Reply({0x06, 2}, true));
+      EXPECT_EQ(port.GetStatus(), CSynthPort::kFoundOK);
+    }
+  }
+  CSynthPort::SetSynthModelCreator(nullptr);
+  // The server handed request 1's answer on twice.
+  const std::vector<Bytes> handed = handOver.HandedSoFar();
+  EXPECT_GE(std::count(handed.begin(), handed.end(), linktest::ScriptedPeer::Reply({0x06, 1}, true)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, JackLinkCopies, testing::ValuesIn(kLinkCases),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,8 +7,9 @@
 // falling silent or ignoring every request while it answers version
 // questions and sends its own messages; running clocks across both 32-bit
 // wraps; the model sending its next request from an answer's handling or
-// from a later idle pass), and fixed rows for the cases that broke it
-// before. After every step:
+// from a later idle pass; copies received just after the next sending
+// left, sooner than the link's round trip allows), and fixed rows for the
+// cases that broke it before. After every step:
 // - an answer is delivered only to the request it was sent for, never twice;
 // - the port closes only when one request or question went unanswered
 //   through all its sendings, when the synthesizer refused an edit, or
@@ -75,6 +76,9 @@ constexpr int32_t kIgnoredFoundMS = (CSynthPort::kErrorRetry + 1) * (kAnswerTime
 constexpr int kMostQuestionsOfAWait = 2 * static_cast<int>(COwedSendings::kCapacity) + 4 * (CSynthPort::kErrorRetry + 1);
 // A prompt answer leaves 1 ms after its question: before the next pass.
 constexpr int32_t kPromptMS = 1;
+// The link's shortest round trip: every answer of the peer takes at least
+// this long, as it does on a MIDI cable.
+constexpr uint32_t kRoundTripUS = kPromptMS * 1000;
 // How often a synthesizer that ignores requests sends a message of its own
 // (a knob turned on it).
 constexpr int32_t kOwnMessageEveryMS = 3000;
@@ -88,13 +92,15 @@ int32_t Plus(int32_t time, int32_t ms) {
 }
 
 enum class EFate : uint8_t { kPrompt, kLate, kLost, kSpoilt, kRefused };
-// How an answer is handed on twice, the copy always received before the
-// editor's next sending leaves: right behind itself, after the other
-// answers that arrive with it (a MIDI server's period read twice), or
-// just before the model's next request leaves (from an answer's handling
-// or a later idle pass), the copy dropped when the port sends anything
-// else first.
-enum class ECopy : uint8_t { kNone, kRightBehind, kAfterTheOthers, kBeforeTheNextSending };
+// How an answer is handed on twice: right behind itself, after the other
+// answers that arrive with it (a MIDI server's period read twice), just
+// before the model's next request leaves (from an answer's handling or a
+// later idle pass), the copy dropped when the port sends anything else
+// first, or just after the editor's next sending left (the receiving
+// thread wrote it after the editor took the original, handled it and
+// sent), with every other copy held for then, before any answer could
+// come back.
+enum class ECopy : uint8_t { kNone, kRightBehind, kAfterTheOthers, kBeforeTheNextSending, kAfterTheNextSending };
 
 // One message the editor sent, as the peer heard it.
 struct SSending {
@@ -146,6 +152,7 @@ class PairingModel : public linktest::StandInModel {
     fOutstanding = (*fNextRequest)++;
     fBeforeSending();
     SendCleaner(RequestPayload(0x11, fOutstanding));
+    fAfterSending();
     return true;
   }
   void SendEdit() {
@@ -153,6 +160,7 @@ class PairingModel : public linktest::StandInModel {
     fOutstanding = (*fNextRequest)++;
     fBeforeSending();
     SendUser(RequestPayload(0x21, fOutstanding));
+    fAfterSending();
   }
   void HandleRequestedData(CRawSysex* message) override {
     fDeliveries->push_back({linktest::Copy(message), fOutstanding});
@@ -170,7 +178,9 @@ class PairingModel : public linktest::StandInModel {
   }
   bool ReSendBubble() override {
     fBeforeSending();
-    return StandInModel::ReSendBubble();
+    const bool sent = StandInModel::ReSendBubble();
+    if (sent) fAfterSending();
+    return sent;
   }
 
   int fReadsWanted = 0;
@@ -179,6 +189,7 @@ class PairingModel : public linktest::StandInModel {
   int fOutstanding = 0;
   int* fNextRequest = nullptr;
   std::function<void()> fBeforeSending;
+  std::function<void()> fAfterSending;
   // Every answer delivered and the request outstanding then; kept by the
   // history, as a refusal deletes the model.
   std::vector<std::pair<Bytes, int>>* fDeliveries = nullptr;
@@ -199,6 +210,7 @@ class History {
       fModel->fEditsWanted = fEditsBeforeModel;
       fModel->fSendsFromAnswer = fSendsFromAnswer;
       fModel->fBeforeSending = [this] { DeliverHeldCopies(); };
+      fModel->fAfterSending = [this] { DeliverCopiesAfterSending(); };
       fReadsBeforeModel = 0;
       fEditsBeforeModel = 0;
       return fModel;
@@ -339,7 +351,10 @@ class History {
     fTimeline.push_back(std::to_string(Since(fClock.NowMS(), fStartMS)) + ": " + text);
   }
   void DeliverDue(bool lost) {
-    if (lost) fHeldCopies.clear();
+    if (lost) {
+      fHeldCopies.clear();
+      fCopiesAfterSending.clear();
+    }
     std::vector<SAnswer> copiesAfter;
     while (!fQueue.empty() && Since(fClock.NowMS(), fQueue.front().fDueMS) >= 0) {
       const SAnswer answer = fQueue.front();
@@ -362,6 +377,7 @@ class History {
         case ECopy::kRightBehind: Hand(answer, true); break;
         case ECopy::kAfterTheOthers: copiesAfter.push_back(answer); break;
         case ECopy::kBeforeTheNextSending: fHeldCopies.push_back(answer); break;
+        case ECopy::kAfterTheNextSending: fCopiesAfterSending.push_back(answer); break;
       }
     }
     for (const SAnswer& copy : copiesAfter) Hand(copy, true);
@@ -386,6 +402,12 @@ class History {
     for (const SAnswer& copy : fHeldCopies) Hand(copy, true);
     fHeldCopies.clear();
   }
+  // Copies held for the editor's next sending are handed on as it has
+  // left, on the clock's same reading.
+  void DeliverCopiesAfterSending() {
+    for (const SAnswer& copy : fCopiesAfterSending) Hand(copy, true);
+    fCopiesAfterSending.clear();
+  }
   void IdlePass() {
     if (Done()) return;
     if (fModel != nullptr && fModel->fEditsWanted > 0 && !fPort->fOutData.fWaitingForData) {
@@ -403,8 +425,12 @@ class History {
     }
     CheckDeliveries(delivered);
     // A copy still held would come after what the port sent now: it is
-    // received before the next sending or not at all.
-    if (Hear(waitingBefore, false) > 0) fHeldCopies.clear();
+    // received before the next sending or not at all; one held for after
+    // the next sending comes now.
+    if (Hear(waitingBefore, false) > 0) {
+      fHeldCopies.clear();
+      DeliverCopiesAfterSending();
+    }
     if (fRefusalHanded && !fPort->IsInErrorMode()) Fail("a refusal that reached the editor did not close the port");
     fRefusalHanded = false;
     if (fStopped) fStopWaits.insert(fStopWaits.end(), {waitBefore, fWait});
@@ -497,6 +523,7 @@ class History {
       case ECopy::kRightBehind: return ", handed on twice";
       case ECopy::kAfterTheOthers: return ", handed on again after the answers with it";
       case ECopy::kBeforeTheNextSending: return ", handed on again before the next request";
+      case ECopy::kAfterTheNextSending: return ", handed on again after the next sending";
     }
     return "";
   }
@@ -621,6 +648,7 @@ class History {
   std::vector<SSending> fSendings;
   std::deque<SAnswer> fQueue;
   std::vector<SAnswer> fHeldCopies;  // handed on before the next request leaves
+  std::vector<SAnswer> fCopiesAfterSending;  // handed on after the next sending left
   int fSpoiltInARow = 0;             // spoilt answers since the last good framed one, copies not counted
   bool fSpoiltEdit = false;          // an edit's answer came spoilt
   bool fRefusalHanded = false;       // in this pass
@@ -658,6 +686,7 @@ class SynthPortPairing : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(testsupport::UseApplicationResourceFile());
     fPeer = linktest::StartLoopbackSynth(fLoopback);
+    fLoopback->SetShortestRoundTripUS(kRoundTripUS);
   }
   void TearDown() override {
     if (fLoopback == nullptr) return;  // the set-up failed
@@ -733,7 +762,7 @@ void RunRandomHistory(History& history, uint32_t seed) {
     } else if (chance(0.03)) {
       choice.fFate = EFate::kRefused;  // taken only by an edit
     }
-    if (choice.fFate != EFate::kLost && chance(phase.fCopied)) choice.fCopy = static_cast<ECopy>(between(1, 3));
+    if (choice.fFate != EFate::kLost && chance(phase.fCopied)) choice.fCopy = static_cast<ECopy>(between(1, 4));
     return choice;
   });
   // A fifth of the histories start with the handshake, half of those on a
@@ -986,9 +1015,12 @@ TEST_F(SynthPortPairing, ASynthThatIgnoresRequestsIsReportedWhateverElseItSends)
   EXPECT_EQ(SendingsOf(history, 1), CSynthPort::kErrorRetry + 1) << history.Report(0);
 }
 
-// A MIDI server whose client is late hands answers on twice, each copy
-// received before the editor's next sending leaves. A copy is never taken
-// for the answer of a request sent after it arrived: each answer reaches
+// A MIDI server whose client is late hands answers on twice, a copy
+// received before the editor's next sending leaves, or just after it left
+// (the editor took the original, handled it and sent before the receiving
+// thread wrote the copy). A copy is never taken for the answer of a
+// request sent after it arrived, nor of one it came back sooner than
+// after the link's round trip: each answer reaches
 // its own request once, a refusal still reaches the model and closes the
 // port with the synthesizer's error, and a spoilt answer handed on twice is
 // one failure, not two.
@@ -1028,6 +1060,23 @@ TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswe
          return SChoice{};
        },
        EEnd::kAllDelivered, {2, 1}},
+      {"read 1's copy received just after read 2 left from the answer's handling", true, false,
+       copyReads(ECopy::kAfterTheNextSending), EEnd::kAllDelivered, {1, 1}},
+      {"read 1's copy received just after read 2 left from a later idle pass", false, false,
+       copyReads(ECopy::kAfterTheNextSending), EEnd::kAllDelivered, {1, 1}},
+      {"an edit refused, read 1's copy received just after the edit left from the read's answer's handling", true,
+       true,
+       [](History&, const SSending& sending) {
+         if (sending.fRequest == 1) return SChoice{EFate::kPrompt, 0, ECopy::kAfterTheNextSending};
+         return sending.fRequest == 2 ? SChoice{EFate::kRefused, 0} : SChoice{};
+       },
+       EEnd::kRefused, {1, 1}},
+      {"an edit refused, read 1's copy received just after the edit left from a later idle pass", false, true,
+       [](History&, const SSending& sending) {
+         if (sending.fRequest == 1) return SChoice{EFate::kPrompt, 0, ECopy::kAfterTheNextSending};
+         return sending.fRequest == 2 ? SChoice{EFate::kRefused, 0} : SChoice{};
+       },
+       EEnd::kRefused, {1, 1}},
       {"read 1's first two answers spoilt, each handed on twice", false, false,
        [](History& history, const SSending& sending) {
          if (sending.fRequest == 1 && SendingsOf(history, 1) < 2) return SChoice{EFate::kSpoilt, 0, ECopy::kRightBehind};
@@ -1069,13 +1118,13 @@ TEST_F(SynthPortPairing, AnAnswerHandedOnTwiceIsNeverTakenForALaterRequestsAnswe
 // answer: a request's answer, nor a version answer ending a version
 // question's wait. Received from the moment it left, it is.
 TEST(OwedSendingsRecord, AnAnswerReceivedBeforeASendingLeftIsNeverItsAnswer) {
-  constexpr COwedSendings::TArrival kLeftAt = 100;
-  for (const COwedSendings::TArrival arrival : {kLeftAt - 1, kLeftAt}) {
+  constexpr uint64_t kLeftAt = 100;
+  for (const uint64_t arrival : {kLeftAt - 1, kLeftAt}) {
     const bool before = arrival < kLeftAt;
     SCOPED_TRACE(before ? "received before" : "received as it left");
     COwedSendings request;
     request.SendRequest(kLeftAt);
-    EXPECT_EQ(request.RequestAnswered(arrival, false),
+    EXPECT_EQ(request.RequestAnswered(arrival, nullptr),
               before ? COwedSendings::ERequestAnswer::kArrivedFirst : COwedSendings::ERequestAnswer::kOwn);
     EXPECT_EQ(request.Size(), before ? 1u : 0u);
 
@@ -1083,7 +1132,7 @@ TEST(OwedSendingsRecord, AnAnswerReceivedBeforeASendingLeftIsNeverItsAnswer) {
     keepAlive.AskVersion(COwedSendings::EWhose::kHandshake, 10);
     keepAlive.EndWait();  // its answer lost
     keepAlive.AskVersion(COwedSendings::EWhose::kKeepAlive, kLeftAt);
-    EXPECT_EQ(keepAlive.VersionAnswered(arrival, false),
+    EXPECT_EQ(keepAlive.VersionAnswered(arrival, nullptr),
               before ? COwedSendings::EVersionAnswer::kArrivedFirst : COwedSendings::EVersionAnswer::kEndsWait);
     EXPECT_EQ(keepAlive.IsWaiting(), before);
   }
@@ -1100,16 +1149,17 @@ TEST(OwedSendingsRecord, PossibleCopiesOfAVersionAnswerAskTheFenceAgainOnce) {
   owed.SendFence(10);
   owed.SendRequestAgain(20);
   owed.SendFence(20);
-  EXPECT_EQ(owed.RequestAnswered(25, false), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_EQ(owed.RequestAnswered(25, nullptr), COwedSendings::ERequestAnswer::kOwn);
   EXPECT_FALSE(owed.Delivered());
-  EXPECT_EQ(owed.VersionAnswered(30, false), COwedSendings::EVersionAnswer::kMaybeTheFence);
-  EXPECT_EQ(owed.VersionAnswered(35, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_EQ(owed.VersionAnswered(30, nullptr), COwedSendings::EVersionAnswer::kMaybeTheFence);
+  const COwedSendings::TArrival first(30);  // each later one repeats it
+  EXPECT_EQ(owed.VersionAnswered(35, &first), COwedSendings::EVersionAnswer::kMaybeACopy);
   EXPECT_TRUE(owed.NeedsFenceAskedAfter(35));
   owed.AskFenceAgain(40);
-  EXPECT_EQ(owed.VersionAnswered(38, true), COwedSendings::EVersionAnswer::kMaybeACopy);
+  EXPECT_EQ(owed.VersionAnswered(38, &first), COwedSendings::EVersionAnswer::kMaybeACopy);
   EXPECT_FALSE(owed.NeedsFenceAskedAfter(38));
   // An answer after the asking left is no copy: the fence's, it ends the wait.
-  EXPECT_EQ(owed.VersionAnswered(45, true), COwedSendings::EVersionAnswer::kEndsWait);
+  EXPECT_EQ(owed.VersionAnswered(45, &first), COwedSendings::EVersionAnswer::kEndsWait);
 }
 
 // Full, the record gives up its oldest version question, never a request's
@@ -1120,8 +1170,35 @@ TEST(OwedSendingsRecord, ItsBoundGivesUpTheOldestQuestionNotARequest) {
   owed.SendFence(0);
   for (size_t i = 0; i < COwedSendings::kCapacity; ++i) owed.AskFenceAgain(0);
   EXPECT_EQ(owed.Size(), COwedSendings::kCapacity);
-  EXPECT_EQ(owed.RequestAnswered(0, false), COwedSendings::ERequestAnswer::kOwn);
+  EXPECT_EQ(owed.RequestAnswered(0, nullptr), COwedSendings::ERequestAnswer::kOwn);
   EXPECT_EQ(owed.Size(), COwedSendings::kCapacity - 1);
+}
+
+// A synthesizer may answer two requests with equal bytes. An answer that
+// came the round trip after its request left, or later, is that request's
+// own, also behind a copy of the first answer received just after the
+// second request left; the copy, sooner, answers nothing. The limit: only
+// when it came tells them apart, so a copy the receiving thread writes the
+// round trip or more after the second request left (held up between the
+// original and the copy) passes for the second request's answer.
+TEST(OwedSendingsRecord, EqualAnswersToTwoRequestsAreEachTheirOwnAndACopySoonerIsNone) {
+  constexpr uint64_t kRoundTrip = 5000;
+  for (const bool copyBetween : {false, true}) {
+    SCOPED_TRACE(copyBetween ? "a copy of the first answer between" : "no copy");
+    COwedSendings owed;
+    owed.SetShortestRoundTripUS(kRoundTrip);
+    owed.SendRequest({0, 1000});
+    const COwedSendings::TArrival first{0, 1000 + kRoundTrip};
+    EXPECT_EQ(owed.RequestAnswered(first, nullptr), COwedSendings::ERequestAnswer::kOwn);
+    EXPECT_TRUE(owed.Delivered());
+    owed.SendRequest({10, 9000});  // from the answer's handling
+    COwedSendings::TArrival second{10, 9000 + kRoundTrip};
+    if (copyBetween) {
+      EXPECT_EQ(owed.RequestAnswered({10, 9000 + kRoundTrip - 1}, &first), COwedSendings::ERequestAnswer::kMaybeACopy);
+      second.fBytes = 20;
+    }
+    EXPECT_EQ(owed.RequestAnswered(second, &first), COwedSendings::ERequestAnswer::kOwn);
+  }
 }
 
 }  // namespace

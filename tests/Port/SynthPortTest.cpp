@@ -268,6 +268,27 @@ TEST_F(SynthPortTest, AnotherSynthAnsweringTheKeepAliveStopsThePort) {
   EXPECT_EQ(fDeletedModels, 1);
 }
 
+// Another synthesizer answers a keep-alive that was asked twice. The port
+// stops using the one before and forgets its answers: the answer to the
+// second asking, equal to the first with nothing sent between, is the
+// handshake's, and the new synthesizer is used at once.
+TEST_F(SynthPortTest, AfterAnotherSynthAnsweredTheNextVersionAnswerFindsIt) {
+  Connect();
+  IdleAfter(kKeepAlive + 1);
+  IdleAfter(kAnswerTimeOut / 2 + 1);  // asked again halfway
+  EXPECT_EQ(fPeer->TakeMessages().size(), 2u);
+  const Bytes other = ScriptedPeer::VersionAnswer(2, 30, 0, 1, 2, 4);
+  fPeer->Send(other);
+  IdleAfter(1);
+  ASSERT_EQ(fPort->GetStatus(), CSynthPort::kNewSynth);
+  ASSERT_TRUE(fPeer->TakeMessages().empty());
+  fPeer->Send(other);
+  IdleAfter(1);
+  EXPECT_EQ(fPort->GetStatus(), CSynthPort::kFoundOK);
+  EXPECT_TRUE(fPort->HasSynth());
+  EXPECT_EQ(fPort->GetSynthInfo().fSNLow, 4);
+}
+
 TEST_F(SynthPortTest, LostKeepAliveAnswerStopsThePortWithoutReSending) {
   Connect();
   SendCleaner();
@@ -1141,6 +1162,90 @@ TEST_F(SynthPortTest, BlinkDataKeepsComingWhileTheModelComesAndGoes) {
   stop = true;
   receiver.join();
   EXPECT_EQ(connects, 50);
+}
+
+// ------------------------------------------------------------ on the way
+
+// A loopback service on which an answer comes back while its sending is on
+// its way: `fOnTheWay` is told each message as the port hands it over, in
+// one request as RtMidi takes it, before the service takes it.
+class AnswerOnTheWayService : public CLoopbackBackend {
+ public:
+  AnswerOnTheWayService() : CLoopbackBackend(ECompletion::kManual) {}
+  int32_t GetMaxSysexRequest() const override { return 2048; }
+  std::shared_ptr<CMIDIServiceOutput> OpenDestination(const std::string& name) override {
+    return std::make_shared<Output>(CLoopbackBackend::OpenDestination(name), *this);
+  }
+
+  std::function<void(const Bytes&)> fOnTheWay;
+
+ private:
+  class Output : public CMIDIServiceOutput {
+   public:
+    Output(std::shared_ptr<CMIDIServiceOutput> inner, AnswerOnTheWayService& service)
+        : fInner(std::move(inner)), fService(service) {}
+    const std::string& GetDestinationName() const override { return fInner->GetDestinationName(); }
+    int16_t Send(const CMIDIPacket* packets, int32_t count) override { return fInner->Send(packets, count); }
+    int16_t SendSysex(SMIDISysexRequest* request) override {
+      if (fService.fOnTheWay) fService.fOnTheWay(Bytes(request->fData, request->fData + request->fBytesToSend));
+      return fInner->SendSysex(request);
+    }
+
+   private:
+    std::shared_ptr<CMIDIServiceOutput> fInner;
+    AnswerOnTheWayService& fService;
+  };
+};
+
+// The handshake, a read and an edit each answered while their sending is
+// on its way: every answer is its sending's own, as the count of bytes
+// received is taken before the sending leaves.
+TEST(SynthPortOnTheWay, AnAnswerBackBeforeTheSendEndedIsItsSendingsOwn) {
+  ASSERT_TRUE(testsupport::UseApplicationResourceFile());
+  testsupport::TestClock clock;
+  StandInApplication application;
+  CMIDIInputRegistry inputs;
+  CMIDIOutputRegistry outputs;
+  auto owned = std::make_unique<AnswerOnTheWayService>();
+  AnswerOnTheWayService* service = owned.get();
+  ScriptedPeer peer(service, &service->AddPeer("Synth A out", "Synth A in"));
+  InitCoreMIDI("QvxI", "QvxO", std::move(owned));
+  service->fOnTheWay = [&peer](const Bytes& sent) {
+    peer.Send(sent == ScriptedPeer::VersionRequest() ? ScriptedPeer::VersionAnswer(2, 30, 0)
+                                                     : ScriptedPeer::Reply({0x7F}, true));
+  };
+  StandInModel* model = nullptr;
+  CSynthPort::SetSynthModelCreator([&model](CSynthPort& port, CSynthPort::ESynthModel kind) -> CSynthModelABC* {
+    model = new StandInModel(port, kind, 4, [&model] { model = nullptr; });
+    return model;
+  });
+  {
+    CSynthPort port(TPortNumber(0), 0, 0);
+    // One pass; what it sent has gone out after it.
+    const auto pass = [&] {
+      clock.AdvanceMS(1);
+      port.Idle();
+      peer.TakeMessages();
+    };
+    pass();  // asks
+    pass();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(port.GetStatus(), CSynthPort::kFoundOK);
+    model->fCleanerPayload = {0x11, 0x22};
+    pass();  // reads
+    pass();
+    EXPECT_EQ(model->fRequested.size(), 1u);
+    EXPECT_FALSE(port.fOutData.fWaitingForData);
+    model->SendUser({0x21, 0x01});
+    peer.TakeMessages();
+    pass();
+    EXPECT_EQ(model->fRequested.size(), 2u);
+    EXPECT_FALSE(port.fOutData.fWaitingForData);
+    EXPECT_EQ(port.GetStatus(), CSynthPort::kFoundOK);
+  }
+  CSynthPort::SetSynthModelCreator(nullptr);
+  service->RunCompletions();
+  DeinitCoreMIDI();
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 void COwedSendings::Record(EWhose whose, TArrival leftAt) {
   // Losing the oldest mark only makes a later answer pass for a copy
-  // sooner: taken as lost, never as another sending's answer.
+  // sooner: taken as lost, never as another sending's answer. The sending
+  // an answer could be its own is among the latest.
   fRecentLeftAt.push_back(leftAt);
   if (fRecentLeftAt.size() > kCapacity) fRecentLeftAt.pop_front();
   fOwed.push_back({whose, fWaitNumber, leftAt});
@@ -63,19 +64,11 @@ bool COwedSendings::Resolve(bool version, TArrival arrival, SSending& resolved) 
   return true;
 }
 
-bool COwedSendings::MaybeACopy(bool version, TArrival arrival, bool repeatsTheLast) {
-  // Answers are handled in the order they arrived: of the sendings before
-  // this one, only the last can still lie between a later answer and the
-  // last of its kind.
-  while (fRecentLeftAt.size() >= 2 && LeftBefore(fRecentLeftAt[1], arrival)) fRecentLeftAt.pop_front();
-  const TArrival last = fLastArrival[version];
-  const bool sentSince = std::any_of(fRecentLeftAt.begin(), fRecentLeftAt.end(), [&](TArrival leftAt) {
-    return !LeftBefore(leftAt, last) && LeftBefore(leftAt, arrival);
+bool COwedSendings::MaybeACopy(TArrival arrival, const TArrival* repeats) const {
+  if (repeats == nullptr) return false;
+  return std::none_of(fRecentLeftAt.begin(), fRecentLeftAt.end(), [&](TArrival leftAt) {
+    return !LeftBefore(leftAt, *repeats) && CouldAnswer(leftAt, arrival);
   });
-  const bool maybe = repeatsTheLast && fAnswerSeen[version] && !sentSince;
-  fAnswerSeen[version] = true;
-  fLastArrival[version] = arrival;
-  return maybe;
 }
 
 bool COwedSendings::NeedsFenceAskedAfter(TArrival arrival) const {
@@ -85,8 +78,8 @@ bool COwedSendings::NeedsFenceAskedAfter(TArrival arrival) const {
   const bool fenceOwed = std::any_of(fOwed.begin(), fOwed.end(), [this](const SSending& s) {
     return s.fWait == fWaitNumber && (s.fWhose == EWhose::kFence || s.fWhose == EWhose::kFenceAgain);
   });
-  const bool askedSince = std::any_of(fOwed.begin(), fOwed.end(), [arrival](const SSending& s) {
-    return IsVersion(s.fWhose) && !LeftBefore(s.fLeftAt, arrival);
+  const bool askedSince = std::any_of(fOwed.begin(), fOwed.end(), [this, arrival](const SSending& s) {
+    return IsVersion(s.fWhose) && !CouldAnswer(s.fLeftAt, arrival);
   });
   return fenceOwed && !askedSince;
 }
@@ -103,8 +96,8 @@ bool COwedSendings::IsSentAgainSince() const {
   });
 }
 
-COwedSendings::ERequestAnswer COwedSendings::RequestAnswered(TArrival arrival, bool repeatsTheLast) {
-  if (MaybeACopy(false, arrival, repeatsTheLast)) return ERequestAnswer::kMaybeACopy;
+COwedSendings::ERequestAnswer COwedSendings::RequestAnswered(TArrival arrival, const TArrival* repeats) {
+  if (MaybeACopy(arrival, repeats)) return ERequestAnswer::kMaybeACopy;
   SSending resolved{};
   if (!Resolve(false, arrival, resolved)) {
     return EarliestOwed(false) != fOwed.end() ? ERequestAnswer::kArrivedFirst : ERequestAnswer::kNoneOwed;
@@ -120,8 +113,8 @@ bool COwedSendings::Delivered() {
   return true;
 }
 
-COwedSendings::EVersionAnswer COwedSendings::VersionAnswered(TArrival arrival, bool repeatsTheLast) {
-  if (MaybeACopy(true, arrival, repeatsTheLast)) return EVersionAnswer::kMaybeACopy;
+COwedSendings::EVersionAnswer COwedSendings::VersionAnswered(TArrival arrival, const TArrival* repeats) {
+  if (MaybeACopy(arrival, repeats)) return EVersionAnswer::kMaybeACopy;
   SSending resolved{};
   const bool paired = Resolve(true, arrival, resolved);
   if (fWait == EWait::kVersion) {

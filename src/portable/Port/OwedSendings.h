@@ -21,12 +21,27 @@
 // A copy of an answer that arrived after a later sending of its kind left
 // could pass for that sending's answer and take its place in the order
 // (every version answer of a synthesizer is alike, every answer to one
-// request sent again too). So an answer that repeats the last of its kind
-// byte for byte, with no sending left since that one arrived, may be it
-// handed on twice (kMaybeACopy): it resolves nothing, as if lost. Were it
-// the fence's own answer after the request's, the port asks the fence
-// again, unless a question already left since, and the new asking's
-// answer tells.
+// request sent again too). So an answer that repeats a recent one of its
+// kind byte for byte, with no sending since that one arrived that it
+// could answer, may be it handed on twice (kMaybeACopy): it resolves
+// nothing, as if lost, and is not remembered in place of the one it
+// repeats. The port remembers its last few answers of each kind, so that
+// a copy of an earlier one than the last is told too. It could answer
+// a sending that left before it arrived, and at least the transport's
+// shortest round trip before it (both times on one clock, the arrival
+// taken by the receiving thread): a copy the receiving thread wrote just
+// after the editor took the original, handled it and sent its next
+// request, is told so. Were it the fence's own answer after the
+// request's, the port asks the fence again, unless a question it could
+// not answer already left, and the new asking's answer tells.
+//
+// Only a repeat is held to the round trip: an answer the synthesizer
+// sends sooner than the figure allows is lost to it only when it repeats
+// a recent answer byte for byte, and then a read goes again at its answer
+// time. A copy the receiving thread writes more than the round trip after
+// the next request left (the thread held up between the original and the
+// copy) passes for that request's answer: the limit of what the editor
+// can tell without request numbers.
 //
 // The port waits for one thing at a time, a wait:
 // - a version question (the handshake or the keep-alive), maybe asked
@@ -65,7 +80,8 @@
 // for a copy sooner.
 //
 // No MIDI, no clock: the port tells what it sent and what came back, and
-// where in the received bytes each sending left and each answer arrived.
+// where in the received bytes and when each sending left and each answer
+// arrived.
 
 #include <cstddef>
 #include <cstdint>
@@ -83,8 +99,14 @@ class COwedSendings {
     kFenceAgain,  // the fence asked once more
     kRequest,     // a sending of a request
   };
-  // Bytes received before a message arrived, or before a sending left.
-  using TArrival = uint64_t;
+  // Bytes received before a message arrived, or before a sending left,
+  // and the time then (us; a sending's taken before it is sent, a
+  // message's as it was received).
+  struct TArrival {
+    constexpr TArrival(uint64_t bytes = 0, uint64_t us = 0) : fBytes(bytes), fUS(us) {}
+    uint64_t fBytes;
+    uint64_t fUS;
+  };
   struct SSending {
     EWhose fWhose;
     uint32_t fWait;     // number of the wait it was sent for
@@ -98,7 +120,7 @@ class COwedSendings {
     kOwn,       // the outstanding request's, not delivered before
     kCopy,      // the outstanding request's, once more
     kArrivedFirst,  // arrived before every owed request left: a copy of an answer handled before
-    kMaybeACopy,    // repeats the last answer, nothing sent since it arrived
+    kMaybeACopy,    // repeats a recent answer, nothing it could answer sent since that arrived
   };
   // What a version answer did.
   enum class EVersionAnswer : uint8_t {
@@ -107,8 +129,11 @@ class COwedSendings {
     kFenceBeforeAnswer,  // the fence's, and every answer of the request was lost
     kMaybeTheFence,      // the request's answer is in and a fence is owed: ask it again
     kArrivedFirst,       // arrived before the version wait's first asking, or every owed question, left
-    kMaybeACopy,         // repeats the last version answer, nothing sent since it arrived
+    kMaybeACopy,         // repeats a recent version answer, nothing it could answer sent since
   };
+
+  // Nothing received sooner than this after a sending answers it.
+  void SetShortestRoundTripUS(uint32_t us) { fShortestRoundTripUS = us; }
 
   // --- sendings, each with the count of bytes received when it left
   // The handshake or the keep-alive: a new wait.
@@ -125,13 +150,14 @@ class COwedSendings {
   // stays owed, and answers to it are dropped.
   void EndWait();
 
-  // --- answers, each with the count of bytes received before it and
-  // whether it repeats the last answer of its kind byte for byte
-  ERequestAnswer RequestAnswered(TArrival arrival, bool repeatsTheLast);
+  // --- answers, each with the count of bytes received before it and,
+  // when it repeats a recent answer of its kind byte for byte, the latest
+  // such answer's arrival (else null)
+  ERequestAnswer RequestAnswered(TArrival arrival, const TArrival* repeats);
   // The outstanding request's answer was delivered. True when the wait
   // ended: no copy can come any more.
   bool Delivered();
-  EVersionAnswer VersionAnswered(TArrival arrival, bool repeatsTheLast);
+  EVersionAnswer VersionAnswered(TArrival arrival, const TArrival* repeats);
 
   // --- state
   EWait Waiting() const { return fWait; }
@@ -145,9 +171,9 @@ class COwedSendings {
   // the request already went again.
   bool IsSentAgainSince() const;
   // The outstanding request's answer is in, a fence of it is owed and no
-  // version question left since the message at `arrival` came: were that
-  // message the fence's answer, only a new asking's answer could end the
-  // wait.
+  // version question is owed that the message at `arrival` could not
+  // answer: were that message the fence's answer, only a new asking's
+  // answer could end the wait.
   bool NeedsFenceAskedAfter(TArrival arrival) const;
   size_t Size() const { return fOwed.size(); }
   const std::deque<SSending>& Owed() const { return fOwed; }
@@ -156,10 +182,8 @@ class COwedSendings {
 
  private:
   void Record(EWhose whose, TArrival leftAt);
-  // An answer of the kind arrived; true when it may be the last one handed
-  // on twice. Sendings that left before the last one that left before it
-  // can tell no later answer from a copy: they are forgotten.
-  bool MaybeACopy(bool version, TArrival arrival, bool repeatsTheLast);
+  // True when the answer may be the one it repeats handed on twice.
+  bool MaybeACopy(TArrival arrival, const TArrival* repeats) const;
   void StartWait(EWait wait, TArrival leftAt);
   // The earliest owed sending of the kind, or the end.
   std::deque<SSending>::iterator EarliestOwed(bool version);
@@ -167,7 +191,11 @@ class COwedSendings {
   // it; returns the one of the kind (false when none was owed, or when it
   // left after the answer arrived: nothing is removed then).
   bool Resolve(bool version, TArrival arrival, SSending& resolved);
-  static bool LeftBefore(TArrival leftAt, TArrival arrival) { return leftAt <= arrival; }
+  static bool LeftBefore(TArrival leftAt, TArrival arrival) { return leftAt.fBytes <= arrival.fBytes; }
+  // The message at `arrival` could be the answer to the sending.
+  bool CouldAnswer(TArrival leftAt, TArrival arrival) const {
+    return LeftBefore(leftAt, arrival) && arrival.fUS >= leftAt.fUS + fShortestRoundTripUS;
+  }
   // A request sending or a first fence of the outstanding wait is owed.
   bool OutstandingOwed() const;
 
@@ -177,10 +205,7 @@ class COwedSendings {
   TArrival fWaitLeftAt = 0;  // when the wait's first sending left
   bool fDelivered = false;
   bool fAskedAgain = false;
-  // When recent sendings left, in order: the last that left before the
-  // last message arrived, and every later one; at most kCapacity.
+  // When the last kCapacity sendings left, in order.
   std::deque<TArrival> fRecentLeftAt;
-  // Of the last request answer [0] and version answer [1].
-  bool fAnswerSeen[2] = {false, false};
-  TArrival fLastArrival[2] = {0, 0};
+  uint32_t fShortestRoundTripUS = 0;
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
+#include "MoreAPI/MIDIBackend.h"
 #include "MoreAPI/MIDIService.h"
 #include "portable/Exceptions/XBrelinBase.h"
 #include "portable/Exceptions/XMHostMidi.h"
@@ -109,6 +111,8 @@ CSynthPort::CSynthPort(TPortNumber portNumber, uint16_t inputIndex, uint16_t out
     Close();
     throw;
   }
+  if (const NSRavlin::CMIDIService* service = NSRavlin::GetMIDIService())
+    fOwed.SetShortestRoundTripUS(service->GetShortestRoundTripUS());
   SetInfoString();
   EnableInterruptHandleSysex(true);
 }
@@ -327,8 +331,8 @@ void CSynthPort::Idle() {
 
 void CSynthPort::HandleRecievedData() {
   while (IsMessageAvailable()) {
-    COwedSendings::TArrival arrival = 0;
-    std::unique_ptr<CRawSysex> message(PopNextCompleteSysex(&arrival));
+    COwedSendings::TArrival arrival;
+    std::unique_ptr<CRawSysex> message(PopNextCompleteSysex(&arrival.fBytes, &arrival.fUS));
     if (!message) break;
     try {
       HandleMessage(message.get(), arrival);
@@ -351,12 +355,16 @@ void CSynthPort::HandleMessage(CRawSysex* message, COwedSendings::TArrival arriv
   }
   if (fSynth == nullptr) return;
   const bool completesAnAnswer = IsBufferEmptyBitSet(message);
-  const bool repeatsTheLast = completesAnAnswer && RepeatsTheLastAnswer(false, reference);
+  COwedSendings::ERequestAnswer answer = COwedSendings::ERequestAnswer::kNoneOwed;
+  if (completesAnAnswer) {
+    answer = fOwed.RequestAnswered(arrival, RecentSameAnswer(false, reference));
+    if (answer != COwedSendings::ERequestAnswer::kMaybeACopy) RememberAnswer(false, reference, arrival);
+  }
   // A message without checksum is as bad as a wrong one: only the version
   // answer travels unprotected.
   if (!InterruptIsCheckSumOK(reference)) {
     _Trace("CSynthPort: check sum error on port %d", int(kPortNumber));
-    HandleSpoiltMessage(completesAnAnswer, arrival, repeatsTheLast);
+    HandleSpoiltMessage(answer);
     return;
   }
   fChecksumErrorCount = 0;
@@ -364,7 +372,7 @@ void CSynthPort::HandleMessage(CRawSysex* message, COwedSendings::TArrival arriv
     fSynth->HandleSynthInitiatedData(message);
     return;
   }
-  switch (fOwed.RequestAnswered(arrival, repeatsTheLast)) {
+  switch (answer) {
     case COwedSendings::ERequestAnswer::kNoneOwed:
       _Trace("CSynthPort: answer with no request of its kind out on port %d, dropped", int(kPortNumber));
       return;
@@ -379,7 +387,8 @@ void CSynthPort::HandleMessage(CRawSysex* message, COwedSendings::TArrival arriv
              int(kPortNumber));
       return;
     case COwedSendings::ERequestAnswer::kMaybeACopy:
-      _Trace("CSynthPort: the last answer again with nothing sent since on port %d, taken for a copy",
+      _Trace("CSynthPort: a recent answer again with nothing sent since that it could answer on port %d, taken "
+             "for a copy",
              int(kPortNumber));
       return;
     case COwedSendings::ERequestAnswer::kOwn: break;
@@ -392,15 +401,13 @@ void CSynthPort::HandleMessage(CRawSysex* message, COwedSendings::TArrival arriv
   fSynth->HandleRequestedData(message);
 }
 
-void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer, COwedSendings::TArrival arrival, bool repeatsTheLast) {
-  const COwedSendings::ERequestAnswer answer = completesAnAnswer ? fOwed.RequestAnswered(arrival, repeatsTheLast)
-                                                                 : COwedSendings::ERequestAnswer::kNoneOwed;
+void CSynthPort::HandleSpoiltMessage(COwedSendings::ERequestAnswer answer) {
   if (answer == COwedSendings::ERequestAnswer::kOwn && !fOwed.IsSentAgainSince()) {
     // The request's answer was spoilt on the way: the request goes again.
     if (CountFailure(fChecksumErrorCount, kCheckSumError)) SendAgain(kCheckSumError);
   } else if (answer != COwedSendings::ERequestAnswer::kNoneOwed) {
     // A spoilt copy of an answer already in (paired, received before every
-    // owed request left, or repeating the last), an earlier request's, or the answer to a
+    // owed request left, or repeating a recent one), an earlier request's, or the answer to a
     // sending that already went again (its failure was counted when it
     // went): nothing lost.
     _Trace("CSynthPort: spoilt answer to another sending on port %d, dropped", int(kPortNumber));
@@ -413,7 +420,8 @@ void CSynthPort::HandleSpoiltMessage(bool completesAnAnswer, COwedSendings::TArr
 }
 
 void CSynthPort::HandleVersionAnswer(const CSysexReference& answer, COwedSendings::TArrival arrival) {
-  const COwedSendings::EVersionAnswer paired = fOwed.VersionAnswered(arrival, RepeatsTheLastAnswer(true, answer));
+  const COwedSendings::EVersionAnswer paired = fOwed.VersionAnswered(arrival, RecentSameAnswer(true, answer));
+  if (paired != COwedSendings::EVersionAnswer::kMaybeACopy) RememberAnswer(true, answer, arrival);
   if (paired == COwedSendings::EVersionAnswer::kArrivedFirst) {
     // Received before the question it might answer left: a copy of an
     // answer handled before, which tells nothing new.
@@ -422,10 +430,11 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer, COwedSending
     return;
   }
   if (paired == COwedSendings::EVersionAnswer::kMaybeACopy) {
-    // The last version answer again, nothing sent since it came: it may be
-    // that one handed on twice, or the answer to a question still owed,
-    // the fence's among them. The answer to an asking made since comes after both and tells.
-    _Trace("CSynthPort: the last version answer again with nothing sent since on port %d, taken for a copy",
+    // A recent version answer again, nothing sent since it came that this
+    // one could answer: it may be that one handed on twice, or the answer
+    // to a question still owed, the fence's among them. The answer to an
+    // asking made since comes after both and tells.
+    _Trace("CSynthPort: a recent version answer again with nothing sent since on port %d, taken for a copy",
            int(kPortNumber));
     if (fOwed.NeedsFenceAskedAfter(arrival)) AskFenceAgain();
     return;
@@ -451,12 +460,20 @@ void CSynthPort::HandleVersionAnswer(const CSysexReference& answer, COwedSending
   if (fSynth != nullptr) fSynth->SendPendingMessages();
 }
 
-bool CSynthPort::RepeatsTheLastAnswer(bool version, const CSysexReference& answer) {
-  std::vector<unsigned char>& last = fLastAnswer[version];
-  const bool repeats = last.size() == static_cast<size_t>(answer.fSize) &&
-                       std::equal(last.begin(), last.end(), answer.fData);
-  last.assign(answer.fData, answer.fData + answer.fSize);
-  return repeats;
+const COwedSendings::TArrival* CSynthPort::RecentSameAnswer(bool version, const CSysexReference& answer) const {
+  const std::deque<SRecentAnswer>& recent = fRecentAnswers[version];
+  for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+    if (it->fBytes.size() == static_cast<size_t>(answer.fSize) &&
+        std::equal(it->fBytes.begin(), it->fBytes.end(), answer.fData))
+      return &it->fArrival;
+  }
+  return nullptr;
+}
+
+void CSynthPort::RememberAnswer(bool version, const CSysexReference& answer, COwedSendings::TArrival arrival) {
+  std::deque<SRecentAnswer>& recent = fRecentAnswers[version];
+  recent.push_back({std::vector<unsigned char>(answer.fData, answer.fData + answer.fSize), arrival});
+  if (recent.size() > kRememberedAnswers) recent.pop_front();
 }
 
 void CSynthPort::EndWait() {
@@ -575,7 +592,7 @@ void CSynthPort::StopUsingPort(EStatus status) {
   EndWait();
   // Looking again, any version answer is the handshake's, as before the
   // first: none is taken for a copy of one that came before the stop.
-  for (std::vector<unsigned char>& last : fLastAnswer) last.clear();
+  for (std::deque<SRecentAnswer>& recent : fRecentAnswers) recent.clear();
 }
 
 void CSynthPort::MajorError(EStatus status, const std::string& extraInfo) {
@@ -686,8 +703,9 @@ void CSynthPort::SendRealTimeMessage(CPortMessage* message) {
 }
 
 COwedSendings::TArrival CSynthPort::OutputAnswered(const unsigned char* bytes, int32_t size) {
-  // Counted before the send: an answer may come back while it is on its way.
-  const COwedSendings::TArrival leftAt = ReceivedSoFar();
+  // Counted and timed before the send: an answer may come back while it is
+  // on its way.
+  const COwedSendings::TArrival leftAt(ReceivedSoFar(), NSRavlin::CTimer::GetSystemUS());
   Output(bytes, size);
   return leftAt;
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,10 +240,13 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // Nothing is awaited any more, neither an answer nor a fence's answer.
   void EndWait();
   void HandleVersionAnswer(const CSysexReference& answer, COwedSendings::TArrival arrival);
-  void HandleSpoiltMessage(bool completesAnAnswer, COwedSendings::TArrival arrival, bool repeatsTheLast);
-  // Whether the answer repeats the last request answer (version false) or
-  // version answer byte for byte; it becomes the last.
-  bool RepeatsTheLastAnswer(bool version, const CSysexReference& answer);
+  // A spoilt message, `answer` what it was to the record.
+  void HandleSpoiltMessage(COwedSendings::ERequestAnswer answer);
+  // The arrival of the latest remembered request answer (version false)
+  // or version answer with the same bytes, or null.
+  const COwedSendings::TArrival* RecentSameAnswer(bool version, const CSysexReference& answer) const;
+  // Remembers an answer not taken for a copy of one remembered.
+  void RememberAnswer(bool version, const CSysexReference& answer, COwedSendings::TArrival arrival);
   void SendPendingMessages();
   void SendVersionRequest();
   void AskVersionAgainIfLost();
@@ -276,12 +280,18 @@ class CSynthPort : public NSRavlin::CMIDIInputParser, public CSysexMIDIInput, pu
   // while there is no model. Cleared before the model is deleted.
   std::atomic<int> fSynthSlotCount{0};
   // What was sent and not yet seen answered, and what the port waits for:
-  // every answer is paired with a sending by order, never by time, and
-  // only with one that left before the answer arrived.
+  // every answer is paired with a sending by order, and only with one that
+  // left before the answer arrived; time only tells a copy.
   COwedSendings fOwed;
-  // The last request answer [0] and version answer [1] received: a copy
-  // repeats it.
-  std::vector<unsigned char> fLastAnswer[2];
+  // The last request answers [0] and version answers [1] received, but
+  // those taken for copies: a copy repeats one of them. A late client
+  // reads one period twice, and a period holds few answers.
+  struct SRecentAnswer {
+    std::vector<unsigned char> fBytes;
+    COwedSendings::TArrival fArrival;
+  };
+  static constexpr size_t kRememberedAnswers = 4;
+  std::deque<SRecentAnswer> fRecentAnswers[2];
   // A send now is the outstanding request again, not a new one.
   bool fReSending = false;
   const TPortNumber kPortNumber;

@@ -3,16 +3,19 @@
 #include <cstring>
 
 #include "Core/Foundation/Debug.h"
+#include "Core/Foundation/Timer.h"
 
 namespace {
 constexpr uint32_t kMask = CSysexMIDIInput::CCircularBuffer::kBufferSize - 1;
+uint32_t BytesOf(uint64_t written) { return static_cast<uint32_t>(written); }
+uint32_t MessagesOf(uint64_t written) { return static_cast<uint32_t>(written >> 32); }
 static_assert((CSysexMIDIInput::CCircularBuffer::kBufferSize & kMask) == 0, "the ring size must be a power of two");
 }  // namespace
 
-CSysexMIDIInput::CCircularBuffer::CCircularBuffer() : fBuffer{} {}
+CSysexMIDIInput::CCircularBuffer::CCircularBuffer() : fBuffer{}, fPutInAtUS{} {}
 
 uint32_t CSysexMIDIInput::CCircularBuffer::BytesAvailable() const {
-  return fWrittenBytes.load(std::memory_order_acquire) - fReadBytes.load(std::memory_order_acquire);
+  return BytesOf(fWritten.load(std::memory_order_acquire)) - fReadBytes.load(std::memory_order_acquire);
 }
 
 bool CSysexMIDIInput::CCircularBuffer::PushCompleteSysex(const CSysexReference& message) {
@@ -27,7 +30,9 @@ bool CSysexMIDIInput::CCircularBuffer::PushCompleteSysex(const CSysexReference& 
     fOverRunDrops.fetch_add(1, std::memory_order_relaxed);
     return false;
   }
-  const uint32_t written = fWrittenBytes.load(std::memory_order_relaxed);  // ours
+  const uint64_t writtenBoth = fWritten.load(std::memory_order_relaxed);  // ours
+  const uint32_t written = BytesOf(writtenBoth);
+  const uint32_t messages = MessagesOf(writtenBoth);
   const uint32_t read = fReadBytes.load(std::memory_order_acquire);
   if ((written - read) + size > kMaxHeldBytes) {
     fOverRunFlag.store(true, std::memory_order_release);
@@ -39,8 +44,11 @@ bool CSysexMIDIInput::CCircularBuffer::PushCompleteSysex(const CSysexReference& 
   const uint32_t first = (size < kBufferSize - position) ? size : kBufferSize - position;
   std::memcpy(fBuffer + position, message.fData, first);
   if (first < size) std::memcpy(fBuffer, message.fData + first, size - first);
+  // The messages in the ring are fewer than kMostMessages: this slot's
+  // message was read.
+  fPutInAtUS[messages % kMostMessages] = NSRavlin::CTimer::GetSystemUS();
   // Published only now that every byte is in place.
-  fWrittenBytes.store(written + size, std::memory_order_release);
+  fWritten.store((uint64_t{messages + 1} << 32) | (written + size), std::memory_order_release);
   return true;
 }
 
@@ -55,7 +63,7 @@ int32_t CSysexMIDIInput::CCircularBuffer::GetLengthOfSysex(uint32_t readBytes, u
 
 uint64_t CSysexMIDIInput::CCircularBuffer::ReceivedSoFar() const {
   const uint32_t read = fReadBytes.load(std::memory_order_relaxed);  // ours
-  return fReadTotal + (fWrittenBytes.load(std::memory_order_acquire) - read);
+  return fReadTotal + (BytesOf(fWritten.load(std::memory_order_acquire)) - read);
 }
 
 void CSysexMIDIInput::CCircularBuffer::ReadUpTo(uint32_t read) {
@@ -63,9 +71,9 @@ void CSysexMIDIInput::CCircularBuffer::ReadUpTo(uint32_t read) {
   fReadBytes.store(read, std::memory_order_release);
 }
 
-CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex(uint64_t* arrival) {
+CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex(uint64_t* arrival, uint64_t* arrivedAtUS) {
   if (IsOverRun()) return nullptr;
-  const uint32_t written = fWrittenBytes.load(std::memory_order_acquire);
+  const uint32_t written = BytesOf(fWritten.load(std::memory_order_acquire));
   const uint32_t read = fReadBytes.load(std::memory_order_relaxed);  // ours
   const uint32_t available = written - read;
   if (available == 0) {
@@ -82,13 +90,15 @@ CRawSysex* CSysexMIDIInput::CCircularBuffer::PopNextCompleteSysex(uint64_t* arri
   }
   auto* message = new CRawSysex(length);
   if (arrival != nullptr) *arrival = fReadTotal;
+  if (arrivedAtUS != nullptr) *arrivedAtUS = fPutInAtUS[fReadMessages % kMostMessages];
+  ++fReadMessages;
   PopBytes(length, message->GetBinary());
   return message;
 }
 
 void CSysexMIDIInput::CCircularBuffer::PopBytes(int32_t count, unsigned char* dest) {
   const uint32_t read = fReadBytes.load(std::memory_order_relaxed);
-  const uint32_t available = fWrittenBytes.load(std::memory_order_acquire) - read;
+  const uint32_t available = BytesOf(fWritten.load(std::memory_order_acquire)) - read;
   if (count < 0 || static_cast<uint32_t>(count) > available || dest == nullptr) {
     _Assert("SysexCircularBuffer", __LINE__);
     return;
@@ -106,6 +116,8 @@ void CSysexMIDIInput::CCircularBuffer::Flush() {
   // the writer may be copying; a message pushed meanwhile is either kept
   // whole or lost whole. The overrun ends only after the reader moved, so
   // the writer never sees a cleared flag with the old read count.
-  ReadUpTo(fWrittenBytes.load(std::memory_order_acquire));
+  const uint64_t written = fWritten.load(std::memory_order_acquire);
+  ReadUpTo(BytesOf(written));
+  fReadMessages = MessagesOf(written);
   fOverRunFlag.store(false, std::memory_order_release);
 }

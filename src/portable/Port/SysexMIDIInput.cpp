@@ -38,7 +38,7 @@ bool CSysexMIDIInput::IsMessageAvailable() {
   return fCircularBuffer && fCircularBuffer->HasSysex();
 }
 
-CRawSysex* CSysexMIDIInput::PopNextCompleteSysex(uint64_t* arrival) {
+CRawSysex* CSysexMIDIInput::PopNextCompleteSysex(uint64_t* arrival, uint64_t* arrivedAtUS) {
   // An overrun may begin on the MIDI thread between the caller's check and
   // this call: then there is quietly nothing to pop.
   if (fCircularBuffer && fCircularBuffer->IsOverRun()) return nullptr;
@@ -46,7 +46,7 @@ CRawSysex* CSysexMIDIInput::PopNextCompleteSysex(uint64_t* arrival) {
     _Assert("SysexMIDIInput", __LINE__);
     return nullptr;
   }
-  return fCircularBuffer->PopNextCompleteSysex(arrival);
+  return fCircularBuffer->PopNextCompleteSysex(arrival, arrivedAtUS);
 }
 
 uint64_t CSysexMIDIInput::ReceivedSoFar() const { return fCircularBuffer ? fCircularBuffer->ReceivedSoFar() : 0; }

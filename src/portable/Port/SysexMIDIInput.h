@@ -35,8 +35,9 @@ class CSysexMIDIInput {
   // The oldest message, owned by the caller; asserts that one is waiting.
   // Null without a report when an overrun began after IsMessageAvailable.
   // `arrival`, when given, receives the count of bytes received before
-  // the message.
-  CRawSysex* PopNextCompleteSysex(uint64_t* arrival = nullptr);
+  // the message; `arrivedAtUS` when the MIDI thread received it, on
+  // CTimer's clock.
+  CRawSysex* PopNextCompleteSysex(uint64_t* arrival = nullptr, uint64_t* arrivedAtUS = nullptr);
   // Main thread: the count of bytes received so far; a message received
   // from now on has an arrival at least this.
   uint64_t ReceivedSoFar() const;
