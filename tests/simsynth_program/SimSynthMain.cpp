@@ -49,8 +49,10 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "MoreAPI/MIDIBackend.h"
+#include "MoreAPI/MIDIService.h"
 #include "portable/Modules/ModuleFactory.h"
 #include "support/SimSynth.h"
 #include "support/SimSynthEditorTypes.h"
@@ -241,7 +243,21 @@ class Inbox {
     auto* self = static_cast<Inbox*>(user);
     std::lock_guard<std::mutex> lock(self->fLock);
     self->fMessages.push_back(*message);
+    self->fLastReceived = std::chrono::steady_clock::now();
     self->fWake.notify_one();
+  }
+  // A synthesizer behind a MIDI cable answers no sooner than the bytes
+  // take both ways; the editor takes a repeated answer that comes back
+  // sooner for a copy the MIDI server handed on twice. Over a JACK server
+  // catching up on a late client this program could answer faster than
+  // any cable: it waits out the cable's time after the last message came.
+  void WaitOutTheCable() {
+    std::chrono::steady_clock::time_point earliest;
+    {
+      std::lock_guard<std::mutex> lock(fLock);
+      earliest = fLastReceived + std::chrono::microseconds(NSRavlin::CMIDIService::kCableRoundTripUS);
+    }
+    std::this_thread::sleep_until(earliest);
   }
   std::deque<Bytes> Wait(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(fLock);
@@ -255,6 +271,7 @@ class Inbox {
   std::mutex fLock;
   std::condition_variable fWake;
   std::deque<Bytes> fMessages;
+  std::chrono::steady_clock::time_point fLastReceived{};
 };
 
 constexpr const char kUsage[] =
@@ -476,6 +493,7 @@ int main(int argc, char** argv) {
   const bool dump = printMidi != nullptr && std::strtol(printMidi, nullptr, 10) != 0;
   synth.SetSink([&](const Bytes& bytes) {
     if (!out) return;
+    inbox.WaitOutTheCable();
     if (dump) NSRavlin::DumpMidi(bytes.data(), static_cast<int32_t>(bytes.size()), "writing %zu bytes", bytes.size());
     try {
       out->sendMessage(bytes.data(), bytes.size());
