@@ -461,6 +461,13 @@ void MacPlaceBelowOtherProgram(QWidget* widget) {
   xcb_flush(connection);
 }
 
+void MacStackWithProgramWindows(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  xcb_delete_property(connection, static_cast<xcb_window_t>(widget->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+  xcb_flush(connection);
+}
+
 void MacAskForAttention(QWidget* widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || widget == nullptr) return;

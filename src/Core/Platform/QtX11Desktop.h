@@ -71,6 +71,12 @@ bool MacFocusHasLeft(QWidget* widget);
 // program is active.
 void MacPlaceBelowOtherProgram(QWidget* widget);
 
+// The window, just shown, a utility window of the program's own group: a
+// window manager stacks it over the program's windows and leaves it under
+// another program's window it activates. (Qt names the program's hidden
+// leader window its owner, which openbox takes for none at all.)
+void MacStackWithProgramWindows(QWidget* widget);
+
 // The window asks for the user's attention (the desktop's demands-
 // attention state; a window manager ends it once the window is active).
 // Before the window is shown.
