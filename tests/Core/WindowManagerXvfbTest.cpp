@@ -795,7 +795,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBa
     EXPECT_EQ(gUser->AtomNames(window, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR"});
     const std::vector<std::string> states = gUser->AtomNames(window, "_NET_WM_STATE");
-    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
       EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
   }
   EXPECT_EQ(menuBar->windowTitle(), QGuiApplication::applicationDisplayName() + " menu bar");
@@ -1088,6 +1088,8 @@ TEST_P(UserActivationTest, FloatersKeptOpenFollowTheUserFromAStartInTheBackgroun
       const std::vector<uint64_t> order = gUser->StackingOrder();
       const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
       EXPECT_LT(place(XId(floater)), place(other)) << "the floater lies over the other program made active";
+      EXPECT_LT(place(XId(fApp->GetToolbar())), place(other)) << "the toolbar lies over the other program made active";
+      EXPECT_LT(place(MenuBarWindow()->winId()), place(other)) << "the menu bar lies over the other program made active";
     } else {
       gUser->FocusWindow(other);
     }

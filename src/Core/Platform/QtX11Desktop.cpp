@@ -265,7 +265,7 @@ void MarkAsDesktopToolbar(QWidget* widget) {
   const auto window = static_cast<xcb_window_t>(widget->winId());
   widget->windowHandle()->setProperty("_q_xcb_wm_window_type", kQtToolbarWindowType);
   SetAtoms(connection, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_TOOLBAR"});
-  // Qt adds the states it keeps itself (above) when it maps the window.
+  // Qt adds the states it keeps itself when it maps the window.
   SetAtoms(connection, window, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
   xcb_flush(connection);
 }
@@ -481,8 +481,10 @@ void MacAskForAttention(QWidget* widget) {
 
 void MacSetUpDesktopToolbar(QWidget* widget, const QString& title) {
   if (widget == nullptr) return;
-  widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus);
+  // Not above all windows: a window manager keeps a toolbar of the
+  // program's group over the program's windows, and under another
+  // program's window it activates.
+  widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   widget->setAttribute(Qt::WA_ShowWithoutActivating);
   widget->setFocusPolicy(Qt::NoFocus);
   widget->setWindowTitle(title);

@@ -83,7 +83,7 @@ void MacStackWithProgramWindows(QWidget* widget);
 void MacAskForAttention(QWidget* widget);
 
 // The window becomes a desktop toolbar named `title`: frameless, above
-// the documents, shown without taking the focus, no focus of its own for
+// the program's documents (under another program's active window), shown without taking the focus, no focus of its own for
 // the window manager to give, and before each time it is shown again
 // marked of the toolbar type and out of taskbars, pagers and task
 // switchers (a window manager drops these states when it is hidden).
