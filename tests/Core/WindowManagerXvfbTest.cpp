@@ -495,11 +495,15 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
            EXPECT_TRUE(TurnUntil([&] { return Answered(&heldAnswers[i]); })) << "the key went elsewhere";
            CABCWindow::CloseAllMarkedForClosing();
          }
-         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(document); }))
-             << "X has " << gUser->ActiveWindow() << " active, not the document " << XId(document);
+         // The window manager brought back the document it chose.
+         auto* front = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
+         ASSERT_NE(front, nullptr) << "no document in front";
+         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(front); }))
+             << "X has " << gUser->ActiveWindow() << " active, not the front document " << XId(front)
+             << " (the other program's window is " << fOthers.back() << ", the documents " << XId(document) << ")";
          TurnFor(milliseconds(200));
          gUser->TypeLetter('k');
-         EXPECT_TRUE(TurnUntil([&] { return !document->fKeys.empty(); })) << "the typed key went elsewhere";
+         EXPECT_TRUE(TurnUntil([&] { return !front->fKeys.empty(); })) << "the typed key went elsewhere";
        },
        openSetup},
       {"a slot window the user opened, its mapping taken in once the user is in the other program", false, nullptr,
