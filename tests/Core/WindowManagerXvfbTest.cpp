@@ -361,6 +361,9 @@ struct SBackgroundRow {
   std::function<void(CRecordingWindow*)> fThen = nullptr;
   // What the user opened before going to the other program.
   std::function<void()> fBeforeLeaving = nullptr;
+  // A window manager's doing (without one no window takes the keys on its
+  // own).
+  bool fUnderWindowManagerOnly = false;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -475,20 +478,16 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          ComeBackAndAnswer(document, {{held[1], &heldAnswers[1]}, {held[0], &heldAnswers[0]}});
        },
        openSetup},
-      // The dialog closed last holds the keys: they go to the document, not
-      // where a window manager would hand them on.
-      {"an alert over the dialog the user had open, the user back through the window manager, both answered "
-       "with keys",
+      // The dialog closed last holds the keys: they go to the front
+      // document, not where the window manager would hand them on.
+      {"an alert over the dialog the user had open, the user back by the task switcher, both answered with keys",
        false,
        [&](std::vector<CRecordingWindow*>*) {
          held.push_back(OpenAlert("[STOP]The synthesizer does not answer.[OK]", &heldAnswers[1]));
        },
        SBackgroundRow::kNothing,
        [&](CRecordingWindow* document) {
-         if (UnderOpenbox())
-           gUser->PressAltTab(1);
-         else
-           Widget(document)->activateWindow();
+         gUser->PressAltTab(1);
          for (int i : {1, 0}) {
            EXPECT_TRUE(TurnUntil([&] { return ModalWrong(held[i]).empty(); })) << ModalWrong(held[i]);
            gUser->TypeKey(i == 1 ? XK_Return : XK_Escape);
@@ -505,7 +504,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          gUser->TypeLetter('k');
          EXPECT_TRUE(TurnUntil([&] { return !front->fKeys.empty(); })) << "the typed key went elsewhere";
        },
-       openSetup},
+       openSetup, true},
       {"a slot window the user opened, its mapping taken in once the user is in the other program", false, nullptr,
        SBackgroundRow::kLeftAsOneOpened,
        [](CRecordingWindow* opened) {
@@ -523,6 +522,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   CNativeMenu file(500, "File");
   ShowInMenuBar(&file);
   for (const SBackgroundRow& row : rows) {
+    if (row.fUnderWindowManagerOnly && !UnderOpenbox()) continue;
     SCOPED_TRACE(row.fName);
     OpenToolbar();
     std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
