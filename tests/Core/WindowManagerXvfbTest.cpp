@@ -1085,7 +1085,9 @@ TEST_P(UserActivationTest, FloatersKeptOpenFollowTheUserFromAStartInTheBackgroun
     EXPECT_FALSE(Widget(floater)->isVisible()) << "the floater hidden still shows";
     floater->Show();
     EXPECT_TRUE(TurnUntil(shown)) << "the floater shown again is not shown";
-    // The program turns no loop while the user goes back.
+    // At a person's pace: the answers to the program's own requests come
+    // first. The program turns no loop while the user goes back.
+    TurnFor(milliseconds(300));
     if (UnderOpenbox()) {
       gUser->ActivateThroughWindowManager(other);
       EXPECT_TRUE(Poll([other] { return gUser->ActiveWindow() == other; }, std::chrono::seconds(10)));
