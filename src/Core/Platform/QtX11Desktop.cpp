@@ -86,17 +86,22 @@ bool IsOwnWindow(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 xcb_window_t OtherProgramWindow(xcb_connection_t* connection);
+xcb_window_t InputFocus(xcb_connection_t* connection);
 
 // The request stands while the user stays where they made it: once X
 // shows another program's window active that was not active then (any
 // other program's window, once a window of the program took the keys),
 // the user has moved on, whether the program's windows saw the focus
 // leave or not (a window closed with the focus in it sees nothing).
+// A request made with X's focus in a window of the program is made here,
+// whatever window a window manager still names active (it names the one
+// it focused a moment later).
 void NoteRequest(uint32_t time) {
   gDesktop.fRequested = true;
   gDesktop.fRequestTime = time;
   gDesktop.fRequestSeenMS = CTimer::GetSystemMS();
-  gDesktop.fRequestedOver = OtherProgramWindow(gDesktop.fConnection);
+  const bool here = IsOwnWindow(gDesktop.fConnection, InputFocus(gDesktop.fConnection));
+  gDesktop.fRequestedOver = here ? 0 : OtherProgramWindow(gDesktop.fConnection);
 }
 
 // Reads the times of X's events as Qt takes them in: a key or a button on
