@@ -78,6 +78,7 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
     if (UnderOpenbox() == gServer->HasWindowManager()) return true;
     if (!UnderOpenbox()) {
       gServer->StopWindowManager();
+      gUser->ForgetActiveWindowHint();
       return true;
     }
     if (!gServer->StartWindowManager()) return false;
@@ -360,9 +361,12 @@ struct SBackgroundRow {
   std::function<void(CRecordingWindow*)> fThen = nullptr;
   // What the user opened before going to the other program.
   std::function<void()> fBeforeLeaving = nullptr;
-  // The row holds where no window manager runs (under one, the window
-  // manager's activation for a click decides where its press goes).
-  bool fWithoutWindowManagerOnly = false;
+  // Where the row holds: without a window manager only (under one, the
+  // window manager's activation for a click decides where its press
+  // goes), or under one only (without one no window takes the keys on its
+  // own).
+  enum EWhereItHolds { kEverywhere, kWithoutWindowManagerOnly, kUnderWindowManagerOnly };
+  EWhereItHolds fHolds = kEverywhere;
 };
 
 TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
@@ -376,6 +380,13 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   // Modal boxes held back, back-most first, and their answers.
   std::vector<CAlertBox*> held;
   CAlertBox::EResult heldAnswers[2] = {};
+  // MIDI setup, open as the user sees it: drawn as well as active (openbox
+  // activates a window it maps before Qt has heard of the mapping).
+  const auto openSetup = [&] {
+    held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
+    ASSERT_TRUE(TurnUntil(
+        [&] { return gUser->ActiveWindow() == XId(held[0]) && Widget(held[0])->windowHandle()->isExposed(); }));
+  };
   const std::vector<SBackgroundRow> rows = {
       {"a patch window", false, nullptr},
       {"a patch window and a floater", true, nullptr},
@@ -455,7 +466,7 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
          EXPECT_TRUE(TurnUntil(answered)) << "the click on the alert's button was lost";
          EXPECT_EQ(document->fClicks, "") << "the click reached the document under the alert";
        },
-       nullptr, true},
+       nullptr, SBackgroundRow::kWithoutWindowManagerOnly},
       {"a slot window opened right after the user typed in the editor", false,
        [this](std::vector<CRecordingWindow*>* documents) { documents->push_back(OpenDocument(40, 120)); },
        SBackgroundRow::kTyped},
@@ -490,14 +501,34 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
        [&](CRecordingWindow* document) {
          ComeBackAndAnswer(document, {{held[1], &heldAnswers[1]}, {held[0], &heldAnswers[0]}});
        },
-       [&] {
-         held = {OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &heldAnswers[0])};
-         // Open as the user sees it: drawn as well as active (openbox
-         // activates a window it maps before Qt has heard of the mapping).
-         ASSERT_TRUE(TurnUntil([&] {
-           return gUser->ActiveWindow() == XId(held[0]) && Widget(held[0])->windowHandle()->isExposed();
-         }));
-       }},
+       openSetup},
+      // The dialog closed last holds the keys: they go to the front
+      // document, not where the window manager would hand them on.
+      {"an alert over the dialog the user had open, the user back by the task switcher, both answered with keys",
+       false,
+       [&](std::vector<CRecordingWindow*>*) {
+         held.push_back(OpenAlert("[STOP]The synthesizer does not answer.[OK]", &heldAnswers[1]));
+       },
+       SBackgroundRow::kNothing,
+       [&](CRecordingWindow* document) {
+         gUser->PressAltTab(1);
+         for (int i : {1, 0}) {
+           EXPECT_TRUE(TurnUntil([&] { return ModalWrong(held[i]).empty(); })) << ModalWrong(held[i]);
+           gUser->TypeKey(i == 1 ? XK_Return : XK_Escape);
+           EXPECT_TRUE(TurnUntil([&] { return Answered(&heldAnswers[i]); })) << "the key went elsewhere";
+           CABCWindow::CloseAllMarkedForClosing();
+         }
+         // The window manager brought back the document it chose.
+         auto* front = dynamic_cast<CRecordingWindow*>(CABCWindow::GetNonFloatingSelected());
+         ASSERT_NE(front, nullptr) << "no document in front";
+         EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(front); }))
+             << "X has " << gUser->ActiveWindow() << " active, not the front document " << XId(front)
+             << " (the other program's window is " << fOthers.back() << ", the documents " << XId(document) << ")";
+         TurnFor(milliseconds(200));
+         gUser->TypeLetter('k');
+         EXPECT_TRUE(TurnUntil([&] { return !front->fKeys.empty(); })) << "the typed key went elsewhere";
+       },
+       openSetup, SBackgroundRow::kUnderWindowManagerOnly},
       {"a slot window the user opened, its mapping taken in once the user is in the other program", false, nullptr,
        SBackgroundRow::kLeftAsOneOpened,
        [](CRecordingWindow* opened) {
@@ -515,7 +546,8 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
   CNativeMenu file(500, "File");
   ShowInMenuBar(&file);
   for (const SBackgroundRow& row : rows) {
-    if (row.fWithoutWindowManagerOnly && UnderOpenbox()) continue;
+    if (row.fHolds == SBackgroundRow::kWithoutWindowManagerOnly && UnderOpenbox()) continue;
+    if (row.fHolds == SBackgroundRow::kUnderWindowManagerOnly && !UnderOpenbox()) continue;
     SCOPED_TRACE(row.fName);
     OpenToolbar();
     std::vector<CRecordingWindow*> documents = {OpenDocument(0, 100), OpenDocument(320, 100)};
@@ -854,7 +886,7 @@ TEST_P(ToolbarUnderWindowManagerTest, TheTaskSwitcherSkipsTheToolbarAndTheMenuBa
     EXPECT_EQ(gUser->AtomNames(window, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_TOOLBAR"});
     const std::vector<std::string> states = gUser->AtomNames(window, "_NET_WM_STATE");
-    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+    for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
       EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
   }
   EXPECT_EQ(menuBar->windowTitle(), QGuiApplication::applicationDisplayName() + " menu bar");
@@ -921,11 +953,23 @@ class UserActivationTest : public WindowManagerXvfbTest {
       fBar->AppendMenu(windows);
       fBar->Enable();
     }
+    UseBar();
+  }
+
+  void UseBar() {
     fApp->fMenuBar = fBar;
     fApp->fOnSetupMenus = [](CMenuBar* bar) {
       bar->SetMenuItemEnable(kNewCommand, true);
       bar->SetMenuItemEnable(kChooseFirstCommand, true);
     };
+  }
+
+  // The program ends and starts again.
+  void StartAgain() {
+    fApp->SetToolbar(nullptr);
+    shelltest::EndQtApplication(&fApp);
+    fApp = shelltest::StartQtApplication();
+    UseBar();
   }
 
   // The middle of the bar's title on the screen.
@@ -1078,6 +1122,77 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
     gUser->CloseWindow(other);
     fOthers.clear();
     fApp->fCommands.clear();
+    TurnFor(milliseconds(50));
+  }
+}
+
+// How the user comes to the program from another one, given a slot window.
+struct SComingRow {
+  const char* fName;
+  std::function<void(CRecordingWindow*)> fCome;
+};
+
+// The program starts while another program has the user: its slot window
+// and the floater the preferences keep open stay out of the way, however
+// the user comes, the floater shows, and its entry hides and shows it
+// every time; the user back in the other program, the window manager
+// keeps it over the floater before the program has heard of it.
+TEST_P(UserActivationTest, FloatersKeptOpenFollowTheUserFromAStartInTheBackground) {
+  const std::vector<SComingRow> rows = {
+      {"a click on the slot window",
+       [](CRecordingWindow* slot) {
+         const QRect place = Widget(slot)->geometry();
+         gUser->Click(place.left() + 10, place.top() + 10);
+       }},
+      {"a click on the menu bar", [](CRecordingWindow*) { ClickAtRightEnd(MenuBarWindow()); }},
+      {"the window manager's activation",
+       [this](CRecordingWindow* slot) { EXPECT_TRUE(UserActivates(slot)); }},
+  };
+  // Over the other program's window (ActivateAnotherProgram's).
+  const CGlobalRect overOther(450, 250, 650, 400);
+  for (const SComingRow& row : rows) {
+    SCOPED_TRACE(row.fName);
+    // The toolbar and the menu bar take no focus: the program has not been
+    // in front.
+    StartAgain();
+    OpenToolbar();
+    CNativeMenuManager::DrawMenuBar();
+    const uint64_t other = ActivateAnotherProgram();
+    CRecordingWindow* slot = OpenDocument(0, 100);
+    auto* floater = new CFloaterWindow("Knobs", false, false);
+    floater->PrimeAtPos(&overOther);
+    TurnFor(milliseconds(300));
+    EXPECT_EQ(OtherWrong(other), "");
+    row.fCome(slot);
+    const auto shown = [floater] { return Widget(floater)->isVisible() && Widget(floater)->windowHandle()->isExposed(); };
+    EXPECT_TRUE(TurnUntil([&] { return fApp->IsActive() && shown(); })) << "the floater kept open is not shown";
+    // Its entry in the Tools menu.
+    floater->Hide();
+    TurnFor(milliseconds(100));
+    EXPECT_FALSE(Widget(floater)->isVisible()) << "the floater hidden still shows";
+    floater->Show();
+    EXPECT_TRUE(TurnUntil(shown)) << "the floater shown again is not shown";
+    // At a person's pace: the answers to the program's own requests come
+    // first. The program turns no loop while the user goes back.
+    TurnFor(milliseconds(300));
+    if (UnderOpenbox()) {
+      gUser->ActivateThroughWindowManager(other);
+      EXPECT_TRUE(Poll([other] { return gUser->ActiveWindow() == other; }, std::chrono::seconds(10)));
+      const std::vector<uint64_t> order = gUser->StackingOrder();
+      const auto place = [&order](uint64_t window) { return std::find(order.begin(), order.end(), window); };
+      EXPECT_LT(place(XId(floater)), place(other)) << "the floater lies over the other program made active";
+      EXPECT_LT(place(XId(fApp->GetToolbar())), place(other)) << "the toolbar lies over the other program made active";
+      EXPECT_LT(place(MenuBarWindow()->winId()), place(other)) << "the menu bar lies over the other program made active";
+    } else {
+      gUser->FocusWindow(other);
+    }
+    EXPECT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+    TurnFor(milliseconds(300));
+    EXPECT_EQ(OtherWrong(other), "");
+    fApp->SetToolbar(nullptr);
+    shelltest::DeleteAllWindows();
+    gUser->CloseWindow(other);
+    fOthers.clear();
     TurnFor(milliseconds(50));
   }
 }

@@ -70,6 +70,17 @@ void TakeInSuspendResumeNow() {
   MacFollowWindowCoverage();
 }
 
+// The application hears of the foreground state the window system shows
+// now, where it last heard another.
+void ReportState() {
+  const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  if (gPlatform == nullptr || active == gPlatform->fReportedActive) return;
+  gPlatform->fReportedActive = active;
+  PostSuspendResume(active);
+  // A dialog of Qt's own (the file dialog) waits in a loop of Qt's.
+  if (qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr) TakeInSuspendResumeNow();
+}
+
 QClipboard* Clipboard() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
              ? QGuiApplication::clipboard()
@@ -140,14 +151,7 @@ void MacInstallQtPlatform() {
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
     SQtPlatform* platform = gPlatform.get();
     platform->fStateSettleTimer.setSingleShot(true);
-    QObject::connect(&platform->fStateSettleTimer, &QTimer::timeout, [platform] {
-      const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-      if (active == platform->fReportedActive) return;
-      platform->fReportedActive = active;
-      PostSuspendResume(active);
-      // A dialog of Qt's own (the file dialog) waits in a loop of Qt's.
-      if (qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr) TakeInSuspendResumeNow();
-    });
+    QObject::connect(&platform->fStateSettleTimer, &QTimer::timeout, ReportState);
     platform->fStateConnection =
         QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [platform](Qt::ApplicationState) {
           platform->fStateSettleTimer.start(kStateSettleMS);
@@ -177,6 +181,13 @@ void MacComeForwardForUser() {
   gPlatform->fReportedActive = true;
   PostSuspendResume(true);
   TakeInSuspendResumeNow();
+}
+
+void MacNoteInBackground() {
+  // Where the window system shows none of the program's windows active
+  // (a start in the background), it reports no change when the user
+  // comes.
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) ReportState();
 }
 
 // ---------------------------------------------------------------- high-level events

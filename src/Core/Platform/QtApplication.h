@@ -44,6 +44,11 @@ bool MacIsQtPlatformInstalled();
 // system reports another change, and brings its toolbar and floaters back
 // at once (shown while a menu is open, they would close it).
 void MacComeForwardForUser();
+// X shows another program with the user as a window is shown: where no
+// window of the program is active, the program counts as in the
+// background from now on (after a start in the background the window
+// system reports no change until the user comes).
+void MacNoteInBackground();
 
 // The documents named when the program started (absolute paths); the
 // application queues them as its launch request.

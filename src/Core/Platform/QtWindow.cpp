@@ -37,6 +37,7 @@
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortWindow.h"
 #include "Core/Interface/QtMenu.h"
+#include "Core/Platform/QtApplication.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
 #include "Core/Platform/QtPixelGeometry.h"
@@ -144,8 +145,12 @@ class CQtWindowWidget : public QWidget {
   CQtWindowWidget(CQtWindow* owner, const SNativeWindowSpec& spec) : fOwner(owner) {
     Qt::WindowFlags flags;
     switch (spec.fLayer) {
+      // A utility window of the program's own group, not one above all
+      // windows: a window manager keeps it over the program's windows and
+      // under another program's it activates, before the program hears of
+      // it.
       case ENativeWindowLayer::kFloating:
-        flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+        flags = Qt::Tool;
         setAttribute(Qt::WA_ShowWithoutActivating);
         break;
       case ENativeWindowLayer::kModal:
@@ -558,10 +563,16 @@ void CQtWindow::PlatformShow(bool show) {
   if (!show) {
     if (QuitQuestionWaits() && fWidget == QApplication::activeModalWidget())
       gQuestionAnsweredHere = !MacAnotherProgramHasTheUser();
+    // Closed with X's keys in it (the user answered a dialog), the window
+    // hands them to the front document before it goes: a window manager
+    // would hand them to a window of its own choice, another program's
+    // too, and the program would take that for the user leaving.
+    const bool handsKeysOn = IsX11() && fWidget->isVisible() && !MacFocusHasLeft(fWidget);
+    if (handsKeysOn) ActivateFrontDocument(true);
     fWidget->hide();
     fWidget->fShownAgain = false;
     fModalityHeldBack = false;  // nothing to show again
-    ActivateFrontDocument(true);
+    if (!handsKeysOn) ActivateFrontDocument(true);
     return;
   }
   ApplySizeLimits();
@@ -580,6 +591,9 @@ void CQtWindow::PlatformShow(bool show) {
   // alert an idle pass raised under its loop) waits behind it.
   if (gQuitFromOutsideAsks && GetLayer() == ENativeWindowLayer::kModal && !QuitQuestionWaits()) unasked = false;
   if (QuitQuestionWaits() && GetLayer() != ENativeWindowLayer::kFloating) unasked = true;
+  // The program is in the background then, whatever it last heard: it
+  // comes forward when the user comes, however that is.
+  if (unasked && MacAnotherProgramHasTheUser()) MacNoteInBackground();
   if (GetLayer() == ENativeWindowLayer::kFloating && (fSuspended || unasked)) {
     fSuspended = true;
     return;
@@ -598,6 +612,7 @@ void CQtWindow::PlatformShow(bool show) {
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
+  if (GetLayer() == ENativeWindowLayer::kFloating) MacStackWithProgramWindows(fWidget);
   if (unasked) {
     fRaiseHeldBack = true;
     MacPlaceBelowOtherProgram(fWidget);
@@ -812,10 +827,12 @@ void CQtWindow::SetSuspended(bool suspended) {
   if (fSuspended == suspended) return;
   fSuspended = suspended;
   if (!IsShown()) return;
-  if (suspended)
+  if (suspended) {
     fWidget->hide();
-  else
+  } else {
     fWidget->show();
+    MacStackWithProgramWindows(fWidget);
+  }
   FollowCoverage();
   gCoverageRetry = true;  // what lies behind may show now, or no more
 }

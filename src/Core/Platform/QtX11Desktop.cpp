@@ -86,17 +86,22 @@ bool IsOwnWindow(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 xcb_window_t OtherProgramWindow(xcb_connection_t* connection);
+xcb_window_t InputFocus(xcb_connection_t* connection);
 
 // The request stands while the user stays where they made it: once X
 // shows another program's window active that was not active then (any
 // other program's window, once a window of the program took the keys),
 // the user has moved on, whether the program's windows saw the focus
 // leave or not (a window closed with the focus in it sees nothing).
+// A request made with X's focus in a window of the program is made here,
+// whatever window a window manager still names active (it names the one
+// it focused a moment later).
 void NoteRequest(uint32_t time) {
   gDesktop.fRequested = true;
   gDesktop.fRequestTime = time;
   gDesktop.fRequestSeenMS = CTimer::GetSystemMS();
-  gDesktop.fRequestedOver = OtherProgramWindow(gDesktop.fConnection);
+  const bool here = IsOwnWindow(gDesktop.fConnection, InputFocus(gDesktop.fConnection));
+  gDesktop.fRequestedOver = here ? 0 : OtherProgramWindow(gDesktop.fConnection);
 }
 
 // Reads the times of X's events as Qt takes them in: a key or a button on
@@ -265,7 +270,7 @@ void MarkAsDesktopToolbar(QWidget* widget) {
   const auto window = static_cast<xcb_window_t>(widget->winId());
   widget->windowHandle()->setProperty("_q_xcb_wm_window_type", kQtToolbarWindowType);
   SetAtoms(connection, window, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_TOOLBAR"});
-  // Qt adds the states it keeps itself (above) when it maps the window.
+  // Qt adds the states it keeps itself when it maps the window.
   SetAtoms(connection, window, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
   xcb_flush(connection);
 }
@@ -461,6 +466,13 @@ void MacPlaceBelowOtherProgram(QWidget* widget) {
   xcb_flush(connection);
 }
 
+void MacStackWithProgramWindows(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  xcb_delete_property(connection, static_cast<xcb_window_t>(widget->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+  xcb_flush(connection);
+}
+
 void MacAskForAttention(QWidget* widget) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || widget == nullptr) return;
@@ -474,8 +486,10 @@ void MacAskForAttention(QWidget* widget) {
 
 void MacSetUpDesktopToolbar(QWidget* widget, const QString& title) {
   if (widget == nullptr) return;
-  widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus);
+  // Not above all windows: a window manager keeps a toolbar of the
+  // program's group over the program's windows, and under another
+  // program's window it activates.
+  widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   widget->setAttribute(Qt::WA_ShowWithoutActivating);
   widget->setFocusPolicy(Qt::NoFocus);
   widget->setWindowTitle(title);

@@ -71,13 +71,19 @@ bool MacFocusHasLeft(QWidget* widget);
 // program is active.
 void MacPlaceBelowOtherProgram(QWidget* widget);
 
+// The window, just shown, a utility window of the program's own group: a
+// window manager stacks it over the program's windows and leaves it under
+// another program's window it activates. (Qt names the program's hidden
+// leader window its owner, which openbox takes for none at all.)
+void MacStackWithProgramWindows(QWidget* widget);
+
 // The window asks for the user's attention (the desktop's demands-
 // attention state; a window manager ends it once the window is active).
 // Before the window is shown.
 void MacAskForAttention(QWidget* widget);
 
 // The window becomes a desktop toolbar named `title`: frameless, above
-// the documents, shown without taking the focus, no focus of its own for
+// the program's documents (under another program's active window), shown without taking the focus, no focus of its own for
 // the window manager to give, and before each time it is shown again
 // marked of the toolbar type and out of taskbars, pagers and task
 // switchers (a window manager drops these states when it is hidden).
