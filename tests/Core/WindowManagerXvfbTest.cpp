@@ -198,6 +198,12 @@ class WindowManagerXvfbTest : public ::testing::TestWithParam<EWindowSystem> {
           return gUser->ActiveWindow() == other;
         },
         std::chrono::seconds(10)));
+    // The pointer crosses the opened window on its way, and the program
+    // reads that with the mapping: it has a later time of X's than the
+    // user's going.
+    const QRect place = Widget(opened)->geometry();
+    gUser->MovePointer(place.left() + 10, place.top() + 10);
+    std::this_thread::sleep_for(milliseconds(200));
     return other;
   }
 
