@@ -682,6 +682,9 @@ class HeldSynthPort : public CSynthPort {
  public:
   HeldSynthPort(HandOver& handOver, uint16_t in, uint16_t out, std::atomic<bool>& secondSent)
       : CSynthPort(TPortNumber(0), in, out), fHandOver(handOver), fSecondSent(secondSent) {
+    // The port let its input call in before this object was whole: let it
+    // in again now, so that the receiving thread sees the finished object.
+    EnableInterruptHandleSysex(true);
     EnableInterruptHandleMessage(true);
   }
   ~HeldSynthPort() override {
