@@ -603,11 +603,13 @@ TEST_P(WindowManagerXvfbTest, AnotherProgramActivatedStaysActiveAndOnTop) {
       ASSERT_TRUE(UserActivates(other, [other] { gUser->FocusWindow(other); }));
       ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
     }
+    gUser->WatchStacking(other);
     if (row.fInBackground) row.fInBackground(&documents);
     TurnFor(milliseconds(700));
     // What the program did on its own lies under the other program and
-    // took no focus.
+    // took no focus, and never lay over it, not even for a moment.
     EXPECT_EQ(OtherWrong(other), "");
+    EXPECT_EQ(gUser->WhatLayOverSinceWatching(), "");
     stillClock.reset();
     if (row.fThen) row.fThen(documents.back());
     fApp->SetToolbar(nullptr);
@@ -1164,11 +1166,14 @@ TEST_P(UserActivationTest, FloatersKeptOpenFollowTheUserFromAStartInTheBackgroun
     OpenToolbar();
     CNativeMenuManager::DrawMenuBar();
     const uint64_t other = ActivateAnotherProgram();
-    CRecordingWindow* slot = OpenDocument(0, 100);
+    gUser->WatchStacking(other);
+    // Partly over the other program, its corner clear for the click.
+    CRecordingWindow* slot = OpenDocument(300, 200);
     auto* floater = new CFloaterWindow("Knobs", false, false);
     floater->PrimeAtPos(&overOther);
     TurnFor(milliseconds(300));
     EXPECT_EQ(OtherWrong(other), "");
+    EXPECT_EQ(gUser->WhatLayOverSinceWatching(), "");
     row.fCome(slot);
     const auto shown = [floater] { return Widget(floater)->isVisible() && Widget(floater)->windowHandle()->isExposed(); };
     EXPECT_TRUE(TurnUntil([&] { return fApp->IsActive() && shown(); })) << "the floater kept open is not shown";

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -46,6 +47,9 @@ struct CXClient::SLibrary {
   decltype(&XTranslateCoordinates) fTranslate = nullptr;
   decltype(&XSelectInput) fSelect = nullptr;
   decltype(&XWindowEvent) fWindowEvent = nullptr;
+  decltype(&XNextEvent) fNextEvent = nullptr;
+  decltype(&XPending) fPending = nullptr;
+  decltype(&XGetWindowAttributes) fAttributes = nullptr;
 
   Window Root() const { return DefaultRootWindow(fDisplay); }
 
@@ -122,9 +126,148 @@ bool Load(void* library, const char* name, Function* function) {
 }
 }  // namespace
 
+// The root's children bottom to top, kept up to date from the root's
+// structure events, and the first moment one lay over the watched window.
+struct CXClient::SStackingWatch {
+  struct STop {
+    Window fWindow = 0;
+    bool fMapped = false;
+    int fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
+  };
+  SLibrary* fX = nullptr;
+  Display* fDisplay = nullptr;
+  Window fCovered = 0;  // the top-level window holding the watched one
+  std::vector<STop> fOrder;
+  std::string fFirstOver;
+  int fEvents = 0;
+
+  ~SStackingWatch() {
+    if (fDisplay != nullptr) fX->fClose(fDisplay);
+  }
+
+  static void Place(STop* top, int x, int y, unsigned width, unsigned height, unsigned border) {
+    top->fLeft = x;
+    top->fTop = y;
+    top->fRight = x + static_cast<int>(width + 2 * border);
+    top->fBottom = y + static_cast<int>(height + 2 * border);
+  }
+
+  STop Read(Window window) {
+    STop top;
+    top.fWindow = window;
+    XWindowAttributes attributes{};
+    if (fX->fAttributes(fDisplay, window, &attributes) == 0) return top;
+    top.fMapped = attributes.map_state != IsUnmapped;
+    Place(&top, attributes.x, attributes.y, static_cast<unsigned>(attributes.width),
+          static_cast<unsigned>(attributes.height), static_cast<unsigned>(attributes.border_width));
+    return top;
+  }
+
+  std::vector<STop>::iterator Find(Window window) {
+    return std::find_if(fOrder.begin(), fOrder.end(), [window](const STop& top) { return top.fWindow == window; });
+  }
+
+  // Takes `window` out of the order and puts it back above `sibling` (0:
+  // at the bottom; missing: on top).
+  void Restack(Window window, Window sibling, bool onTop) {
+    auto found = Find(window);
+    if (found == fOrder.end()) return;
+    const STop top = *found;
+    fOrder.erase(found);
+    if (onTop) {
+      fOrder.push_back(top);
+      return;
+    }
+    auto below = sibling == 0 ? fOrder.begin() : Find(sibling);
+    if (below != fOrder.end() && sibling != 0) ++below;
+    fOrder.insert(below, top);
+  }
+
+  void Apply(const XEvent& event) {
+    ++fEvents;
+    switch (event.type) {
+      case CreateNotify: {
+        STop top;
+        top.fWindow = event.xcreatewindow.window;
+        Place(&top, event.xcreatewindow.x, event.xcreatewindow.y, static_cast<unsigned>(event.xcreatewindow.width),
+              static_cast<unsigned>(event.xcreatewindow.height),
+              static_cast<unsigned>(event.xcreatewindow.border_width));
+        fOrder.push_back(top);
+        break;
+      }
+      case DestroyNotify:
+        if (auto found = Find(event.xdestroywindow.window); found != fOrder.end()) fOrder.erase(found);
+        break;
+      case MapNotify:
+        if (auto found = Find(event.xmap.window); found != fOrder.end()) found->fMapped = true;
+        break;
+      case UnmapNotify:
+        if (auto found = Find(event.xunmap.window); found != fOrder.end()) found->fMapped = false;
+        break;
+      case ConfigureNotify: {
+        const XConfigureEvent& configure = event.xconfigure;
+        if (auto found = Find(configure.window); found != fOrder.end())
+          Place(&*found, configure.x, configure.y, static_cast<unsigned>(configure.width),
+                static_cast<unsigned>(configure.height), static_cast<unsigned>(configure.border_width));
+        Restack(configure.window, configure.above, false);
+        break;
+      }
+      case CirculateNotify:
+        Restack(event.xcirculate.window, 0, event.xcirculate.place == PlaceOnTop);
+        break;
+      case GravityNotify:
+        if (auto found = Find(event.xgravity.window); found != fOrder.end()) {
+          const int width = found->fRight - found->fLeft, height = found->fBottom - found->fTop;
+          found->fLeft = event.xgravity.x;
+          found->fTop = event.xgravity.y;
+          found->fRight = found->fLeft + width;
+          found->fBottom = found->fTop + height;
+        }
+        break;
+      case ReparentNotify: {
+        const XReparentEvent& reparent = event.xreparent;
+        auto found = Find(reparent.window);
+        if (reparent.parent != reparent.event) {
+          if (found != fOrder.end()) fOrder.erase(found);
+        } else if (found == fOrder.end()) {
+          // A mapped window is unmapped for the move and mapped again after.
+          STop top = Read(reparent.window);
+          top.fMapped = false;
+          top.fRight += reparent.x - top.fLeft;
+          top.fBottom += reparent.y - top.fTop;
+          top.fLeft = reparent.x;
+          top.fTop = reparent.y;
+          fOrder.push_back(top);
+        }
+        break;
+      }
+      default:
+        return;
+    }
+    if (fFirstOver.empty()) fFirstOver = Over(event);
+  }
+
+  // What lies over the watched window now (empty: nothing).
+  std::string Over(const XEvent& event) {
+    auto covered = Find(fCovered);
+    if (covered == fOrder.end() || !covered->fMapped) return {};
+    for (auto above = covered + 1; above != fOrder.end(); ++above) {
+      if (!above->fMapped || above->fRight <= covered->fLeft || above->fLeft >= covered->fRight ||
+          above->fBottom <= covered->fTop || above->fTop >= covered->fBottom)
+        continue;
+      return "top-level window " + std::to_string(above->fWindow) + " (holding " +
+             std::to_string(fX->ClientIn(above->fWindow)) + ") lay over it after the server's structure event " +
+             std::to_string(fEvents) + " of the watch (type " + std::to_string(event.type) + ", window " +
+             std::to_string(event.xany.window) + ")";
+    }
+    return {};
+  }
+};
+
 CXClient::CXClient() : fX(new SLibrary) {}
 
 CXClient::~CXClient() {
+  fWatch.reset();
   if (fX->fDisplay != nullptr) fX->fClose(fX->fDisplay);
   if (fX->fXtst != nullptr) dlclose(fX->fXtst);
   if (fX->fX11 != nullptr) dlclose(fX->fX11);
@@ -151,10 +294,12 @@ bool CXClient::Open(const std::string& display) {
       Load(x.fX11, "XSetWMNormalHints", &x.fSizeHints) && Load(x.fX11, "XDeleteProperty", &x.fDeleteProperty) &&
       Load(x.fX11, "XMoveResizeWindow", &x.fMoveResize) && Load(x.fX11, "XGetImage", &x.fImage) &&
       Load(x.fX11, "XTranslateCoordinates", &x.fTranslate) && Load(x.fX11, "XSelectInput", &x.fSelect) &&
-      Load(x.fX11, "XWindowEvent", &x.fWindowEvent);
+      Load(x.fX11, "XWindowEvent", &x.fWindowEvent) && Load(x.fX11, "XNextEvent", &x.fNextEvent) &&
+      Load(x.fX11, "XPending", &x.fPending) && Load(x.fX11, "XGetWindowAttributes", &x.fAttributes);
   if (!loaded) return false;
   x.fDisplay = x.fOpen(display.c_str());
   if (x.fDisplay == nullptr) return false;
+  fDisplayName = display;
   x.fErrorHandler(IgnoreErrors);
   return true;
 }
@@ -391,5 +536,47 @@ uint32_t CXClient::ServerTime() {
 }
 
 void CXClient::Sync() { fX->fSync(fX->fDisplay, False); }
+
+void CXClient::WatchStacking(uint64_t covered) {
+  fWatch = std::make_unique<SStackingWatch>();
+  SStackingWatch& watch = *fWatch;
+  watch.fX = fX.get();
+  watch.fDisplay = fX->fOpen(fDisplayName.c_str());
+  if (watch.fDisplay == nullptr) return;
+  const Window root = DefaultRootWindow(watch.fDisplay);
+  fX->fSelect(watch.fDisplay, root, SubstructureNotifyMask);
+  fX->fSync(watch.fDisplay, False);
+  // The order as it stands once the events are asked for: they tell of
+  // every change after it.
+  Window parent = 0, unused = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (fX->fTree(watch.fDisplay, root, &unused, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) watch.fOrder.push_back(watch.Read(children[i]));
+    if (children != nullptr) fX->fFree(children);
+  }
+  Window window = covered;
+  for (;;) {
+    Window up = 0;
+    children = nullptr;
+    if (fX->fTree(watch.fDisplay, window, &unused, &up, &children, &count) == 0) break;
+    if (children != nullptr) fX->fFree(children);
+    if (up == root || up == 0) break;
+    window = up;
+  }
+  watch.fCovered = window;
+}
+
+std::string CXClient::WhatLayOverSinceWatching() {
+  if (fWatch == nullptr || fWatch->fDisplay == nullptr) return "the stacking was not watched";
+  SStackingWatch& watch = *fWatch;
+  fX->fSync(watch.fDisplay, False);
+  while (fX->fPending(watch.fDisplay) > 0) {
+    XEvent event{};
+    fX->fNextEvent(watch.fDisplay, &event);
+    watch.Apply(event);
+  }
+  return watch.fFirstOver;
+}
 
 }  // namespace testsupport

@@ -94,9 +94,21 @@ class CXClient {
   // Waits until the server has done all this client asked.
   void Sync();
 
+  // Records, from now on, every change to the screen's stacking of
+  // top-level windows (on a connection of its own, event by event in the
+  // server's order), as the user would see each moment of it.
+  void WatchStacking(uint64_t covered);
+  // The first moment since WatchStacking that a window lay over the
+  // top-level window holding `covered` (mapped, above it, overlapping it),
+  // described; empty when none did.
+  std::string WhatLayOverSinceWatching();
+
  private:
   struct SLibrary;
   std::unique_ptr<SLibrary> fX;
+  struct SStackingWatch;
+  std::unique_ptr<SStackingWatch> fWatch;
+  std::string fDisplayName;
   uint64_t fCheckWindow = 0;  // of NameActiveWindow
 };
 

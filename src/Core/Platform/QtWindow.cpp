@@ -609,13 +609,16 @@ void CQtWindow::PlatformShow(bool show) {
     fWidget->setWindowModality(unasked ? Qt::NonModal : Qt::ApplicationModal);
     if (unasked) MacAskForAttention(fWidget);
   }
+  // Placed below the other program's window as X maps it: lowered only
+  // once mapped, it would lie over that window for a moment.
+  const bool mappedBelow = unasked && MacMapBelowOtherProgram(fWidget);
   fWidget->fApplyingGeometry = true;
   fWidget->show();
   fWidget->fApplyingGeometry = false;
+  if (mappedBelow) MacEndMappingBelow(fWidget);
   if (GetLayer() == ENativeWindowLayer::kFloating) MacStackWithProgramWindows(fWidget);
   if (unasked) {
     fRaiseHeldBack = true;
-    MacPlaceBelowOtherProgram(fWidget);
     // Behind the quit's question, in the framework's order as on the
     // screen (where no window manager places it, it was mapped on top).
     for (int i = 0; QuitQuestionWaits() && i < CountWindows(); ++i) {

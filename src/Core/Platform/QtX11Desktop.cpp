@@ -438,31 +438,53 @@ bool MacFocusHasLeft(QWidget* widget) {
   return InputFocus(connection) != static_cast<xcb_window_t>(widget->winId());
 }
 
-void MacPlaceBelowOtherProgram(QWidget* widget) {
+bool MacMapBelowOtherProgram(QWidget* widget) {
   xcb_connection_t* connection = Connection();
-  if (connection == nullptr || widget == nullptr) return;
+  if (connection == nullptr || widget == nullptr) return false;
   xcb_window_t other = OtherProgramWindow(connection);
-  if (other == 0) return;
+  if (other == 0) return false;
   const auto window = static_cast<xcb_window_t>(widget->winId());
   if (WindowManagerRuns(connection)) {
-    // A request the window manager answers as it likes: openbox takes no
-    // sibling of another program's, and lowers the window.
-    const uint32_t below = XCB_STACK_MODE_BELOW;
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &below);
-  } else {
-    // Stacked among the root's children: under the active window's own
-    // top-level one.
-    const xcb_window_t root = Root(connection);
-    for (;;) {
-      std::unique_ptr<xcb_query_tree_reply_t, SFree> tree(
-          xcb_query_tree_reply(connection, xcb_query_tree(connection, other), nullptr));
-      if (tree == nullptr) return;
-      if (tree->parent == root) break;
-      other = tree->parent;
-    }
-    const uint32_t values[] = {other, XCB_STACK_MODE_BELOW};
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    // Qt keeps the states it finds when it maps the window.
+    const xcb_atom_t below = Atom(connection, "_NET_WM_STATE_BELOW");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, Atom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 1, &below);
+    xcb_flush(connection);
+    return true;
   }
+  // Stacked among the root's children, unmapped yet: under the active
+  // window's own top-level one, where X maps it.
+  const xcb_window_t root = Root(connection);
+  for (;;) {
+    std::unique_ptr<xcb_query_tree_reply_t, SFree> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, other), nullptr));
+    if (tree == nullptr) return false;
+    if (tree->parent == root) break;
+    other = tree->parent;
+  }
+  const uint32_t values[] = {other, XCB_STACK_MODE_BELOW};
+  xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+  xcb_flush(connection);
+  return false;
+}
+
+void MacEndMappingBelow(QWidget* widget) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || widget == nullptr) return;
+  const auto window = static_cast<xcb_window_t>(widget->winId());
+  // Asked after the mapping, so the window manager takes it in after it
+  // placed the window. The window leaves the layer below as a window it
+  // does not raise: under the active one, among the program's.
+  xcb_client_message_event_t request = {};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = Atom(connection, "_NET_WM_STATE");
+  request.data.data32[0] = 0;  // remove
+  request.data.data32[1] = Atom(connection, "_NET_WM_STATE_BELOW");
+  request.data.data32[3] = 1;  // an application's request
+  xcb_send_event(connection, 0, Root(connection), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
 }
 

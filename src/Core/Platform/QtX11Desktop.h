@@ -65,11 +65,18 @@ void MacActivateForUser(QWidget* widget, uint32_t time);
 // without X.
 bool MacFocusHasLeft(QWidget* widget);
 
-// The window, shown while another program is active, goes below that
-// program's active window: without a window manager at once, under one as
-// a request it answers (openbox lowers the window). Nothing when no other
-// program is active.
-void MacPlaceBelowOtherProgram(QWidget* widget);
+// The window, about to be shown while another program is active, is
+// mapped below that program's active window, never over it for a moment.
+// Without a window manager it is stacked there before X maps it. A window
+// manager raises a window it maps without the focus (openbox does), so it
+// is asked to map this one in the layer below all others, and once shown
+// MacEndMappingBelow puts it back among the program's windows, under the
+// active one. Nothing when no other program is active. True when the
+// window manager was asked.
+bool MacMapBelowOtherProgram(QWidget* widget);
+// The window, shown after MacMapBelowOtherProgram asked the window manager,
+// leaves the layer below: under the active window, among the program's.
+void MacEndMappingBelow(QWidget* widget);
 
 // The window, just shown, a utility window of the program's own group: a
 // window manager stacks it over the program's windows and leaves it under
