@@ -828,6 +828,32 @@ TEST_P(UnderWindowManagerTest, AProgramStartedWhileTheEditorRunsGetsTheFocus) {
   EXPECT_EQ(OtherWrong(started), "");
 }
 
+// The other program ends while the editor is in the background with no
+// document open, and openbox, with no window left to focus, goes on naming
+// its window active:
+// nothing is active, so a slot window the editor opens then is the user's
+// to work in, and the editor comes forward with its toolbar.
+TEST_P(UnderWindowManagerTest, AWindowOpenedOnceTheOtherProgramEndedGetsTheKeys) {
+  OpenToolbar();
+  CRecordingWindow* document = OpenDocument(0, 100);
+  ASSERT_TRUE(UserActivates(document));
+  const uint64_t other = ActivateAnotherProgram();
+  ASSERT_TRUE(TurnUntil([this] { return !fApp->IsActive(); }));
+  // No window of the editor's is left for openbox to focus.
+  delete document;
+  TurnFor(milliseconds(300));
+  gUser->CloseWindow(other);
+  fOthers.clear();
+  TurnFor(milliseconds(300));
+  CRecordingWindow* opened = OpenDocument(40, 120);
+  EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(opened) && fApp->IsActive(); }))
+      << "X has " << gUser->ActiveWindow() << " active, not the slot window opened " << XId(opened);
+  EXPECT_TRUE(TurnUntil([this] { return Widget(fApp->GetToolbar())->isVisible(); })) << "the toolbar is hidden";
+  TurnFor(milliseconds(200));
+  gUser->TypeLetter('k');
+  EXPECT_TRUE(TurnUntil([&] { return !opened->fKeys.empty(); })) << "the typed key went elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSystems, WindowManagerXvfbTest,
                          ::testing::Values(EWindowSystem::kBare, EWindowSystem::kOpenbox),
                          [](const ::testing::TestParamInfo<EWindowSystem>& info) {

@@ -216,7 +216,16 @@ xcb_window_t InputFocus(xcb_connection_t* connection) {
 // focus.
 xcb_window_t ActiveWindow(xcb_connection_t* connection) {
   const xcb_window_t root = Root(connection);
-  if (WindowManagerRuns(connection)) return WindowProperty(connection, root, "_NET_ACTIVE_WINDOW");
+  if (WindowManagerRuns(connection)) {
+    // A window manager may go on naming the window that had the focus when
+    // its program ended (openbox does, with no other window to focus):
+    // no window is active then.
+    const xcb_window_t named = WindowProperty(connection, root, "_NET_ACTIVE_WINDOW");
+    if (named == 0) return 0;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, SFree> exists(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, named), nullptr));
+    return exists != nullptr ? named : 0;
+  }
   const xcb_window_t focus = InputFocus(connection);
   if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root) return 0;
   return focus;
