@@ -186,10 +186,11 @@ class CActivationModel {
     }
   }
 
-  // The user's input through the program comes after whatever X sent
-  // before it, and the framework handles it after what that posted.
+  // The user's input through the program comes after what X sent before
+  // it (the user may have typed ahead of the rest), and the framework
+  // handles it after what that posted.
   void TakeInWhatCameBefore() {
-    while (!fNotices.empty()) ReadNotice();
+    for (size_t sentBefore = Below(fNotices.size() + 1); sentBefore > 0; --sentBefore) ReadNotice();
     while (!fPosted.empty()) HandlePostedBring();
   }
 
