@@ -24,7 +24,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 
 #include "Core/Foundation/Debug.h"
@@ -37,6 +36,7 @@
 #include "Core/Interface/PortApplication.h"
 #include "Core/Interface/PortWindow.h"
 #include "Core/Interface/QtMenu.h"
+#include "Core/Platform/AskedActivations.h"
 #include "Core/Platform/QtApplication.h"
 #include "Core/Platform/QtKeyMap.h"
 #include "Core/Platform/QtMacRoman.h"
@@ -88,9 +88,9 @@ bool gCoverageRetry = false;
 // gives its pixels back.
 constexpr int32_t kPaintWaitMS = 1000;
 
-// Activations the framework asks for are numbered in the order asked: the
-// window system answers them in that order.
-uint64_t gActivationSerial = 0;
+// Activations the framework asked for that the window system has yet to
+// answer, by window.
+CAskedActivations gAskedActivations;
 
 // A quit from outside the program asks about unsaved work.
 bool gQuitFromOutsideAsks = false;
@@ -176,6 +176,7 @@ class CQtWindowWidget : public QWidget {
     setAcceptDrops(true);
     setWindowTitle(MacRomanToQString(spec.fTitle.c_str()));
   }
+  ~CQtWindowWidget() override { gAskedActivations.Forget(this); }
 
   // Geometry changes the framework asks for are not reported back.
   bool fApplyingGeometry = false;
@@ -248,8 +249,8 @@ class CQtWindowWidget : public QWidget {
   void AskActivation() {
     // A request held until X maps the window, never made, is the latest
     // unless an activation settled it: this one stands for it.
-    if (fActivateWhenMapped && !fActivationsAsked.empty()) fActivationsAsked.pop_back();
-    fActivationsAsked.push_back(++gActivationSerial);
+    if (fActivateWhenMapped) gAskedActivations.TakeBackLatest(this);
+    gAskedActivations.Ask(this);
     fActivateWhenMapped = !IsMapped();
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
@@ -263,15 +264,10 @@ class CQtWindowWidget : public QWidget {
   // The window the window system will have active once it has answered
   // every activation asked for: the latest request's, else what is active
   // now (none: no window of the program).
-  static QWidget* ActiveOnceAnswered() {
-    CQtWindowWidget* latest = nullptr;
-    for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
-      auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
-      if (other == nullptr || other->fWidget == nullptr || other->fWidget->fActivationsAsked.empty()) continue;
-      if (latest == nullptr || other->fWidget->fActivationsAsked.back() > latest->fActivationsAsked.back())
-        latest = other->fWidget;
-    }
-    return latest != nullptr ? latest : QApplication::activeWindow();
+  static const QWidget* ActiveOnceAnswered() {
+    if (const void* latest = gAskedActivations.LatestAsked())
+      return static_cast<const CQtWindowWidget*>(latest);
+    return QApplication::activeWindow();
   }
 
  protected:
@@ -311,10 +307,10 @@ class CQtWindowWidget : public QWidget {
       // would take the focus from it. The held request, the window's
       // latest, stands unless an activation settled it.
       const bool userLeft = MacAnotherProgramIsActive() && MacUserRequestTime() == 0;
-      if (!fActivationsAsked.empty() && CQtWindow::FrontDocument() == fOwner && !userLeft) {
+      if (gAskedActivations.HasAsked(this) && CQtWindow::FrontDocument() == fOwner && !userLeft) {
         AskActivation();
       } else {
-        if (!fActivationsAsked.empty()) fActivationsAsked.pop_back();  // never made: nothing will answer it
+        gAskedActivations.TakeBackLatest(this);  // never made: nothing will answer it
         fActivateWhenMapped = false;
       }
     }
@@ -421,32 +417,13 @@ class CQtWindowWidget : public QWidget {
   // brought forward then, the window would ask for the focus back from
   // where X gave it since, another program's window too.
   void NoteActivated() {
-    const bool moreToAnswer = SettleAskedActivations();
-    if (moreToAnswer || fApplyingGeometry || MacFocusHasLeft(this)) return;
+    if (!gAskedActivations.IsUsersActivation(this, fApplyingGeometry,
+                                             [this] { return MacFocusHasLeft(this); }))
+      return;
     CNativeWindow* front = fOwner->GetLayer() == ENativeWindowLayer::kFloating
                                ? CNativeWindow::FrontWindow()
                                : CNativeWindow::FrontNonFloatingWindow();
     if (front != fOwner) PostPart(kInDrag);
-  }
-
-  // The window system answers in order, so this activation settles every
-  // request asked before it: this window's oldest one and every earlier
-  // one when it answers one, all of them when it answers none (the
-  // user's), since a request is answered before anything that comes after
-  // it or never. The window's later requests are still to be answered:
-  // asked for it again after another window's, it is activated once for
-  // each. Whether a request asked later is still to be answered.
-  bool SettleAskedActivations() {
-    const uint64_t serial = !fActivationsAsked.empty() ? fActivationsAsked.front() : gActivationSerial;
-    bool later = false;
-    for (int i = 0; i < CNativeWindow::CountWindows(); ++i) {
-      auto* other = dynamic_cast<CQtWindow*>(CNativeWindow::GetWindowAt(i));
-      if (other == nullptr || other->fWidget == nullptr) continue;
-      std::deque<uint64_t>& asked = other->fWidget->fActivationsAsked;
-      while (!asked.empty() && asked.front() <= serial) asked.pop_front();
-      later = later || !asked.empty();
-    }
-    return later;
   }
 
   void PostMouseDown(QMouseEvent* event) {
@@ -505,11 +482,7 @@ class CQtWindowWidget : public QWidget {
   CQtWindow* fOwner;
   QWindow* fWatchedHandle = nullptr;  // the native window whose exposures are watched
   bool fActivateWhenMapped = false;  // an activation asked before X mapped the window
-  QPoint fWheelCarry;  // wheel angle not yet scrolled
-  // The activations the framework asked for this window that no
-  // activation has settled yet, by serial, oldest first; the latest may be
-  // held until X maps the window.
-  std::deque<uint64_t> fActivationsAsked;
+  QPoint fWheelCarry;                // wheel angle not yet scrolled
 };
 
 // ---------------------------------------------------------------- CQtWindow

@@ -1,0 +1,57 @@
+// The activations the program asked for, settled in the order the window
+// system answers them.
+
+#include "Core/Platform/AskedActivations.h"
+
+#include <iterator>
+
+namespace NSRavlin {
+
+void CAskedActivations::Ask(WindowID window) { fAsked[window].push_back(++fLastSerial); }
+
+void CAskedActivations::TakeBackLatest(WindowID window) {
+  const auto found = fAsked.find(window);
+  if (found == fAsked.end()) return;
+  found->second.pop_back();
+  if (found->second.empty()) fAsked.erase(found);
+}
+
+void CAskedActivations::Forget(WindowID window) { fAsked.erase(window); }
+
+bool CAskedActivations::HasAsked(WindowID window) const { return fAsked.count(window) != 0; }
+
+CAskedActivations::WindowID CAskedActivations::LatestAsked() const {
+  WindowID latest = nullptr;
+  uint64_t latestSerial = 0;
+  for (const auto& [window, asked] : fAsked) {
+    if (asked.back() > latestSerial) {
+      latest = window;
+      latestSerial = asked.back();
+    }
+  }
+  return latest;
+}
+
+// The window system answers in order, so an activation settles every
+// request asked before it: the window's oldest one and every earlier one
+// when it answers one, all of them when it answers none (the user's),
+// since a request is answered before anything that comes after it or
+// never.
+bool CAskedActivations::Settle(WindowID window) {
+  const auto own = fAsked.find(window);
+  const uint64_t serial = own != fAsked.end() ? own->second.front() : fLastSerial;
+  for (auto entry = fAsked.begin(); entry != fAsked.end();) {
+    std::deque<uint64_t>& asked = entry->second;
+    while (!asked.empty() && asked.front() <= serial) asked.pop_front();
+    entry = asked.empty() ? fAsked.erase(entry) : std::next(entry);
+  }
+  return !fAsked.empty();
+}
+
+bool CAskedActivations::IsUsersActivation(WindowID window, bool applyingGeometry,
+                                          const std::function<bool()>& focusHasLeft) {
+  const bool moreToAnswer = Settle(window);
+  return !moreToAnswer && !applyingGeometry && !focusHasLeft();
+}
+
+}  // namespace NSRavlin
