@@ -41,7 +41,7 @@ namespace {
 enum class EWindowSystem { kNoWindowManager, kLazyWindowManager };
 
 constexpr int kSteps = 50;
-constexpr uint32_t kSeeds = 2000;
+constexpr uint32_t kSeeds = 8000;
 constexpr size_t kMostWindows = 4;
 // Steps the program and the window system take, once the user stops, to
 // answer and read everything: far more than any history needs.
@@ -107,8 +107,8 @@ class CActivationModel {
   void AskActivation(int window) {
     SWindow& asked = fWindows[window];
     if (asked.fActivateWhenMapped) fAsked.TakeBackLatest(Id(window));
-    fAsked.Ask(Id(window));
     asked.fActivateWhenMapped = !asked.fExposed;
+    fAsked.Ask(Id(window), !asked.fActivateWhenMapped);
     fLog.push_back("  asks for " + Name(window) +
                    (asked.fActivateWhenMapped ? ", held until mapped" : ""));
     if (!asked.fActivateWhenMapped) Send({SRequest::kActivate, window});

@@ -7,16 +7,26 @@
 
 namespace NSRavlin {
 
-void CAskedActivations::Ask(WindowID window) { fAsked[window].push_back(++fLastSerial); }
+void CAskedActivations::Ask(WindowID window, bool made) {
+  fAsked[window].push_back(++fLastSerial);
+  if (made)
+    fHeld.erase(window);
+  else
+    fHeld[window] = fLastSerial;
+}
 
 void CAskedActivations::TakeBackLatest(WindowID window) {
+  fHeld.erase(window);
   const auto found = fAsked.find(window);
   if (found == fAsked.end()) return;
   found->second.pop_back();
   if (found->second.empty()) fAsked.erase(found);
 }
 
-void CAskedActivations::Forget(WindowID window) { fAsked.erase(window); }
+void CAskedActivations::Forget(WindowID window) {
+  fAsked.erase(window);
+  fHeld.erase(window);
+}
 
 bool CAskedActivations::HasAsked(WindowID window) const { return fAsked.count(window) != 0; }
 
@@ -36,13 +46,17 @@ CAskedActivations::WindowID CAskedActivations::LatestAsked() const {
 // request asked before it: the window's oldest one and every earlier one
 // when it answers one, all of them when it answers none (the user's),
 // since a request is answered before anything that comes after it or
-// never.
+// never. A request not made yet is none of those: settled by a notice
+// that came before it, it would never be made, and nothing would have the
+// keys once the window is mapped.
 bool CAskedActivations::Settle(WindowID window) {
   const auto own = fAsked.find(window);
   const uint64_t serial = own != fAsked.end() ? own->second.front() : fLastSerial;
   for (auto entry = fAsked.begin(); entry != fAsked.end();) {
     std::deque<uint64_t>& asked = entry->second;
-    while (!asked.empty() && asked.front() <= serial) asked.pop_front();
+    const auto held = fHeld.find(entry->first);
+    const uint64_t heldSerial = held != fHeld.end() ? held->second : 0;
+    while (!asked.empty() && asked.front() <= serial && asked.front() != heldSerial) asked.pop_front();
     entry = asked.empty() ? fAsked.erase(entry) : std::next(entry);
   }
   return !fAsked.empty();

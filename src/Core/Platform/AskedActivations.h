@@ -17,8 +17,10 @@ class CAskedActivations {
   // Whatever stands for a window: compared, never followed.
   using WindowID = const void*;
 
-  // A request for `window`, after every earlier one.
-  void Ask(WindowID window);
+  // A request for `window`, after every earlier one. One not made yet
+  // (held until X maps the window) is answered by no notice: it stays
+  // until made (asked again) or taken back.
+  void Ask(WindowID window, bool made = true);
   // The window's latest request is not made after all.
   void TakeBackLatest(WindowID window);
   // The window is gone: nothing of it will be answered.
@@ -47,6 +49,8 @@ class CAskedActivations {
   // window asked for again after another's is activated once for each
   // request, so it keeps every one.
   std::unordered_map<WindowID, std::deque<uint64_t>> fAsked;
+  // The windows whose latest request is not made yet.
+  std::unordered_map<WindowID, uint64_t> fHeld;
 };
 
 }  // namespace NSRavlin

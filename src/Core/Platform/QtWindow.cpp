@@ -250,8 +250,8 @@ class CQtWindowWidget : public QWidget {
     // A request held until X maps the window, never made, is the latest
     // unless an activation settled it: this one stands for it.
     if (fActivateWhenMapped) gAskedActivations.TakeBackLatest(this);
-    gAskedActivations.Ask(this);
     fActivateWhenMapped = !IsMapped();
+    gAskedActivations.Ask(this, !fActivateWhenMapped);
     if (fActivateWhenMapped) return;
     fApplyingGeometry = true;
     if (testAttribute(Qt::WA_Mapped) && MacAnotherProgramIsActive())
@@ -259,6 +259,12 @@ class CQtWindowWidget : public QWidget {
     else
       activateWindow();
     fApplyingGeometry = false;
+  }
+
+  // The window goes before X mapped it: its held request is never made.
+  void DropHeldActivation() {
+    if (fActivateWhenMapped) gAskedActivations.TakeBackLatest(this);
+    fActivateWhenMapped = false;
   }
 
   // The window the window system will have active once it has answered
@@ -542,6 +548,7 @@ void CQtWindow::PlatformShow(bool show) {
     // too, and the program would take that for the user leaving.
     const bool handsKeysOn = IsX11() && fWidget->isVisible() && !MacFocusHasLeft(fWidget);
     if (handsKeysOn) ActivateFrontDocument(true);
+    fWidget->DropHeldActivation();
     fWidget->hide();
     fWidget->fShownAgain = false;
     fModalityHeldBack = false;  // nothing to show again
