@@ -998,10 +998,25 @@ class UserActivationTest : public WindowManagerXvfbTest {
     };
   }
 
-  // The program ends and starts again.
+  // The program ends and starts again, as a process of its own would:
+  // nothing of it active. (Qt keeps its application active when its
+  // active window is destroyed, and this process keeps Qt.)
   void StartAgain() {
     fApp->SetToolbar(nullptr);
     shelltest::EndQtApplication(&fApp);
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      QWindow stand;
+      stand.setGeometry(1000, 740, 10, 10);
+      stand.show();
+      stand.requestActivate();
+      const auto turnUntil = [](const std::function<bool()>& ready) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!ready() && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      };
+      turnUntil([&] { return QGuiApplication::focusWindow() == &stand; });
+      stand.hide();
+      turnUntil([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; });
+    }
     fApp = shelltest::StartQtApplication();
     UseBar();
   }
@@ -1158,6 +1173,35 @@ TEST_P(UserActivationTest, WhatTheUserAsksForGetsTheKeys) {
     fApp->fCommands.clear();
     TurnFor(milliseconds(50));
   }
+}
+
+// No document open, the user comes from another program by the menu bar,
+// opens MIDI setup and answers it with a click: the keys stay with the
+// program as the dialog goes (a window manager would hand them back to the
+// other program), so the slot windows the port then opens are the user's
+// to work in.
+TEST_P(UserActivationTest, ASlotWindowOpenedAsTheLastDialogIsAnsweredGetsTheKeys) {
+  OpenToolbar();
+  CNativeMenuManager::DrawMenuBar();
+  const uint64_t other = ActivateAnotherProgram();
+  TurnFor(milliseconds(300));
+  ClickAtRightEnd(MenuBarWindow());
+  TurnFor(milliseconds(300));
+  CAlertBox::EResult answer = CAlertBox::kResultNotReady;
+  CAlertBox* setup = OpenAlert("[NOTE]MIDI setup[Cancel][OK]", &answer);
+  ASSERT_TRUE(TurnUntil([&] { return ModalWrong(setup).empty(); })) << ModalWrong(setup);
+  TurnFor(milliseconds(200));
+  ClickButton(setup, 0);
+  ASSERT_TRUE(TurnUntil([&] { return Answered(&answer); })) << "the click on the dialog's button was lost";
+  CABCWindow::CloseAllMarkedForClosing();
+  TurnFor(milliseconds(300));
+  CRecordingWindow* opened = OpenDocument(40, 120);
+  EXPECT_TRUE(TurnUntil([&] { return gUser->ActiveWindow() == XId(opened); }))
+      << "X has " << gUser->ActiveWindow() << " active, not the slot window " << XId(opened)
+      << " (the other program's window is " << other << ")";
+  TurnFor(milliseconds(200));
+  gUser->TypeLetter('k');
+  EXPECT_TRUE(TurnUntil([&] { return !opened->fKeys.empty(); })) << "the typed key went elsewhere";
 }
 
 // How the user comes to the program from another one, given a slot window.

@@ -93,6 +93,8 @@ class CQtWindow : public CNativeWindow {
   // the keys, or without one `holder` (may be null) holds them, so that
   // command keys reach the program.
   static void GiveKeysToFrontDocument(QWidget* holder);
+  // The program's toolbar, else its menu bar, where shown (null: neither).
+  static QWidget* DesktopToolbarShown();
   // The client rectangle the widget has now (the window manager's latest).
   CGlobalRect GetPlatformClientRect() const;
   // A hidden or covered window gives Qt's copy of its pixels back (its

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMimeData>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -546,8 +547,11 @@ void CQtWindow::PlatformShow(bool show) {
     // hands them to the front document before it goes: a window manager
     // would hand them to a window of its own choice, another program's
     // too, and the program would take that for the user leaving.
+    // With no document open, the toolbar or the menu bar holds them (the
+    // port opens its slot windows once its setup is answered, say).
     const bool handsKeysOn = IsX11() && fWidget->isVisible() && !MacFocusHasLeft(fWidget);
-    if (handsKeysOn) ActivateFrontDocument(true);
+    if (handsKeysOn && FrontDocument() != nullptr) ActivateFrontDocument(true);
+    if (handsKeysOn && FrontDocument() == nullptr) GiveKeysToFrontDocument(DesktopToolbarShown());
     fWidget->DropHeldActivation();
     fWidget->hide();
     fWidget->fShownAgain = false;
@@ -610,6 +614,16 @@ void CQtWindow::PlatformShow(bool show) {
   }
   fWidget->WatchExposures();
   ActivateFrontDocument();
+}
+
+QWidget* CQtWindow::DesktopToolbarShown() {
+  for (int i = 0; i < CountWindows(); ++i) {
+    auto* window = dynamic_cast<CQtWindow*>(GetWindowAt(i));
+    if (window != nullptr && window->fToolbar && window->fWidget->isVisible()) return window->fWidget;
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (qobject_cast<QMenuBar*>(widget) != nullptr && widget->isVisible()) return widget;
+  return nullptr;
 }
 
 bool CQtWindow::IsModalityHeldBack() {
