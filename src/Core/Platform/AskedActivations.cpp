@@ -46,19 +46,24 @@ CAskedActivations::WindowID CAskedActivations::LatestAsked() const {
 // request asked before it: the window's oldest one and every earlier one
 // when it answers one, all of them when it answers none (the user's),
 // since a request is answered before anything that comes after it or
-// never. A request not made yet is none of those: settled by a notice
-// that came before it, it would never be made, and nothing would have the
-// keys once the window is mapped.
+// never. Another window's request not made yet is none of those: settled
+// by a notice that came before it, it would never be made, and nothing
+// would have the keys once the window is mapped. The window's own is
+// answered (a window manager activates a window it maps).
 bool CAskedActivations::Settle(WindowID window) {
   const auto own = fAsked.find(window);
   const uint64_t serial = own != fAsked.end() ? own->second.front() : fLastSerial;
   for (auto entry = fAsked.begin(); entry != fAsked.end();) {
     std::deque<uint64_t>& asked = entry->second;
     const auto held = fHeld.find(entry->first);
-    const uint64_t heldSerial = held != fHeld.end() ? held->second : 0;
+    const uint64_t heldSerial = held != fHeld.end() && entry->first != window ? held->second : 0;
     while (!asked.empty() && asked.front() <= serial && asked.front() != heldSerial) asked.pop_front();
     entry = asked.empty() ? fAsked.erase(entry) : std::next(entry);
   }
+  const auto ownHeld = fHeld.find(window);
+  const auto ownLeft = fAsked.find(window);
+  if (ownHeld != fHeld.end() && (ownLeft == fAsked.end() || ownLeft->second.back() != ownHeld->second))
+    fHeld.erase(ownHeld);
   return !fAsked.empty();
 }
 
